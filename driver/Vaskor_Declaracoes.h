@@ -1,0 +1,80 @@
+#ifndef VASKOR_DECLARACOES_H
+#define VASKOR_DECLARACOES_H
+/*
+ * The entry points of the printer driver library libVaskor_Framework.so.
+ *
+ * Texts are NUL-terminated UTF-8 (bytes that are not valid UTF-8 are read as
+ * Windows-1252) and are only read during the call. Unless said otherwise an entry
+ * point returns 1 on success, 0 when the printer could not be reached (port not
+ * opened, write failed or timed out, peer closed) and -1 for an invalid argument or
+ * data that cannot be encoded, in which case nothing is sent. After every call,
+ * Vaskor_RetornoImpressora gives a short text that says what happened.
+ *
+ * The port is not an argument: every call reads it from VASKOR.INI.
+ */
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(VASKOR_FRAMEWORK_BUILD)
+#define VASKOR_API __attribute__((visibility("default")))
+#else
+#define VASKOR_API
+#endif
+
+/* Plain text (or commands) sent as they are, up to the terminating NUL. texto may not be null. */
+VASKOR_API int32_t Vaskor_EnviaBuffer(const char* texto);
+/* Exactly tamanho bytes of dados, NULs included. */
+VASKOR_API int32_t Vaskor_EnviaBufferTam(const char* dados, int32_t tamanho);
+/* Text in code table 0 (PC437), 2 (PC850) or 3 (PC860) with each attribute 0 or 1;
+ * normal print is restored afterwards. reservado is ignored. */
+VASKOR_API int32_t Vaskor_EnviaBufferFormatado(const char* texto, int32_t tabela, int32_t reservado,
+                                               int32_t sublinhado, int32_t expandido,
+                                               int32_t negrito);
+VASKOR_API int32_t Vaskor_ImprimeNegrito(const char* texto);
+VASKOR_API int32_t Vaskor_ImprimeExpandido(const char* texto);
+
+/* Feeds to the cutter, then cuts: modo 1 full, 0 partial. */
+VASKOR_API int32_t Vaskor_AcionaGuilhotina(int32_t modo);
+VASKOR_API int32_t Vaskor_AcionaGuilhotinaParcial(void);
+VASKOR_API int32_t Vaskor_AcionaGaveta(void);
+
+/* Bar height in dots, module width, HRI position (0 none, 1 above, 2 below, 3 both)
+ * and HRI font (0 A, 1 B). Values out of range are brought to the nearest valid one. */
+VASKOR_API int32_t Vaskor_ConfiguraCodigoBarras(int32_t altura, int32_t largura,
+                                                int32_t posicaoHri, int32_t fonteHri,
+                                                int32_t reservado);
+VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODABAR(const char* dados);
+VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODE128(const char* dados);
+VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODE39(const char* dados);
+VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODE93(const char* dados);
+VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasEAN13(const char* dados);
+VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasEAN8(const char* dados);
+VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasITF(const char* dados);
+VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCA(const char* dados);
+VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCE(const char* dados);
+/* QR Code model 2: error correction 48 (L) to 51 (H), module size 1 to 16. */
+VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoModulo,
+                                                    const char* dados);
+
+/* Status: 0 no reply (or no port), else 1 or 2. */
+VASKOR_API int32_t Vaskor_VerificaOnLine(void);         /* 1 on line, 2 off line */
+VASKOR_API int32_t Vaskor_VerificaFimPapel(void);       /* 1 paper present, 2 paper end */
+VASKOR_API int32_t Vaskor_VerificaPoucoPapel(void);     /* 1 paper OK, 2 paper near end */
+VASKOR_API int32_t Vaskor_VerificaEstadoGaveta(void);   /* 1 drawer closed, 2 drawer open */
+
+/* CF-e-SAT extract from the XML file at caminho. */
+VASKOR_API int32_t Vaskor_ImprimeCupomSATCompleto(const char* caminho);
+VASKOR_API int32_t Vaskor_ImprimeCupomSATResumido(const char* caminho);
+
+/* Copies the reply text of the last call into buffer (room for 200 characters and the
+ * terminating NUL); a null buffer is ignored. Returns 1. */
+VASKOR_API int32_t Vaskor_RetornoImpressora(char* buffer);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,45 @@
+#pragma once
+// ESC/POS command bytes. Pure functions: they know nothing of ports or settings,
+// and take values already checked by their callers.
+
+#include "CodeTables.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vaskor::escpos {
+
+enum class Justification : uint8_t { Left = 0, Center = 1, Right = 2 };
+enum class Font : uint8_t { A = 0, B = 1 };
+enum class CutKind : uint8_t { Full, Partial };
+
+std::string Initialize();                          // ESC @
+std::string CancelKanji();                         // FS .
+std::string SelectCodeTable(CodeTable table);      // ESC t n
+std::string Bold(bool on);                         // ESC E n
+std::string Underline(bool on);                    // ESC - n
+std::string CharacterSize(int width, int height);  // GS ! n, each 1..8
+std::string Justify(Justification justification);  // ESC a n
+std::string SelectFont(Font font);                 // ESC M n
+std::string FeedLines(int lines);                  // ESC d n
+std::string FeedAndCut(CutKind kind);              // GS V 65/66 0
+std::string DrawerPulse();                         // ESC p 0 25 250
+
+struct BarcodeSetup {
+    int height = 80;     // dots, 1..255
+    int moduleWidth = 2; // 2..6
+    int hriPosition = 0; // 0 none, 1 above, 2 below, 3 both
+    int hriFont = 0;     // 0 A, 1 B
+};
+std::string ConfigureBarcode(const BarcodeSetup& setup); // GS h, GS w, GS H, GS f
+
+// Function B: GS k m n d1..dn; data is at most 255 bytes.
+std::string Barcode(uint8_t symbology, std::string_view data);
+// Code 128 in set C: "{C" followed by each digit pair as one byte. digits has an even count.
+std::string Code128SetC(std::string_view digits);
+
+// Model 2, module size 1..16, error correction 48..51 ('0'..'3'), store then print.
+std::string QrCode(std::string_view data, int moduleSize, int errorCorrection);
+
+} // namespace vaskor::escpos

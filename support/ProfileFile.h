@@ -1,0 +1,33 @@
+#pragma once
+// INI ("profile") files as the settings of the program and of the driver library
+// use them: sections and keys compared without regard to case, and writes that
+// keep every other line of the file as it was.
+
+#include <stdexcept>
+#include <string>
+
+// A write the system refused; its text is "Unable to write to <path>".
+class ProfileWriteError : public std::runtime_error {
+  public:
+    explicit ProfileWriteError(const std::string& path);
+};
+
+class ProfileFile {
+  public:
+    explicit ProfileFile(std::string path);
+
+    const std::string& path() const { return path_; }
+
+    // The value of the key, or the default when the file, section or key is missing.
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
+
+    // Writes the key, creating the file, section and key when missing. The file is
+    // replaced whole by a temporary file in the same folder, so a failed write never
+    // leaves it half-written. Throws ProfileWriteError.
+    void WriteString(const std::string& section, const std::string& key,
+                     const std::string& value) const;
+
+  private:
+    std::string path_;
+};
