@@ -337,6 +337,15 @@ EncodedBarcode encodeCode128(std::string_view data) {
     if (data.empty() || data == "{A" || data == "{B" || data == "{C") {
         return refused(std::string(what) + " sem dados: informe o conteudo do codigo");
     }
+    if (!hasCodeSet(data)) {
+        // Checked before the selector goes in front, so positions are the operator's own.
+        if (auto error = firstRefused(data, "CODE128 conjunto B", [](char c) {
+                const auto code = static_cast<unsigned char>(c);
+                return code >= 0x20 && code < 0x80;
+            })) {
+            return refused(*error);
+        }
+    }
     const std::string selected = hasCodeSet(data) ? std::string(data) : withCodeSet(data);
     Code128Writer writer(selected);
     if (auto error = writer.Write()) {

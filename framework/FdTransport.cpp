@@ -194,13 +194,15 @@ ReadResult FdTransport::ReadByte(Clock::time_point deadline) {
         if (got == 1) {
             return {ReadResult::Kind::Byte, static_cast<uint8_t>(byte), {}};
         }
-        if (got == 0) {
+        // A terminal with VMIN = VTIME = 0 reads nothing rather than failing with EAGAIN;
+        // its hang-up shows in poll instead.
+        if ((got == 0 && kind_ != Kind::Terminal) || (got < 0 && peerClosed(errno))) {
             return {ReadResult::Kind::Closed, 0, "a impressora fechou a conexao"};
         }
-        if (errno == EINTR) {
+        if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (!wouldBlock(errno)) {
+        if (got < 0 && !wouldBlock(errno)) {
             return {ReadResult::Kind::Failed, 0,
                     "falha ao ler a resposta (" + SystemReason(errno) + ")"};
         }

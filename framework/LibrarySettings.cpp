@@ -99,7 +99,7 @@ SerialSettings readSerial(const ProfileFile& ini) {
         serial.flowControl = FlowControl::RtsCts;
     } else if (flow == "xonxoff") {
         serial.flowControl = FlowControl::XonXoff;
-    } else if (flow != "nenhum") {
+    } else if (flow != "nenhum" && !flow.empty() && serial.erro.empty()) {
         serial.erro =
             "ControleFluxo '" + flow + "' de [Serial] desconhecido; use nenhum, rtscts ou xonxoff";
     }
