@@ -48,13 +48,12 @@ struct OpenedTransport {
     std::string erro;
 };
 
-// Opens the port the settings resolve to. Must be given a resolved port.
-OpenedTransport OpenTransport(const LibrarySettings& settings);
+// Opens the port, with the timeouts and line settings of the settings file.
+OpenedTransport OpenTransport(const PortTarget& target, const LibrarySettings& settings);
 
 // A device path: a terminal (serial line or pseudo-terminal) is set to raw mode with the
-// serial settings; any other character device (a USB printer) is used as it is.
-OpenedTransport OpenDevicePort(const std::string& path, const SerialSettings& serial,
-                               std::chrono::milliseconds writeTimeout);
+// [Serial] settings; any other character device (a USB printer) is used as it is.
+OpenedTransport OpenDevicePort(const std::string& path, const LibrarySettings& settings);
 
 // Connects within the write timeout.
 OpenedTransport OpenTcpPort(const std::string& host, uint16_t port,

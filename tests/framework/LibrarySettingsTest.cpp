@@ -76,7 +76,7 @@ class Settings : public ::testing::Test {
 
     LibrarySettings Load(const std::string& content) const {
         std::ofstream(ini_) << content;
-        return LoadLibrarySettings(ini_);
+        return LibrarySettings(ini_);
     }
 
     std::string folder_;
@@ -84,16 +84,17 @@ class Settings : public ::testing::Test {
 };
 
 TEST_F(Settings, DefaultsWhenTheFileIsMissing) {
-    const LibrarySettings settings = LoadLibrarySettings(ini_);
-    EXPECT_EQ(settings.portName, "COM1");
-    EXPECT_EQ(settings.port.target.path, "/dev/ttyS0");
-    EXPECT_EQ(settings.serial.baudRate, 9600);
-    EXPECT_EQ(settings.serial.flowControl, FlowControl::None);
-    EXPECT_EQ(settings.serial.erro, "");
-    EXPECT_EQ(settings.responseTimeout.count(), 500);
-    EXPECT_EQ(settings.writeTimeout.count(), 5000);
-    EXPECT_FALSE(settings.drawerInverted);
-    EXPECT_EQ(settings.columns, 48);
+    const LibrarySettings settings(ini_);
+    EXPECT_EQ(settings.PortName(), "COM1");
+    EXPECT_EQ(settings.ResolvePort("COM1").target.path, "/dev/ttyS0");
+    const SerialSettings serial = settings.Serial();
+    EXPECT_EQ(serial.baudRate, 9600);
+    EXPECT_EQ(serial.flowControl, FlowControl::None);
+    EXPECT_EQ(serial.erro, "");
+    EXPECT_EQ(settings.ResponseTimeout().count(), 500);
+    EXPECT_EQ(settings.WriteTimeout().count(), 5000);
+    EXPECT_FALSE(settings.DrawerInverted());
+    EXPECT_EQ(settings.Columns(), 48);
 }
 
 TEST_F(Settings, EveryKeyIsRead) {
@@ -102,28 +103,31 @@ TEST_F(Settings, EveryKeyIsRead) {
                                           "[Serial]\nVelocidade=115200\nControleFluxo=rtscts\n"
                                           "[Impressora]\nTempoResposta=250\nTempoEscrita=$3E8\n"
                                           "GavetaInvertida=1\nColunas=42\n");
-    EXPECT_EQ(settings.portName, "COM5");
-    EXPECT_EQ(settings.port.target.kind, Kind::File);
-    EXPECT_EQ(settings.port.target.path, folder_ + "/saida.bin");
-    EXPECT_EQ(settings.serial.baudRate, 115200);
-    EXPECT_EQ(settings.serial.flowControl, FlowControl::RtsCts);
-    EXPECT_EQ(settings.responseTimeout.count(), 250);
-    EXPECT_EQ(settings.writeTimeout.count(), 1000);
-    EXPECT_TRUE(settings.drawerInverted);
-    EXPECT_EQ(settings.columns, 42);
+    EXPECT_EQ(settings.PortName(), "COM5");
+    const PortResolution port = settings.ResolvePort("COM5");
+    EXPECT_EQ(port.target.kind, Kind::File);
+    EXPECT_EQ(port.target.path, folder_ + "/saida.bin");
+    EXPECT_EQ(settings.Serial().baudRate, 115200);
+    EXPECT_EQ(settings.Serial().flowControl, FlowControl::RtsCts);
+    EXPECT_EQ(settings.ResponseTimeout().count(), 250);
+    EXPECT_EQ(settings.WriteTimeout().count(), 1000);
+    EXPECT_TRUE(settings.DrawerInverted());
+    EXPECT_EQ(settings.Columns(), 42);
 }
 
 TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {
     const LibrarySettings settings = Load("[Serial]\nVelocidade=9601\nControleFluxo=\n"
                                           "[Impressora]\nTempoResposta=-5\nTempoEscrita=abc\n"
                                           "Colunas=40\nGavetaInvertida=talvez\n");
-    EXPECT_NE(settings.serial.erro.find("Velocidade"), std::string::npos) << settings.serial.erro;
-    EXPECT_EQ(settings.responseTimeout.count(), 500);
-    EXPECT_EQ(settings.writeTimeout.count(), 5000);
-    EXPECT_EQ(settings.columns, 48);
-    EXPECT_FALSE(settings.drawerInverted);
-    EXPECT_NE(Load("[Serial]\nControleFluxo=dsrdtr\n").serial.erro.find("ControleFluxo"),
+    EXPECT_NE(settings.Serial().erro.find("Velocidade '9601'"), std::string::npos)
+        << settings.Serial().erro;
+    EXPECT_EQ(settings.ResponseTimeout().count(), 500);
+    EXPECT_EQ(settings.WriteTimeout().count(), 5000);
+    EXPECT_EQ(settings.Columns(), 48);
+    EXPECT_FALSE(settings.DrawerInverted());
+    EXPECT_NE(Load("[Serial]\nControleFluxo=dsrdtr\n").Serial().erro.find("ControleFluxo"),
               std::string::npos);
+    EXPECT_EQ(Load("[Serial]\nControleFluxo=\n").Serial().erro, "");
 }
 
 } // namespace
