@@ -109,10 +109,12 @@ IoResult FdTransport::failure(int error) const {
                        "); verifique se a impressora esta ligada e conectada"};
 }
 
+IoResult FdTransport::stalled() const {
+    return {false, "a impressora nao recebeu dados por " + std::to_string(writeTimeout_.count()) +
+                       " ms; verifique papel, tampa e cabo"};
+}
+
 IoResult FdTransport::Write(std::string_view bytes) {
-    const IoResult stalled{false, "a impressora nao recebeu dados por " +
-                                      std::to_string(writeTimeout_.count()) +
-                                      " ms; verifique papel, tampa e cabo"};
     auto deadline = Clock::now() + writeTimeout_;
     while (!bytes.empty()) {
         const long written = writeSome(bytes);
@@ -124,7 +126,7 @@ IoResult FdTransport::Write(std::string_view bytes) {
         } else if (written < 0 && !wouldBlock(errno)) {
             return failure(errno);
         } else if (const Wait wait = waitFor(fd_.Get(), POLLOUT, deadline); wait != Wait::Ready) {
-            return wait == Wait::TimedOut ? stalled : failure(pendingError());
+            return wait == Wait::TimedOut ? stalled() : failure(pendingError());
         }
     }
     return waitUntilSent();
@@ -148,9 +150,7 @@ IoResult FdTransport::waitUntilSent() {
             if (kind_ == Kind::Terminal) {
                 tcflush(fd_.Get(), TCOFLUSH);
             }
-            return {false, "a impressora parou de receber dados por " +
-                               std::to_string(writeTimeout_.count()) +
-                               " ms; verifique papel, tampa e cabo"};
+            return stalled();
         }
         std::this_thread::sleep_for(kDrainPoll);
     }
@@ -181,7 +181,8 @@ void FdTransport::DiscardInput() {
     std::array<char, 4096> buffer{};
     for (int round = 0; round < 16; ++round) {
         const long got = readSome(buffer.data(), buffer.size());
-        if (got <= 0 && !(got < 0 && errno == EINTR)) {
+        const bool more = got > 0 || (got < 0 && errno == EINTR);
+        if (!more) {
             return;
         }
     }

@@ -23,13 +23,14 @@ Outcome unreachable(const Opened& opened, const std::string& erro) {
     return {0, opened.where + ": " + erro};
 }
 
-Opened openPort(const LibrarySettings& settings) {
+Opened openPort(const LibrarySettings& settings, ConnectDeadline connectDeadline) {
     const std::string name = settings.PortName();
     const PortResolution resolution = settings.ResolvePort(name);
     if (!resolution.ok) {
         return {name, {nullptr, resolution.erro}};
     }
-    return {name + " (" + resolution.target.text + ")", OpenTransport(resolution.target, settings)};
+    return {name + " (" + resolution.target.text + ")",
+            OpenTransport(resolution.target, settings, connectDeadline)};
 }
 
 std::optional<CodeTable> tableFromNumber(int32_t number) {
@@ -87,7 +88,7 @@ PrinterSession::PrinterSession(SettingsLoader loadSettings)
     : loadSettings_(std::move(loadSettings)) {}
 
 Outcome PrinterSession::deliver(std::string_view bytes, std::string_view what) {
-    const Opened opened = openPort(loadSettings_());
+    const Opened opened = openPort(loadSettings_(), ConnectDeadline::WriteTimeout);
     if (!opened.port.transport) {
         return unreachable(opened, opened.port.erro);
     }
@@ -208,7 +209,7 @@ Outcome PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
 Outcome PrinterSession::QueryStatus(StatusQuery query) {
     std::lock_guard lock(mutex_);
     const LibrarySettings settings = loadSettings_();
-    const Opened opened = openPort(settings);
+    const Opened opened = openPort(settings, ConnectDeadline::ResponseTimeout);
     if (!opened.port.transport) {
         return unreachable(opened, opened.port.erro);
     }
