@@ -13,6 +13,15 @@ Outcome invalid(std::string reply) {
     return {-1, std::move(reply)};
 }
 
+std::string formattingOn(CodeTable table, bool underline, bool expanded, bool bold) {
+    return escpos::CancelKanji() + escpos::SelectCodeTable(table) + escpos::Underline(underline) +
+           escpos::CharacterSize(expanded ? 2 : 1, 1) + escpos::Bold(bold);
+}
+
+std::string normalPrint() {
+    return escpos::Bold(false) + escpos::CharacterSize(1, 1) + escpos::Underline(false);
+}
+
 // The port as the operator knows it, in every reply: "COM1 (/dev/ttyUSB0)".
 struct Opened {
     std::string where;
@@ -131,17 +140,12 @@ Outcome PrinterSession::SendFormatted(std::string_view text, int32_t table, int3
         }
     }
     std::lock_guard lock(mutex_);
-    const std::string prefix = escpos::CancelKanji() + escpos::SelectCodeTable(*codeTable) +
-                               escpos::Underline(underline == 1) +
-                               escpos::CharacterSize(expanded == 1 ? 2 : 1, 1) +
-                               escpos::Bold(bold == 1);
-    const std::string suffix =
-        escpos::Bold(false) + escpos::CharacterSize(1, 1) + escpos::Underline(false);
-    const CodeTable previous = table_;
-    table_ = *codeTable;
-    Outcome outcome = sendInTable(prefix, text, suffix, "Texto formatado");
-    if (outcome.result != 1) {
-        table_ = previous; // the printer never got the switch
+    std::string bytes = formattingOn(*codeTable, underline == 1, expanded == 1, bold == 1);
+    bytes += TranscodeToTable(text, *codeTable);
+    bytes += normalPrint();
+    Outcome outcome = deliver(bytes, "Texto formatado");
+    if (outcome.result == 1) {
+        table_ = *codeTable; // plain text from now on is in this table
     }
     return outcome;
 }
