@@ -188,6 +188,16 @@ void FdTransport::DiscardInput() {
     }
 }
 
+// The end of the answers: a network printer hung up; a printer device without a
+// return channel (or one unplugged) has nothing to say.
+ReadResult FdTransport::closed() const {
+    if (kind_ == Kind::Device) {
+        return {ReadResult::Kind::Closed, 0,
+                "o dispositivo nao devolve respostas; a impressora pode nao ter canal de retorno"};
+    }
+    return {ReadResult::Kind::Closed, 0, "a impressora fechou a conexao"};
+}
+
 ReadResult FdTransport::ReadByte(Clock::time_point deadline) {
     for (;;) {
         char byte = 0;
@@ -198,7 +208,7 @@ ReadResult FdTransport::ReadByte(Clock::time_point deadline) {
         // A terminal with VMIN = VTIME = 0 reads nothing rather than failing with EAGAIN;
         // its hang-up shows in poll instead.
         if ((got == 0 && kind_ != Kind::Terminal) || (got < 0 && peerClosed(errno))) {
-            return {ReadResult::Kind::Closed, 0, "a impressora fechou a conexao"};
+            return closed();
         }
         if (got < 0 && errno == EINTR) {
             continue;
@@ -212,7 +222,7 @@ ReadResult FdTransport::ReadByte(Clock::time_point deadline) {
             return {ReadResult::Kind::TimedOut, 0, {}};
         }
         if (wait == Wait::HungUp) {
-            return {ReadResult::Kind::Closed, 0, "a impressora fechou a conexao"};
+            return closed();
         }
     }
 }

@@ -48,6 +48,7 @@ class FdTransport final : public Transport {
     IoResult waitUntilSent();
     IoResult failure(int error) const;
     IoResult stalled() const;
+    ReadResult closed() const;
     int pendingError() const;
 
     UniqueFd fd_;
