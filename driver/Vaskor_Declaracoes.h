@@ -24,7 +24,8 @@ extern "C" {
 #define VASKOR_API
 #endif
 
-/* Plain text (or commands) sent as they are, up to the terminating NUL. texto may not be null. */
+/* Plain text up to the terminating NUL, in the code table last selected; bytes below 0x80
+ * (line ends, commands) pass unchanged. texto may not be null. */
 VASKOR_API int32_t Vaskor_EnviaBuffer(const char* texto);
 /* Exactly tamanho bytes of dados, NULs included. */
 VASKOR_API int32_t Vaskor_EnviaBufferTam(const char* dados, int32_t tamanho);
