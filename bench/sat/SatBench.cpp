@@ -1,6 +1,10 @@
 // Time to read and lay out a CF-e-SAT extract, and the bytes it takes on the wire.
 // Goal: under 5 ms for 500 items. Figures are printed, not asserted:
 //   build/bin/sat_bench
+// Most of a 500-item run is the parse tree's memory. Where page faults are dear (some
+// virtual machines) glibc handing that memory back after every iteration dominates;
+//   MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_MMAP_THRESHOLD_=268435456 build/bin/sat_bench
+// shows the work itself.
 #include "SatDocument.h"
 #include "SatEncoder.h"
 #include "SatExtract.h"

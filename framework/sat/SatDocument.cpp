@@ -482,9 +482,8 @@ Arquivo LeArquivo(const std::string& caminho) {
     return {std::move(conteudo), {}};
 }
 
-} // namespace
-
-Leitura LeDocumentoSatDeTexto(std::string_view conteudo) {
+// Parses in place: the file's own buffer becomes the tree's text, with no second copy.
+Leitura Interpreta(std::string& conteudo) {
     if (conteudo.size() > tamanhoMaximoArquivo)
         return Erro(TamanhoExcedido());
     if (Apara(conteudo).empty())
@@ -492,8 +491,8 @@ Leitura LeDocumentoSatDeTexto(std::string_view conteudo) {
     pugi::xml_document xml;
     // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
     // entities nor expands declared ones.
-    const pugi::xml_parse_result lido = xml.load_buffer(conteudo.data(), conteudo.size(),
-                                                        pugi::parse_default | pugi::parse_doctype);
+    const pugi::xml_parse_result lido = xml.load_buffer_inplace(
+        conteudo.data(), conteudo.size(), pugi::parse_default | pugi::parse_doctype);
     if (!lido)
         return Erro(std::string("Arquivo nao e um XML valido: ") + lido.description() +
                     " (posicao " + std::to_string(lido.offset) + ")");
@@ -514,11 +513,20 @@ Leitura LeDocumentoSatDeTexto(std::string_view conteudo) {
     return {std::move(doc), {}};
 }
 
+} // namespace
+
+Leitura LeDocumentoSatDeTexto(std::string_view conteudo) {
+    if (conteudo.size() > tamanhoMaximoArquivo)
+        return Erro(TamanhoExcedido());
+    std::string copia(conteudo);
+    return Interpreta(copia);
+}
+
 Leitura LeDocumentoSat(const std::string& caminho) {
-    const Arquivo arquivo = LeArquivo(caminho);
+    Arquivo arquivo = LeArquivo(caminho);
     if (!arquivo.erro.empty())
         return Erro(arquivo.erro);
-    return LeDocumentoSatDeTexto(arquivo.conteudo);
+    return Interpreta(arquivo.conteudo);
 }
 
 } // namespace vaskor::sat
