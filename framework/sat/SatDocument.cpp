@@ -1,5 +1,7 @@
 #include "SatDocument.h"
 
+#include "SatText.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -87,6 +89,8 @@ std::string_view Apara(std::string_view texto) {
 // ---- Field reading -------------------------------------------------------------
 
 enum class Presenca { Obrigatorio, Opcional };
+
+constexpr size_t maximoObservacoes = 5000;
 
 std::string Caminho(std::string_view prefixo, std::string_view nome) {
     return std::string(prefixo) + "/" + std::string(nome);
@@ -365,9 +369,13 @@ void LeObservacoesFisco(pugi::xml_node pai, SatDocument& doc) {
     }
 }
 
-void LeInformacoesAdicionais(pugi::xml_node infCFe, SatDocument& doc) {
+void LeInformacoesAdicionais(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node infAdic = infCFe.child("infAdic");
     doc.observacoes = Limpa(Apara(infAdic.child("infCpl").text().get()), true);
+    // The only free text that keeps its line breaks: without its limit, a file of line
+    // breaks would become a receipt of millions of blank lines.
+    if (Largura(doc.observacoes) > maximoObservacoes)
+        leitor.Falha("Campo infAdic/infCpl invalido: mais de 5000 caracteres");
     // Up to layout 0.07 the notes sit in infAdic; from 0.08 directly under infCFe.
     LeObservacoesFisco(infAdic, doc);
     LeObservacoesFisco(infCFe, doc);
@@ -382,7 +390,7 @@ void LeVenda(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     LeItens(leitor, infCFe, doc);
     LeTotal(leitor, infCFe, doc);
     LePagamentos(leitor, infCFe, doc);
-    LeInformacoesAdicionais(infCFe, doc);
+    LeInformacoesAdicionais(leitor, infCFe, doc);
 }
 
 void LeCancelamento(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {

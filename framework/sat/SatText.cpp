@@ -51,7 +51,9 @@ size_t Largura(std::string_view texto) {
 std::vector<std::string> Quebra(std::string_view texto, size_t largura) {
     std::vector<std::string> linhas;
     texto = SemEspacosNaDireita(texto);
-    while (Largura(texto) > largura) {
+    // Wider than a line when something starts after its last column; measuring only that
+    // far keeps a huge unbroken text linear.
+    while (DeslocamentoDaColuna(texto, largura) < texto.size()) {
         const size_t espaco = PontoDeQuebra(texto, largura);
         if (espaco == std::string_view::npos) {
             const size_t corte = DeslocamentoDaColuna(texto, largura);

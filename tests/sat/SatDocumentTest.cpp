@@ -187,8 +187,10 @@ TEST(SatDocumentRefusal, BadContentsAreRefusedNamingTheProblemAndTheField) {
          Troca(cancelamento, "CFe35260312345678000195599000123450044713819271",
                "CFe35260312345678000195599000123450044713819270"),
          "infCFe/@chCanc: digito verificador incorreto"},
-        // More items than a CF-e may hold.
+        // More items, or a longer note, than a CF-e may hold.
         {"501 itens", Troca(venda, "<total>", Repete(item, 498) + "<total>"), "mais de 500 itens"},
+        {"infCpl longo", Troca(venda, "<infCpl>", "<infCpl>a" + Repete("\n", 5000) + "x"),
+         "infAdic/infCpl invalido"},
     };
     PastaTemporaria pasta;
     for (const Caso& caso : casos) {

@@ -115,6 +115,11 @@ TEST(SatText, WrapBreaksAtWordsAndSplitsOnlyWordsWiderThanALine) {
     EXPECT_EQ(Quebra(" Balcao: Venda", 20), (Linhas{" Balcao: Venda"}));
     EXPECT_EQ(Quebra("", 20), (Linhas{""}));
     EXPECT_EQ(Largura("ÇÃO"), 3u);
+    // A word of a million characters is cut into full lines (and in linear time).
+    const std::vector<std::string> longa = Quebra(std::string(1000001, 'x') + " fim", 64);
+    ASSERT_EQ(longa.size(), 15626u);
+    EXPECT_EQ(longa[15624], std::string(64, 'x'));
+    EXPECT_EQ(longa.back(), "x fim");
 }
 
 TEST(SatText, LabelsValuesAndGroups) {
