@@ -20,7 +20,7 @@ const char* const mensagemAplicativo =
     "PlayStore (Android)";
 
 std::string DescricaoPagamento(const std::string& codigo) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> tabela{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> tabela{{
         {"01", "Dinheiro"},
         {"02", "Cheque"},
         {"03", "Cartão de Crédito"},
