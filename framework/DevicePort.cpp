@@ -10,8 +10,7 @@
 
 namespace vaskor {
 
-OpenedTransport OpenDevicePort(const std::string& path, const SerialSettings& serial,
-                               std::chrono::milliseconds writeTimeout) {
+OpenedTransport OpenDevicePort(const std::string& path, const LibrarySettings& settings) {
     UniqueFd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
         return {nullptr, "nao foi possivel abrir " + path + " (" + SystemReason(errno) +
@@ -22,11 +21,13 @@ OpenedTransport OpenDevicePort(const std::string& path, const SerialSettings& se
         return {nullptr, path + " nao e um dispositivo; para gravar num arquivo use arquivo:" +
                              path + " em VASKOR.INI"};
     }
+    const std::chrono::milliseconds writeTimeout = settings.WriteTimeout();
     if (!isatty(fd.Get())) {
         return {
             std::make_unique<FdTransport>(std::move(fd), FdTransport::Kind::Device, writeTimeout),
             {}};
     }
+    const SerialSettings serial = settings.Serial();
     if (!serial.erro.empty()) {
         return {nullptr, serial.erro};
     }

@@ -1,7 +1,6 @@
 #include "LibrarySettings.h"
 
 #include "GlobalTools.h"
-#include "ProfileFile.h"
 
 #include <algorithm>
 #include <array>
@@ -86,36 +85,11 @@ PortResolution parseFile(std::string_view value, const std::string& baseFolder) 
     return resolved({PortTarget::Kind::File, full.string(), {}, 0, text});
 }
 
-SerialSettings readSerial(const ProfileFile& ini) {
-    SerialSettings serial;
-    const std::string speedText = ini.ReadString("Serial", "Velocidade", "9600");
-    serial.baudRate = StrToIntDef(speedText, -1);
-    if (std::ranges::find(kSpeeds, serial.baudRate) == kSpeeds.end()) {
-        serial.erro = "Velocidade '" + speedText +
-                      "' de [Serial] nao suportada; use 9600, 19200, 38400, 57600 ou 115200";
-    }
-    const std::string flow = lowered(ini.ReadString("Serial", "ControleFluxo", "nenhum"));
-    if (flow == "rtscts") {
-        serial.flowControl = FlowControl::RtsCts;
-    } else if (flow == "xonxoff") {
-        serial.flowControl = FlowControl::XonXoff;
-    } else if (flow != "nenhum") {
-        serial.erro =
-            "ControleFluxo '" + flow + "' de [Serial] desconhecido; use nenhum, rtscts ou xonxoff";
-    }
-    return serial;
-}
-
 // Milliseconds from the file; nonsense (zero, negative, not a number) gives the default.
 std::chrono::milliseconds readMilliseconds(const ProfileFile& ini, const char* key,
                                            int32_t defaultValue, int32_t most) {
     const int32_t value = StrToIntDef(ini.ReadString("Impressora", key, ""), defaultValue);
     return std::chrono::milliseconds(value > 0 ? std::min(value, most) : defaultValue);
-}
-
-int readColumns(const ProfileFile& ini) {
-    const int32_t columns = StrToIntDef(ini.ReadString("Impressora", "Colunas", ""), 48);
-    return columns == 42 || columns == 32 ? columns : 48;
 }
 
 } // namespace
@@ -145,26 +119,59 @@ PortResolution DefaultPortTarget(std::string_view portName) {
     return resolved({PortTarget::Kind::Device, path, {}, 0, path});
 }
 
-LibrarySettings LoadLibrarySettings(const std::string& iniPath) {
-    const ProfileFile ini(iniPath);
-    LibrarySettings settings;
-    settings.iniPath = iniPath;
-    settings.portName = ini.ReadString("Sistema", "Porta", "COM1");
-    const std::string mapped = ini.ReadString("Portas", settings.portName, "");
-    const std::string folder = std::filesystem::path(iniPath).parent_path().string();
-    settings.port =
-        mapped.empty() ? DefaultPortTarget(settings.portName) : ParsePortTarget(mapped, folder);
-    settings.serial = readSerial(ini);
-    settings.responseTimeout = readMilliseconds(ini, "TempoResposta", 500, 60000);
-    settings.writeTimeout = readMilliseconds(ini, "TempoEscrita", 5000, 600000);
-    settings.drawerInverted =
-        StrToIntDef(ini.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
-    settings.columns = readColumns(ini);
-    return settings;
+LibrarySettings::LibrarySettings(std::string iniPath) : ini_(std::move(iniPath)) {}
+
+LibrarySettings LibrarySettings::Find() {
+    return LibrarySettings(LocalizaArquivoIni());
 }
 
-LibrarySettings LoadLibrarySettings() {
-    return LoadLibrarySettings(LocalizaArquivoIni());
+std::string LibrarySettings::PortName() const {
+    return ini_.ReadString("Sistema", "Porta", "COM1");
+}
+
+PortResolution LibrarySettings::ResolvePort(const std::string& portName) const {
+    const std::string mapped = ini_.ReadString("Portas", portName, "");
+    if (mapped.empty()) {
+        return DefaultPortTarget(portName);
+    }
+    return ParsePortTarget(mapped, std::filesystem::path(IniPath()).parent_path().string());
+}
+
+SerialSettings LibrarySettings::Serial() const {
+    SerialSettings serial;
+    const std::string speedText = ini_.ReadString("Serial", "Velocidade", "9600");
+    serial.baudRate = StrToIntDef(speedText, -1);
+    if (std::ranges::find(kSpeeds, serial.baudRate) == kSpeeds.end()) {
+        serial.erro = "Velocidade '" + speedText +
+                      "' de [Serial] nao suportada; use 9600, 19200, 38400, 57600 ou 115200";
+    }
+    const std::string flow = lowered(ini_.ReadString("Serial", "ControleFluxo", "nenhum"));
+    if (flow == "rtscts") {
+        serial.flowControl = FlowControl::RtsCts;
+    } else if (flow == "xonxoff") {
+        serial.flowControl = FlowControl::XonXoff;
+    } else if (flow != "nenhum" && !flow.empty() && serial.erro.empty()) {
+        serial.erro =
+            "ControleFluxo '" + flow + "' de [Serial] desconhecido; use nenhum, rtscts ou xonxoff";
+    }
+    return serial;
+}
+
+std::chrono::milliseconds LibrarySettings::ResponseTimeout() const {
+    return readMilliseconds(ini_, "TempoResposta", 500, 60000);
+}
+
+std::chrono::milliseconds LibrarySettings::WriteTimeout() const {
+    return readMilliseconds(ini_, "TempoEscrita", 5000, 600000);
+}
+
+bool LibrarySettings::DrawerInverted() const {
+    return StrToIntDef(ini_.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
+}
+
+int LibrarySettings::Columns() const {
+    const int32_t columns = StrToIntDef(ini_.ReadString("Impressora", "Colunas", ""), 48);
+    return columns == 42 || columns == 32 ? columns : 48;
 }
 
 } // namespace vaskor

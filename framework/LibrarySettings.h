@@ -2,6 +2,8 @@
 // The library's settings, read afresh from VASKOR.INI at every call so that a change in
 // the file takes effect at once.
 
+#include "ProfileFile.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -33,19 +35,26 @@ struct SerialSettings {
     std::string erro; // an unsupported speed or flow control; serial ports refuse to open
 };
 
-struct LibrarySettings {
-    std::string iniPath;
-    std::string portName = "COM1";
-    PortResolution port;
-    SerialSettings serial;
-    std::chrono::milliseconds responseTimeout{500}; // waiting for a status byte
-    std::chrono::milliseconds writeTimeout{5000};   // without progress, before a write gives up
-    bool drawerInverted = false;
-    int columns = 48; // characters per line in font A: 48, 42 or 32
-};
+// The settings file as the library reads it: each value is read when asked for, so a
+// call reads only what it needs and a change in the file counts from the next call.
+class LibrarySettings {
+  public:
+    explicit LibrarySettings(std::string iniPath);
+    static LibrarySettings Find(); // the file LocalizaArquivoIni() finds
 
-LibrarySettings LoadLibrarySettings(const std::string& iniPath);
-LibrarySettings LoadLibrarySettings(); // from LocalizaArquivoIni()
+    const std::string& IniPath() const { return ini_.path(); }
+
+    std::string PortName() const;                                  // [Sistema] Porta, "COM1"
+    PortResolution ResolvePort(const std::string& portName) const; // [Portas], else COMn
+    SerialSettings Serial() const;                                 // [Serial]
+    std::chrono::milliseconds ResponseTimeout() const;             // waiting for a status byte
+    std::chrono::milliseconds WriteTimeout() const;                // without progress, on writes
+    bool DrawerInverted() const;                                   // drawer sensor polarity
+    int Columns() const; // characters per line in font A: 48, 42 or 32
+
+  private:
+    ProfileFile ini_;
+};
 
 // A [Portas] value: a device path, "tcp://HOST[:PORT]" or "arquivo:PATH". Relative file
 // paths are taken from baseFolder (the settings file's folder), not the working folder.

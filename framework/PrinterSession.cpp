@@ -13,15 +13,33 @@ Outcome invalid(std::string reply) {
     return {-1, std::move(reply)};
 }
 
-std::string describePort(const LibrarySettings& settings) {
-    if (!settings.port.ok) {
-        return settings.portName;
-    }
-    return settings.portName + " (" + settings.port.target.text + ")";
+std::string formattingOn(CodeTable table, bool underline, bool expanded, bool bold) {
+    return escpos::CancelKanji() + escpos::SelectCodeTable(table) + escpos::Underline(underline) +
+           escpos::CharacterSize(expanded ? 2 : 1, 1) + escpos::Bold(bold);
 }
 
-Outcome unreachable(const LibrarySettings& settings, const std::string& erro) {
-    return {0, describePort(settings) + ": " + erro};
+std::string normalPrint() {
+    return escpos::Bold(false) + escpos::CharacterSize(1, 1) + escpos::Underline(false);
+}
+
+// The port as the operator knows it, in every reply: "COM1 (/dev/ttyUSB0)".
+struct Opened {
+    std::string where;
+    OpenedTransport port;
+};
+
+Outcome unreachable(const Opened& opened, const std::string& erro) {
+    return {0, opened.where + ": " + erro};
+}
+
+Opened openPort(const LibrarySettings& settings, ConnectDeadline connectDeadline) {
+    const std::string name = settings.PortName();
+    const PortResolution resolution = settings.ResolvePort(name);
+    if (!resolution.ok) {
+        return {name, {nullptr, resolution.erro}};
+    }
+    return {name + " (" + resolution.target.text + ")",
+            OpenTransport(resolution.target, settings, connectDeadline)};
 }
 
 std::optional<CodeTable> tableFromNumber(int32_t number) {
@@ -45,60 +63,48 @@ std::optional<std::string> checkFlag(int32_t value, const char* name) {
            "; nada foi enviado";
 }
 
-struct Opened {
-    LibrarySettings settings;
-    OpenedTransport port;
-};
-
-Opened openPort(const PrinterSession::SettingsLoader& loadSettings) {
-    Opened opened{loadSettings(), {}};
-    if (!opened.settings.port.ok) {
-        opened.port.erro = opened.settings.port.erro;
-        return opened;
-    }
-    opened.port = OpenTransport(opened.settings);
-    return opened;
-}
-
-Outcome readStatus(Transport& port, const LibrarySettings& settings, StatusQuery query) {
+Outcome readStatus(const Opened& opened, const LibrarySettings& settings, StatusQuery query) {
+    Transport& port = *opened.port.transport;
     port.DiscardInput();
     if (const IoResult sent = port.Write(StatusRequest(query)); !sent.ok) {
-        return unreachable(settings, sent.erro);
+        return unreachable(opened, sent.erro);
     }
-    const auto deadline = Clock::now() + settings.responseTimeout;
+    const std::chrono::milliseconds timeout = settings.ResponseTimeout();
+    const auto deadline = Clock::now() + timeout;
     for (;;) {
         const ReadResult answer = port.ReadByte(deadline);
         if (answer.kind == ReadResult::Kind::Byte && IsStatusByte(answer.byte)) {
-            const int32_t status = StatusFromByte(query, answer.byte, settings.drawerInverted);
+            const bool inverted = query == StatusQuery::Drawer && settings.DrawerInverted();
+            const int32_t status = StatusFromByte(query, answer.byte, inverted);
             return {status, StatusText(query, status)};
         }
         if (answer.kind == ReadResult::Kind::TimedOut) {
-            return unreachable(settings, "a impressora nao respondeu em " +
-                                             std::to_string(settings.responseTimeout.count()) +
-                                             " ms; verifique se esta ligada e conectada");
+            return unreachable(opened, "a impressora nao respondeu em " +
+                                           std::to_string(timeout.count()) +
+                                           " ms; verifique se esta ligada e conectada");
         }
         if (answer.kind != ReadResult::Kind::Byte) {
-            return unreachable(settings, answer.erro);
+            return unreachable(opened, answer.erro);
         }
     }
 }
 
 } // namespace
 
-PrinterSession::PrinterSession() : PrinterSession([] { return LoadLibrarySettings(); }) {}
+PrinterSession::PrinterSession() : PrinterSession(&LibrarySettings::Find) {}
 
 PrinterSession::PrinterSession(SettingsLoader loadSettings)
     : loadSettings_(std::move(loadSettings)) {}
 
 Outcome PrinterSession::deliver(std::string_view bytes, std::string_view what) {
-    Opened opened = openPort(loadSettings_);
+    const Opened opened = openPort(loadSettings_(), ConnectDeadline::WriteTimeout);
     if (!opened.port.transport) {
-        return unreachable(opened.settings, opened.port.erro);
+        return unreachable(opened, opened.port.erro);
     }
     if (const IoResult sent = opened.port.transport->Write(bytes); !sent.ok) {
-        return unreachable(opened.settings, sent.erro);
+        return unreachable(opened, sent.erro);
     }
-    return {1, std::string(what) + " enviado para " + describePort(opened.settings)};
+    return {1, std::string(what) + " enviado para " + opened.where};
 }
 
 Outcome PrinterSession::sendInTable(std::string_view prefix, std::string_view text,
@@ -134,17 +140,12 @@ Outcome PrinterSession::SendFormatted(std::string_view text, int32_t table, int3
         }
     }
     std::lock_guard lock(mutex_);
-    const std::string prefix = escpos::CancelKanji() + escpos::SelectCodeTable(*codeTable) +
-                               escpos::Underline(underline == 1) +
-                               escpos::CharacterSize(expanded == 1 ? 2 : 1, 1) +
-                               escpos::Bold(bold == 1);
-    const std::string suffix =
-        escpos::Bold(false) + escpos::CharacterSize(1, 1) + escpos::Underline(false);
-    const CodeTable previous = table_;
-    table_ = *codeTable;
-    Outcome outcome = sendInTable(prefix, text, suffix, "Texto formatado");
-    if (outcome.result != 1) {
-        table_ = previous; // the printer never got the switch
+    std::string bytes = formattingOn(*codeTable, underline == 1, expanded == 1, bold == 1);
+    bytes += TranscodeToTable(text, *codeTable);
+    bytes += normalPrint();
+    Outcome outcome = deliver(bytes, "Texto formatado");
+    if (outcome.result == 1) {
+        table_ = *codeTable; // plain text from now on is in this table
     }
     return outcome;
 }
@@ -211,20 +212,21 @@ Outcome PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
 
 Outcome PrinterSession::QueryStatus(StatusQuery query) {
     std::lock_guard lock(mutex_);
-    Opened opened = openPort(loadSettings_);
+    const LibrarySettings settings = loadSettings_();
+    const Opened opened = openPort(settings, ConnectDeadline::ResponseTimeout);
     if (!opened.port.transport) {
-        return unreachable(opened.settings, opened.port.erro);
+        return unreachable(opened, opened.port.erro);
     }
     if (!opened.port.transport->CanRead()) {
-        return unreachable(opened.settings, "esta porta nao le o estado da impressora; use uma "
-                                            "porta serial, USB ou de rede");
+        return unreachable(opened, "esta porta nao le o estado da impressora; use uma "
+                                   "porta serial, USB ou de rede");
     }
-    return readStatus(*opened.port.transport, opened.settings, query);
+    return readStatus(opened, settings, query);
 }
 
 int PrinterSession::Columns() {
     std::lock_guard lock(mutex_);
-    return loadSettings_().columns;
+    return loadSettings_().Columns();
 }
 
 } // namespace vaskor

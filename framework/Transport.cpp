@@ -2,17 +2,21 @@
 
 namespace vaskor {
 
-OpenedTransport OpenTransport(const LibrarySettings& settings) {
-    const PortTarget& target = settings.port.target;
+OpenedTransport OpenTransport(const PortTarget& target, const LibrarySettings& settings,
+                              ConnectDeadline connectDeadline) {
     switch (target.kind) {
     case PortTarget::Kind::Tcp:
-        return OpenTcpPort(target.host, target.tcpPort, settings.writeTimeout);
+        return OpenTcpPort(target.host, target.tcpPort,
+                           connectDeadline == ConnectDeadline::WriteTimeout
+                               ? settings.WriteTimeout()
+                               : settings.ResponseTimeout(),
+                           settings.WriteTimeout());
     case PortTarget::Kind::File:
         return OpenFilePort(target.path);
     case PortTarget::Kind::Device:
         break;
     }
-    return OpenDevicePort(target.path, settings.serial, settings.writeTimeout);
+    return OpenDevicePort(target.path, settings);
 }
 
 } // namespace vaskor
