@@ -133,7 +133,7 @@ class Leitor {
     }
 
     Decimal Valor(pugi::xml_node pai, const char* nome, const std::string& prefixo,
-                  Presenca presenca = Presenca::Opcional, int minCasas = 2, int maxCasas = 2) {
+                  Presenca presenca, int minCasas = 2, int maxCasas = 2) {
         return ValorComTexto(pai, nome, prefixo, presenca, minCasas, maxCasas).first;
     }
 
@@ -302,16 +302,16 @@ Item LeItem(Leitor& leitor, pugi::xml_node det, size_t posicao) {
     item.quantidade = leitor.Valor(prod, "qCom", produto, Presenca::Obrigatorio, 4, 4);
     item.valorUnitario = leitor.Valor(prod, "vUnCom", produto, Presenca::Obrigatorio, 2, 3);
     item.valorProduto = leitor.Valor(prod, "vProd", produto, Presenca::Obrigatorio);
-    item.desconto = leitor.Valor(prod, "vDesc", produto);
-    item.acrescimo = leitor.Valor(prod, "vOutro", produto);
-    item.rateioDesconto = leitor.Valor(prod, "vRatDesc", produto);
-    item.rateioAcrescimo = leitor.Valor(prod, "vRatAcr", produto);
+    item.desconto = leitor.Valor(prod, "vDesc", produto, Presenca::Opcional);
+    item.acrescimo = leitor.Valor(prod, "vOutro", produto, Presenca::Opcional);
+    item.rateioDesconto = leitor.Valor(prod, "vRatDesc", produto, Presenca::Opcional);
+    item.rateioAcrescimo = leitor.Valor(prod, "vRatAcr", produto, Presenca::Opcional);
     const std::string impostos = prefixo + "/imposto";
     const pugi::xml_node imposto = det.child("imposto");
-    item.tributos = leitor.Valor(imposto, "vItem12741", impostos);
+    item.tributos = leitor.Valor(imposto, "vItem12741", impostos, Presenca::Opcional);
     const pugi::xml_node issqn = imposto.child("ISSQN");
-    item.deducaoIssqn = leitor.Valor(issqn, "vDeducISSQN", impostos + "/ISSQN");
-    item.baseIssqn = leitor.Valor(issqn, "vBC", impostos + "/ISSQN");
+    item.deducaoIssqn = leitor.Valor(issqn, "vDeducISSQN", impostos + "/ISSQN", Presenca::Opcional);
+    item.baseIssqn = leitor.Valor(issqn, "vBC", impostos + "/ISSQN", Presenca::Opcional);
     return item;
 }
 
@@ -342,8 +342,10 @@ void LeTotal(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     if (doc.cancelamento)
         return;
     const pugi::xml_node descAcr = total.child("DescAcrEntr");
-    doc.descontoSubtotal = leitor.Valor(descAcr, "vDescSubtot", "total/DescAcrEntr");
-    doc.acrescimoSubtotal = leitor.Valor(descAcr, "vAcresSubtot", "total/DescAcrEntr");
+    doc.descontoSubtotal =
+        leitor.Valor(descAcr, "vDescSubtot", "total/DescAcrEntr", Presenca::Opcional);
+    doc.acrescimoSubtotal =
+        leitor.Valor(descAcr, "vAcresSubtot", "total/DescAcrEntr", Presenca::Opcional);
     if (total.child("vCFeLei12741"))
         doc.tributosTotal = leitor.Valor(total, "vCFeLei12741", "total", Presenca::Obrigatorio);
 }
@@ -359,7 +361,7 @@ void LePagamentos(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     }
     if (pgto && doc.pagamentos.empty())
         leitor.Falha("Campo obrigatorio ausente: pgto/MP");
-    doc.troco = leitor.Valor(pgto, "vTroco", "pgto");
+    doc.troco = leitor.Valor(pgto, "vTroco", "pgto", Presenca::Opcional);
 }
 
 void LeObservacoesFisco(pugi::xml_node pai, SatDocument& doc) {
