@@ -502,7 +502,8 @@ Leitura Interpreta(std::string& conteudo) {
     // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
     // entities nor expands declared ones.
     const pugi::xml_parse_result lido = xml.load_buffer_inplace(
-        conteudo.data(), conteudo.size(), pugi::parse_default | pugi::parse_doctype);
+        conteudo.data(), conteudo.size(),
+        pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!lido)
         return Erro(std::string("Arquivo nao e um XML valido: ") + lido.description() +
                     " (posicao " + std::to_string(lido.offset) + ")");
