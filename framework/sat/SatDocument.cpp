@@ -88,6 +88,17 @@ std::string_view Apara(std::string_view texto) {
 
 // ---- Field reading -------------------------------------------------------------
 
+// All of an element's text: a note may mix plain text and CDATA sections, and the
+// first text lives in the element itself (parse_embed_pcdata).
+std::string TextoDoElemento(pugi::xml_node elemento) {
+    std::string texto = elemento.value();
+    for (pugi::xml_node filho : elemento.children()) {
+        if (filho.type() == pugi::node_pcdata || filho.type() == pugi::node_cdata)
+            texto += filho.value();
+    }
+    return texto;
+}
+
 enum class Presenca { Obrigatorio, Opcional };
 
 constexpr size_t maximoObservacoes = 5000;
@@ -117,7 +128,7 @@ class Leitor {
 
     std::string Texto(pugi::xml_node pai, const char* nome, const std::string& prefixo,
                       Presenca presenca = Presenca::Obrigatorio) {
-        const std::string valor = Limpa(Apara(pai.child(nome).text().get()), false);
+        const std::string valor = Limpa(Apara(TextoDoElemento(pai.child(nome))), false);
         if (valor.empty() && presenca == Presenca::Obrigatorio)
             Ausente(Caminho(prefixo, nome));
         return valor;
@@ -367,13 +378,13 @@ void LePagamentos(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
 void LeObservacoesFisco(pugi::xml_node pai, SatDocument& doc) {
     for (pugi::xml_node obs : pai.children("obsFisco")) {
         doc.observacoesFisco.push_back({Limpa(Apara(obs.attribute("xCampo").value()), false),
-                                        Limpa(Apara(obs.child("xTexto").text().get()), false)});
+                                        Limpa(Apara(TextoDoElemento(obs.child("xTexto"))), false)});
     }
 }
 
 void LeInformacoesAdicionais(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node infAdic = infCFe.child("infAdic");
-    doc.observacoes = Limpa(Apara(infAdic.child("infCpl").text().get()), true);
+    doc.observacoes = Limpa(Apara(TextoDoElemento(infAdic.child("infCpl"))), true);
     // The only free text that keeps its line breaks: without its limit, a file of line
     // breaks would become a receipt of millions of blank lines.
     if (Largura(doc.observacoes) > maximoObservacoes)
