@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sstream>
 #include <unistd.h>
 
@@ -68,18 +69,26 @@ TEST_F(Profile, WrittenValuesReadBackUnchanged) {
     }
 }
 
-TEST_F(Profile, RefusedWriteRaisesAndLeavesTheFileAlone) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
+// Root may write anywhere, so the refused write runs as an ordinary user.
+[[noreturn]] void writeAsOrdinaryUser(const std::string& path) {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        std::exit(2);
     }
-    write("[Sistema]\nPorta=COM1\n");
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     try {
         ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
-        FAIL() << "no error";
     } catch (const ProfileWriteError& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+        std::cerr << error.what();
+        std::exit(0);
     }
+    std::exit(1);
+}
+
+TEST_F(Profile, RefusedWriteRaisesAndLeavesTheFileAlone) {
+    write("[Sistema]\nPorta=COM1\n");
+    fs::permissions(folder, fs::perms(0555));
+    EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0),
+                "^Unable to write to " + path + "$");
     EXPECT_EQ(content(), "[Sistema]\nPorta=COM1\n");
 }
 
