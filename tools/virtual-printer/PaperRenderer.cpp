@@ -194,7 +194,7 @@ void PaperRenderer::PrintLine() {
         AppendUtf8(text, glyph.character);
     }
     const bool blank = line_.empty();
-    if (!blank && receipt_.height < limits_.maxReceiptHeight) {
+    if (!blank && !receipt_.heightLimitReached) {
         QImage band = NewBand(std::max(kLineSpacing, glyphHeight + kLineSpacing - 24));
         int x = JustifiedLeft(lineWidth_, lineJustification_);
         for (const PlacedGlyph& glyph : line_) {
@@ -216,10 +216,13 @@ void PaperRenderer::BlitGlyph(QImage& band, const PlacedGlyph& glyph, int x, int
     const int width = cell.width() * modes.widthScale;
     const int height = cell.height() * modes.heightScale;
     const int top = bottom - height;
+    const int visibleWidth = std::min(width, paperWidth_ - x);
+    const uchar* cellBits = cell.constBits();
+    uchar* bandBits = band.bits();
     for (int y = 0; y < height; ++y) {
-        const uchar* source = cell.constScanLine(y / modes.heightScale);
-        uchar* target = band.scanLine(top + y) + x;
-        for (int dx = 0; dx < width && x + dx < paperWidth_; ++dx)
+        const uchar* source = cellBits + (y / modes.heightScale) * cell.bytesPerLine();
+        uchar* target = bandBits + (top + y) * band.bytesPerLine() + x;
+        for (int dx = 0; dx < visibleWidth; ++dx)
             target[dx] = std::min(target[dx], source[dx / modes.widthScale]);
     }
     for (int line = 0; line < modes.underline; ++line) {
@@ -238,7 +241,7 @@ void PaperRenderer::Cut(int mode, int feedDots) {
     const bool feedFirst = mode >= 65;
     if (feedFirst)
         Feed(kCutterFeed + feedDots);
-    const bool partial = Selector(mode) % 2 == 1 || mode == 66 || mode == 98 || mode == 104;
+    const bool partial = mode == 1 || mode == 49 || mode == 66 || mode == 98 || mode == 104;
     receipt_.end = partial ? ReceiptEnd::PartialCut : ReceiptEnd::FullCut;
     AppendTranscript(partial ? "-------- partial cut --------\n"
                              : "---------- full cut ----------\n");
