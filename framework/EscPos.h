@@ -14,17 +14,17 @@ enum class Justification : uint8_t { Left = 0, Center = 1, Right = 2 };
 enum class Font : uint8_t { A = 0, B = 1 };
 enum class CutKind : uint8_t { Full, Partial };
 
-std::string Initialize();                          // ESC @
-std::string CancelKanji();                         // FS .
-std::string SelectCodeTable(CodeTable table);      // ESC t n
-std::string Bold(bool on);                         // ESC E n
-std::string Underline(bool on);                    // ESC - n
-std::string CharacterSize(int width, int height);  // GS ! n, each 1..8
-std::string Justify(Justification justification);  // ESC a n
-std::string SelectFont(Font font);                 // ESC M n
-std::string FeedLines(int lines);                  // ESC d n
-std::string FeedAndCut(CutKind kind);              // GS V 65/66 0
-std::string DrawerPulse();                         // ESC p 0 25 250
+std::string Initialize();                         // ESC @
+std::string CancelKanji();                        // FS .
+std::string SelectCodeTable(CodeTable table);     // ESC t n
+std::string Bold(bool on);                        // ESC E n
+std::string Underline(bool on);                   // ESC - n
+std::string CharacterSize(int width, int height); // GS ! n, each 1..8
+std::string Justify(Justification justification); // ESC a n
+std::string SelectFont(Font font);                // ESC M n
+std::string FeedLines(int lines);                 // ESC d n
+std::string FeedAndCut(CutKind kind);             // GS V 65/66 0
+std::string DrawerPulse();                        // ESC p 0 25 250
 
 struct BarcodeSetup {
     int height = 80;     // dots, 1..255

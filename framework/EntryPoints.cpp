@@ -1,0 +1,227 @@
+// The library's C entry points: each checks its arguments, calls the printer session
+// and records the reply text. Nothing escapes them: no exception, no output.
+
+#include "PrinterSession.h"
+#include "SatExtract.h"
+#include "Vaskor_Declaracoes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <mutex>
+
+namespace {
+
+using vaskor::Outcome;
+using vaskor::StatusQuery;
+using vaskor::Symbology;
+
+constexpr std::size_t kReplyCapacity = 200;
+
+// A fixed buffer: recording a reply never allocates, and nothing is left at exit.
+std::mutex replyMutex;
+char replyText[kReplyCapacity + 1] = "";
+
+// Cut at a UTF-8 character boundary, so a long path never ends in half a character.
+std::size_t fittingLength(const std::string& text) {
+    if (text.size() <= kReplyCapacity) {
+        return text.size();
+    }
+    std::size_t length = kReplyCapacity;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    return length;
+}
+
+void recordReply(const std::string& text) {
+    std::lock_guard lock(replyMutex);
+    const std::size_t length = fittingLength(text);
+    std::memcpy(replyText, text.data(), length);
+    replyText[length] = '\0';
+}
+
+vaskor::PrinterSession& session() {
+    static vaskor::PrinterSession instance;
+    return instance;
+}
+
+template <typename Operation> int32_t run(Operation operation) noexcept {
+    try {
+        const Outcome outcome = operation();
+        recordReply(outcome.reply);
+        return outcome.result;
+    } catch (const std::exception& error) {
+        try {
+            recordReply(std::string("Erro interno da biblioteca: ") + error.what());
+        } catch (...) {
+            recordReply({});
+        }
+    } catch (...) {
+        recordReply({});
+    }
+    return 0;
+}
+
+Outcome nullArgument(const char* name) {
+    return {-1, std::string("O argumento ") + name + " e nulo; nada foi enviado"};
+}
+
+template <typename Operation>
+int32_t withText(const char* text, const char* name, Operation operation) noexcept {
+    return run(
+        [&] { return text != nullptr ? operation(std::string_view(text)) : nullArgument(name); });
+}
+
+int32_t printBarcode(Symbology symbology, const char* dados) noexcept {
+    return withText(dados, "dados",
+                    [&](std::string_view data) { return session().PrintBarcode(symbology, data); });
+}
+
+int32_t queryStatus(StatusQuery query) noexcept {
+    return run([&] { return session().QueryStatus(query); });
+}
+
+int32_t printSatReceipt(const char* caminho, vaskor::sat::Extrato tipo) noexcept {
+    return withText(caminho, "caminho", [&](std::string_view path) {
+        const vaskor::sat::Resultado extract =
+            vaskor::sat::MontaExtrato(std::string(path), tipo, session().Columns());
+        if (!extract.ok) {
+            return Outcome{-1, extract.mensagem};
+        }
+        return session().SendBytes(extract.bytes, "Extrato do cupom SAT");
+    });
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t Vaskor_EnviaBuffer(const char* texto) {
+    return withText(texto, "texto", [](std::string_view text) { return session().SendText(text); });
+}
+
+int32_t Vaskor_EnviaBufferTam(const char* dados, int32_t tamanho) {
+    return run([&] {
+        if (tamanho < 0) {
+            return Outcome{-1,
+                           "Tamanho " + std::to_string(tamanho) + " invalido; nada foi enviado"};
+        }
+        if (dados == nullptr && tamanho > 0) {
+            return nullArgument("dados");
+        }
+        const std::string_view bytes(dados != nullptr ? dados : "",
+                                     static_cast<std::size_t>(tamanho));
+        return session().SendBytes(bytes, "Bloco de " + std::to_string(tamanho) + " bytes");
+    });
+}
+
+int32_t Vaskor_EnviaBufferFormatado(const char* texto, int32_t tabela, int32_t /*reservado*/,
+                                    int32_t sublinhado, int32_t expandido, int32_t negrito) {
+    return withText(texto, "texto", [&](std::string_view text) {
+        return session().SendFormatted(text, tabela, sublinhado, expandido, negrito);
+    });
+}
+
+int32_t Vaskor_ImprimeNegrito(const char* texto) {
+    return withText(texto, "texto", [](std::string_view text) { return session().SendBold(text); });
+}
+
+int32_t Vaskor_ImprimeExpandido(const char* texto) {
+    return withText(texto, "texto",
+                    [](std::string_view text) { return session().SendExpanded(text); });
+}
+
+int32_t Vaskor_AcionaGuilhotina(int32_t modo) {
+    return run([&] { return session().Cut(modo); });
+}
+
+int32_t Vaskor_AcionaGuilhotinaParcial(void) {
+    return run([] { return session().CutPartial(); });
+}
+
+int32_t Vaskor_AcionaGaveta(void) {
+    return run([] { return session().OpenDrawer(); });
+}
+
+int32_t Vaskor_ConfiguraCodigoBarras(int32_t altura, int32_t largura, int32_t posicaoHri,
+                                     int32_t fonteHri, int32_t /*reservado*/) {
+    return run([&] { return session().ConfigureBarcode(altura, largura, posicaoHri, fonteHri); });
+}
+
+int32_t Vaskor_ImprimeCodigoBarrasCODABAR(const char* dados) {
+    return printBarcode(Symbology::Codabar, dados);
+}
+
+int32_t Vaskor_ImprimeCodigoBarrasCODE128(const char* dados) {
+    return printBarcode(Symbology::Code128, dados);
+}
+
+int32_t Vaskor_ImprimeCodigoBarrasCODE39(const char* dados) {
+    return printBarcode(Symbology::Code39, dados);
+}
+
+int32_t Vaskor_ImprimeCodigoBarrasCODE93(const char* dados) {
+    return printBarcode(Symbology::Code93, dados);
+}
+
+int32_t Vaskor_ImprimeCodigoBarrasEAN13(const char* dados) {
+    return printBarcode(Symbology::Ean13, dados);
+}
+
+int32_t Vaskor_ImprimeCodigoBarrasEAN8(const char* dados) {
+    return printBarcode(Symbology::Ean8, dados);
+}
+
+int32_t Vaskor_ImprimeCodigoBarrasITF(const char* dados) {
+    return printBarcode(Symbology::Itf, dados);
+}
+
+int32_t Vaskor_ImprimeCodigoBarrasUPCA(const char* dados) {
+    return printBarcode(Symbology::UpcA, dados);
+}
+
+int32_t Vaskor_ImprimeCodigoBarrasUPCE(const char* dados) {
+    return printBarcode(Symbology::UpcE, dados);
+}
+
+int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoModulo,
+                                         const char* dados) {
+    return withText(dados, "dados", [&](std::string_view data) {
+        return session().PrintQrCode(correcaoErro, tamanhoModulo, data);
+    });
+}
+
+int32_t Vaskor_VerificaOnLine(void) {
+    return queryStatus(StatusQuery::OnLine);
+}
+
+int32_t Vaskor_VerificaFimPapel(void) {
+    return queryStatus(StatusQuery::PaperEnd);
+}
+
+int32_t Vaskor_VerificaPoucoPapel(void) {
+    return queryStatus(StatusQuery::PaperLow);
+}
+
+int32_t Vaskor_VerificaEstadoGaveta(void) {
+    return queryStatus(StatusQuery::Drawer);
+}
+
+int32_t Vaskor_ImprimeCupomSATCompleto(const char* caminho) {
+    return printSatReceipt(caminho, vaskor::sat::Extrato::Completo);
+}
+
+int32_t Vaskor_ImprimeCupomSATResumido(const char* caminho) {
+    return printSatReceipt(caminho, vaskor::sat::Extrato::Resumido);
+}
+
+int32_t Vaskor_RetornoImpressora(char* buffer) {
+    if (buffer != nullptr) {
+        std::lock_guard lock(replyMutex);
+        std::memcpy(buffer, replyText, std::strlen(replyText) + 1);
+    }
+    return 1;
+}
+
+} // extern "C"

@@ -1,0 +1,109 @@
+#include "EscPos.h"
+
+#include <algorithm>
+
+namespace vaskor::escpos {
+
+namespace {
+
+constexpr char kEsc = 0x1B;
+constexpr char kGs = 0x1D;
+constexpr char kFs = 0x1C;
+
+char byteOf(int value) {
+    return static_cast<char>(std::clamp(value, 0, 255));
+}
+
+std::string command(std::initializer_list<char> bytes) {
+    return std::string(bytes);
+}
+
+// GS ( k with cn = 0x31 (QR Code): pL pH count the bytes after themselves.
+std::string qrFunction(char fn, std::string_view parameters) {
+    const std::size_t length = parameters.size() + 2;
+    std::string out = command({kGs, '(', 'k', static_cast<char>(length & 0xFF),
+                               static_cast<char>((length >> 8) & 0xFF), 0x31, fn});
+    out += parameters;
+    return out;
+}
+
+} // namespace
+
+std::string Initialize() {
+    return command({kEsc, '@'});
+}
+
+std::string CancelKanji() {
+    return command({kFs, '.'});
+}
+
+std::string SelectCodeTable(CodeTable table) {
+    return command({kEsc, 't', static_cast<char>(table)});
+}
+
+std::string Bold(bool on) {
+    return command({kEsc, 'E', static_cast<char>(on ? 1 : 0)});
+}
+
+std::string Underline(bool on) {
+    return command({kEsc, '-', static_cast<char>(on ? 1 : 0)});
+}
+
+std::string CharacterSize(int width, int height) {
+    const int w = std::clamp(width, 1, 8) - 1;
+    const int h = std::clamp(height, 1, 8) - 1;
+    return command({kGs, '!', static_cast<char>((w << 4) | h)});
+}
+
+std::string Justify(Justification justification) {
+    return command({kEsc, 'a', static_cast<char>(justification)});
+}
+
+std::string SelectFont(Font font) {
+    return command({kEsc, 'M', static_cast<char>(font)});
+}
+
+std::string FeedLines(int lines) {
+    return command({kEsc, 'd', byteOf(lines)});
+}
+
+std::string FeedAndCut(CutKind kind) {
+    return command({kGs, 'V', kind == CutKind::Full ? 'A' : 'B', 0});
+}
+
+std::string DrawerPulse() {
+    return command({kEsc, 'p', 0, 25, static_cast<char>(250)});
+}
+
+std::string ConfigureBarcode(const BarcodeSetup& setup) {
+    return command({kGs, 'h', byteOf(setup.height), kGs, 'w', byteOf(setup.moduleWidth), kGs, 'H',
+                    byteOf(setup.hriPosition), kGs, 'f', byteOf(setup.hriFont)});
+}
+
+std::string Barcode(uint8_t symbology, std::string_view data) {
+    const std::size_t length = std::min<std::size_t>(data.size(), 255);
+    std::string out = command({kGs, 'k', static_cast<char>(symbology), static_cast<char>(length)});
+    out += data.substr(0, length);
+    return out;
+}
+
+std::string Code128SetC(std::string_view digits) {
+    std::string out = "{C";
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+        out += static_cast<char>((digits[i] - '0') * 10 + (digits[i + 1] - '0'));
+    }
+    return out;
+}
+
+std::string QrCode(std::string_view data, int moduleSize, int errorCorrection) {
+    std::string out = qrFunction('A', std::string{'2', 0});
+    out += qrFunction('C', std::string(1, byteOf(std::clamp(moduleSize, 1, 16))));
+    out += qrFunction('E', std::string(1, byteOf(std::clamp(errorCorrection, 48, 51))));
+    std::string store{'0'};
+    store += data;
+    out += qrFunction('P', store);
+    out += qrFunction('Q', "0");
+    return out;
+}
+
+} // namespace vaskor::escpos

@@ -1,0 +1,100 @@
+// tcp://HOST:PORT, a network printer's raw port (9100 by convention).
+
+#include "FdTransport.h"
+
+#include <cerrno>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace vaskor {
+
+namespace {
+
+struct Connection {
+    UniqueFd fd;
+    int error = 0; // errno of the failure, ETIMEDOUT when the deadline passed
+};
+
+int waitForConnection(int fd, Clock::time_point deadline) {
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd entry{fd, POLLOUT, 0};
+        const int ready = poll(&entry, 1, static_cast<int>(std::max<int64_t>(left, 0)));
+        if (ready == 0) {
+            return ETIMEDOUT;
+        }
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        int error = ready < 0 ? errno : 0;
+        socklen_t length = sizeof error;
+        if (ready > 0) {
+            getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+        }
+        return error;
+    }
+}
+
+Connection connectTo(const addrinfo& address, Clock::time_point deadline) {
+    Connection connection{
+        UniqueFd(socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                        address.ai_protocol)),
+        0};
+    if (!connection.fd.Valid()) {
+        connection.error = errno;
+        return connection;
+    }
+    if (connect(connection.fd.Get(), address.ai_addr, address.ai_addrlen) != 0) {
+        connection.error =
+            errno == EINPROGRESS ? waitForConnection(connection.fd.Get(), deadline) : errno;
+    }
+    if (connection.error == 0) {
+        // Status queries are three bytes that must not wait for more to come.
+        const int on = 1;
+        setsockopt(connection.fd.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+    return connection;
+}
+
+} // namespace
+
+OpenedTransport OpenTcpPort(const std::string& host, uint16_t port,
+                            std::chrono::milliseconds writeTimeout) {
+    const std::string where = host + ":" + std::to_string(port);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
+        return {nullptr,
+                "o endereco " + host + " nao foi encontrado; verifique o nome em VASKOR.INI"};
+    }
+    const auto deadline = Clock::now() + writeTimeout;
+    Connection connection{UniqueFd(), EHOSTUNREACH};
+    for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
+        connection = connectTo(*address, deadline);
+        if (connection.error == 0 || connection.error == ETIMEDOUT) {
+            break;
+        }
+    }
+    freeaddrinfo(found);
+    if (connection.error == ETIMEDOUT) {
+        return {nullptr, "sem resposta de " + where + " em " +
+                             std::to_string(writeTimeout.count()) +
+                             " ms; verifique se a impressora esta ligada e na rede"};
+    }
+    if (connection.error != 0) {
+        return {nullptr, "sem conexao com " + where + " (" + SystemReason(connection.error) +
+                             "); verifique o endereco e se a impressora esta ligada"};
+    }
+    return {std::make_unique<FdTransport>(std::move(connection.fd), FdTransport::Kind::Socket,
+                                          writeTimeout),
+            {}};
+}
+
+} // namespace vaskor

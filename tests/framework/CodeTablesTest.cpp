@@ -1,0 +1,105 @@
+// The code tables against glibc's iconv, an independent reference.
+
+#include "CodeTables.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+namespace vaskor {
+namespace {
+
+std::string utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// iconv's byte for one character, or '?' when the table has none.
+char iconvByte(const char* table, char32_t c) {
+    iconv_t converter = iconv_open(table, "UTF-8");
+    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << table;
+    std::string in = utf8(c);
+    char out[8] = {};
+    char* inPtr = in.data();
+    char* outPtr = out;
+    std::size_t inLeft = in.size();
+    std::size_t outLeft = sizeof out;
+    const std::size_t done = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(converter);
+    return done == static_cast<std::size_t>(-1) || outPtr - out != 1 ? '?' : out[0];
+}
+
+struct Table {
+    CodeTable table;
+    const char* iconvName;
+};
+
+class CodeTables : public ::testing::TestWithParam<Table> {};
+
+TEST_P(CodeTables, EveryLatin1CharacterMatchesIconv) {
+    for (char32_t c = 0; c <= 0xFF; ++c) {
+        EXPECT_EQ(TranscodeToTable(utf8(c), GetParam().table),
+                  std::string(1, iconvByte(GetParam().iconvName, c)))
+            << GetParam().iconvName << " U+" << std::hex << static_cast<uint32_t>(c);
+    }
+}
+
+TEST_P(CodeTables, EveryByteOfTheTableIsReachable) {
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        iconv_t converter = iconv_open("UTF-8", GetParam().iconvName);
+        char in = static_cast<char>(byte);
+        char out[8] = {};
+        char* inPtr = &in;
+        char* outPtr = out;
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
+        iconv_close(converter);
+        EXPECT_EQ(TranscodeToTable(std::string(out, outPtr), GetParam().table), std::string(1, in))
+            << GetParam().iconvName << " byte " << byte;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pc, CodeTables,
+                         ::testing::Values(Table{CodeTable::PC437, "IBM437"},
+                                           Table{CodeTable::PC850, "IBM850"},
+                                           Table{CodeTable::PC860, "IBM860"}));
+
+TEST(Transcoding, InputThatIsNotUtf8IsReadAsWindows1252) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out; // in PC850
+    };
+    const std::vector<Case> cases = {
+        {"a lone Latin-1 byte", "caf\xE9", "caf\x82"},
+        {"Windows-1252 punctuation", "\x93x\x94", "?x?"},
+        {"undefined Windows-1252 byte", "\x81", "?"},
+        {"a cut sequence", "\xC3", "\xC7"},                    // Ã
+        {"an overlong slash", "\xC0\xAF", "\xB7\xEE"},         // byte by byte: A grave, macron
+        {"an encoded surrogate", "\xED\xA0\x80", "\xA1\xFF?"}, // i acute, no-break space, euro
+        {"a character beyond the table", "\xE2\x82\xAC", "?"}, // € is not in PC850
+        {"four bytes, one character", "\xF0\x9F\x98\x80", "?"},
+        {"controls pass", std::string("\x1B\x00\r\n", 4), std::string("\x1B\x00\r\n", 4)},
+        {"mixed",
+         "\xC3\xA7"
+         "\xE7",
+         "\x87\x87"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TranscodeToTable(c.in, CodeTable::PC850), c.out) << c.name;
+    }
+}
+
+} // namespace
+} // namespace vaskor

@@ -1,0 +1,111 @@
+// The network path against a loopback TCP server on an ephemeral port.
+
+#include "TestPrinters.h"
+#include "Vaskor_Declaracoes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vaskor::test {
+namespace {
+
+class NetworkPort : public ::testing::Test {
+  protected:
+    void UsePort(uint16_t port, const std::string& extra = "") const {
+        ini_.Write("[Sistema]\nPorta=COM4\n[Portas]\nCOM4=tcp://127.0.0.1:" + std::to_string(port) +
+                   "\n" + extra);
+    }
+
+    IniBesideExecutable ini_;
+};
+
+// Reads the connection to its end, answering status requests on the way.
+LoopbackServer::Handler printerThatAnswers(Received& received, StatusResponder& responder) {
+    return [&](int fd) {
+        std::array<char, 4096> buffer{};
+        for (ssize_t got; (got = recv(fd, buffer.data(), buffer.size(), 0)) > 0;) {
+            received.Append(buffer.data(), static_cast<std::size_t>(got));
+            const std::string reply =
+                responder.Feed({buffer.data(), static_cast<std::size_t>(got)});
+            send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        }
+        close(fd);
+    };
+}
+
+TEST_F(NetworkPort, BytesArriveAndStatusIsAnswered) {
+    Received received;
+    StatusResponder responder;
+    responder.SetAnswers({0x1A, 0x1E, ""});
+    LoopbackServer server(printerThatAnswers(received, responder));
+    UsePort(server.Port());
+    ASSERT_EQ(Vaskor_AcionaGuilhotina(1), 1) << LastReply();
+    EXPECT_EQ(received.WaitFor(4), std::string("\x1D\x56\x41\x00", 4));
+    EXPECT_EQ(Vaskor_VerificaOnLine(), 2) << LastReply();
+    EXPECT_EQ(Vaskor_VerificaFimPapel(), 1) << LastReply();
+    EXPECT_EQ(Vaskor_VerificaPoucoPapel(), 2) << LastReply();
+    EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 1) << LastReply();
+}
+
+TEST_F(NetworkPort, APeerThatClosesMidWriteGivesZero) {
+    LoopbackServer server(
+        [](int fd) {
+            char first = 0;
+            recv(fd, &first, 1, 0);
+            close(fd); // with data unread: the connection is reset
+        },
+        4096);
+    UsePort(server.Port());
+    const std::string job(8 << 20, 'x');
+    EXPECT_EQ(Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())), 0);
+    EXPECT_NE(LastReply().find("fechou a conexao"), std::string::npos) << LastReply();
+}
+
+TEST_F(NetworkPort, APeerThatNeverReadsStallsTheWriteUntilTheDeadline) {
+    LoopbackServer* self = nullptr;
+    LoopbackServer server([&](int fd) { self->Keep(fd); }, 4096);
+    self = &server;
+    UsePort(server.Port(), "[Impressora]\nTempoEscrita=100\n");
+    const std::string job(8 << 20, 'x');
+    EXPECT_EQ(Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())), 0);
+    EXPECT_NE(LastReply().find("nao recebeu dados por 100 ms"), std::string::npos) << LastReply();
+}
+
+TEST_F(NetworkPort, APeerThatNeverAnswersGivesZero) {
+    LoopbackServer* self = nullptr;
+    LoopbackServer server([&](int fd) { self->Keep(fd); });
+    self = &server;
+    UsePort(server.Port(), "[Impressora]\nTempoResposta=50\n");
+    EXPECT_EQ(Vaskor_VerificaPoucoPapel(), 0);
+    EXPECT_NE(LastReply().find("nao respondeu em 50 ms"), std::string::npos) << LastReply();
+}
+
+TEST_F(NetworkPort, APeerThatClosesBeforeAnsweringGivesZero) {
+    LoopbackServer server([](int fd) {
+        pollfd entry{fd, POLLIN, 0};
+        poll(&entry, 1, 5000); // the request arrived
+        close(fd);
+    });
+    UsePort(server.Port());
+    EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
+    EXPECT_NE(LastReply().find("fechou a conexao"), std::string::npos) << LastReply();
+}
+
+TEST_F(NetworkPort, ARefusedConnectionGivesZero) {
+    uint16_t unused = 0;
+    {
+        LoopbackServer closed([](int fd) { close(fd); });
+        unused = closed.Port();
+    }
+    UsePort(unused);
+    EXPECT_EQ(Vaskor_AcionaGaveta(), 0);
+    EXPECT_NE(LastReply().find("Connection refused"), std::string::npos) << LastReply();
+}
+
+} // namespace
+} // namespace vaskor::test

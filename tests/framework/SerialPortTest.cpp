@@ -1,0 +1,145 @@
+// The serial path against a pseudo-terminal: the library opens the slave as its port,
+// the test plays the printer on the master.
+
+#include "TestPrinters.h"
+#include "Vaskor_Declaracoes.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <future>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vaskor::test {
+namespace {
+
+class SerialPort : public ::testing::Test {
+  protected:
+    void UsePort(const std::string& extra = "") const {
+        ini_.Write("[Sistema]\nPorta=COM3\n[Portas]\nCOM3=" + printer_.SlavePath() + "\n" + extra);
+    }
+
+    termios LineMode() const {
+        const int fd = open(printer_.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+        termios mode{};
+        tcgetattr(fd, &mode);
+        close(fd);
+        return mode;
+    }
+
+    IniBesideExecutable ini_;
+    PtyPrinter printer_;
+};
+
+TEST_F(SerialPort, RawModePassesEveryByteValueUnchanged) {
+    UsePort();
+    printer_.Start();
+    std::string all;
+    for (int value = 0; value < 256; ++value) {
+        all += static_cast<char>(value);
+    }
+    ASSERT_EQ(Vaskor_EnviaBufferTam(all.data(), static_cast<int32_t>(all.size())), 1)
+        << LastReply();
+    EXPECT_EQ(printer_.Bytes().WaitFor(all.size()), all);
+}
+
+struct StatusCase {
+    const char* name;
+    StatusAnswers answers;
+    const char* settings;
+    int32_t onLine, paperEnd, paperLow, drawer;
+};
+
+TEST_F(SerialPort, StatusQueriesReadTheAnswerBits) {
+    const std::vector<StatusCase> cases = {
+        {"all well", {0x12, 0x12, ""}, "", 1, 1, 1, 1},
+        {"all raised", {0x1E, 0x7E, ""}, "", 2, 2, 2, 2},
+        {"paper end alone", {0x12, 0x72, ""}, "", 1, 2, 1, 1},
+        {"drawer sensor inverted, bit clear", {0x12, 0x12, ""}, "GavetaInvertida=1\n", 1, 1, 1, 2},
+        {"drawer sensor inverted, bit set", {0x16, 0x12, ""}, "GavetaInvertida=1\n", 1, 1, 1, 1},
+        // Bytes that are not of the status form (XOFF, 0x00, 0xFF) are passed over.
+        {"noise before each answer", {0x1E, 0x1E, std::string("\x00\xFF\x13", 3)}, "", 2, 1, 2, 2},
+    };
+    printer_.Start();
+    for (const StatusCase& c : cases) {
+        UsePort(std::string("[Impressora]\n") + c.settings);
+        printer_.Responder().SetAnswers(c.answers);
+        EXPECT_EQ(Vaskor_VerificaOnLine(), c.onLine) << c.name << ": " << LastReply();
+        EXPECT_EQ(Vaskor_VerificaFimPapel(), c.paperEnd) << c.name << ": " << LastReply();
+        EXPECT_EQ(Vaskor_VerificaPoucoPapel(), c.paperLow) << c.name << ": " << LastReply();
+        EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), c.drawer) << c.name << ": " << LastReply();
+    }
+    const std::string requests = printer_.Bytes().Snapshot();
+    EXPECT_EQ(requests.substr(0, 12),
+              std::string("\x10\x04\x01\x10\x04\x04\x10\x04\x04\x10\x04\x01", 12));
+}
+
+TEST_F(SerialPort, StaleInputIsDiscardedBeforeAsking) {
+    UsePort();
+    printer_.WriteToComputer("\x1E"); // an old "off line" answer nobody read
+    printer_.WaitUntilComputerCanRead();
+    printer_.Responder().SetAnswers({0x12, 0x12, ""});
+    printer_.Start();
+    EXPECT_EQ(Vaskor_VerificaOnLine(), 1) << LastReply();
+    EXPECT_EQ(LastReply(), "Impressora on line");
+}
+
+TEST_F(SerialPort, NoAnswerWithinTheResponseTimeGivesZero) {
+    UsePort("[Impressora]\nTempoResposta=50\n");
+    printer_.Start();
+    EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 0);
+    EXPECT_NE(LastReply().find("nao respondeu em 50 ms"), std::string::npos) << LastReply();
+}
+
+TEST_F(SerialPort, SpeedAndFlowControlComeFromTheSettings) {
+    printer_.Start();
+    UsePort("[Serial]\nVelocidade=115200\nControleFluxo=xonxoff\n");
+    ASSERT_EQ(Vaskor_EnviaBuffer("x"), 1) << LastReply();
+    termios mode = LineMode();
+    EXPECT_EQ(cfgetospeed(&mode), static_cast<speed_t>(B115200));
+    EXPECT_TRUE(mode.c_iflag & IXON);
+    EXPECT_FALSE(mode.c_iflag & IXANY);
+    EXPECT_FALSE(mode.c_oflag & OPOST);
+    EXPECT_FALSE(mode.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+    UsePort("[Serial]\nControleFluxo=RTSCTS\n");
+    ASSERT_EQ(Vaskor_EnviaBuffer("y"), 1) << LastReply();
+    mode = LineMode();
+    EXPECT_EQ(cfgetospeed(&mode), static_cast<speed_t>(B9600));
+    EXPECT_FALSE(mode.c_iflag & IXON);
+}
+
+TEST_F(SerialPort, UnsupportedLineSettingsAreReportedAndNothingIsSent) {
+    printer_.Start();
+    for (const char* settings : {"[Serial]\nVelocidade=12345\n", "[Serial]\nControleFluxo=dtr\n"}) {
+        UsePort(settings);
+        EXPECT_EQ(Vaskor_EnviaBuffer("x"), 0) << settings;
+        EXPECT_NE(LastReply().find("[Serial]"), std::string::npos) << LastReply();
+    }
+    UsePort();
+    ASSERT_EQ(Vaskor_EnviaBuffer("z"), 1);
+    EXPECT_EQ(printer_.Bytes().WaitFor(1), "z");
+}
+
+TEST_F(SerialPort, APrinterUnpluggedMidJobGivesZero) {
+    UsePort("[Impressora]\nTempoEscrita=60000\n");
+    const std::string job(1 << 20, 'x'); // far more than the line holds while nobody reads
+    auto result = std::async(std::launch::async, [&] {
+        return Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size()));
+    });
+    ASSERT_TRUE(printer_.WaitUntilDataWaiting(std::chrono::seconds(5)));
+    printer_.Unplug();
+    EXPECT_EQ(result.get(), 0);
+    EXPECT_NE(LastReply().find("COM3"), std::string::npos) << LastReply();
+}
+
+TEST_F(SerialPort, AMissingDeviceGivesZeroAtOnce) {
+    UsePort();
+    printer_.Unplug();
+    EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
+    EXPECT_EQ(Vaskor_EnviaBuffer("x"), 0);
+    EXPECT_NE(LastReply().find("nao foi possivel abrir"), std::string::npos) << LastReply();
+}
+
+} // namespace
+} // namespace vaskor::test
