@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <map>
 
@@ -131,6 +132,32 @@ TEST_P(RoundTrip, DrawerPulseOpensTheDrawer) {
     Vaskor_AcionaGaveta();
     EXPECT_TRUE(printer_->WaitForLine("status on-line=1 paper-end=0 paper-near-end=0 drawer=open"));
     EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 2);
+}
+
+// The QR payload as the XML gives it: key|date and time|amount|consumer|signature.
+std::string QrPayloadOf(const char* xmlPath) {
+    pugi::xml_document document;
+    document.load_file(xmlPath);
+    const pugi::xml_node cfe = document.child("CFe").child("infCFe");
+    const pugi::xml_node ide = cfe.child("ide"), dest = cfe.child("dest");
+    const std::string consumer =
+        dest.child("CPF") ? dest.child_value("CPF") : dest.child_value("CNPJ");
+    return std::string(cfe.attribute("Id").value()).substr(3) + "|" + ide.child_value("dEmi") +
+           ide.child_value("hEmi") + "|" + cfe.child("total").child_value("vCFe") + "|" + consumer +
+           "|" + ide.child_value("assinaturaQRCODE");
+}
+
+TEST_P(RoundTrip, SatExtractQrCodeAndKeyReadBack) {
+    const char* sample = SAT_SAMPLES_DIR "/cfe-v006-31itens-10mp-teste.xml";
+    const std::string payload = QrPayloadOf(sample);
+    ASSERT_GT(payload.size(), 44u + 300u);
+    ASSERT_EQ(Vaskor_ImprimeCupomSATCompleto(sample), 1);
+    const QString png = printer_->WaitForReceipt();
+    QString error;
+    const QStringList read = ReadBarcodes(png, Reader::Zbar, &error);
+    EXPECT_TRUE(read.contains(QString::fromStdString(payload))) << read.join("\n").toStdString();
+    EXPECT_TRUE(read.contains(QString::fromStdString(payload.substr(0, 44))))
+        << "the key's Code 128";
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RoundTrip, testing::Values(false, true),
