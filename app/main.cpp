@@ -1,0 +1,11 @@
+#include "Vaskor.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication aplicacao(argc, argv);
+    TForm1 janela;
+    Form1 = &janela;
+    janela.show();
+    return aplicacao.exec();
+}

@@ -1,0 +1,364 @@
+// Text, cutter, drawer, feed and barcode buttons: the calls each press sends, in order,
+// and what the operator is told when the library reports a failure.
+
+#include "AmostrasCodigoBarras.h"
+#include "ComboBox.h"
+#include "ModalAnswerer.h"
+#include "RadioGroup.h"
+#include "TestWindow.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+const QString kReplyBuffer = textCall("Vaskor_RetornoImpressora", QString(200, ' '));
+
+QString formatted(const QString& text, int table, int underline, int expanded, int bold) {
+    return QString(R"(Vaskor_EnviaBufferFormatado("%1", %2, 0, %3, %4, %5))")
+        .arg(text)
+        .arg(table)
+        .arg(underline)
+        .arg(expanded)
+        .arg(bold);
+}
+
+QString configure(int height, int width, int position, int font) {
+    return QString("Vaskor_ConfiguraCodigoBarras(%1, %2, %3, %4, 0)")
+        .arg(height)
+        .arg(width)
+        .arg(position)
+        .arg(font);
+}
+
+// The box of asterisks above a barcode, built here independently of the window.
+QStringList titleBox(const QString& name) {
+    const QString stars = QString(name.size() + 4, '*') + R"(\r\n)";
+    const QString blank = "*" + QString(name.size() + 2, ' ') + R"(*\r\n)";
+    const QString named = "* " + name + R"( *\r\n)";
+    QStringList calls;
+    for (const QString& line : {stars, blank, named, blank, stars}) {
+        calls << textCall("Vaskor_EnviaBuffer", line);
+    }
+    return calls;
+}
+
+QStringList cutThenFeed(int cut) {
+    QStringList calls;
+    if (cut == 1) {
+        calls << "Vaskor_AcionaGuilhotina(1)";
+    } else if (cut == 2) {
+        calls << "Vaskor_AcionaGuilhotinaParcial()";
+    }
+    return calls << feedBlock() << feedBlock();
+}
+
+const char* const kSymbologyNames[] = {"CODABAR", "CODE128", "CODE39", "CODE93", "EAN13",
+                                       "EAN8",    "ITF",     "QRCODE", "UPCA",   "UPCE"};
+
+QString entryPoint(int symbology) {
+    return QString("Vaskor_ImprimeCodigoBarras") + kSymbologyNames[symbology];
+}
+
+// Presses a button, answering the failure box if one comes; returns what it showed.
+SeenBox press(QPushButton* button, bool expectBox) {
+    SeenBox seen;
+    ModalAnswerer answerer(expectBox ? QList{ModalAnswerer::press(QMessageBox::Ok, seen)}
+                                     : QList<ModalAnswerer::Answer>{});
+    button->click();
+    [&] {
+        QCOMPARE(answerer.unanswered(), 0);
+        QCOMPARE(answerer.unexpected(), 0);
+    }();
+    return seen;
+}
+
+} // namespace
+
+class PrintingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void failureMessageIsBuiltToTheByte_data();
+    void failureMessageIsBuiltToTheByte();
+    void enviar_data();
+    void enviar();
+    void otherButtons_data();
+    void otherButtons();
+    void barcode_data();
+    void barcode();
+    void titleBoxes();
+    void loadsSamples_data();
+    void loadsSamples();
+    void loadsTheQrSample();
+};
+
+void PrintingTest::failureMessageIsBuiltToTheByte_data() {
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("zero") << 0 << QByteArray("Porta fechada")
+                          << QByteArray("Falha\rRetorno da Funcao:0\rPorta fechada");
+    QTest::newRow("negative") << -1 << QByteArray("x")
+                              << QByteArray("Falha\rRetorno da Funcao:-1\rx");
+    QTest::newRow("empty reply ends with the CR")
+        << 2 << QByteArray() << QByteArray("Falha\rRetorno da Funcao:2\r");
+}
+
+void PrintingTest::failureMessageIsBuiltToTheByte() {
+    QFETCH(int, result);
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(QByteArray::fromStdString(TForm1::MensagemFalha(result, reply.toStdString())),
+             expected);
+}
+
+void PrintingTest::enviar_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("message"); // as shown: each CR starts a line
+
+    const QString sample = "Teste de impressao";
+    QTest::newRow("as the window opens: PC860, no cut")
+        << 2 << false << false << false << sample << 0 << 1 << QString()
+        << (QStringList{formatted(sample, 3, 0, 0, 0), feedBlock()} + cutThenFeed(0)) << QString();
+    QTest::newRow("PC437 bold, total cut")
+        << 0 << true << false << false << sample << 1 << 1 << QString()
+        << (QStringList{formatted(sample, 0, 0, 0, 1), feedBlock()} + cutThenFeed(1)) << QString();
+    QTest::newRow("PC850 expanded and underlined, partial cut")
+        << 1 << false << true << true << sample << 2 << 1 << QString()
+        << (QStringList{formatted(sample, 2, 1, 1, 0), feedBlock()} + cutThenFeed(2)) << QString();
+    QTest::newRow("no code page selected sends table 3")
+        << -1 << true << true << true << sample << 0 << 1 << QString()
+        << (QStringList{formatted(sample, 3, 1, 1, 1), feedBlock()} + cutThenFeed(0)) << QString();
+    QTest::newRow("empty text is still sent")
+        << 2 << false << false << false << QString() << 0 << 1 << QString()
+        << (QStringList{formatted("", 3, 0, 0, 0), feedBlock()} + cutThenFeed(0)) << QString();
+    QTest::newRow("accented text goes as UTF-8")
+        << 2 << false << false << false << QString("Impressão ç") << 0 << 1 << QString()
+        << (QStringList{formatted("Impressão ç", 3, 0, 0, 0), feedBlock()} + cutThenFeed(0))
+        << QString();
+    QTest::newRow("failure 0: reported, nothing more sent")
+        << 2 << false << false << false << sample << 1 << 0 << QString("Porta COM1 fechada")
+        << QStringList{formatted(sample, 3, 0, 0, 0), kReplyBuffer}
+        << QString("Falha\nRetorno da Funcao:0\nPorta COM1 fechada");
+    QTest::newRow("failure -1: reply trimmed of blanks and control characters")
+        << 2 << false << false << false << sample << 1 << -1 << QString(" \t Texto invalido \x01 ")
+        << QStringList{formatted(sample, 3, 0, 0, 0), kReplyBuffer}
+        << QString("Falha\nRetorno da Funcao:-1\nTexto invalido");
+    QTest::newRow("failure 2 with empty reply ends with the line break")
+        << 2 << false << false << false << sample << 1 << 2 << QString()
+        << QStringList{formatted(sample, 3, 0, 0, 0), kReplyBuffer}
+        << QString("Falha\nRetorno da Funcao:2\n");
+    QTest::newRow("failure with a reply of 200 characters keeps them all")
+        << 2 << false << false << false << sample << 1 << 0 << QString(200, 'r')
+        << QStringList{formatted(sample, 3, 0, 0, 0), kReplyBuffer}
+        << "Falha\nRetorno da Funcao:0\n" + QString(200, 'r');
+}
+
+void PrintingTest::enviar() {
+    QFETCH(int, codePage);
+    QFETCH(bool, bold);
+    QFETCH(bool, expanded);
+    QFETCH(bool, underline);
+    QFETCH(QString, text);
+    QFETCH(int, cut);
+    QFETCH(int, result);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, message);
+
+    TestWindow window;
+    TForm1& form = *window.form;
+    form.cboCodePage->setCurrentIndex(codePage);
+    form.RBNegrito->setChecked(bold);
+    form.RBExpandido->setChecked(expanded);
+    form.RBSublinhado->setChecked(underline);
+    form.txtImpressao->setText(text);
+    form.rdgGuilhotina->setItemIndex(cut);
+    recording::setResult("Vaskor_EnviaBufferFormatado", result);
+    recording::setReply(reply.toStdString());
+
+    const SeenBox seen = press(form.cmdEnviar, !message.isEmpty() || result != 1);
+    QCOMPARE(recordedCalls(), calls);
+    QCOMPARE(seen.text, message);
+    if (result != 1) {
+        QCOMPARE(seen.title, QGuiApplication::applicationDisplayName());
+        QCOMPARE(seen.buttons, QMessageBox::Ok);
+    }
+}
+
+void PrintingTest::otherButtons_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<QStringList>("calls");
+
+    for (int cut : {-1, 0, 1, 2}) {
+        QTest::addRow("Guilhotina with cut item %d", cut)
+            << "cmdGuilhotina" << cut << cutThenFeed(cut);
+    }
+    QTest::newRow("Gaveta") << "cmdAcionaGaveta" << 1 << QStringList{"Vaskor_AcionaGaveta()"};
+    const QString lineEnd = textCall("Vaskor_EnviaBuffer", R"(\r\n)");
+    QTest::newRow("Avanca 5 Linhas") << "Button2" << 1 << QStringList(5, lineEnd);
+    QTest::newRow("Default Minimo does nothing") << "cmdDefaultMinimo" << 1 << QStringList();
+    QTest::newRow("Carregar Default sends nothing") << "cmdCarregarDefault" << 1 << QStringList();
+}
+
+void PrintingTest::otherButtons() {
+    QFETCH(QString, button);
+    QFETCH(int, cut);
+    QFETCH(QStringList, calls);
+
+    TestWindow window;
+    window.form->rdgGuilhotina->setItemIndex(cut);
+    press(window.form->findChild<QPushButton*>(button), false);
+    QCOMPARE(recordedCalls(), calls);
+}
+
+void PrintingTest::barcode_data() {
+    QTest::addColumn<int>("symbology");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QStringList>("edits"); // Alt, Lar, Pos, Fonte, Error Correction, Tamanho
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("message");
+
+    const QStringList initial{"80", "1", "1", "0", "48", "3"};
+    const QStringList tail = QStringList{feedBlock()} + cutThenFeed(0);
+    for (int symbology = 0; symbology < 10; ++symbology) {
+        if (symbology == kIndiceQRCode) {
+            continue;
+        }
+        const QString data = SimbologiaDoIndice(symbology)->amostra;
+        QTest::addRow("%s", kSymbologyNames[symbology])
+            << symbology << data << initial << 1
+            << (QStringList{configure(80, 1, 1, 0)} + titleBox(entryPoint(symbology)) +
+                QStringList{textCall(entryPoint(symbology).toLatin1(), data)} + tail)
+            << QString();
+    }
+    const auto ean13 = [&](int height, int width, int position, int font) {
+        return QStringList{configure(height, width, position, font)} + titleBox(entryPoint(4)) +
+               QStringList{textCall("Vaskor_ImprimeCodigoBarrasEAN13", "789")} + tail;
+    };
+    QTest::newRow("empty font gives 1, empty height gives 80")
+        << 4 << "789" << QStringList{"", "2", "3", "", "48", "3"} << 1 << ean13(80, 2, 3, 1)
+        << QString();
+    QTest::newRow("blank before a number is skipped, after it is not a number")
+        << 4 << "789" << QStringList{" 90", "x1F", "-2", "7 ", "48", "3"} << 1
+        << ean13(90, 31, -2, 1) << QString();
+    QTest::newRow("empty data is still sent after the title")
+        << 2 << "" << initial << 1
+        << (QStringList{configure(80, 1, 1, 0)} + titleBox(entryPoint(2)) +
+            QStringList{textCall("Vaskor_ImprimeCodigoBarrasCODE39", "")} + tail)
+        << QString();
+    QTest::newRow("no symbology selected: geometry, feed and cut only")
+        << -1 << "123" << initial << 1 << (QStringList{configure(80, 1, 1, 0)} + tail) << QString();
+
+    const QString qr = entryPoint(kIndiceQRCode);
+    QTest::newRow("QR Code printed")
+        << kIndiceQRCode << "abc" << QStringList{"80", "1", "1", "0", "49", ""} << 1
+        << (QStringList{configure(80, 1, 1, 0)} + titleBox(qr) +
+            QStringList{R"(Vaskor_ImprimeCodigoBarrasQRCODE(49, 3, "abc"))"} + tail)
+        << QString();
+    QTest::newRow("QR Code failure: reported, no feed, no cut")
+        << kIndiceQRCode << "abc" << initial << -1
+        << (QStringList{configure(80, 1, 1, 0)} + titleBox(qr) +
+            QStringList{R"(Vaskor_ImprimeCodigoBarrasQRCODE(48, 3, "abc"))", kReplyBuffer})
+        << QString("Falha\nRetorno da Funcao:-1\nQR grande demais");
+}
+
+void PrintingTest::barcode() {
+    QFETCH(int, symbology);
+    QFETCH(QString, data);
+    QFETCH(QStringList, edits);
+    QFETCH(int, result);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, message);
+
+    TestWindow window;
+    TForm1& form = *window.form;
+    form.rdgCodigoBarra->setItemIndex(symbology);
+    form.edtCodigoBarras->setText(data);
+    const QList<QLineEdit*> fields{form.edtAltura,          form.edtLargura,
+                                   form.edtPosCodBarras,    form.edtFonteCodBarra,
+                                   form.edtErrorCorrection, form.edtQRCodeSize};
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        fields[i]->setText(edits[i]);
+    }
+    recording::setResult("Vaskor_ImprimeCodigoBarrasQRCODE", result);
+    recording::setReply("  QR grande demais");
+
+    const SeenBox seen = press(form.cmdImprimeCodBarras, result != 1);
+    QCOMPARE(recordedCalls(), calls);
+    QCOMPARE(seen.text, message);
+}
+
+void PrintingTest::titleBoxes() {
+    TestWindow window;
+    window.form->Imprime_Titulo("Vaskor_ImprimeCodigoBarrasITF");
+    const QString stars = QString(33, '*') + R"(\r\n)";
+    const QString blank = "*" + QString(31, ' ') + R"(*\r\n)";
+    const QString named = R"(* Vaskor_ImprimeCodigoBarrasITF *\r\n)";
+    QStringList expected;
+    for (const QString& line : {stars, blank, named, blank, stars}) {
+        expected << textCall("Vaskor_EnviaBuffer", line);
+    }
+    QCOMPARE(recordedCalls(), expected);
+
+    recording::reset();
+    window.form->Imprime_Titulo("X");
+    QCOMPARE(recordedCalls(), (QStringList{textCall("Vaskor_EnviaBuffer", R"(*****\r\n)"),
+                                           textCall("Vaskor_EnviaBuffer", R"(*   *\r\n)"),
+                                           textCall("Vaskor_EnviaBuffer", R"(* X *\r\n)"),
+                                           textCall("Vaskor_EnviaBuffer", R"(*   *\r\n)"),
+                                           textCall("Vaskor_EnviaBuffer", R"(*****\r\n)")}));
+}
+
+void PrintingTest::loadsSamples_data() {
+    QTest::addColumn<int>("symbology");
+    QTest::addColumn<QString>("expected");
+    const char* const samples[] = {"A123456789D",  "{BQuelbarn", "1234567890", "1234567890",
+                                   "789123456789", "1234567",    "1234567890", nullptr,
+                                   "12345678901",  "123456"};
+    for (int symbology = 0; symbology < 10; ++symbology) {
+        if (samples[symbology] != nullptr) {
+            QTest::addRow("%s", kSymbologyNames[symbology]) << symbology << samples[symbology];
+        }
+    }
+    QTest::newRow("nothing selected leaves the text") << -1 << "texto anterior";
+}
+
+void PrintingTest::loadsSamples() {
+    QFETCH(int, symbology);
+    QFETCH(QString, expected);
+    TestWindow window;
+    window.form->edtCodigoBarras->setText("texto anterior");
+    window.form->rdgCodigoBarra->setItemIndex(symbology);
+    press(window.form->cmdCarregarDefault, false);
+    QCOMPARE(window.form->edtCodigoBarras->text(), expected);
+}
+
+void PrintingTest::loadsTheQrSample() {
+    TestWindow window;
+    window.form->rdgCodigoBarra->setItemIndex(kIndiceQRCode);
+    press(window.form->cmdCarregarDefault, false);
+    const QString sample = window.form->edtCodigoBarras->text();
+    QCOMPARE(sample.size(), 421);
+    // Access key | date-time | amount | consumer's CPF | Base64 signature.
+    const QRegularExpression form(R"(^\d{44}\|\d{14}\|6\.05\|\d{11}\|[A-Za-z0-9+/]{342}==$)");
+    QVERIFY2(form.match(sample).hasMatch(), qPrintable(sample));
+    QVERIFY(recordedCalls().isEmpty());
+}
+
+QTEST_MAIN(PrintingTest)
+#include "PrintingTest.moc"

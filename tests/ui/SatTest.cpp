@@ -1,0 +1,111 @@
+// "Imprimir SAT" and "Imprimir SAT Res": the file dialog, the question, and the path handed
+// to the library only when the operator answers Yes.
+
+#include "GlobalTools.h"
+#include "ModalAnswerer.h"
+#include "TestWindow.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+struct SeenDialog {
+    QString folder;
+    QStringList filters;
+    QString selectedFilter;
+};
+
+// Notes how the dialog was prepared, then picks the file (or cancels when there is none).
+ModalAnswerer::Answer choose(const QString& file, SeenDialog& seen) {
+    return [file, &seen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        seen = {dialog->directory().absolutePath(), dialog->nameFilters(),
+                dialog->selectedNameFilter()};
+        if (file.isEmpty()) {
+            dialog->setDirectory(QDir::tempPath()); // wandering off must not stick
+            dialog->reject();
+            return;
+        }
+        // The dialog leaves the typed name alone while its name field has the focus.
+        if (QWidget* focused = dialog->focusWidget()) {
+            focused->clearFocus();
+        }
+        dialog->selectFile(file);
+        static_cast<QDialog*>(dialog)->accept(); // checks the file as the operator's OK would
+    };
+}
+
+} // namespace
+
+class SatTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void printsAfterYes_data();
+    void printsAfterYes();
+};
+
+void SatTest::printsAfterYes_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("pickFile");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("question"); // %1 stands for the chosen path
+    QTest::addColumn<QString>("call");
+
+    const QString complete = "Deseja realmente imprimir Extrato Completo de %1?";
+    const QString summary = "Deseja realmente imprimir Extrato Resumido %1?";
+    QTest::newRow("complete, Yes")
+        << "Button3" << true << QMessageBox::Yes << complete << "Vaskor_ImprimeCupomSATCompleto";
+    QTest::newRow("summary, Yes") << "Button4" << true << QMessageBox::Yes << summary
+                                  << "Vaskor_ImprimeCupomSATResumido";
+    QTest::newRow("complete, No") << "Button3" << true << QMessageBox::No << complete << "";
+    QTest::newRow("summary, No") << "Button4" << true << QMessageBox::No << summary << "";
+    QTest::newRow("dialog cancelled") << "Button3" << false << QMessageBox::NoButton << ""
+                                      << "";
+}
+
+void SatTest::printsAfterYes() {
+    QFETCH(QString, button);
+    QFETCH(bool, pickFile);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, call);
+
+    TestWindow window;
+    const QString path = window.folders.root.filePath("cupom de venda 01.xml");
+    QFile xml(path);
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    xml.close();
+
+    // Twice, so the second press shows the dialog prepared again.
+    for (int pressing = 0; pressing < 2; ++pressing) {
+        recording::reset();
+        SeenDialog dialog;
+        SeenBox box;
+        QList<ModalAnswerer::Answer> answers{choose(pickFile ? path : QString(), dialog)};
+        if (pickFile) {
+            answers << ModalAnswerer::press(answer, box);
+        }
+        ModalAnswerer answerer(answers);
+        window.form->findChild<QPushButton*>(button)->click();
+        QCOMPARE(answerer.unanswered(), 0);
+        QCOMPARE(answerer.unexpected(), 0);
+
+        QCOMPARE(dialog.folder, QString::fromStdString(DiretorioExecutavel()));
+        QCOMPARE(dialog.filters, QStringList{"*.xml"});
+        QCOMPARE(dialog.selectedFilter, "*.xml");
+        QCOMPARE(box.text, question.isEmpty() ? QString() : question.arg(path));
+        if (pickFile) {
+            QCOMPARE(box.icon, QMessageBox::Information);
+            QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+        }
+        QCOMPARE(recordedCalls(),
+                 call.isEmpty() ? QStringList() : QStringList{textCall(call.toLatin1(), path)});
+    }
+}
+
+QTEST_MAIN(SatTest)
+#include "SatTest.moc"

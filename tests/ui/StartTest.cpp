@@ -1,0 +1,48 @@
+// The program binds its driver library when it loads: started without the library beside
+// it, or with one that lacks an entry point, it stops before any window with the loader's
+// message.
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class StartTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void refusesToStart_data();
+    void refusesToStart();
+};
+
+void StartTest::refusesToStart_data() {
+    QTest::addColumn<bool>("withIncompleteLibrary");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no library beside the program")
+        << false << "libVaskor_Framework.so: cannot open shared object file";
+    QTest::newRow("library without every entry point") << true << "undefined symbol: Vaskor_";
+}
+
+void StartTest::refusesToStart() {
+    QFETCH(bool, withIncompleteLibrary);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString program = folder.filePath("Vaskor_Demo");
+    QVERIFY(QFile::copy(VASKOR_DEMO_PATH, program));
+    if (withIncompleteLibrary) {
+        QVERIFY(QFile::copy(INCOMPLETE_DRIVER_PATH, folder.filePath("libVaskor_Framework.so")));
+    }
+    QProcess run;
+    run.setProgram(program);
+    run.start();
+    QVERIFY(run.waitForFinished(30000));
+    QVERIFY(run.exitStatus() == QProcess::NormalExit);
+    QVERIFY(run.exitCode() != 0);
+    const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+    QVERIFY2(errors.contains("libVaskor_Framework.so") || withIncompleteLibrary,
+             qPrintable(errors));
+}
+
+QTEST_GUILESS_MAIN(StartTest)
+#include "StartTest.moc"

@@ -1,0 +1,20 @@
+#include "ComboBox.h"
+
+#include <QLineEdit>
+
+ComboBox::ComboBox(const QStringList& items, QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    // Pressing Enter must not grow the list with whatever was typed.
+    setInsertPolicy(QComboBox::NoInsert);
+    addItems(items);
+    connect(this, &QComboBox::activated, this, &ComboBox::Change);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::Change);
+}
+
+int ComboBox::ItemIndex() const {
+    const int current = currentIndex();
+    if (current >= 0 && itemText(current) == currentText()) {
+        return current;
+    }
+    return findText(currentText(), Qt::MatchFixedString);
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The program's one window: the printer test panel and the handlers of its controls.
+
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class ComboBox;
+class QCheckBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RadioGroup;
+
+// The three folders searched for VASKOR.INI, in order.
+struct PastasConfiguracao {
+    std::string executavel;
+    std::string sistema;
+    std::string windows;
+
+    static PastasConfiguracao DoSistema();
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TForm1(PastasConfiguracao pastas = PastasConfiguracao::DoSistema(),
+                    QWidget* parent = nullptr);
+
+    // Controls, each also found by its objectName, which is the field's name.
+    QGroupBox* grpParametros;
+    QGroupBox* GroupBox2;
+    QCheckBox* RBNegrito;
+    QCheckBox* RBExpandido;
+    QCheckBox* RBSublinhado;
+    QPushButton* cmdEnviar;
+    QLineEdit* txtImpressao;
+    RadioGroup* rdgCodigoBarra;
+    QPushButton* cmdImprimeCodBarras;
+    QGroupBox* GroupBox1;
+    QLineEdit* edtCodigoBarras;
+    QPushButton* cmdDefaultMinimo;
+    QPushButton* cmdCarregarDefault;
+    ComboBox* cboPorta;
+    QLineEdit* edtLargura;
+    QLineEdit* edtAltura;
+    QLabel* Label1;
+    QLabel* Label2;
+    RadioGroup* rdgGuilhotina;
+    QLabel* Label4;
+    QLineEdit* edtPosCodBarras;
+    QLabel* Label5;
+    QLineEdit* edtFonteCodBarra;
+    QGroupBox* GroupBox3;
+    QPushButton* cmdLeInfo;
+    QLabel* lblOnLine;
+    QLabel* lblFimdePapel;
+    QLabel* lblPoucoPapel;
+    QPushButton* cmdEncerrar;
+    QGroupBox* GroupBox4;
+    QLineEdit* edtErrorCorrection;
+    QLineEdit* edtQRCodeSize;
+    QLabel* Label6;
+    QLabel* Label7;
+    QPushButton* cmdGuilhotina;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QFileDialog* OpenDialog1;
+    QLabel* lblGaveta;
+    QPushButton* cmdAcionaGaveta;
+    ComboBox* cboCodePage;
+
+    // Event handlers; Sender is the control that raised the event.
+    void cmdEnviarClick(QObject* Sender);
+    void cmdImprimeCodBarrasClick(QObject* Sender);
+    void cmdCarregarDefaultClick(QObject* Sender);
+    void FormActivate(QObject* Sender);
+    void cboPortaChange(QObject* Sender);
+    void cmdLeInfoClick(QObject* Sender);
+    void cmdEncerrarClick(QObject* Sender);
+    void cmdGuilhotinaClick(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void cmdAcionaGavetaClick(QObject* Sender);
+
+    void Demo_AcionaGuilhotina();
+    void Analisa_Retorno(int32_t Retorno);
+    void Imprime_Titulo(const std::string& Titulo);
+    std::string LocalizaArquivoIni() const;
+
+    // The text of the failure message, CRs included, as Analisa_Retorno shows it.
+    static std::string MensagemFalha(int32_t retorno, std::string_view resposta);
+
+  protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    using Handler = void (TForm1::*)(QObject*);
+
+    void criaParametros();
+    void criaCodigoBarras();
+    void criaInformacoes();
+    void criaQRCode();
+    void criaBotoesDaJanela();
+    void defineOrdemDeTabulacao();
+    void ligaEventos();
+    void ligaClique(QPushButton* botao, Handler handler);
+
+    // Runs a handler; an error escaping it is shown to the operator here, and only here.
+    void Executa(Handler handler, QObject* sender);
+    void MostraErro(const QString& texto);
+
+    bool ImprimeQRCode();
+    void MostraMensagem(const std::string& texto);
+
+    PastasConfiguracao pastas_;
+    bool jaExibida_ = false;
+};
+
+extern TForm1* Form1;
