@@ -130,6 +130,13 @@ std::string RandomBytes(std::size_t count) {
     return bytes;
 }
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string bytes;
+    for (int i = 0; i < times; ++i)
+        bytes += piece;
+    return bytes;
+}
+
 // The printer must keep serving whatever the previous client did.
 TEST(PrinterService, BadStreamsLeaveThePrinterServing) {
     struct Case {
@@ -141,6 +148,7 @@ TEST(PrinterService, BadStreamsLeaveThePrinterServing) {
         {"truncated barcode", Bytes({0x1D, 'k', 73, 200, '{', 'B'})},
         {"truncated drawer pulse", Bytes({0x1B, 'p', 0})},
         {"random bytes", RandomBytes(1 << 20)},
+        {"status asked 300 000 times, answers never read", Repeated(kAskPrinter, 300000)},
         {"10 MB line without a cut", std::string(10 << 20, 'x')},
     };
     PrinterProcess printer;

@@ -48,7 +48,9 @@ class TcpConnection : public QObject {
         idle_.start(TcpFrontEnd::kIdleTimeoutMs);
         const QByteArray bytes = socket_->read(TcpFrontEnd::kReadChunk);
         const std::string replies = session_.Receive(std::string_view(bytes.data(), bytes.size()));
-        if (!replies.empty() && socket_->state() == QAbstractSocket::ConnectedState)
+        // A client that asks and never reads must not make the printer hold its answers forever.
+        const bool canHold = socket_->bytesToWrite() < TcpFrontEnd::kMaxUnreadReplies;
+        if (!replies.empty() && canHold && socket_->state() == QAbstractSocket::ConnectedState)
             socket_->write(replies.data(), qint64(replies.size()));
         if (socket_->bytesAvailable() > 0)
             QTimer::singleShot(0, this, &TcpConnection::ReadChunk);

@@ -13,8 +13,9 @@ class TcpFrontEnd : public QObject {
     Q_OBJECT
   public:
     static constexpr int kMaxConnections = 16;
-    static constexpr qint64 kReadChunk = 64 * 1024; // bytes taken from a socket per turn
-    static constexpr int kIdleTimeoutMs = 120000;   // a silent client loses its connection
+    static constexpr qint64 kReadChunk = 64 * 1024;        // bytes taken from a socket per turn
+    static constexpr int kIdleTimeoutMs = 120000;          // a silent client loses its connection
+    static constexpr qint64 kMaxUnreadReplies = 64 * 1024; // status bytes waiting for a reader
 
     explicit TcpFrontEnd(VirtualPrinter& printer);
     ~TcpFrontEnd() override;
