@@ -48,7 +48,8 @@ OptionsResult ParseOptions(const QStringList& arguments) {
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
     if (parser.isSet(help))
-        return {std::nullopt, parser.helpText(), false};
+        return {std::nullopt,
+                parser.helpText().replace("<executable_name>", "vaskor-virtual-printer"), false};
     if (!parser.positionalArguments().isEmpty())
         return Fail("unexpected argument: " + parser.positionalArguments().first());
 
