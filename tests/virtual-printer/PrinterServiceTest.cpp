@@ -183,7 +183,9 @@ TEST(PrinterService, AClientThatVanishesMidCommandDoesNotBlockTheNext) {
         vanishing.abort(); // gone without closing properly
     }
     EXPECT_EQ(Exchange(printer.Port(), "next client\n" + kFullCut + kAskPrinter, 1), Bytes({0x12}));
-    EXPECT_EQ(Transcript(printer.WaitForReceipt()).substr(0, 11), "next client");
+    // The dropped command may be noted first, depending on which client the printer hears first.
+    const std::string transcript = Transcript(printer.WaitForReceipt());
+    EXPECT_NE(transcript.find("next client\n"), std::string::npos) << transcript;
 }
 
 TEST(PrinterService, StoppingSavesThePaperStillInThePrinter) {
