@@ -5,9 +5,9 @@
 
 #include "EscPosParser.h"
 #include "PaperRenderer.h"
+#include "ReceiptWriter.h"
 #include "SatExtract.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,8 @@ using namespace vaskor::vp;
 
 const std::string& SatReceiptBytes() {
     static const std::string bytes = [] {
-        const auto extract = vaskor::sat::MontaExtrato(SAT_SAMPLE_31, vaskor::sat::Extrato::Completo, 48);
+        const auto extract =
+            vaskor::sat::MontaExtrato(SAT_SAMPLE_31, vaskor::sat::Extrato::Completo, 48);
         if (!extract.ok) {
             std::fprintf(stderr, "cannot build the sample receipt: %s\n", extract.mensagem.c_str());
             std::exit(1);
@@ -51,7 +52,8 @@ std::size_t BandBytes(const Receipt& receipt) {
 }
 
 void ReportPerReceipt(benchmark::State& state, const Receipt& last) {
-    state.counters["receipts/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["receipts/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["height_dots"] = last.height;
     state.counters["paper_KiB"] = double(BandBytes(last)) / 1024;
     state.counters["raw_KiB"] = double(last.raw.size()) / 1024;
@@ -76,11 +78,7 @@ void BM_PrintAndSaveSatReceipt(benchmark::State& state) {
     qsizetype pngBytes = 0;
     for (auto _ : state) {
         last = PrintReceipt(renderer, SatReceiptBytes());
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        last.ToImage().save(&buffer, "PNG");
-        pngBytes = png.size();
+        pngBytes = EncodePng(last.ToImage()).size();
     }
     ReportPerReceipt(state, last);
     state.counters["png_KiB"] = double(pngBytes) / 1024;

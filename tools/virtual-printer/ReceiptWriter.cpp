@@ -16,14 +16,6 @@ bool SaveWhole(const QString& path, const QByteArray& content, QString* error) {
     return false;
 }
 
-QByteArray Png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QString TranscriptFooter(const Receipt& receipt) {
     QString footer;
     if (receipt.end == ReceiptEnd::NotCut)
@@ -36,6 +28,16 @@ QString TranscriptFooter(const Receipt& receipt) {
 }
 
 } // namespace
+
+QByteArray EncodePng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Quality 80 is zlib's fastest level: paper is mostly white, so the file stays small
+    // while a receipt is saved several times faster than at the default level.
+    image.save(&buffer, "PNG", 80);
+    return bytes;
+}
 
 ReceiptWriter::ReceiptWriter(QString folder) : folder_(std::move(folder)) {}
 
@@ -67,7 +69,7 @@ QString ReceiptWriter::Write(const Receipt& receipt, QString* error) {
         QByteArray::fromStdString(receipt.transcript) + TranscriptFooter(receipt).toUtf8();
     const bool written = SaveWhole(base + ".bin", QByteArray::fromStdString(receipt.raw), error) &&
                          SaveWhole(base + ".txt", transcript, error) &&
-                         SaveWhole(base + ".png", Png(receipt.ToImage()), error);
+                         SaveWhole(base + ".png", EncodePng(receipt.ToImage()), error);
     return written ? base + ".png" : QString();
 }
 

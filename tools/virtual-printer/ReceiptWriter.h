@@ -10,6 +10,9 @@
 
 namespace vaskor::vp {
 
+// The picture as the PNG file's bytes.
+QByteArray EncodePng(const QImage& image);
+
 class ReceiptWriter {
   public:
     explicit ReceiptWriter(QString folder);
