@@ -15,6 +15,7 @@ TEST(BarcodeSymbols, Code128AsSentToThePrinter) {
         {std::string("{C") + char(1) + char(23) + char(99), "012399"},
         {"{Ba{{b", "a{b"},
         {std::string("{Bab{C") + char(45), "ab45"},
+        {std::string("{C{1") + char(12) + char(34), "1234"}, // FNC1 keeps set C
         // Errors: no code-set selector, or a set C byte that is not a pair.
         {"Quelbarn", std::nullopt},
         {"{", std::nullopt},

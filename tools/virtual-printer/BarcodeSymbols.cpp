@@ -136,7 +136,9 @@ std::optional<std::string> ExpandCode128(std::string_view data) {
     for (std::size_t i = 0; i < data.size(); ++i) {
         const char byte = data[i];
         if (byte == '{' && i + 1 < data.size() && data[i + 1] != '{') {
-            set = data[++i]; // a code-set selector or a function code: no data of its own
+            const char code = data[++i];
+            if (code == 'A' || code == 'B' || code == 'C')
+                set = code; // other codes (FNC1..4, shift) carry no data of their own
             continue;
         }
         if (byte == '{')
