@@ -13,11 +13,6 @@ constexpr int kLineSpacing = 30; // 1/6 inch at 203 dpi, the power-on line spaci
 constexpr int kCutterFeed = 48;  // paper fed past the head before a feed-and-cut
 constexpr int kHriGap = 4;       // between the bars and their human-readable text
 
-// ESC/POS accepts both 0..n and the ASCII digits '0'..'n' for small selectors.
-int Selector(int value) {
-    return value >= 48 ? value - 48 : value;
-}
-
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += char(c);
@@ -60,49 +55,19 @@ PaperRenderer::PaperRenderer(int paperWidth, PaperLimits limits)
 }
 
 void PaperRenderer::Print(const Command& c) {
-    TextModes& text = state_.text;
-    BarcodeSetup& barcode = state_.barcode;
+    if (c.kind == CommandKind::SelectCodeTable && !CodePageDecoder::IsKnownTable(c.value))
+        Note("code table " + std::to_string(c.value) + " not available: PC437 used");
+    if (ApplyModeCommand(state_, c))
+        return;
     switch (c.kind) {
     case CommandKind::Text:
         return AddText(c.data);
     case CommandKind::LineFeed:
         return PrintLine();
-    case CommandKind::CarriageReturn:
-    case CommandKind::CancelKanji:
-    case CommandKind::StatusQuery:
-        return; // CR only returns the carriage; the others do not touch the paper
     case CommandKind::Initialize:
         line_.clear(); // ESC @ clears the print buffer along with the modes
         lineWidth_ = 0;
         state_ = {};
-        return;
-    case CommandKind::SelectCodeTable:
-        if (!CodePageDecoder::IsKnownTable(c.value))
-            Note("code table " + std::to_string(c.value) + " not available: PC437 used");
-        text.codeTable = c.value;
-        return;
-    case CommandKind::Bold:
-        text.bold = c.value & 1;
-        return;
-    case CommandKind::Underline:
-        text.underline = std::clamp(Selector(c.value), 0, 2);
-        return;
-    case CommandKind::CharacterSize:
-        text.widthScale = (c.value >> 4 & 7) + 1;
-        text.heightScale = (c.value & 7) + 1;
-        return;
-    case CommandKind::PrintMode:
-        text.font = c.value & 1;
-        text.bold = c.value & 8;
-        text.heightScale = c.value & 16 ? 2 : 1;
-        text.widthScale = c.value & 32 ? 2 : 1;
-        text.underline = c.value & 128 ? 1 : 0;
-        return;
-    case CommandKind::Justify:
-        text.justification = static_cast<Justification>(std::clamp(Selector(c.value), 0, 2));
-        return;
-    case CommandKind::SelectFont:
-        text.font = Selector(c.value) & 1;
         return;
     case CommandKind::FeedLines:
         FlushLine();
@@ -111,35 +76,14 @@ void PaperRenderer::Print(const Command& c) {
         return Cut(c.value, c.extra);
     case CommandKind::DrawerPulse:
         return Note("drawer pulse on pin " + std::string(c.value & 1 ? "5" : "2"));
-    case CommandKind::BarcodeHeight:
-        barcode.height = std::max(c.value, 1);
-        return;
-    case CommandKind::BarcodeModule:
-        barcode.moduleWidth = std::clamp(c.value, 1, 6);
-        return;
-    case CommandKind::BarcodeHriPosition:
-        barcode.hriPosition = Selector(c.value) & 3;
-        return;
-    case CommandKind::BarcodeHriFont:
-        barcode.hriFont = Selector(c.value) & 1;
-        return;
     case CommandKind::Barcode:
         return PrintBarcode(c.value, c.data);
-    case CommandKind::QrModel:
-        return;
-    case CommandKind::QrModuleSize:
-        state_.qr.moduleSize = std::clamp(c.value, 1, 16);
-        return;
-    case CommandKind::QrErrorCorrection:
-        state_.qr.errorCorrection = std::clamp(c.value, 48, 51);
-        return;
-    case CommandKind::QrStore:
-        state_.qr.data = c.data;
-        return;
     case CommandKind::QrPrint:
         return PrintQrCode();
     case CommandKind::Unknown:
         return Note("unknown command " + Hex(c.data));
+    default:
+        return; // CR only returns the carriage; FS . and status queries leave the paper alone
     }
 }
 

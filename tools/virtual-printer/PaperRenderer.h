@@ -2,6 +2,7 @@
 // Prints commands onto paper: composes text lines in the selected fonts and sizes,
 // draws barcodes and QR Codes, and hands over a finished receipt at every cut.
 
+#include "BarcodeSymbols.h"
 #include "EscPosCommand.h"
 #include "GlyphCache.h"
 #include "PrinterState.h"
@@ -56,7 +57,7 @@ class PaperRenderer {
     void AppendTranscript(std::string_view text);
     void BlitGlyph(QImage& band, const PlacedGlyph& glyph, int x, int bottom);
     int JustifiedLeft(int contentWidth, Justification justification) const;
-    QImage DrawSymbol(const struct SymbolModules& symbol, int moduleWidth, int moduleHeight,
+    QImage DrawSymbol(const SymbolModules& symbol, int moduleWidth, int moduleHeight,
                       int quietRows);
     QImage WithHri(const QImage& bars, const std::string& text, int barsLeft, int barsWidth);
     QImage NewBand(int height) const;

@@ -45,7 +45,8 @@ std::unique_ptr<QSocketNotifier> QuitOnSignals() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
     auto notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, QCoreApplication::instance(), &QCoreApplication::quit);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
     return notifier;
 }
 

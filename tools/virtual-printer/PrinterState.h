@@ -2,6 +2,8 @@
 // The modes ESC/POS commands set and later commands print with. ESC @ brings all of
 // them back to these power-on values.
 
+#include "EscPosCommand.h"
+
 #include <string>
 
 namespace vaskor::vp {
@@ -36,5 +38,9 @@ struct PrinterState {
     BarcodeSetup barcode;
     QrSetup qr;
 };
+
+// Applies a command that only sets a mode (bold, size, barcode height, QR module size...);
+// false for any other command, which is the paper's business.
+bool ApplyModeCommand(PrinterState& state, const Command& command);
 
 } // namespace vaskor::vp
