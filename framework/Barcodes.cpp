@@ -292,12 +292,8 @@ class Code128Writer {
     std::optional<std::string> writeCode(std::size_t at, char& set) {
         const char code = at + 1 < data_.size() ? data_[at + 1] : '\0';
         const bool selector = code == 'A' || code == 'B' || code == 'C';
-        const bool allowed = codeAllowed(code, set);
-        if (at == 0 && !selector) {
-            return std::string("CODE128 deve comecar com {A, {B ou {C");
-        }
-        if (!allowed) {
-            return "Codigo '{" + std::string(code ? 1 : 0, code) + "' na posicao " +
+        if (!codeAllowed(code, set)) {
+            return "Codigo '" + std::string(data_.substr(at, 2)) + "' na posicao " +
                    std::to_string(at + 1) + " nao e permitido em CODE128 (use {{ para uma chave)";
         }
         if (selector) {

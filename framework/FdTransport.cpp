@@ -109,10 +109,12 @@ IoResult FdTransport::failure(int error) const {
                        "); verifique se a impressora esta ligada e conectada"};
 }
 
+IoResult FdTransport::stalled() const {
+    return {false, "a impressora nao recebeu dados por " + std::to_string(writeTimeout_.count()) +
+                       " ms; verifique papel, tampa e cabo"};
+}
+
 IoResult FdTransport::Write(std::string_view bytes) {
-    const IoResult stalled{false, "a impressora nao recebeu dados por " +
-                                      std::to_string(writeTimeout_.count()) +
-                                      " ms; verifique papel, tampa e cabo"};
     auto deadline = Clock::now() + writeTimeout_;
     while (!bytes.empty()) {
         const long written = writeSome(bytes);
@@ -124,7 +126,7 @@ IoResult FdTransport::Write(std::string_view bytes) {
         } else if (written < 0 && !wouldBlock(errno)) {
             return failure(errno);
         } else if (const Wait wait = waitFor(fd_.Get(), POLLOUT, deadline); wait != Wait::Ready) {
-            return wait == Wait::TimedOut ? stalled : failure(pendingError());
+            return wait == Wait::TimedOut ? stalled() : failure(pendingError());
         }
     }
     return waitUntilSent();
@@ -148,9 +150,7 @@ IoResult FdTransport::waitUntilSent() {
             if (kind_ == Kind::Terminal) {
                 tcflush(fd_.Get(), TCOFLUSH);
             }
-            return {false, "a impressora parou de receber dados por " +
-                               std::to_string(writeTimeout_.count()) +
-                               " ms; verifique papel, tampa e cabo"};
+            return stalled();
         }
         std::this_thread::sleep_for(kDrainPoll);
     }
@@ -181,10 +181,21 @@ void FdTransport::DiscardInput() {
     std::array<char, 4096> buffer{};
     for (int round = 0; round < 16; ++round) {
         const long got = readSome(buffer.data(), buffer.size());
-        if (got <= 0 && !(got < 0 && errno == EINTR)) {
+        const bool more = got > 0 || (got < 0 && errno == EINTR);
+        if (!more) {
             return;
         }
     }
+}
+
+// The end of the answers: a network printer hung up; a printer device without a
+// return channel (or one unplugged) has nothing to say.
+ReadResult FdTransport::closed() const {
+    if (kind_ == Kind::Device) {
+        return {ReadResult::Kind::Closed, 0,
+                "o dispositivo nao devolve respostas; a impressora pode nao ter canal de retorno"};
+    }
+    return {ReadResult::Kind::Closed, 0, "a impressora fechou a conexao"};
 }
 
 ReadResult FdTransport::ReadByte(Clock::time_point deadline) {
@@ -197,7 +208,7 @@ ReadResult FdTransport::ReadByte(Clock::time_point deadline) {
         // A terminal with VMIN = VTIME = 0 reads nothing rather than failing with EAGAIN;
         // its hang-up shows in poll instead.
         if ((got == 0 && kind_ != Kind::Terminal) || (got < 0 && peerClosed(errno))) {
-            return {ReadResult::Kind::Closed, 0, "a impressora fechou a conexao"};
+            return closed();
         }
         if (got < 0 && errno == EINTR) {
             continue;
@@ -211,7 +222,7 @@ ReadResult FdTransport::ReadByte(Clock::time_point deadline) {
             return {ReadResult::Kind::TimedOut, 0, {}};
         }
         if (wait == Wait::HungUp) {
-            return {ReadResult::Kind::Closed, 0, "a impressora fechou a conexao"};
+            return closed();
         }
     }
 }

@@ -47,6 +47,8 @@ class FdTransport final : public Transport {
     long readSome(char* buffer, std::size_t size) const;
     IoResult waitUntilSent();
     IoResult failure(int error) const;
+    IoResult stalled() const;
+    ReadResult closed() const;
     int pendingError() const;
 
     UniqueFd fd_;

@@ -13,6 +13,15 @@ Outcome invalid(std::string reply) {
     return {-1, std::move(reply)};
 }
 
+std::string formattingOn(CodeTable table, bool underline, bool expanded, bool bold) {
+    return escpos::CancelKanji() + escpos::SelectCodeTable(table) + escpos::Underline(underline) +
+           escpos::CharacterSize(expanded ? 2 : 1, 1) + escpos::Bold(bold);
+}
+
+std::string normalPrint() {
+    return escpos::Bold(false) + escpos::CharacterSize(1, 1) + escpos::Underline(false);
+}
+
 // The port as the operator knows it, in every reply: "COM1 (/dev/ttyUSB0)".
 struct Opened {
     std::string where;
@@ -23,13 +32,14 @@ Outcome unreachable(const Opened& opened, const std::string& erro) {
     return {0, opened.where + ": " + erro};
 }
 
-Opened openPort(const LibrarySettings& settings) {
+Opened openPort(const LibrarySettings& settings, ConnectDeadline connectDeadline) {
     const std::string name = settings.PortName();
     const PortResolution resolution = settings.ResolvePort(name);
     if (!resolution.ok) {
         return {name, {nullptr, resolution.erro}};
     }
-    return {name + " (" + resolution.target.text + ")", OpenTransport(resolution.target, settings)};
+    return {name + " (" + resolution.target.text + ")",
+            OpenTransport(resolution.target, settings, connectDeadline)};
 }
 
 std::optional<CodeTable> tableFromNumber(int32_t number) {
@@ -87,7 +97,7 @@ PrinterSession::PrinterSession(SettingsLoader loadSettings)
     : loadSettings_(std::move(loadSettings)) {}
 
 Outcome PrinterSession::deliver(std::string_view bytes, std::string_view what) {
-    const Opened opened = openPort(loadSettings_());
+    const Opened opened = openPort(loadSettings_(), ConnectDeadline::WriteTimeout);
     if (!opened.port.transport) {
         return unreachable(opened, opened.port.erro);
     }
@@ -130,17 +140,12 @@ Outcome PrinterSession::SendFormatted(std::string_view text, int32_t table, int3
         }
     }
     std::lock_guard lock(mutex_);
-    const std::string prefix = escpos::CancelKanji() + escpos::SelectCodeTable(*codeTable) +
-                               escpos::Underline(underline == 1) +
-                               escpos::CharacterSize(expanded == 1 ? 2 : 1, 1) +
-                               escpos::Bold(bold == 1);
-    const std::string suffix =
-        escpos::Bold(false) + escpos::CharacterSize(1, 1) + escpos::Underline(false);
-    const CodeTable previous = table_;
-    table_ = *codeTable;
-    Outcome outcome = sendInTable(prefix, text, suffix, "Texto formatado");
-    if (outcome.result != 1) {
-        table_ = previous; // the printer never got the switch
+    std::string bytes = formattingOn(*codeTable, underline == 1, expanded == 1, bold == 1);
+    bytes += TranscodeToTable(text, *codeTable);
+    bytes += normalPrint();
+    Outcome outcome = deliver(bytes, "Texto formatado");
+    if (outcome.result == 1) {
+        table_ = *codeTable; // plain text from now on is in this table
     }
     return outcome;
 }
@@ -208,7 +213,7 @@ Outcome PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
 Outcome PrinterSession::QueryStatus(StatusQuery query) {
     std::lock_guard lock(mutex_);
     const LibrarySettings settings = loadSettings_();
-    const Opened opened = openPort(settings);
+    const Opened opened = openPort(settings, ConnectDeadline::ResponseTimeout);
     if (!opened.port.transport) {
         return unreachable(opened, opened.port.erro);
     }

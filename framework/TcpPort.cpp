@@ -63,6 +63,7 @@ Connection connectTo(const addrinfo& address, Clock::time_point deadline) {
 } // namespace
 
 OpenedTransport OpenTcpPort(const std::string& host, uint16_t port,
+                            std::chrono::milliseconds connectTimeout,
                             std::chrono::milliseconds writeTimeout) {
     const std::string where = host + ":" + std::to_string(port);
     addrinfo hints{};
@@ -74,7 +75,7 @@ OpenedTransport OpenTcpPort(const std::string& host, uint16_t port,
         return {nullptr,
                 "o endereco " + host + " nao foi encontrado; verifique o nome em VASKOR.INI"};
     }
-    const auto deadline = Clock::now() + writeTimeout;
+    const auto deadline = Clock::now() + connectTimeout;
     Connection connection{UniqueFd(), EHOSTUNREACH};
     for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
         connection = connectTo(*address, deadline);
@@ -85,7 +86,7 @@ OpenedTransport OpenTcpPort(const std::string& host, uint16_t port,
     freeaddrinfo(found);
     if (connection.error == ETIMEDOUT) {
         return {nullptr, "sem resposta de " + where + " em " +
-                             std::to_string(writeTimeout.count()) +
+                             std::to_string(connectTimeout.count()) +
                              " ms; verifique se a impressora esta ligada e na rede"};
     }
     if (connection.error != 0) {

@@ -48,15 +48,20 @@ struct OpenedTransport {
     std::string erro;
 };
 
+// How long a network printer has to accept the connection: as long as a stalled write
+// may last for a job, no longer than the answer may take for a status query.
+enum class ConnectDeadline { WriteTimeout, ResponseTimeout };
+
 // Opens the port, with the timeouts and line settings of the settings file.
-OpenedTransport OpenTransport(const PortTarget& target, const LibrarySettings& settings);
+OpenedTransport OpenTransport(const PortTarget& target, const LibrarySettings& settings,
+                              ConnectDeadline connectDeadline);
 
 // A device path: a terminal (serial line or pseudo-terminal) is set to raw mode with the
 // [Serial] settings; any other character device (a USB printer) is used as it is.
 OpenedTransport OpenDevicePort(const std::string& path, const LibrarySettings& settings);
 
-// Connects within the write timeout.
 OpenedTransport OpenTcpPort(const std::string& host, uint16_t port,
+                            std::chrono::milliseconds connectTimeout,
                             std::chrono::milliseconds writeTimeout);
 
 // Appends to the file, creating it when missing.

@@ -252,6 +252,7 @@ TEST_F(EntryPoints, ACharacterDeviceThatIsNotATerminalIsWrittenAsIs) {
     ini_.Write("[Sistema]\nPorta=COM2\n[Portas]\nCOM2=/dev/null\n");
     EXPECT_EQ(Vaskor_AcionaGaveta(), 1) << LastReply();
     EXPECT_EQ(Vaskor_VerificaFimPapel(), 0); // a device that never answers
+    EXPECT_NE(LastReply().find("nao devolve respostas"), std::string::npos) << LastReply();
 }
 
 TEST_F(EntryPoints, ACaptureFileCannotAnswerStatus) {

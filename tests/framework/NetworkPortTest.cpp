@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <array>
 #include <netinet/in.h>
 #include <poll.h>
@@ -94,6 +95,32 @@ TEST_F(NetworkPort, APeerThatClosesBeforeAnsweringGivesZero) {
     UsePort(server.Port());
     EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
     EXPECT_NE(LastReply().find("fechou a conexao"), std::string::npos) << LastReply();
+}
+
+TEST_F(NetworkPort, AHostThatNeverAcceptsGivesZeroWithinTheResponseTime) {
+    // A listener whose accept queue is full drops further connection requests unanswered,
+    // as a printer that is off the network would.
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 2; ++i) {
+        fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    UsePort(ntohs(address.sin_port), "[Impressora]\nTempoResposta=50\n");
+    EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
+    EXPECT_NE(LastReply().find("sem resposta de 127.0.0.1:"), std::string::npos) << LastReply();
+    EXPECT_NE(LastReply().find("em 50 ms"), std::string::npos) << LastReply();
+    for (int fd : fillers) {
+        close(fd);
+    }
+    close(listener);
 }
 
 TEST_F(NetworkPort, ARefusedConnectionGivesZero) {

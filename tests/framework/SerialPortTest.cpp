@@ -44,6 +44,25 @@ TEST_F(SerialPort, RawModePassesEveryByteValueUnchanged) {
     EXPECT_EQ(printer_.Bytes().WaitFor(all.size()), all);
 }
 
+TEST_F(SerialPort, AJobLongerThanTheLineHoldsArrivesWhole) {
+    UsePort();
+    printer_.Start();
+    std::string job(300000, '\0');
+    for (std::size_t i = 0; i < job.size(); ++i) {
+        job[i] = static_cast<char>((i * 7919) >> 3);
+    }
+    ASSERT_EQ(Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())), 1)
+        << LastReply();
+    EXPECT_TRUE(printer_.Bytes().WaitFor(job.size()) == job);
+}
+
+TEST_F(SerialPort, APrinterThatStopsTakingDataGivesZeroAfterTheWriteTimeout) {
+    UsePort("[Impressora]\nTempoEscrita=100\n");
+    const std::string job(1 << 20, 'x'); // nobody reads: the line fills and stays full
+    EXPECT_EQ(Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())), 0);
+    EXPECT_NE(LastReply().find("nao recebeu dados por 100 ms"), std::string::npos) << LastReply();
+}
+
 struct StatusCase {
     const char* name;
     StatusAnswers answers;
