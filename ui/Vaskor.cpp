@@ -3,6 +3,7 @@
 #include "AmostrasCodigoBarras.h"
 #include "ComboBox.h"
 #include "GlobalTools.h"
+#include "InlineTitleStyle.h"
 #include "ProfileFile.h"
 #include "RadioGroup.h"
 #include "Vaskor_Declaracoes.h"
@@ -175,6 +176,18 @@ TForm1::TForm1(PastasConfiguracao pastas, QWidget* parent)
 
     defineOrdemDeTabulacao();
     ligaEventos();
+    desenhaTitulosNaMoldura();
+}
+
+// Created after the group boxes, so that it is also released after them.
+void TForm1::desenhaTitulosNaMoldura() {
+    auto* estilo = new InlineTitleStyle;
+    estilo->setParent(this);
+    for (QGroupBox* grupo :
+         {grpParametros, GroupBox2, static_cast<QGroupBox*>(rdgGuilhotina),
+          static_cast<QGroupBox*>(rdgCodigoBarra), GroupBox1, GroupBox3, GroupBox4}) {
+        grupo->setStyle(estilo);
+    }
 }
 
 void TForm1::criaParametros() {

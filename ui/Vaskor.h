@@ -110,6 +110,7 @@ class TForm1 : public QWidget {
     void criaBotoesDaJanela();
     void defineOrdemDeTabulacao();
     void ligaEventos();
+    void desenhaTitulosNaMoldura();
     void ligaClique(QPushButton* botao, Handler handler);
 
     // Runs a handler; an error escaping it is shown to the operator here, and only here.
