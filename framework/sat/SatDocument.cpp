@@ -88,6 +88,17 @@ std::string_view Apara(std::string_view texto) {
 
 // ---- Field reading -------------------------------------------------------------
 
+// All of an element's text: a note may mix plain text and CDATA sections, and the
+// first text lives in the element itself (parse_embed_pcdata).
+std::string TextoDoElemento(pugi::xml_node elemento) {
+    std::string texto = elemento.value();
+    for (pugi::xml_node filho : elemento.children()) {
+        if (filho.type() == pugi::node_pcdata || filho.type() == pugi::node_cdata)
+            texto += filho.value();
+    }
+    return texto;
+}
+
 enum class Presenca { Obrigatorio, Opcional };
 
 constexpr size_t maximoObservacoes = 5000;
@@ -117,7 +128,7 @@ class Leitor {
 
     std::string Texto(pugi::xml_node pai, const char* nome, const std::string& prefixo,
                       Presenca presenca = Presenca::Obrigatorio) {
-        const std::string valor = Limpa(Apara(pai.child(nome).text().get()), false);
+        const std::string valor = Limpa(Apara(TextoDoElemento(pai.child(nome))), false);
         if (valor.empty() && presenca == Presenca::Obrigatorio)
             Ausente(Caminho(prefixo, nome));
         return valor;
@@ -133,7 +144,7 @@ class Leitor {
     }
 
     Decimal Valor(pugi::xml_node pai, const char* nome, const std::string& prefixo,
-                  Presenca presenca = Presenca::Opcional, int minCasas = 2, int maxCasas = 2) {
+                  Presenca presenca, int minCasas = 2, int maxCasas = 2) {
         return ValorComTexto(pai, nome, prefixo, presenca, minCasas, maxCasas).first;
     }
 
@@ -302,16 +313,16 @@ Item LeItem(Leitor& leitor, pugi::xml_node det, size_t posicao) {
     item.quantidade = leitor.Valor(prod, "qCom", produto, Presenca::Obrigatorio, 4, 4);
     item.valorUnitario = leitor.Valor(prod, "vUnCom", produto, Presenca::Obrigatorio, 2, 3);
     item.valorProduto = leitor.Valor(prod, "vProd", produto, Presenca::Obrigatorio);
-    item.desconto = leitor.Valor(prod, "vDesc", produto);
-    item.acrescimo = leitor.Valor(prod, "vOutro", produto);
-    item.rateioDesconto = leitor.Valor(prod, "vRatDesc", produto);
-    item.rateioAcrescimo = leitor.Valor(prod, "vRatAcr", produto);
+    item.desconto = leitor.Valor(prod, "vDesc", produto, Presenca::Opcional);
+    item.acrescimo = leitor.Valor(prod, "vOutro", produto, Presenca::Opcional);
+    item.rateioDesconto = leitor.Valor(prod, "vRatDesc", produto, Presenca::Opcional);
+    item.rateioAcrescimo = leitor.Valor(prod, "vRatAcr", produto, Presenca::Opcional);
     const std::string impostos = prefixo + "/imposto";
     const pugi::xml_node imposto = det.child("imposto");
-    item.tributos = leitor.Valor(imposto, "vItem12741", impostos);
+    item.tributos = leitor.Valor(imposto, "vItem12741", impostos, Presenca::Opcional);
     const pugi::xml_node issqn = imposto.child("ISSQN");
-    item.deducaoIssqn = leitor.Valor(issqn, "vDeducISSQN", impostos + "/ISSQN");
-    item.baseIssqn = leitor.Valor(issqn, "vBC", impostos + "/ISSQN");
+    item.deducaoIssqn = leitor.Valor(issqn, "vDeducISSQN", impostos + "/ISSQN", Presenca::Opcional);
+    item.baseIssqn = leitor.Valor(issqn, "vBC", impostos + "/ISSQN", Presenca::Opcional);
     return item;
 }
 
@@ -342,8 +353,10 @@ void LeTotal(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     if (doc.cancelamento)
         return;
     const pugi::xml_node descAcr = total.child("DescAcrEntr");
-    doc.descontoSubtotal = leitor.Valor(descAcr, "vDescSubtot", "total/DescAcrEntr");
-    doc.acrescimoSubtotal = leitor.Valor(descAcr, "vAcresSubtot", "total/DescAcrEntr");
+    doc.descontoSubtotal =
+        leitor.Valor(descAcr, "vDescSubtot", "total/DescAcrEntr", Presenca::Opcional);
+    doc.acrescimoSubtotal =
+        leitor.Valor(descAcr, "vAcresSubtot", "total/DescAcrEntr", Presenca::Opcional);
     if (total.child("vCFeLei12741"))
         doc.tributosTotal = leitor.Valor(total, "vCFeLei12741", "total", Presenca::Obrigatorio);
 }
@@ -359,19 +372,19 @@ void LePagamentos(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     }
     if (pgto && doc.pagamentos.empty())
         leitor.Falha("Campo obrigatorio ausente: pgto/MP");
-    doc.troco = leitor.Valor(pgto, "vTroco", "pgto");
+    doc.troco = leitor.Valor(pgto, "vTroco", "pgto", Presenca::Opcional);
 }
 
 void LeObservacoesFisco(pugi::xml_node pai, SatDocument& doc) {
     for (pugi::xml_node obs : pai.children("obsFisco")) {
         doc.observacoesFisco.push_back({Limpa(Apara(obs.attribute("xCampo").value()), false),
-                                        Limpa(Apara(obs.child("xTexto").text().get()), false)});
+                                        Limpa(Apara(TextoDoElemento(obs.child("xTexto"))), false)});
     }
 }
 
 void LeInformacoesAdicionais(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node infAdic = infCFe.child("infAdic");
-    doc.observacoes = Limpa(Apara(infAdic.child("infCpl").text().get()), true);
+    doc.observacoes = Limpa(Apara(TextoDoElemento(infAdic.child("infCpl"))), true);
     // The only free text that keeps its line breaks: without its limit, a file of line
     // breaks would become a receipt of millions of blank lines.
     if (Largura(doc.observacoes) > maximoObservacoes)
@@ -500,7 +513,8 @@ Leitura Interpreta(std::string& conteudo) {
     // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
     // entities nor expands declared ones.
     const pugi::xml_parse_result lido = xml.load_buffer_inplace(
-        conteudo.data(), conteudo.size(), pugi::parse_default | pugi::parse_doctype);
+        conteudo.data(), conteudo.size(),
+        pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!lido)
         return Erro(std::string("Arquivo nao e um XML valido: ") + lido.description() +
                     " (posicao " + std::to_string(lido.offset) + ")");

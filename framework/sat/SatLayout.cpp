@@ -20,7 +20,7 @@ const char* const mensagemAplicativo =
     "PlayStore (Android)";
 
 std::string DescricaoPagamento(const std::string& codigo) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> tabela{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> tabela{{
         {"01", "Dinheiro"},
         {"02", "Cheque"},
         {"03", "Cartão de Crédito"},
@@ -309,11 +309,12 @@ class Montador {
         if (ModulosCode128C(chave.size()) * inteiro.larguraModulo <=
             LarguraEmPontos(layout_.colunas)) {
             layout_.elementos.push_back(inteiro);
-            return;
+        } else {
+            const size_t metade = chave.size() / 2;
+            layout_.elementos.push_back(CodigoBarras{chave.substr(0, metade)});
+            layout_.elementos.push_back(CodigoBarras{chave.substr(metade)});
         }
-        const size_t metade = chave.size() / 2;
-        layout_.elementos.push_back(CodigoBarras{chave.substr(0, metade)});
-        layout_.elementos.push_back(CodigoBarras{chave.substr(metade)});
+        Branco(); // keeps the bars out of the QR Code's quiet zone
     }
 
     void QrCode() {
@@ -321,6 +322,7 @@ class Montador {
         const int modulos = ModulosQr(qr.conteudo.size()) + zonaSilenciosaQr;
         qr.tamanhoModulo = std::clamp(LarguraEmPontos(layout_.colunas) / modulos, 1, maiorModuloQr);
         layout_.elementos.push_back(qr);
+        Branco();
     }
 
     const SatDocument& doc_;

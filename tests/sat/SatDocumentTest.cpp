@@ -47,6 +47,14 @@ TEST(SatDocument, ReadsASaleWithExactAmounts) {
     EXPECT_NE(doc.observacoes.find("Mesa 12\n\nVendedor: Ana   Caixa: 03"), std::string::npos);
 }
 
+TEST(SatDocument, NotesKeepTextAroundCdataSections) {
+    const std::string xml = LeArquivo(Fixture("producao-cpf-descontos.xml"));
+    const SatDocument doc = LeTexto(
+        Troca(xml, "Obrigado pela preferência!", "Obrigado <![CDATA[<pela>]]> preferência!"));
+    EXPECT_TRUE(doc.observacoes.starts_with("Obrigado <pela> preferência!\nPedido 4471"))
+        << doc.observacoes;
+}
+
 TEST(SatDocument, ReadsVersion008WithBomCharacterReferencesAndNotesInBothPlaces) {
     const SatDocument doc = Le(Fixture("teste-cnpj-entrega-v008.xml"));
     EXPECT_TRUE(doc.ambienteTeste);

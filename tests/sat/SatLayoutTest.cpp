@@ -5,6 +5,7 @@
 #include "SatText.h"
 
 #include <gtest/gtest.h>
+#include <zint.h>
 
 #include <algorithm>
 #include <sstream>
@@ -149,6 +150,34 @@ TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {
     const SatDocument semConsumidor = Documento(Fixture("producao-sem-consumidor-uma-linha.xml"));
     EXPECT_EQ(ConteudoQrCode(semConsumidor).substr(0, 66),
               "33251233000167000101599000770010102031002009|20251231000001|2.50||");
+}
+
+// Modules across the QR Code that zint, an independent encoder, makes of the data.
+int ModulosSegundoZint(const CodigoQr& qr) {
+    zint_symbol* simbolo = ZBarcode_Create();
+    simbolo->symbology = BARCODE_QRCODE;
+    simbolo->option_1 = qr.nivelCorrecao == 'M' ? 2 : 0;
+    const int erro =
+        ZBarcode_Encode(simbolo, reinterpret_cast<const unsigned char*>(qr.conteudo.data()),
+                        static_cast<int>(qr.conteudo.size()));
+    const int modulos = erro < ZINT_ERROR ? simbolo->width : 0;
+    ZBarcode_Delete(simbolo);
+    return modulos;
+}
+
+TEST(SatLayout, QrCodeWithItsQuietZoneFitsEveryPaperWidth) {
+    for (const std::filesystem::path& caminho : TodosOsDocumentos()) {
+        const SatDocument doc = Documento(caminho);
+        for (int colunas : {48, 42, 32}) {
+            for (const CodigoQr& qr :
+                 DoTipo<CodigoQr>(MontaLayout(doc, Extrato::Completo, colunas))) {
+                const int modulos = ModulosSegundoZint(qr);
+                ASSERT_GT(modulos, 0) << caminho;
+                EXPECT_LE((modulos + 8) * qr.tamanhoModulo, LarguraEmPontos(colunas)) << caminho;
+                EXPECT_GE(qr.tamanhoModulo, 3) << "QR Code pequeno demais para ler: " << caminho;
+            }
+        }
+    }
 }
 
 TEST(SatLayout, RealSampleQrPayloadIsExact) {
