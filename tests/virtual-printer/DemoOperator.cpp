@@ -101,7 +101,8 @@ void StartOperator() {
         if (!Form())
             return;
         waitForWindow->deleteLater();
-        auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, QCoreApplication::instance());
+        auto* input =
+            new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(input, &QSocketNotifier::activated, [input] {
             static QByteArray pending;
             char buffer[4096];

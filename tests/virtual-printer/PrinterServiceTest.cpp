@@ -182,10 +182,29 @@ TEST(PrinterService, AClientThatVanishesMidCommandDoesNotBlockTheNext) {
         vanishing.waitForBytesWritten(10000);
         vanishing.abort(); // gone without closing properly
     }
+    EXPECT_TRUE(printer.WaitForLine("abandoned 7 bytes"));
     EXPECT_EQ(Exchange(printer.Port(), "next client\n" + kFullCut + kAskPrinter, 1), Bytes({0x12}));
-    // The dropped command may be noted first, depending on which client the printer hears first.
     const std::string transcript = Transcript(printer.WaitForReceipt());
     EXPECT_NE(transcript.find("next client\n"), std::string::npos) << transcript;
+}
+
+// On a serial line nothing says the sender has gone: an unfinished command is dropped
+// once the line has been quiet for a while, so the next sender is printed in full.
+TEST(PrinterService, AnUnfinishedCommandOnTheSerialLineIsDroppedWhenTheLineGoesQuiet) {
+    PrinterProcess printer({"--pty", "--no-tcp"});
+    ASSERT_TRUE(printer.Ready());
+    const std::string truncated = Bytes({0x1D, '(', 'k', 0xFF, 0x7F, 0x31, 0x50, 0x30}) + "abc";
+    int fd = OpenSerial(printer.PtyPath());
+    ASSERT_EQ(::write(fd, truncated.data(), truncated.size()), ssize_t(truncated.size()));
+    ::close(fd);
+    EXPECT_TRUE(printer.WaitForLine(QString("abandoned %1 bytes").arg(truncated.size())));
+    fd = OpenSerial(printer.PtyPath());
+    const std::string next = "next sender\r\n" + kFullCut + kAskPrinter;
+    ASSERT_EQ(::write(fd, next.data(), next.size()), ssize_t(next.size()));
+    EXPECT_EQ(ReadWithDeadline(fd, 1, 10000), Bytes({0x12}));
+    ::close(fd);
+    const std::string transcript = Transcript(printer.WaitForReceipt());
+    EXPECT_NE(transcript.find("next sender\n"), std::string::npos) << transcript;
 }
 
 TEST(PrinterService, StoppingSavesThePaperStillInThePrinter) {

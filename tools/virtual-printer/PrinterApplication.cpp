@@ -20,7 +20,7 @@ namespace {
 
 // Lines on standard output are the printer's machine-readable announcements:
 // "output DIR", "listening tcp ADDR:PORT", "pty PATH", "ready", then
-// "receipt N PATH" and "status ..." as things happen.
+// "receipt N PATH", "status ..." and "abandoned N bytes ..." as things happen.
 void Announce(const QString& line) {
     std::fputs((line + '\n').toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
@@ -97,6 +97,9 @@ int RunVirtualPrinter(int argc, char** argv) {
     });
     QObject::connect(&printer, &VirtualPrinter::statusChanged, [](const DeviceStatus& status) {
         Announce("status " + QString::fromStdString(Describe(status)));
+    });
+    QObject::connect(&printer, &VirtualPrinter::commandAbandoned, [](qsizetype bytes) {
+        Announce(QString("abandoned %1 bytes of an unfinished command").arg(bytes));
     });
     QObject::connect(&printer, &VirtualPrinter::writeFailed,
                      [](const QString& why) { Complain(why); });

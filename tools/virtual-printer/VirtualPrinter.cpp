@@ -100,9 +100,11 @@ std::string PrinterSession::Receive(std::string_view bytes) {
 }
 
 void PrinterSession::Abandon() {
-    if (parser_.PartialBytes() == 0)
+    const std::size_t dropped = parser_.PartialBytes();
+    if (dropped == 0)
         return;
     parser_.DropPartialCommand();
+    emit printer_.commandAbandoned(qsizetype(dropped));
 }
 
 } // namespace vaskor::vp

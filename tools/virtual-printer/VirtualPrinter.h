@@ -44,6 +44,8 @@ class VirtualPrinter : public QObject {
     void paperCut(vaskor::vp::ReceiptEnd end);
     void receiptSaved(int number, const QString& pngPath);
     void writeFailed(const QString& reason);
+    // A sender went away in the middle of a command; its bytes were dropped.
+    void commandAbandoned(qsizetype bytes);
 
   private:
     static bool MovesPaper(CommandKind kind);
