@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace vaskor::vp {
@@ -129,6 +130,29 @@ TEST(EscPosParser, DecodesEveryCommandWholeAndByteByByte) {
         EXPECT_EQ(whole.raw, c.stream);
         ExpectSame(JoinText(Parse(c.stream, 1).commands), c.expected);
     }
+}
+
+// However the transport splits a stream, even garbage, the same commands come out.
+TEST(EscPosParser, ChunkingNeverChangesTheCommands) {
+    std::mt19937 generator(5);
+    std::uniform_int_distribution<int> byte(0, 255), piece(1, 300);
+    std::string stream;
+    for (int i = 0; i < 200000; ++i)
+        stream += char(byte(generator));
+    Parsed chunked;
+    EscPosParser parser([&](const Command& c, std::string_view raw) {
+        chunked.commands.push_back(c);
+        chunked.raw.append(raw);
+    });
+    for (std::size_t at = 0; at < stream.size();) {
+        const std::size_t size = std::min<std::size_t>(piece(generator), stream.size() - at);
+        parser.Feed(std::string_view(stream).substr(at, size));
+        at += size;
+    }
+    const Parsed whole = Parse(stream);
+    ExpectSame(JoinText(chunked.commands), JoinText(whole.commands));
+    EXPECT_EQ(chunked.raw, whole.raw);
+    EXPECT_EQ(whole.raw.size() + parser.PartialBytes(), stream.size());
 }
 
 TEST(EscPosParser, TruncatedCommandWaitsThenIsDroppedAsUnknown) {
