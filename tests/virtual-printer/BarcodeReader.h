@@ -1,0 +1,14 @@
+#pragma once
+// Reads barcodes back from a picture with the independent readers zbarimg and ZXingReader.
+
+#include "Samples.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vaskor::vp::test {
+
+// Every symbol the reader finds, as text; an error text when the reader cannot run.
+QStringList ReadBarcodes(const QString& imagePath, Reader reader, QString* error);
+
+} // namespace vaskor::vp::test

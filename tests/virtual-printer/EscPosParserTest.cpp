@@ -1,0 +1,182 @@
+#include "EscPosParser.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace vaskor::vp {
+namespace {
+
+using K = CommandKind;
+
+struct Parsed {
+    std::vector<Command> commands;
+    std::string raw; // every command's bytes, joined: must give back the stream
+};
+
+// Feeds the stream in pieces of the given size (0: whole).
+Parsed Parse(const std::string& stream, std::size_t piece = 0) {
+    Parsed parsed;
+    EscPosParser parser([&](const Command& c, std::string_view raw) {
+        parsed.commands.push_back(c);
+        parsed.raw.append(raw);
+    });
+    if (piece == 0)
+        parser.Feed(stream);
+    for (std::size_t at = 0; piece != 0 && at < stream.size(); at += piece)
+        parser.Feed(std::string_view(stream).substr(at, piece));
+    return parsed;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int v : values)
+        bytes += char(v);
+    return bytes;
+}
+
+Command C(K kind, int value = 0, int extra = 0, std::string data = {}) {
+    return {kind, value, extra, std::move(data)};
+}
+
+struct Case {
+    const char* what;
+    std::string stream;
+    std::vector<Command> expected;
+};
+
+const std::vector<Case> kCases = {
+    // What the driver library emits.
+    {"reset and cancel kanji",
+     Bytes({0x1B, '@', 0x1C, '.'}),
+     {C(K::Initialize), C(K::CancelKanji)}},
+    {"code table", Bytes({0x1B, 't', 2}), {C(K::SelectCodeTable, 2)}},
+    {"bold, underline, size",
+     Bytes({0x1B, 'E', 1, 0x1B, '-', 2, 0x1D, '!', 0x11}),
+     {C(K::Bold, 1), C(K::Underline, 2), C(K::CharacterSize, 0x11)}},
+    {"justify, font, feed",
+     Bytes({0x1B, 'a', 1, 0x1B, 'M', 1, 0x1B, 'd', 5}),
+     {C(K::Justify, 1), C(K::SelectFont, 1), C(K::FeedLines, 5)}},
+    {"feed-and-cut carries a count",
+     Bytes({0x1D, 'V', 65, 3, 0x1D, 'V', 66, 0}),
+     {C(K::Cut, 65, 3), C(K::Cut, 66, 0)}},
+    {"immediate cuts carry none",
+     Bytes({0x1D, 'V', 0, 0x1D, 'V', 1}),
+     {C(K::Cut, 0), C(K::Cut, 1)}},
+    {"drawer pulse has five bytes", Bytes({0x1B, 'p', 0, 25, 250}), {C(K::DrawerPulse, 0, 25)}},
+    {"barcode setup",
+     Bytes({0x1D, 'h', 80, 0x1D, 'w', 2, 0x1D, 'H', 2, 0x1D, 'f', 1}),
+     {C(K::BarcodeHeight, 80), C(K::BarcodeModule, 2), C(K::BarcodeHriPosition, 2),
+      C(K::BarcodeHriFont, 1)}},
+    {"barcode function B", Bytes({0x1D, 'k', 67, 3, '1', '2', '3'}), {C(K::Barcode, 67, 0, "123")}},
+    {"barcode function A ends at NUL",
+     Bytes({0x1D, 'k', 2, '1', '2', 0}),
+     {C(K::Barcode, 67, 0, "12")}},
+    {"code 128 set C keeps its pair bytes",
+     Bytes({0x1D, 'k', 73, 4, '{', 'C', 1, 0x17}),
+     {{K::Barcode, 73, 0, Bytes({'{', 'C', 1, 0x17})}}},
+    {"QR model, size, level, store, print",
+     Bytes({0x1D, '(',  'k',  4,   0,   0x31, 0x41, 0x32, 0,    0x1D, '(',  'k',  3,   0, 0x31,
+            0x43, 5,    0x1D, '(', 'k', 3,    0,    0x31, 0x45, 51,   0x1D, '(',  'k', 5, 0,
+            0x31, 0x50, 0x30, 'h', 'i', 0x1D, '(',  'k',  3,    0,    0x31, 0x51, 0x30}),
+     {C(K::QrModel, 0x32), C(K::QrModuleSize, 5), C(K::QrErrorCorrection, 51),
+      C(K::QrStore, 0, 0, "hi"), C(K::QrPrint)}},
+    {"status query between text",
+     "ab" + Bytes({0x10, 4, 1}) + "cd",
+     {C(K::Text, 0, 0, "ab"), C(K::StatusQuery, 1), C(K::Text, 0, 0, "cd")}},
+    {"line ends", "x\r\n", {C(K::Text, 0, 0, "x"), C(K::CarriageReturn), C(K::LineFeed)}},
+    {"accented bytes are text", Bytes({0x87, 0xC6}), {{K::Text, 0, 0, Bytes({0x87, 0xC6})}}},
+    // Bytes the printer does not know are reported and skipped, never fatal.
+    {"unknown escape skips two bytes",
+     Bytes({0x1B, 0x99}) + "ok",
+     {{K::Unknown, 0, 0, Bytes({0x1B, 0x99})}, C(K::Text, 0, 0, "ok")}},
+    {"stray control byte",
+     Bytes({0x07}) + "ok",
+     {{K::Unknown, 0, 0, Bytes({0x07})}, C(K::Text, 0, 0, "ok")}},
+    {"other GS ( functions are skipped whole",
+     Bytes({0x1D, '(', 'A', 2, 0, 9, 9}) + "ok",
+     {{K::Unknown, 0, 0, Bytes({0x1D, '(', 'A', 2, 0, 9, 9})}, C(K::Text, 0, 0, "ok")}},
+};
+
+void ExpectSame(const std::vector<Command>& actual, const std::vector<Command>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actual[i].kind, expected[i].kind);
+        EXPECT_EQ(actual[i].value, expected[i].value);
+        EXPECT_EQ(actual[i].extra, expected[i].extra);
+        EXPECT_EQ(actual[i].data, expected[i].data);
+    }
+}
+
+// Text runs split where the transport splits them; commands must not split at all.
+std::vector<Command> JoinText(const std::vector<Command>& commands) {
+    std::vector<Command> joined;
+    for (const Command& c : commands) {
+        if (c.kind == K::Text && !joined.empty() && joined.back().kind == K::Text)
+            joined.back().data += c.data;
+        else
+            joined.push_back(c);
+    }
+    return joined;
+}
+
+TEST(EscPosParser, DecodesEveryCommandWholeAndByteByByte) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Parsed whole = Parse(c.stream);
+        ExpectSame(whole.commands, c.expected);
+        EXPECT_EQ(whole.raw, c.stream);
+        ExpectSame(JoinText(Parse(c.stream, 1).commands), c.expected);
+    }
+}
+
+// However the transport splits a stream, even garbage, the same commands come out.
+TEST(EscPosParser, ChunkingNeverChangesTheCommands) {
+    std::mt19937 generator(5);
+    std::uniform_int_distribution<int> byte(0, 255), piece(1, 300);
+    std::string stream;
+    for (int i = 0; i < 200000; ++i)
+        stream += char(byte(generator));
+    Parsed chunked;
+    EscPosParser parser([&](const Command& c, std::string_view raw) {
+        chunked.commands.push_back(c);
+        chunked.raw.append(raw);
+    });
+    for (std::size_t at = 0; at < stream.size();) {
+        const std::size_t size = std::min<std::size_t>(piece(generator), stream.size() - at);
+        parser.Feed(std::string_view(stream).substr(at, size));
+        at += size;
+    }
+    const Parsed whole = Parse(stream);
+    ExpectSame(JoinText(chunked.commands), JoinText(whole.commands));
+    EXPECT_EQ(chunked.raw, whole.raw);
+    EXPECT_EQ(whole.raw.size() + parser.PartialBytes(), stream.size());
+}
+
+TEST(EscPosParser, TruncatedCommandWaitsThenIsDroppedAsUnknown) {
+    std::vector<Command> commands;
+    EscPosParser parser([&](const Command& c, std::string_view) { commands.push_back(c); });
+    parser.Feed(Bytes({0x1D, 'k', 73, 10, '{', 'B'}));
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(parser.PartialBytes(), 6u);
+    parser.DropPartialCommand();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].kind, K::Unknown);
+    parser.Feed("next");
+    EXPECT_EQ(commands.back().data, "next");
+}
+
+TEST(EscPosParser, HeldBytesNeverExceedTheLongestCommand) {
+    EscPosParser parser([](const Command&, std::string_view) {});
+    // A QR store that announces 65 535 bytes and then sends more than that.
+    parser.Feed(Bytes({0x1D, '(', 'k', 0xFF, 0xFF}));
+    parser.Feed(std::string(40000, 'x'));
+    EXPECT_EQ(parser.PartialBytes(), 40005u);
+    parser.Feed(std::string(40000, 'x'));
+    EXPECT_LT(parser.PartialBytes(), 65540u);
+}
+
+} // namespace
+} // namespace vaskor::vp

@@ -1,0 +1,167 @@
+// The driver library prints to the virtual printer, and the paper is read back:
+// library -> ESC/POS bytes -> virtual printer -> PNG -> barcode reader.
+#include "BarcodeReader.h"
+#include "PrinterProcess.h"
+#include "Samples.h"
+
+#include "ProfileFile.h"
+#include "Vaskor_Declaracoes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <map>
+
+namespace vaskor::vp {
+namespace {
+
+using namespace test;
+
+using PrintBarcode = int32_t (*)(const char*);
+
+const std::map<std::string, PrintBarcode> kEntryPoints = {
+    {"CODABAR", Vaskor_ImprimeCodigoBarrasCODABAR}, {"CODE128", Vaskor_ImprimeCodigoBarrasCODE128},
+    {"CODE39", Vaskor_ImprimeCodigoBarrasCODE39},   {"CODE93", Vaskor_ImprimeCodigoBarrasCODE93},
+    {"EAN13", Vaskor_ImprimeCodigoBarrasEAN13},     {"EAN8", Vaskor_ImprimeCodigoBarrasEAN8},
+    {"ITF", Vaskor_ImprimeCodigoBarrasITF},         {"UPCA", Vaskor_ImprimeCodigoBarrasUPCA},
+    {"UPCE", Vaskor_ImprimeCodigoBarrasUPCE},
+};
+
+// A virtual printer, and VASKOR.INI beside this executable pointing COM1 at it (the
+// library reads its port from there at every call).
+class RoundTrip : public testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        printer_ = std::make_unique<PrinterProcess>(QStringList{"--pty", "--drawer-close-ms", "0"});
+        ASSERT_TRUE(printer_->Ready()) << printer_->Errors().toStdString();
+        const QString port =
+            UsePty() ? printer_->PtyPath() : QString("tcp://127.0.0.1:%1").arg(printer_->Port());
+        QFile::remove(IniPath());
+        ProfileFile ini(IniPath().toStdString());
+        ini.WriteString("Sistema", "Porta", "COM1");
+        ini.WriteString("Portas", "COM1", port.toStdString());
+    }
+    void TearDown() override { QFile::remove(IniPath()); }
+
+    bool UsePty() const { return GetParam(); }
+    static QString IniPath() {
+        return QDir(QCoreApplication::applicationDirPath()).filePath("VASKOR.INI");
+    }
+
+    // Cuts, and returns the PNG of the receipt.
+    QString Cut() {
+        Vaskor_AcionaGuilhotina(1);
+        return printer_->WaitForReceipt();
+    }
+
+    std::unique_ptr<PrinterProcess> printer_;
+};
+
+TEST_P(RoundTrip, EverySymbologyReadsBackWithItsCheckDigits) {
+    for (const SymbologySample& sample : kBarcodeSamples) {
+        SCOPED_TRACE(sample.name);
+        Vaskor_ConfiguraCodigoBarras(80, 2, 2, 0, 0);
+        kEntryPoints.at(sample.name)(sample.data.c_str());
+        const QString png = Cut();
+        ASSERT_FALSE(png.isEmpty());
+        QString error;
+        EXPECT_EQ(ReadBarcodes(png, sample.reader, &error),
+                  QStringList{QString::fromStdString(sample.decoded)})
+            << error.toStdString() << Transcript(png);
+    }
+}
+
+TEST_P(RoundTrip, QrSampleReadsBack) {
+    ASSERT_EQ(Vaskor_ImprimeCodigoBarrasQRCODE(48, 3, QrSample().c_str()), 1);
+    QString error;
+    EXPECT_EQ(ReadBarcodes(Cut(), Reader::Zbar, &error),
+              QStringList{QString::fromStdString(QrSample())})
+        << error.toStdString();
+}
+
+TEST_P(RoundTrip, TranscriptHoldsTheTextWithItsAccents) {
+    struct Case {
+        int table;
+        const char* text;    // UTF-8, as the program hands it over
+        const char* printed; // what the table can show
+    };
+    const Case cases[] = {
+        {0, "Çüé ñ, ação", "Çüé ñ, aç?o"}, // PC437 has ç but no ã
+        {2, "Ação, pão, Ç", "Ação, pão, Ç"},
+        {3, "Ação, pão, Õ", "Ação, pão, Õ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_EQ(Vaskor_EnviaBufferFormatado(c.text, c.table, 0, 1, 1, 1), 1);
+        Vaskor_EnviaBuffer("\r\n");
+        const std::string transcript = Transcript(Cut());
+        EXPECT_EQ(transcript.substr(0, std::strlen(c.printed) + 1), std::string(c.printed) + "\n");
+    }
+}
+
+TEST_P(RoundTrip, StatusQueriesFollowThePrinterState) {
+    struct Case {
+        const char* control;
+        int32_t (*query)();
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"online", Vaskor_VerificaOnLine, 1},
+        {"offline", Vaskor_VerificaOnLine, 2},
+        {"online", Vaskor_VerificaFimPapel, 1},
+        {"paper-end on", Vaskor_VerificaFimPapel, 2},
+        {"paper-end off", Vaskor_VerificaPoucoPapel, 1},
+        {"paper-near-end on", Vaskor_VerificaPoucoPapel, 2},
+        {"drawer closed", Vaskor_VerificaEstadoGaveta, 1},
+        {"drawer open", Vaskor_VerificaEstadoGaveta, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        printer_->Control(c.control);
+        ASSERT_TRUE(printer_->WaitForLine("ok"));
+        EXPECT_EQ(c.query(), c.expected);
+    }
+}
+
+TEST_P(RoundTrip, DrawerPulseOpensTheDrawer) {
+    ASSERT_EQ(Vaskor_VerificaEstadoGaveta(), 1);
+    Vaskor_AcionaGaveta();
+    EXPECT_TRUE(printer_->WaitForLine("status on-line=1 paper-end=0 paper-near-end=0 drawer=open"));
+    EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 2);
+}
+
+// The QR payload as the XML gives it: key|date and time|amount|consumer|signature.
+std::string QrPayloadOf(const char* xmlPath) {
+    pugi::xml_document document;
+    document.load_file(xmlPath);
+    const pugi::xml_node cfe = document.child("CFe").child("infCFe");
+    const pugi::xml_node ide = cfe.child("ide"), dest = cfe.child("dest");
+    const std::string consumer =
+        dest.child("CPF") ? dest.child_value("CPF") : dest.child_value("CNPJ");
+    return std::string(cfe.attribute("Id").value()).substr(3) + "|" + ide.child_value("dEmi") +
+           ide.child_value("hEmi") + "|" + cfe.child("total").child_value("vCFe") + "|" + consumer +
+           "|" + ide.child_value("assinaturaQRCODE");
+}
+
+TEST_P(RoundTrip, SatExtractQrCodeAndKeyReadBack) {
+    const char* sample = SAT_SAMPLES_DIR "/cfe-v006-31itens-10mp-teste.xml";
+    const std::string payload = QrPayloadOf(sample);
+    ASSERT_GT(payload.size(), 44u + 300u);
+    ASSERT_EQ(Vaskor_ImprimeCupomSATCompleto(sample), 1);
+    const QString png = printer_->WaitForReceipt();
+    QString error;
+    const QStringList read = ReadBarcodes(png, Reader::Zbar, &error);
+    EXPECT_TRUE(read.contains(QString::fromStdString(payload))) << read.join("\n").toStdString();
+    EXPECT_TRUE(read.contains(QString::fromStdString(payload.substr(0, 44))))
+        << "the key's Code 128";
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, RoundTrip, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Pty" : "Tcp"; });
+
+} // namespace
+} // namespace vaskor::vp

@@ -1,0 +1,242 @@
+// The printer executable over its real front ends: TCP, pseudo-terminal, control channel.
+#include "EscPosBytes.h"
+#include "PrinterProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <random>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vaskor::vp {
+namespace {
+
+using namespace test;
+
+const std::string kAskPrinter = Bytes({0x10, 4, 1});
+const std::string kAskOffLineCause = Bytes({0x10, 4, 2});
+const std::string kAskPaper = Bytes({0x10, 4, 4});
+
+TEST(PrinterService, AnswersStatusAtOnceInTheMiddleOfData) {
+    PrinterProcess printer;
+    ASSERT_TRUE(printer.Ready()) << printer.Errors().toStdString();
+    // No line end and no cut: the answer must not wait for either.
+    EXPECT_EQ(Exchange(printer.Port(), "a line not yet ended " + kAskPrinter + kAskPaper, 2),
+              Bytes({0x12, 0x12}));
+}
+
+TEST(PrinterService, ControlChannelSetsWhatStatusQueriesAnswer) {
+    PrinterProcess printer;
+    ASSERT_TRUE(printer.Ready());
+    struct Case {
+        const char* command;
+        const char* announced;
+        std::string query;
+        uint8_t reply;
+    };
+    const Case cases[] = {
+        {"offline", "status on-line=0", kAskPrinter, 0x1A},
+        {"online", "status on-line=1", kAskPrinter, 0x12},
+        {"paper-end on", "status on-line=1 paper-end=1", kAskPaper, 0x72},
+        {"paper-end on", nullptr, kAskOffLineCause, 0x32},
+        {"paper-end off", "status on-line=1 paper-end=0", kAskPaper, 0x12},
+        {"paper-near-end on", "status on-line=1 paper-end=0 paper-near-end=1", kAskPaper, 0x1E},
+        {"drawer open", "status on-line=1 paper-end=0 paper-near-end=1 drawer=open", kAskPrinter,
+         0x16},
+        {"drawer closed", "status on-line=1 paper-end=0 paper-near-end=1 drawer=closed",
+         kAskPrinter, 0x12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        printer.Control(c.command);
+        if (c.announced) {
+            ASSERT_TRUE(printer.WaitForLine(c.announced));
+        }
+        ASSERT_TRUE(printer.WaitForLine("ok"));
+        EXPECT_EQ(Exchange(printer.Port(), c.query, 1), std::string(1, char(c.reply)));
+    }
+    printer.Control("status");
+    EXPECT_TRUE(printer.WaitForLine("status on-line=1 paper-end=0 paper-near-end=1 drawer=closed"));
+    printer.Control("paper-end maybe");
+    EXPECT_TRUE(printer.WaitForLine("error unknown control command: paper-end maybe"));
+}
+
+TEST(PrinterService, DrawerPulseOpensTheDrawerAndItClosesAgain) {
+    PrinterProcess printer({"--drawer-close-ms", "200"});
+    ASSERT_TRUE(printer.Ready());
+    EXPECT_EQ(Exchange(printer.Port(), Bytes({0x1B, 'p', 0, 25, 250}) + kAskPrinter, 1),
+              Bytes({0x16}));
+    EXPECT_TRUE(printer.WaitForLine("status on-line=1 paper-end=0 paper-near-end=0 drawer=closed"));
+}
+
+TEST(PrinterService, StartsInTheStateItIsGiven) {
+    PrinterProcess printer({"--offline", "--paper-end", "--paper-low", "--drawer-open"});
+    ASSERT_TRUE(printer.Ready());
+    EXPECT_EQ(Exchange(printer.Port(), kAskPrinter + kAskPaper, 2), Bytes({0x1E, 0x7E}));
+}
+
+// Opens the slave side the way the driver library opens a serial port.
+int OpenSerial(const QString& path) {
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    termios raw{};
+    if (fd >= 0 && tcgetattr(fd, &raw) == 0) {
+        cfmakeraw(&raw);
+        tcsetattr(fd, TCSANOW, &raw);
+    }
+    return fd;
+}
+
+std::string ReadWithDeadline(int fd, std::size_t count, int timeoutMs) {
+    std::string reply;
+    pollfd waiting{fd, POLLIN, 0};
+    while (reply.size() < count && ::poll(&waiting, 1, timeoutMs) > 0) {
+        char buffer[64];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        reply.append(buffer, std::size_t(got));
+    }
+    return reply;
+}
+
+TEST(PrinterService, PrintsAndAnswersOverThePseudoTerminal) {
+    PrinterProcess printer({"--pty", "--no-tcp"});
+    ASSERT_TRUE(printer.Ready());
+    ASSERT_TRUE(printer.PtyPath().startsWith("/dev/")) << printer.PtyPath().toStdString();
+    for (const char* text : {"first client", "second client"}) {
+        const int fd = OpenSerial(printer.PtyPath());
+        ASSERT_GE(fd, 0);
+        const std::string bytes = std::string(text) + "\r\n" + kFullCut + kAskPrinter;
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        EXPECT_EQ(ReadWithDeadline(fd, 1, 10000), Bytes({0x12}));
+        ::close(fd);
+        const QString png = printer.WaitForReceipt();
+        EXPECT_EQ(Transcript(png).substr(0, std::strlen(text)), text);
+    }
+}
+
+std::string RandomBytes(std::size_t count) {
+    std::mt19937 generator(20261215);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(count, '\0');
+    for (char& b : bytes)
+        b = char(byte(generator));
+    return bytes;
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string bytes;
+    for (int i = 0; i < times; ++i)
+        bytes += piece;
+    return bytes;
+}
+
+// The printer must keep serving whatever the previous client did.
+TEST(PrinterService, BadStreamsLeaveThePrinterServing) {
+    struct Case {
+        const char* what;
+        std::string stream;
+    };
+    const Case cases[] = {
+        {"truncated QR store", Bytes({0x1D, '(', 'k', 0xFF, 0xFF, 0x31, 0x50, 0x30}) + "abc"},
+        {"truncated barcode", Bytes({0x1D, 'k', 73, 200, '{', 'B'})},
+        {"truncated drawer pulse", Bytes({0x1B, 'p', 0})},
+        {"random bytes", RandomBytes(1 << 20)},
+        {"status asked 300 000 times, answers never read", Repeated(kAskPrinter, 300000)},
+        {"10 MB line without a cut", std::string(10 << 20, 'x')},
+    };
+    PrinterProcess printer;
+    ASSERT_TRUE(printer.Ready());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exchange(printer.Port(), c.stream);
+        // A new client: reset, cut off whatever paper the last one left, then print and ask.
+        const std::string after =
+            Bytes({0x1B, '@'}) + kFullCut + "printed after\n" + kFullCut + kAskPrinter;
+        const std::string reply = Exchange(printer.Port(), after, 1, 60000);
+        ASSERT_EQ(reply.size(), 1u);
+        EXPECT_EQ(reply[0] & ~0x04, 0x12) << "on line (random bytes may have opened the drawer)";
+        std::string transcript;
+        while (transcript.find("printed after") == std::string::npos) {
+            const QString png = printer.WaitForReceipt(60000);
+            ASSERT_FALSE(png.isEmpty());
+            transcript = Transcript(png);
+        }
+    }
+}
+
+TEST(PrinterService, AClientThatVanishesMidCommandDoesNotBlockTheNext) {
+    PrinterProcess printer;
+    ASSERT_TRUE(printer.Ready());
+    {
+        QTcpSocket vanishing;
+        vanishing.connectToHost(QHostAddress::LocalHost, printer.Port());
+        ASSERT_TRUE(vanishing.waitForConnected(10000));
+        vanishing.write(Bytes({0x1D, 'k', 67, 12, '7', '8', '9'}).c_str(), 7);
+        vanishing.waitForBytesWritten(10000);
+        vanishing.abort(); // gone without closing properly
+    }
+    EXPECT_TRUE(printer.WaitForLine("abandoned 7 bytes"));
+    EXPECT_EQ(Exchange(printer.Port(), "next client\n" + kFullCut + kAskPrinter, 1), Bytes({0x12}));
+    const std::string transcript = Transcript(printer.WaitForReceipt());
+    EXPECT_NE(transcript.find("next client\n"), std::string::npos) << transcript;
+}
+
+// On a serial line nothing says the sender has gone: an unfinished command is dropped
+// once the line has been quiet for a while, so the next sender is printed in full.
+TEST(PrinterService, AnUnfinishedCommandOnTheSerialLineIsDroppedWhenTheLineGoesQuiet) {
+    PrinterProcess printer({"--pty", "--no-tcp"});
+    ASSERT_TRUE(printer.Ready());
+    const std::string truncated = Bytes({0x1D, '(', 'k', 0xFF, 0x7F, 0x31, 0x50, 0x30}) + "abc";
+    int fd = OpenSerial(printer.PtyPath());
+    ASSERT_EQ(::write(fd, truncated.data(), truncated.size()), ssize_t(truncated.size()));
+    ::close(fd);
+    EXPECT_TRUE(printer.WaitForLine(QString("abandoned %1 bytes").arg(truncated.size())));
+    fd = OpenSerial(printer.PtyPath());
+    const std::string next = "next sender\r\n" + kFullCut + kAskPrinter;
+    ASSERT_EQ(::write(fd, next.data(), next.size()), ssize_t(next.size()));
+    EXPECT_EQ(ReadWithDeadline(fd, 1, 10000), Bytes({0x12}));
+    ::close(fd);
+    const std::string transcript = Transcript(printer.WaitForReceipt());
+    EXPECT_NE(transcript.find("next sender\n"), std::string::npos) << transcript;
+}
+
+TEST(PrinterService, StoppingSavesThePaperStillInThePrinter) {
+    PrinterProcess printer;
+    ASSERT_TRUE(printer.Ready());
+    Exchange(printer.Port(), "not yet cut\n" + kAskPrinter, 1);
+    printer.Stop();
+    const std::string transcript =
+        Transcript(QDir(printer.OutputFolder()).filePath("receipt-0001.png"));
+    EXPECT_EQ(transcript.substr(0, 12), "not yet cut\n");
+    EXPECT_NE(transcript.find("stopped before a cut"), std::string::npos);
+    EXPECT_TRUE(QFile::exists(QDir(printer.OutputFolder()).filePath("receipt-0001.png")));
+}
+
+TEST(PrinterService, NumberingContinuesAfterReceiptsAlreadyThere) {
+    QTemporaryDir folder;
+    QFile existing(QDir(folder.path()).filePath("receipt-0007.png"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    PrinterProcess printer({"--out", folder.path()});
+    ASSERT_TRUE(printer.Ready());
+    Exchange(printer.Port(), "x\n" + kFullCut);
+    EXPECT_TRUE(printer.WaitForReceipt().endsWith("receipt-0008.png"));
+}
+
+TEST(PrinterService, RefusesBadOptionsClearly) {
+    QProcess process;
+    process.start(QStringLiteral(VASKOR_VIRTUAL_PRINTER), {"--port", "99999"});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardError().contains("--port"));
+}
+
+} // namespace
+} // namespace vaskor::vp

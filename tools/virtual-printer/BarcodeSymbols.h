@@ -1,0 +1,42 @@
+#pragma once
+// Barcodes and QR Code as the printer receives them (GS k, GS ( k), encoded by zint
+// into a grid of modules that the paper renderer draws at the chosen module width.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vaskor::vp {
+
+struct SymbolModules {
+    int columns = 0;
+    int rows = 0;
+    std::vector<uint8_t> dark; // rows * columns, 1 = bar
+    std::string humanReadable; // UTF-8, check digits included
+    bool IsDark(int row, int column) const { return dark[std::size_t(row) * columns + column]; }
+};
+
+struct SymbolResult {
+    bool ok = false;
+    SymbolModules symbol;
+    std::string error; // why the printer refused the data
+};
+
+// GS k m (function B numbering, 65..73).
+SymbolResult EncodeBarcode(int m, std::string_view data);
+// QR Code model 2; errorCorrection is the GS ( k value, 48 (L) to 51 (H).
+SymbolResult EncodeQrCode(std::string_view data, int errorCorrection);
+
+// "CODE128", or "m=NN" for a symbology this printer does not know.
+std::string SymbologyName(int m);
+
+// Code 128 as sent to the printer ("{B" text, "{C" digit pairs as bytes 0..99, "{{")
+// back to the characters it stands for; nothing when it breaks those rules.
+std::optional<std::string> ExpandCode128(std::string_view data);
+// UPC-A form (11 or 12 digits) compressed to number system + six UPC-E digits;
+// nothing when the number cannot be compressed.
+std::optional<std::string> CompressUpcA(std::string_view digits);
+
+} // namespace vaskor::vp

@@ -1,0 +1,46 @@
+#pragma once
+// One decoded ESC/POS command, as the parser hands it to the printer.
+
+#include <cstdint>
+#include <string>
+
+namespace vaskor::vp {
+
+enum class CommandKind : uint8_t {
+    Text,               // printable bytes, in the current code table
+    LineFeed,           // LF
+    CarriageReturn,     // CR
+    Initialize,         // ESC @
+    CancelKanji,        // FS .
+    SelectCodeTable,    // ESC t n
+    Bold,               // ESC E n
+    Underline,          // ESC - n
+    CharacterSize,      // GS ! n
+    PrintMode,          // ESC ! n
+    Justify,            // ESC a n
+    SelectFont,         // ESC M n
+    FeedLines,          // ESC d n
+    Cut,                // GS V m [n]: value = m, extra = n
+    DrawerPulse,        // ESC p m t1 t2: value = m, extra = t1
+    BarcodeHeight,      // GS h n
+    BarcodeModule,      // GS w n
+    BarcodeHriPosition, // GS H n
+    BarcodeHriFont,     // GS f n
+    Barcode,            // GS k m ...: value = m (function B numbering), data
+    QrModel,            // GS ( k ... 31 41 n1 n2: value = n1
+    QrModuleSize,       // GS ( k ... 31 43 n
+    QrErrorCorrection,  // GS ( k ... 31 45 n
+    QrStore,            // GS ( k ... 31 50 30 d...: data
+    QrPrint,            // GS ( k ... 31 51 30
+    StatusQuery,        // DLE EOT n
+    Unknown,            // an escape sequence this printer does not know: data = its bytes
+};
+
+struct Command {
+    CommandKind kind = CommandKind::Unknown;
+    int value = 0;
+    int extra = 0;
+    std::string data;
+};
+
+} // namespace vaskor::vp

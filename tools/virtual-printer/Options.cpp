@@ -1,0 +1,82 @@
+#include "Options.h"
+
+#include <QCommandLineParser>
+
+namespace vaskor::vp {
+namespace {
+
+std::optional<int> Number(const QCommandLineParser& parser, const QString& name, int low,
+                          int high) {
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
+}
+
+OptionsResult Fail(const QString& message) {
+    return {std::nullopt, message, true};
+}
+
+} // namespace
+
+OptionsResult ParseOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "A virtual ESC/POS receipt printer: prints what it receives as PNG receipts and "
+        "answers real-time status queries from a simulated state.");
+    const QCommandLineOption help({"h", "help"}, "Show this help.");
+    parser.addOptions({
+        help,
+        {"port", "TCP port on the listening address (0: any free port).", "port", "9100"},
+        {"listen", "Address to listen on. Anything but loopback lets other machines print.",
+         "address", "127.0.0.1"},
+        {"no-tcp", "Do not listen on TCP (use with --pty)."},
+        {"pty", "Also open a pseudo-terminal, for the serial path; its slave path is printed."},
+        {"out", "Folder for receipt-NNNN.png/.txt/.bin.", "folder", "receipts"},
+        {"width", "Printable width in dots: 576 (80 mm) or 384 (58 mm).", "dots", "576"},
+        {"window", "Show the paper roll and the state switches in a window."},
+        {"control", "Read control commands from standard input (status, online, offline, "
+                    "paper-end on|off, paper-near-end on|off, drawer open|closed, quit)."},
+        {"offline", "Start off line."},
+        {"paper-end", "Start with the paper out."},
+        {"paper-low", "Start with the paper near its end."},
+        {"drawer-open", "Start with the cash drawer open."},
+        {"drawer-close-ms", "The drawer closes by itself this long after a pulse (0: never).", "ms",
+         "3000"},
+        {"max-receipt-height", "Dots printed per receipt before the rest is dropped.", "dots",
+         "32768"},
+    });
+    if (!parser.parse(arguments))
+        return Fail(parser.errorText());
+    if (parser.isSet(help))
+        return {std::nullopt,
+                parser.helpText().replace("<executable_name>", "vaskor-virtual-printer"), false};
+    if (!parser.positionalArguments().isEmpty())
+        return Fail("unexpected argument: " + parser.positionalArguments().first());
+
+    Options options;
+    const auto port = Number(parser, "port", 0, 65535);
+    const auto width = Number(parser, "width", 64, 2048);
+    const auto drawerClose = Number(parser, "drawer-close-ms", 0, 3600000);
+    const auto maxHeight = Number(parser, "max-receipt-height", 240, 1000000);
+    if (!port || !width || !drawerClose || !maxHeight)
+        return Fail("--port, --width, --drawer-close-ms and --max-receipt-height take numbers "
+                    "in their ranges (see --help)");
+    if (!options.address.setAddress(parser.value("listen")))
+        return Fail("--listen needs an IP address, not " + parser.value("listen"));
+    options.tcp = !parser.isSet("no-tcp");
+    options.port = quint16(*port);
+    options.pty = parser.isSet("pty");
+    if (!options.tcp && !options.pty)
+        return Fail("--no-tcp needs --pty: the printer would have no way in");
+    options.outputFolder = parser.value("out");
+    options.window = parser.isSet("window");
+    options.control = parser.isSet("control");
+    options.printer.paperWidth = *width;
+    options.printer.drawerCloseMs = *drawerClose;
+    options.printer.limits.maxReceiptHeight = *maxHeight;
+    options.printer.initialStatus = {parser.isSet("offline"), parser.isSet("paper-end"),
+                                     parser.isSet("paper-low"), parser.isSet("drawer-open")};
+    return {options, {}, false};
+}
+
+} // namespace vaskor::vp

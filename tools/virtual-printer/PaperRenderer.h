@@ -1,0 +1,75 @@
+#pragma once
+// Prints commands onto paper: composes text lines in the selected fonts and sizes,
+// draws barcodes and QR Codes, and hands over a finished receipt at every cut.
+
+#include "BarcodeSymbols.h"
+#include "EscPosCommand.h"
+#include "GlyphCache.h"
+#include "PrinterState.h"
+#include "Receipt.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace vaskor::vp {
+
+struct PaperLimits {
+    int maxReceiptHeight = 32768;             // dots (about 4 m); the rest is not printed
+    std::size_t maxTranscriptBytes = 1 << 20; // per receipt
+    std::size_t maxRawBytes = 4 << 20;        // per receipt
+};
+
+class PaperRenderer {
+  public:
+    explicit PaperRenderer(int paperWidth = 576, PaperLimits limits = {});
+
+    // Every band of paper as it leaves the head, and every receipt as it is cut.
+    std::function<void(const QImage& band)> onBandPrinted;
+    std::function<void(Receipt receipt)> onReceiptCut;
+
+    void Print(const Command& command);
+    void RecordRaw(std::string_view bytes);
+    // A bracketed remark in the transcript: what the printer did besides printing.
+    void Note(std::string_view text);
+
+    bool HasContent() const;
+    // Ends the receipt without a cut (the printer is switched off with paper in it).
+    Receipt TakeUncutReceipt();
+
+    const PrinterState& State() const { return state_; }
+    int PaperWidth() const { return paperWidth_; }
+
+  private:
+    struct PlacedGlyph {
+        char32_t character;
+        TextModes modes;
+    };
+
+    void AddText(std::string_view bytes);
+    void PrintLine();
+    void FlushLine();
+    void Feed(int dots);
+    void Cut(int mode, int feedDots);
+    void PrintBarcode(int m, std::string_view data);
+    void PrintQrCode();
+    void AppendBand(QImage band);
+    void AppendTranscript(std::string_view text);
+    void BlitGlyph(QImage& band, const PlacedGlyph& glyph, int x, int bottom);
+    int JustifiedLeft(int contentWidth, Justification justification) const;
+    QImage DrawSymbol(const SymbolModules& symbol, int moduleWidth, int moduleHeight,
+                      int quietRows);
+    QImage WithHri(const QImage& bars, const std::string& text, int barsLeft, int barsWidth);
+    QImage NewBand(int height) const;
+
+    int paperWidth_;
+    PaperLimits limits_;
+    PrinterState state_;
+    GlyphCache glyphs_;
+    std::vector<PlacedGlyph> line_;
+    int lineWidth_ = 0;
+    Justification lineJustification_ = Justification::Left;
+    Receipt receipt_;
+};
+
+} // namespace vaskor::vp

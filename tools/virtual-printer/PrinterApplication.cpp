@@ -1,0 +1,144 @@
+#include "PrinterApplication.h"
+
+#include "ControlChannel.h"
+#include "Options.h"
+#include "PrinterWindow.h"
+#include "PtyFrontEnd.h"
+#include "TcpFrontEnd.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vaskor::vp {
+namespace {
+
+// Lines on standard output are the printer's machine-readable announcements:
+// "output DIR", "listening tcp ADDR:PORT", "pty PATH", "ready", then
+// "receipt N PATH", "status ..." and "abandoned N bytes ..." as things happen.
+void Announce(const QString& line) {
+    std::fputs((line + '\n').toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void Complain(const QString& line) {
+    std::fputs(("vaskor-virtual-printer: " + line + '\n').toLocal8Bit().constData(), stderr);
+}
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto ignored = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop the ordinary way, so the last paper is saved.
+std::unique_ptr<QSocketNotifier> QuitOnSignals() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return nullptr;
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    auto notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
+    return notifier;
+}
+
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+std::unique_ptr<QGuiApplication> MakeApplication(const Options& options, int& argc, char** argv) {
+    // Headless, the printer still needs fonts, but no display.
+    if (!options.window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (options.window)
+        return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
+int RunVirtualPrinter(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const OptionsResult parsed = ParseOptions(arguments);
+    if (!parsed.options) {
+        std::fputs(parsed.message.toLocal8Bit().constData(), parsed.error ? stderr : stdout);
+        std::fputs("\n", parsed.error ? stderr : stdout);
+        return parsed.error ? 2 : 0;
+    }
+    const Options& options = *parsed.options;
+    if (options.window && !HasDisplay()) {
+        Complain("--window needs a display; run under xvfb-run, or without --window");
+        return 2;
+    }
+    const auto app = MakeApplication(options, argc, argv);
+    const auto signalWatch = QuitOnSignals();
+
+    ReceiptWriter writer(options.outputFolder);
+    QString error;
+    if (!writer.Prepare(&error)) {
+        Complain(error);
+        return 1;
+    }
+    VirtualPrinter printer(options.printer, writer);
+    QObject::connect(&printer, &VirtualPrinter::receiptSaved, [](int number, const QString& png) {
+        Announce(QString("receipt %1 %2").arg(number).arg(png));
+    });
+    QObject::connect(&printer, &VirtualPrinter::statusChanged, [](const DeviceStatus& status) {
+        Announce("status " + QString::fromStdString(Describe(status)));
+    });
+    QObject::connect(&printer, &VirtualPrinter::commandAbandoned, [](qsizetype bytes) {
+        Announce(QString("abandoned %1 bytes of an unfinished command").arg(bytes));
+    });
+    QObject::connect(&printer, &VirtualPrinter::writeFailed,
+                     [](const QString& why) { Complain(why); });
+    QObject::connect(app.get(), &QCoreApplication::aboutToQuit, &printer,
+                     &VirtualPrinter::FinishUncutReceipt);
+
+    QStringList where{"output " + writer.Folder()};
+    TcpFrontEnd tcp(printer);
+    if (options.tcp) {
+        if (!tcp.Listen(options.address, options.port, &error)) {
+            Complain(error);
+            return 1;
+        }
+        if (!options.address.isLoopback())
+            Complain("listening on " + options.address.toString() + ": other machines can print");
+        where << QString("listening tcp %1:%2").arg(tcp.Address().toString()).arg(tcp.Port());
+    }
+    PtyFrontEnd pty(printer);
+    if (options.pty) {
+        if (!pty.Open(&error)) {
+            Complain(error);
+            return 1;
+        }
+        where << "pty " + pty.SlavePath();
+    }
+    for (const QString& line : where)
+        Announce(line);
+
+    ControlChannel control(printer, Announce);
+    QObject::connect(&control, &ControlChannel::quitRequested, app.get(), &QCoreApplication::quit);
+    if (options.control)
+        control.Start();
+    std::unique_ptr<PrinterWindow> window;
+    if (options.window) {
+        window = std::make_unique<PrinterWindow>(printer, where.join('\n'));
+        window->show();
+    }
+    Announce("ready");
+    return app->exec();
+}
+
+} // namespace vaskor::vp

@@ -1,0 +1,76 @@
+#include "PrinterWindow.h"
+
+#include "PaperView.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace vaskor::vp {
+
+PrinterWindow::PrinterWindow(VirtualPrinter& printer, const QString& connectionInfo)
+    : printer_(printer), paper_(new PaperView(printer.Paper().PaperWidth())),
+      scroll_(new QScrollArea), offline_(new QCheckBox(tr("Off line"))),
+      paperEnd_(new QCheckBox(tr("Paper end"))), paperNearEnd_(new QCheckBox(tr("Paper near end"))),
+      drawerOpen_(new QCheckBox(tr("Drawer open"))) {
+    setWindowTitle(tr("Vaskor virtual printer"));
+    scroll_->setWidget(paper_);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll_->setMinimumWidth(paper_->width() + 24);
+
+    auto* switches = new QGroupBox(tr("Printer state"));
+    auto* switchesLayout = new QVBoxLayout(switches);
+    for (QCheckBox* box : {offline_, paperEnd_, paperNearEnd_, drawerOpen_}) {
+        switchesLayout->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, &PrinterWindow::SwitchToggled);
+    }
+    auto* info = new QLabel(connectionInfo);
+    info->setWordWrap(true);
+    info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* side = new QVBoxLayout;
+    side->addWidget(switches);
+    side->addWidget(info);
+    side->addStretch();
+
+    auto* central = new QWidget;
+    auto* layout = new QHBoxLayout(central);
+    layout->addWidget(scroll_, 1);
+    layout->addLayout(side);
+    setCentralWidget(central);
+    resize(paper_->width() + 300, 800);
+
+    connect(&printer_, &VirtualPrinter::statusChanged, this, &PrinterWindow::ShowStatus);
+    connect(&printer_, &VirtualPrinter::bandPrinted, this, &PrinterWindow::AddBand);
+    connect(&printer_, &VirtualPrinter::paperCut, paper_, &PaperView::AddCut);
+    ShowStatus(printer_.Status());
+}
+
+void PrinterWindow::ShowStatus(const DeviceStatus& status) {
+    const QSignalBlocker blockers[] = {QSignalBlocker(offline_), QSignalBlocker(paperEnd_),
+                                       QSignalBlocker(paperNearEnd_), QSignalBlocker(drawerOpen_)};
+    offline_->setChecked(status.offline);
+    paperEnd_->setChecked(status.paperEnd);
+    paperNearEnd_->setChecked(status.paperNearEnd);
+    drawerOpen_->setChecked(status.drawerOpen);
+}
+
+void PrinterWindow::SwitchToggled() {
+    printer_.SetStatus({offline_->isChecked(), paperEnd_->isChecked(), paperNearEnd_->isChecked(),
+                        drawerOpen_->isChecked()});
+}
+
+void PrinterWindow::AddBand(const QImage& band) {
+    paper_->AddBand(band);
+    // Follow the paper as it comes out of the printer.
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    bar->setMaximum(paper_->height());
+    bar->setValue(bar->maximum());
+}
+
+} // namespace vaskor::vp

@@ -1,0 +1,76 @@
+#include "ReceiptWriter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace vaskor::vp {
+namespace {
+
+bool SaveWhole(const QString& path, const QByteArray& content, QString* error) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+        return true;
+    *error = path + ": " + file.errorString();
+    return false;
+}
+
+QString TranscriptFooter(const Receipt& receipt) {
+    QString footer;
+    if (receipt.end == ReceiptEnd::NotCut)
+        footer += "[printer stopped before a cut]\n";
+    if (receipt.rawBytesDropped > 0)
+        footer += QString("[raw bytes file holds the first %1 bytes; %2 more were received]\n")
+                      .arg(receipt.raw.size())
+                      .arg(receipt.rawBytesDropped);
+    return footer;
+}
+
+} // namespace
+
+QByteArray EncodePng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Quality 80 is zlib's fastest level: paper is mostly white, so the file stays small
+    // while a receipt is saved several times faster than at the default level.
+    image.save(&buffer, "PNG", 80);
+    return bytes;
+}
+
+ReceiptWriter::ReceiptWriter(QString folder) : folder_(std::move(folder)) {}
+
+bool ReceiptWriter::Prepare(QString* error) {
+    if (!QDir().mkpath(folder_)) {
+        *error = "cannot create the output folder " + folder_;
+        return false;
+    }
+    folder_ = QDir(folder_).absolutePath();
+    lastNumber_ = NextNumber() - 1;
+    return true;
+}
+
+int ReceiptWriter::NextNumber() const {
+    static const QRegularExpression pattern(QStringLiteral("^receipt-(\\d+)\\.(png|txt|bin)$"));
+    int highest = 0;
+    for (const QString& name : QDir(folder_).entryList(QDir::Files)) {
+        const auto match = pattern.match(name);
+        if (match.hasMatch())
+            highest = std::max(highest, match.captured(1).toInt());
+    }
+    return highest + 1;
+}
+
+QString ReceiptWriter::Write(const Receipt& receipt, QString* error) {
+    const QString base =
+        QDir(folder_).filePath(QString("receipt-%1").arg(++lastNumber_, 4, 10, QChar('0')));
+    const QByteArray transcript =
+        QByteArray::fromStdString(receipt.transcript) + TranscriptFooter(receipt).toUtf8();
+    const bool written = SaveWhole(base + ".bin", QByteArray::fromStdString(receipt.raw), error) &&
+                         SaveWhole(base + ".txt", transcript, error) &&
+                         SaveWhole(base + ".png", EncodePng(receipt.ToImage()), error);
+    return written ? base + ".png" : QString();
+}
+
+} // namespace vaskor::vp

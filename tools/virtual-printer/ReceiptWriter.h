@@ -1,0 +1,35 @@
+#pragma once
+// Files of each receipt in the output folder: receipt-0001.png, the transcript
+// receipt-0001.txt and the raw bytes receipt-0001.bin. Numbering continues after the
+// receipts already in the folder, so nothing is overwritten; every file is written to a
+// temporary name and renamed, so none is ever left half-written.
+
+#include "Receipt.h"
+
+#include <QString>
+
+namespace vaskor::vp {
+
+// The picture as the PNG file's bytes.
+QByteArray EncodePng(const QImage& image);
+
+class ReceiptWriter {
+  public:
+    explicit ReceiptWriter(QString folder);
+
+    // Creates the folder; false with a reason when that is impossible.
+    bool Prepare(QString* error);
+
+    // The PNG's path, or an empty string (and the reason) when a file could not be written.
+    QString Write(const Receipt& receipt, QString* error);
+
+    const QString& Folder() const { return folder_; }
+
+  private:
+    int NextNumber() const;
+
+    QString folder_;
+    int lastNumber_ = 0;
+};
+
+} // namespace vaskor::vp

@@ -1,0 +1,5 @@
+#include "PrinterApplication.h"
+
+int main(int argc, char** argv) {
+    return vaskor::vp::RunVirtualPrinter(argc, argv);
+}
