@@ -44,9 +44,8 @@ VASKOR_API int32_t Vaskor_AcionaGaveta(void);
 
 /* Bar height in dots, module width, HRI position (0 none, 1 above, 2 below, 3 both)
  * and HRI font (0 A, 1 B). Values out of range are brought to the nearest valid one. */
-VASKOR_API int32_t Vaskor_ConfiguraCodigoBarras(int32_t altura, int32_t largura,
-                                                int32_t posicaoHri, int32_t fonteHri,
-                                                int32_t reservado);
+VASKOR_API int32_t Vaskor_ConfiguraCodigoBarras(int32_t altura, int32_t largura, int32_t posicaoHri,
+                                                int32_t fonteHri, int32_t reservado);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODABAR(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODE128(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODE39(const char* dados);
@@ -61,10 +60,10 @@ VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_
                                                     const char* dados);
 
 /* Status: 0 no reply (or no port), else 1 or 2. */
-VASKOR_API int32_t Vaskor_VerificaOnLine(void);         /* 1 on line, 2 off line */
-VASKOR_API int32_t Vaskor_VerificaFimPapel(void);       /* 1 paper present, 2 paper end */
-VASKOR_API int32_t Vaskor_VerificaPoucoPapel(void);     /* 1 paper OK, 2 paper near end */
-VASKOR_API int32_t Vaskor_VerificaEstadoGaveta(void);   /* 1 drawer closed, 2 drawer open */
+VASKOR_API int32_t Vaskor_VerificaOnLine(void);       /* 1 on line, 2 off line */
+VASKOR_API int32_t Vaskor_VerificaFimPapel(void);     /* 1 paper present, 2 paper end */
+VASKOR_API int32_t Vaskor_VerificaPoucoPapel(void);   /* 1 paper OK, 2 paper near end */
+VASKOR_API int32_t Vaskor_VerificaEstadoGaveta(void); /* 1 drawer closed, 2 drawer open */
 
 /* CF-e-SAT extract from the XML file at caminho. */
 VASKOR_API int32_t Vaskor_ImprimeCupomSATCompleto(const char* caminho);

@@ -45,9 +45,13 @@ std::string Centraliza(std::string_view texto, int32_t largura) {
     return CentralizaCaracter(texto, ' ', largura);
 }
 
-std::string DiretorioSistema() { return "/etc"; }
+std::string DiretorioSistema() {
+    return "/etc";
+}
 
-std::string DiretorioWindows() { return "/usr/local/etc"; }
+std::string DiretorioWindows() {
+    return "/usr/local/etc";
+}
 
 std::string DiretorioExecutavel() {
     std::array<char, 4096> buffer{};

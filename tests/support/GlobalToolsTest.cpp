@@ -30,12 +30,15 @@ struct ParseCase {
     int32_t expected;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class ParseOrDefault : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseOrDefault, ReadsLikeThePlatformConversion) {
-    EXPECT_EQ(StrToIntDef(GetParam().text, 77), GetParam().expected) << '"' << GetParam().text << '"';
+    EXPECT_EQ(StrToIntDef(GetParam().text, 77), GetParam().expected)
+        << '"' << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -43,10 +43,14 @@ TEST_F(Profile, ReadsWithDefaultsAndWithoutRegardToCase) {
 }
 
 TEST_F(Profile, WriteKeepsEverythingElseInPlace) {
-    write("; kept\n[Portas]\nCOM1=tcp://printer:9100\n\n[SISTEMA]\nPorta=COM1\nOutra=1\n[Fim]\nk=v\n");
+    write(
+        "; "
+        "kept\n[Portas]\nCOM1=tcp://printer:9100\n\n[SISTEMA]\nPorta=COM1\nOutra=1\n[Fim]\nk=v\n");
     ProfileFile(path).WriteString("Sistema", "porta", "COM3");
-    EXPECT_EQ(content(),
-              "; kept\n[Portas]\nCOM1=tcp://printer:9100\n\n[SISTEMA]\nporta=COM3\nOutra=1\n[Fim]\nk=v\n");
+    EXPECT_EQ(
+        content(),
+        "; "
+        "kept\n[Portas]\nCOM1=tcp://printer:9100\n\n[SISTEMA]\nporta=COM3\nOutra=1\n[Fim]\nk=v\n");
 }
 
 TEST_F(Profile, WriteCreatesFileSectionAndKey) {
