@@ -156,9 +156,16 @@ ProfileWriteError::ProfileWriteError(const std::string& path)
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
+const std::vector<std::string>& ProfileFile::lines() const {
+    if (!lines_) {
+        lines_ = readLines(path_).text;
+    }
+    return *lines_;
+}
+
 std::string ProfileFile::ReadString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue) const {
-    const auto lines = readLines(path_).text;
+    const auto& lines = this->lines();
     const Location where = locate(lines, section, key);
     if (!where.keyLine) {
         return defaultValue;
@@ -194,4 +201,5 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
         content << line << (crlf ? "\r\n" : "\n");
     }
     replaceFile(path_, content.str());
+    lines_ = std::move(lines);
 }

@@ -3,8 +3,10 @@
 // use them: sections and keys compared without regard to case, and writes that
 // keep every other line of the file as it was.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A write the system refused; its text is "Unable to write to <path>".
 class ProfileWriteError : public std::runtime_error {
@@ -19,6 +21,8 @@ class ProfileFile {
     const std::string& path() const { return path_; }
 
     // The value of the key, or the default when the file, section or key is missing.
+    // The file is read at the first call and kept: an object lives for one handler or
+    // one library call, and reads several keys.
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
 
@@ -29,5 +33,8 @@ class ProfileFile {
                      const std::string& value) const;
 
   private:
+    const std::vector<std::string>& lines() const;
+
     std::string path_;
+    mutable std::optional<std::vector<std::string>> lines_;
 };

@@ -33,9 +33,9 @@ class Profile : public testing::Test {
 };
 
 TEST_F(Profile, ReadsWithDefaultsAndWithoutRegardToCase) {
-    ProfileFile ini(path);
-    EXPECT_EQ(ini.ReadString("Sistema", "Porta", "COM1"), "COM1") << "no file";
+    EXPECT_EQ(ProfileFile(path).ReadString("Sistema", "Porta", "COM1"), "COM1") << "no file";
     write("; comment\r\n[sistema]\r\n  PORTA = COM5  \r\n[Portas]\r\nCOM5=/dev/ttyUSB0\r\n");
+    ProfileFile ini(path);
     EXPECT_EQ(ini.ReadString("Sistema", "Porta", "COM1"), "COM5");
     EXPECT_EQ(ini.ReadString("PORTAS", "com5", ""), "/dev/ttyUSB0");
     EXPECT_EQ(ini.ReadString("Sistema", "Outra", "x"), "x") << "missing key";
