@@ -51,7 +51,7 @@ TEST(PrinterWindow, RollGrowsAsItPrintsAndFollowsThePaper) {
     for (int i = 0; i < 100; ++i)
         lines += "line " + std::to_string(i) + "\n";
     session.Receive(lines + kFullCut);
-    EXPECT_GE(paper->height(), before + 100 * 30);
+    EXPECT_GE(paper->height(), before + 100 * 30 * PaperView::kScale);
     QScrollBar* bar = shown.window.findChild<QScrollArea*>()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());

@@ -1,5 +1,7 @@
 #include "PaperView.h"
 
+#include <cmath>
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -10,8 +12,12 @@ constexpr int kCutHeight = 16;
 
 } // namespace
 
+int PaperView::OnScreen(int dots) {
+    return static_cast<int>(std::ceil(dots * kScale));
+}
+
 PaperView::PaperView(int paperWidth, QWidget* parent) : QWidget(parent), paperWidth_(paperWidth) {
-    setFixedSize(paperWidth_ + 2 * kMargin, kCutHeight);
+    setFixedSize(OnScreen(paperWidth_ + 2 * kMargin), OnScreen(kCutHeight));
     setAutoFillBackground(false);
 }
 
@@ -30,18 +36,22 @@ void PaperView::Append(Piece piece) {
         height_ -= pieces_.front().height;
         pieces_.pop_front();
     }
-    setFixedHeight(std::max(height_, kCutHeight));
+    setFixedHeight(OnScreen(std::max(height_, kCutHeight)));
     update();
 }
 
 void PaperView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::white);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(kScale, kScale);
+    const QRect visible = painter.transform().inverted().mapRect(event->rect());
+    const int paperWidth = paperWidth_ + 2 * kMargin;
+    painter.fillRect(visible, Qt::white);
     int y = 0;
     for (const Piece& piece : pieces_) {
-        const QRect area(0, y, width(), piece.height);
+        const QRect area(0, y, paperWidth, piece.height);
         y += piece.height;
-        if (!area.intersects(event->rect()))
+        if (!area.intersects(visible))
             continue;
         if (!piece.band.isNull()) {
             painter.drawImage(kMargin, area.top(), piece.band);
@@ -51,7 +61,7 @@ void PaperView::paintEvent(QPaintEvent* event) {
         painter.fillRect(area, QColor(0x50, 0x50, 0x50));
         QPen pen(Qt::white, 1, piece.end == ReceiptEnd::PartialCut ? Qt::DashLine : Qt::SolidLine);
         painter.setPen(pen);
-        painter.drawLine(0, area.center().y(), width(), area.center().y());
+        painter.drawLine(0, area.center().y(), paperWidth, area.center().y());
     }
 }
 

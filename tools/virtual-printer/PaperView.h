@@ -16,6 +16,8 @@ class PaperView : public QWidget {
   public:
     static constexpr int kMaxHeight = 60000; // dots of paper kept on screen
     static constexpr int kMargin = 32;
+    // Shown at three quarters of a dot per pixel, so the window fits beside the program.
+    static constexpr double kScale = 0.75;
 
     explicit PaperView(int paperWidth, QWidget* parent = nullptr);
 
@@ -32,6 +34,7 @@ class PaperView : public QWidget {
         int height;
     };
     void Append(Piece piece);
+    static int OnScreen(int dots);
 
     int paperWidth_;
     std::deque<Piece> pieces_;

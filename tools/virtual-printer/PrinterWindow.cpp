@@ -4,8 +4,10 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -25,7 +27,7 @@ PrinterWindow::PrinterWindow(VirtualPrinter& printer, const QString& connectionI
     scroll_->setMinimumWidth(paper_->width() + 24);
 
     auto* switches = new QGroupBox(tr("Printer state"));
-    auto* switchesLayout = new QVBoxLayout(switches);
+    auto* switchesLayout = new QHBoxLayout(switches);
     for (QCheckBox* box : {offline_, paperEnd_, paperNearEnd_, drawerOpen_}) {
         switchesLayout->addWidget(box);
         connect(box, &QCheckBox::toggled, this, &PrinterWindow::SwitchToggled);
@@ -33,17 +35,18 @@ PrinterWindow::PrinterWindow(VirtualPrinter& printer, const QString& connectionI
     auto* info = new QLabel(connectionInfo);
     info->setWordWrap(true);
     info->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* side = new QVBoxLayout;
-    side->addWidget(switches);
-    side->addWidget(info);
-    side->addStretch();
-
+    // A narrow window at the screen's left edge leaves the centre to the program.
     auto* central = new QWidget;
-    auto* layout = new QHBoxLayout(central);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(switches);
+    layout->addWidget(info);
     layout->addWidget(scroll_, 1);
-    layout->addLayout(side);
     setCentralWidget(central);
-    resize(paper_->width() + 300, 800);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.topLeft());
+        resize(sizeHint().width(), std::min(900, available.height()));
+    }
 
     connect(&printer_, &VirtualPrinter::statusChanged, this, &PrinterWindow::ShowStatus);
     connect(&printer_, &VirtualPrinter::bandPrinted, this, &PrinterWindow::AddBand);
