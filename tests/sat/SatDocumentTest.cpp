@@ -14,12 +14,6 @@ namespace {
 
 using namespace sat_test;
 
-SatDocument Le(const std::filesystem::path& caminho) {
-    const Leitura leitura = LeDocumentoSat(caminho.string());
-    EXPECT_TRUE(leitura.documento) << leitura.erro;
-    return leitura.documento.value_or(SatDocument{});
-}
-
 SatDocument LeTexto(const std::string& xml) {
     const Leitura leitura = LeDocumentoSatDeTexto(xml);
     EXPECT_TRUE(leitura.documento) << leitura.erro;
@@ -27,7 +21,7 @@ SatDocument LeTexto(const std::string& xml) {
 }
 
 TEST(SatDocument, ReadsASaleWithExactAmounts) {
-    const SatDocument doc = Le(Fixture("producao-cpf-descontos.xml"));
+    const SatDocument doc = LeDocumento(Fixture("producao-cpf-descontos.xml"));
     EXPECT_FALSE(doc.cancelamento);
     EXPECT_FALSE(doc.ambienteTeste);
     EXPECT_EQ(doc.chave, "35260312345678000195599000123450044713819271");
@@ -56,7 +50,7 @@ TEST(SatDocument, NotesKeepTextAroundCdataSections) {
 }
 
 TEST(SatDocument, ReadsVersion008WithBomCharacterReferencesAndNotesInBothPlaces) {
-    const SatDocument doc = Le(Fixture("teste-cnpj-entrega-v008.xml"));
+    const SatDocument doc = LeDocumento(Fixture("teste-cnpj-entrega-v008.xml"));
     EXPECT_TRUE(doc.ambienteTeste);
     EXPECT_EQ(doc.consumidorCnpj, "16716114000172");
     EXPECT_EQ(doc.consumidorNome, "Restaurante São João Ltda");
@@ -83,7 +77,7 @@ TEST(SatDocument, ReadsLatin1FilesAndKeepsControlBytesAwayFromThePrinter) {
 }
 
 TEST(SatDocument, ReadsACancellation) {
-    const SatDocument doc = Le(Fixture("cancelamento.xml"));
+    const SatDocument doc = LeDocumento(Fixture("cancelamento.xml"));
     EXPECT_TRUE(doc.cancelamento);
     EXPECT_EQ(doc.chaveCancelada, "35260312345678000195599000123450044713819271");
     EXPECT_EQ(doc.dataVenda + doc.horaVenda, "20260314081502");

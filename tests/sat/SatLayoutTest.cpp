@@ -15,12 +15,6 @@ namespace {
 
 using namespace sat_test;
 
-SatDocument Documento(const std::filesystem::path& caminho) {
-    const Leitura leitura = LeDocumentoSat(caminho.string());
-    EXPECT_TRUE(leitura.documento) << caminho << ": " << leitura.erro;
-    return leitura.documento.value_or(SatDocument{});
-}
-
 std::vector<std::filesystem::path> TodosOsDocumentos() {
     std::vector<std::filesystem::path> documentos;
     for (const auto& entrada : std::filesystem::directory_iterator(Fixture("")))
@@ -66,7 +60,7 @@ TEST(SatLayout, TextViewMatchesTheGoldenFiles) {
             << "golden file ausente: " << Golden(golden)
             << " (veja tests/sat/regenerate-goldens.sh)";
         const Extrato extrato = tipo == "resumido" ? Extrato::Resumido : Extrato::Completo;
-        const Layout layout = MontaLayout(Documento(Fixture(fixture)), extrato, colunas);
+        const Layout layout = MontaLayout(LeDocumento(Fixture(fixture)), extrato, colunas);
         EXPECT_EQ(VisaoTexto(layout), LeArquivo(Golden(golden)));
     }
     EXPECT_GT(verificados, 0);
@@ -74,7 +68,7 @@ TEST(SatLayout, TextViewMatchesTheGoldenFiles) {
 
 TEST(SatLayout, NoLineRunsPastThePaper) {
     for (const std::filesystem::path& caminho : TodosOsDocumentos()) {
-        const SatDocument doc = Documento(caminho);
+        const SatDocument doc = LeDocumento(caminho);
         for (int colunas : {48, 42, 32}) {
             for (Extrato tipo : {Extrato::Completo, Extrato::Resumido}) {
                 const Layout layout = MontaLayout(doc, tipo, colunas);
@@ -89,7 +83,7 @@ TEST(SatLayout, NoLineRunsPastThePaper) {
 }
 
 TEST(SatLayout, SummaryIsTheCompleteExtractWithoutLegendItemsAndFootnote) {
-    const SatDocument doc = Documento(Fixture("producao-cpf-descontos.xml"));
+    const SatDocument doc = LeDocumento(Fixture("producao-cpf-descontos.xml"));
     const std::vector<LinhaTexto> completo = Textos(MontaLayout(doc, Extrato::Completo, 48));
     const std::vector<LinhaTexto> resumido = Textos(MontaLayout(doc, Extrato::Resumido, 48));
     // The complete extract's item table is the only text in font B before the footer.
@@ -108,13 +102,13 @@ TEST(SatLayout, SummaryIsTheCompleteExtractWithoutLegendItemsAndFootnote) {
 }
 
 TEST(SatLayout, CancellationIsTheSameFromBothEntryPoints) {
-    const SatDocument doc = Documento(Fixture("cancelamento.xml"));
+    const SatDocument doc = LeDocumento(Fixture("cancelamento.xml"));
     EXPECT_EQ(VisaoTexto(MontaLayout(doc, Extrato::Completo, 42)),
               VisaoTexto(MontaLayout(doc, Extrato::Resumido, 42)));
 }
 
 TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
-    const SatDocument doc = Documento(Fixture("producao-cpf-descontos.xml"));
+    const SatDocument doc = LeDocumento(Fixture("producao-cpf-descontos.xml"));
     const std::vector<CodigoBarras> largo =
         DoTipo<CodigoBarras>(MontaLayout(doc, Extrato::Completo, 48));
     ASSERT_EQ(largo.size(), 1u);
@@ -126,7 +120,7 @@ TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
         EXPECT_EQ(partes[0].digitos + partes[1].digitos, doc.chave);
         EXPECT_EQ(partes[0].digitos.size(), 22u);
     }
-    const SatDocument cancelamento = Documento(Fixture("cancelamento.xml"));
+    const SatDocument cancelamento = LeDocumento(Fixture("cancelamento.xml"));
     const std::vector<CodigoBarras> chaves =
         DoTipo<CodigoBarras>(MontaLayout(cancelamento, Extrato::Completo, 48));
     ASSERT_EQ(chaves.size(), 2u);
@@ -135,7 +129,7 @@ TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
 }
 
 TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {
-    const SatDocument doc = Documento(Fixture("producao-cpf-descontos.xml"));
+    const SatDocument doc = LeDocumento(Fixture("producao-cpf-descontos.xml"));
     const std::string esperado =
         "35260312345678000195599000123450044713819271|20260314081502|38.00|"
         "11122233396|" +
@@ -147,7 +141,7 @@ TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {
         EXPECT_EQ(qr[0].conteudo, esperado);
         EXPECT_EQ(qr[0].tamanhoModulo, 4); // version 16 at level M: 81 modules, 324 dots
     }
-    const SatDocument semConsumidor = Documento(Fixture("producao-sem-consumidor-uma-linha.xml"));
+    const SatDocument semConsumidor = LeDocumento(Fixture("producao-sem-consumidor-uma-linha.xml"));
     EXPECT_EQ(ConteudoQrCode(semConsumidor).substr(0, 66),
               "33251233000167000101599000770010102031002009|20251231000001|2.50||");
 }
@@ -167,7 +161,7 @@ int ModulosSegundoZint(const CodigoQr& qr) {
 
 TEST(SatLayout, QrCodeWithItsQuietZoneFitsEveryPaperWidth) {
     for (const std::filesystem::path& caminho : TodosOsDocumentos()) {
-        const SatDocument doc = Documento(caminho);
+        const SatDocument doc = LeDocumento(caminho);
         for (int colunas : {48, 42, 32}) {
             for (const CodigoQr& qr :
                  DoTipo<CodigoQr>(MontaLayout(doc, Extrato::Completo, colunas))) {
@@ -183,7 +177,7 @@ TEST(SatLayout, QrCodeWithItsQuietZoneFitsEveryPaperWidth) {
 TEST(SatLayout, RealSampleQrPayloadIsExact) {
     if (PastaAmostras().empty())
         GTEST_SKIP() << "amostras compartilhadas ausentes";
-    const SatDocument doc = Documento(PastaAmostras() / "cfe-v006-dest-cnpj-lei12741-troco.xml");
+    const SatDocument doc = LeDocumento(PastaAmostras() / "cfe-v006-dest-cnpj-lei12741-troco.xml");
     const std::string payload = ConteudoQrCode(doc);
     EXPECT_TRUE(payload.starts_with("35150908723218000186599000040190000007972068|20150912101513|"
                                     "654.32|16716114000172|leKeG6Jc"))

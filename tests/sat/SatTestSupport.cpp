@@ -9,6 +9,12 @@
 
 namespace sat_test {
 
+vaskor::sat::SatDocument LeDocumento(const std::filesystem::path& caminho) {
+    const vaskor::sat::Leitura leitura = vaskor::sat::LeDocumentoSat(caminho.string());
+    EXPECT_TRUE(leitura.documento) << caminho << ": " << leitura.erro;
+    return leitura.documento.value_or(vaskor::sat::SatDocument{});
+}
+
 std::filesystem::path Fixture(const std::string& nome) {
     return std::filesystem::path(SAT_TEST_DIR) / "fixtures" / nome;
 }

@@ -2,6 +2,8 @@
 // Files for the SAT tests: the fixtures beside this file, the shared real samples, and
 // a private temporary folder per test.
 
+#include "SatDocument.h"
+
 #include <filesystem>
 #include <string>
 
@@ -11,6 +13,9 @@ std::filesystem::path Fixture(const std::string& nome);
 std::filesystem::path Golden(const std::string& nome);
 // The shared real samples, or an empty path when that folder is absent.
 std::filesystem::path PastaAmostras();
+
+// The document read from a file, failing the test when it is refused.
+vaskor::sat::SatDocument LeDocumento(const std::filesystem::path& caminho);
 
 std::string LeArquivo(const std::filesystem::path& caminho);
 void GravaArquivo(const std::filesystem::path& caminho, const std::string& conteudo);

@@ -17,8 +17,7 @@ class ProgramEndToEnd : public testing::TestWithParam<bool> {
     void SetUp() override {
         printer_ = std::make_unique<PrinterProcess>(QStringList{"--pty", "--drawer-close-ms", "0"});
         ASSERT_TRUE(printer_->Ready()) << printer_->Errors().toStdString();
-        const QString port =
-            GetParam() ? printer_->PtyPath() : QString("tcp://127.0.0.1:%1").arg(printer_->Port());
+        const QString port = printer_->PortValue(GetParam());
         demo_ = std::make_unique<DemoProcess>(port);
         ASSERT_TRUE(demo_->Ready()) << demo_->Errors().toStdString();
     }

@@ -49,19 +49,7 @@ DemoProcess::~DemoProcess() {
 }
 
 std::optional<QString> DemoProcess::NextLine(int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        const qsizetype end = partial_.indexOf('\n');
-        if (end >= 0) {
-            const QString line = QString::fromUtf8(partial_.left(end));
-            partial_.remove(0, end + 1);
-            return line;
-        }
-        if (deadline.hasExpired() || process_.state() != QProcess::Running)
-            return std::nullopt;
-        process_.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
-        partial_ += process_.readAllStandardOutput();
-    }
+    return lines_.Next(QDeadlineTimer(timeoutMs));
 }
 
 QStringList DemoProcess::Do(const QString& action, QString* error) {

@@ -3,6 +3,8 @@
 // its own VASKOR.INI, run on the offscreen platform with the operator (DemoOperator.cpp)
 // preloaded to work its window.
 
+#include "ProcessLines.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,7 +30,7 @@ class DemoProcess {
 
     QTemporaryDir folder_;
     QProcess process_;
-    QByteArray partial_;
+    ProcessLines lines_{process_};
     bool ready_ = false;
 };
 

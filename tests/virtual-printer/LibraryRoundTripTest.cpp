@@ -38,8 +38,7 @@ class RoundTrip : public testing::TestWithParam<bool> {
     void SetUp() override {
         printer_ = std::make_unique<PrinterProcess>(QStringList{"--pty", "--drawer-close-ms", "0"});
         ASSERT_TRUE(printer_->Ready()) << printer_->Errors().toStdString();
-        const QString port =
-            UsePty() ? printer_->PtyPath() : QString("tcp://127.0.0.1:%1").arg(printer_->Port());
+        const QString port = printer_->PortValue(UsePty());
         QFile::remove(IniPath());
         ProfileFile ini(IniPath().toStdString());
         ini.WriteString("Sistema", "Porta", "COM1");

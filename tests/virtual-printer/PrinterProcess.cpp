@@ -40,22 +40,11 @@ void PrinterProcess::Stop() {
 
 std::optional<QString> PrinterProcess::WaitForLine(const QString& prefix, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        while (!lines_.isEmpty()) {
-            const QString line = lines_.takeFirst();
-            if (line.startsWith(prefix))
-                return line;
-        }
-        if (deadline.hasExpired() || process_.state() != QProcess::Running)
-            return std::nullopt;
-        process_.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
-        partial_ += process_.readAllStandardOutput();
-        qsizetype end;
-        while ((end = partial_.indexOf('\n')) >= 0) {
-            lines_ << QString::fromLocal8Bit(partial_.left(end));
-            partial_.remove(0, end + 1);
-        }
+    while (const std::optional<QString> line = lines_.Next(deadline)) {
+        if (line->startsWith(prefix))
+            return line;
     }
+    return std::nullopt;
 }
 
 QString PrinterProcess::WaitForReceipt(int timeoutMs) {

@@ -3,6 +3,8 @@
 // folder of its own, the control channel on its standard input, and the readiness lines
 // on its standard output. Stopped by its pid when the test ends.
 
+#include "ProcessLines.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,6 +22,10 @@ class PrinterProcess {
     bool Ready() const { return ready_; }
     quint16 Port() const { return port_; }
     const QString& PtyPath() const { return ptyPath_; }
+    // The printer as a [Portas] value of VASKOR.INI: its pseudo-terminal or its TCP port.
+    QString PortValue(bool overPty) const {
+        return overPty ? ptyPath_ : QString("tcp://127.0.0.1:%1").arg(port_);
+    }
     QString OutputFolder() const { return folder_.path(); }
 
     // The next announcement that starts with prefix (earlier ones are passed over);
@@ -36,8 +42,7 @@ class PrinterProcess {
   private:
     QTemporaryDir folder_;
     QProcess process_;
-    QStringList lines_;
-    QByteArray partial_;
+    ProcessLines lines_{process_};
     bool ready_ = false;
     quint16 port_ = 0;
     QString ptyPath_;
