@@ -306,15 +306,16 @@ void TForm1::Executa(Handler handler, QObject* sender) {
     try {
         (this->*handler)(sender);
     } catch (const std::exception& erro) {
-        MostraErro(QString::fromUtf8(erro.what()));
+        Caixa(QMessageBox::Critical, QString::fromUtf8(erro.what()), QMessageBox::Ok);
     }
 }
 
-void TForm1::MostraErro(const QString& texto) {
-    QMessageBox caixa(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), texto,
-                      QMessageBox::Ok, this);
+// Plain text only: a reply or a path that looks like markup is shown as it stands.
+int TForm1::Caixa(QMessageBox::Icon icone, const QString& texto,
+                  QMessageBox::StandardButtons botoes) {
+    QMessageBox caixa(icone, QGuiApplication::applicationDisplayName(), texto, botoes, this);
     caixa.setTextFormat(Qt::PlainText);
-    caixa.exec();
+    return caixa.exec();
 }
 
 bool TForm1::event(QEvent* e) {
@@ -403,10 +404,7 @@ std::string TForm1::MensagemFalha(int32_t retorno, std::string_view resposta) {
 void TForm1::MostraMensagem(const std::string& texto) {
     QString naTela = QString::fromUtf8(texto);
     naTela.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox caixa(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), naTela,
-                      QMessageBox::Ok, this);
-    caixa.setTextFormat(Qt::PlainText);
-    caixa.exec();
+    Caixa(QMessageBox::NoIcon, naTela, QMessageBox::Ok);
 }
 
 // --- Barcodes ---
@@ -496,10 +494,8 @@ void TForm1::Button3Click(QObject* Sender) {
     const QString pergunta = completo
                                  ? "Deseja realmente imprimir Extrato Completo de " + caminho + "?"
                                  : "Deseja realmente imprimir Extrato Resumido " + caminho + "?";
-    QMessageBox caixa(QMessageBox::Information, QGuiApplication::applicationDisplayName(), pergunta,
-                      QMessageBox::Yes | QMessageBox::No, this);
-    caixa.setTextFormat(Qt::PlainText);
-    if (caixa.exec() != QMessageBox::Yes) {
+    if (Caixa(QMessageBox::Information, pergunta, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes) {
         return;
     }
     const QByteArray arquivo = caminho.toUtf8();

@@ -1,6 +1,7 @@
 #pragma once
 // The program's one window: the printer test panel and the handlers of its controls.
 
+#include <QMessageBox>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -115,10 +116,11 @@ class TForm1 : public QWidget {
 
     // Runs a handler; an error escaping it is shown to the operator here, and only here.
     void Executa(Handler handler, QObject* sender);
-    void MostraErro(const QString& texto);
 
     bool ImprimeQRCode();
     void MostraMensagem(const std::string& texto);
+    // A modal box with the application's title; the answer is the button pressed.
+    int Caixa(QMessageBox::Icon icone, const QString& texto, QMessageBox::StandardButtons botoes);
 
     PastasConfiguracao pastas_;
     bool jaExibida_ = false;
