@@ -54,17 +54,19 @@ const std::string& Documento500Itens() {
 // the difference is what the commands cost.
 void ContaBytes(benchmark::State& estado, const std::string& caminho, Extrato tipo) {
     const Leitura leitura = LeDocumentoSat(caminho);
-    if (!leitura.documento)
+    if (!leitura.documento) {
         return;
+    }
     const Layout layout = MontaLayout(*leitura.documento, tipo, 48);
     size_t conteudo = 0;
     for (const Elemento& elemento : layout.elementos) {
-        if (const auto* linha = std::get_if<LinhaTexto>(&elemento))
+        if (const auto* linha = std::get_if<LinhaTexto>(&elemento)) {
             conteudo += Largura(linha->texto) + 1; // one byte per character
-        else if (const auto* barras = std::get_if<CodigoBarras>(&elemento))
+        } else if (const auto* barras = std::get_if<CodigoBarras>(&elemento)) {
             conteudo += barras->digitos.size() / 2;
-        else if (const auto* qr = std::get_if<CodigoQr>(&elemento))
+        } else if (const auto* qr = std::get_if<CodigoQr>(&elemento)) {
             conteudo += qr->conteudo.size();
+        }
     }
     const size_t total = CodificaEscPos(layout).size();
     estado.counters["itens"] = static_cast<double>(leitura.documento->itens.size());
@@ -89,8 +91,9 @@ void ExtratoInteiro(benchmark::State& estado, const std::string& caminho, Extrat
         estado.SkipWithError(("ausente: " + caminho).c_str());
         return;
     }
-    for (auto _ : estado)
+    for (auto _ : estado) {
         benchmark::DoNotOptimize(MontaExtrato(caminho, tipo, 48));
+    }
     ContaBytes(estado, caminho, tipo);
 }
 

@@ -46,8 +46,9 @@ Receipt PrintReceipt(PaperRenderer& renderer, const std::string& bytes) {
 
 std::size_t BandBytes(const Receipt& receipt) {
     std::size_t total = 0;
-    for (const QImage& band : receipt.bands)
+    for (const QImage& band : receipt.bands) {
         total += std::size_t(band.sizeInBytes());
+    }
     return total;
 }
 
@@ -88,8 +89,9 @@ BENCHMARK(BM_PrintAndSaveSatReceipt)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QGuiApplication app(argc, argv); // fonts need it
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -28,11 +28,13 @@ size_t TamanhoSequenciaUtf8(std::string_view texto, size_t i) {
                      : primeiro >= 0xE0 && primeiro <= 0xEF ? 3
                      : primeiro >= 0xF0 && primeiro <= 0xF4 ? 4
                                                             : 0;
-    if (tamanho == 0 || i + tamanho > texto.size())
+    if (tamanho == 0 || i + tamanho > texto.size()) {
         return 0;
+    }
     for (size_t k = 1; k < tamanho; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
+        if ((byte(i + k) & 0xC0) != 0x80) {
             return 0;
+        }
     }
     return tamanho;
 }
@@ -61,8 +63,9 @@ std::string Limpa(std::string_view texto, bool mantemQuebras) {
             ++i;
         } else if (byte == '\r') {
             const bool seguidoDeLf = i + 1 < texto.size() && texto[i + 1] == '\n';
-            if (!seguidoDeLf)
+            if (!seguidoDeLf) {
                 saida += mantemQuebras ? '\n' : ' ';
+            }
             ++i;
         } else if (byte == '\n') {
             saida += mantemQuebras ? '\n' : ' ';
@@ -81,8 +84,9 @@ std::string Limpa(std::string_view texto, bool mantemQuebras) {
 std::string_view Apara(std::string_view texto) {
     const char* brancos = " \t\r\n";
     const size_t inicio = texto.find_first_not_of(brancos);
-    if (inicio == std::string_view::npos)
+    if (inicio == std::string_view::npos) {
         return {};
+    }
     return texto.substr(inicio, texto.find_last_not_of(brancos) - inicio + 1);
 }
 
@@ -93,8 +97,9 @@ std::string_view Apara(std::string_view texto) {
 std::string TextoDoElemento(pugi::xml_node elemento) {
     std::string texto = elemento.value();
     for (pugi::xml_node filho : elemento.children()) {
-        if (filho.type() == pugi::node_pcdata || filho.type() == pugi::node_cdata)
+        if (filho.type() == pugi::node_pcdata || filho.type() == pugi::node_cdata) {
             texto += filho.value();
+        }
     }
     return texto;
 }
@@ -115,31 +120,35 @@ class Leitor {
     const std::string& Erro() const { return erro_; }
 
     void Falha(const std::string& mensagem) {
-        if (erro_.empty())
+        if (erro_.empty()) {
             erro_ = mensagem;
+        }
     }
 
     pugi::xml_node Grupo(pugi::xml_node pai, const char* nome, const std::string& caminho) {
         const pugi::xml_node grupo = pai.child(nome);
-        if (!grupo)
+        if (!grupo) {
             Ausente(caminho);
+        }
         return grupo;
     }
 
     std::string Texto(pugi::xml_node pai, const char* nome, const std::string& prefixo,
                       Presenca presenca = Presenca::Obrigatorio) {
         const std::string valor = Limpa(Apara(TextoDoElemento(pai.child(nome))), false);
-        if (valor.empty() && presenca == Presenca::Obrigatorio)
+        if (valor.empty() && presenca == Presenca::Obrigatorio) {
             Ausente(Caminho(prefixo, nome));
+        }
         return valor;
     }
 
     std::string Digitos(pugi::xml_node pai, const char* nome, const std::string& prefixo,
                         size_t quantidade, Presenca presenca = Presenca::Obrigatorio) {
         const std::string valor = Texto(pai, nome, prefixo, presenca);
-        if (!valor.empty() && (valor.size() != quantidade || !SoDigitos(valor)))
+        if (!valor.empty() && (valor.size() != quantidade || !SoDigitos(valor))) {
             Falha("Campo " + Caminho(prefixo, nome) + " invalido: esperados " +
                   std::to_string(quantidade) + " digitos");
+        }
         return valor;
     }
 
@@ -152,8 +161,9 @@ class Leitor {
                                                   const std::string& prefixo, Presenca presenca,
                                                   int minCasas = 2, int maxCasas = 2) {
         const std::string texto = Texto(pai, nome, prefixo, presenca);
-        if (texto.empty())
+        if (texto.empty()) {
             return {Decimal{0, minCasas}, texto};
+        }
         const std::optional<Decimal> valor = LeDecimal(texto, minCasas, maxCasas);
         if (!valor) {
             const std::string casas =
@@ -175,11 +185,12 @@ class Leitor {
             return {};
         }
         const std::string digitos = valor.rfind("CFe", 0) == 0 ? valor.substr(3) : valor;
-        if (digitos.size() != 44 || !SoDigitos(digitos))
+        if (digitos.size() != 44 || !SoDigitos(digitos)) {
             Falha("Chave de acesso invalida em " + campo + ": esperados CFe e 44 digitos");
-        else if (DigitoVerificadorChave(std::string_view(digitos).substr(0, 43)) !=
-                 digitos[43] - '0')
+        } else if (DigitoVerificadorChave(std::string_view(digitos).substr(0, 43)) !=
+                   digitos[43] - '0') {
             Falha("Chave de acesso invalida em " + campo + ": digito verificador incorreto");
+        }
         return digitos;
     }
 
@@ -200,8 +211,9 @@ std::string UfDoCodigo(std::string_view cUF) {
         {"51", "MT"}, {"52", "GO"}, {"53", "DF"},
     }};
     for (const auto& [codigo, uf] : tabela) {
-        if (codigo == cUF)
+        if (codigo == cUF) {
             return std::string(uf);
+        }
     }
     return {};
 }
@@ -222,12 +234,15 @@ std::pair<std::string, std::string> LeDataHora(Leitor& leitor, pugi::xml_node pa
                                                const std::string& prefixo) {
     std::string data = leitor.Digitos(pai, "dEmi", prefixo, 8);
     std::string hora = leitor.Digitos(pai, "hEmi", prefixo, 6);
-    if (leitor.Falhou())
+    if (leitor.Falhou()) {
         return {};
-    if (!DataValida(data))
+    }
+    if (!DataValida(data)) {
         leitor.Falha("Campo " + Caminho(prefixo, "dEmi") + " invalido: data AAAAMMDD inexistente");
-    if (!HoraValida(hora))
+    }
+    if (!HoraValida(hora)) {
         leitor.Falha("Campo " + Caminho(prefixo, "hEmi") + " invalido: hora HHMMSS inexistente");
+    }
     return {data, hora};
 }
 
@@ -241,20 +256,23 @@ void LeIdentificacao(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node ide = leitor.Grupo(infCFe, "ide", "ide");
     const std::string cUF = leitor.Digitos(ide, "cUF", "ide", 2);
     doc.emitente.endereco.uf = UfDoCodigo(cUF);
-    if (!cUF.empty() && doc.emitente.endereco.uf.empty())
+    if (!cUF.empty() && doc.emitente.endereco.uf.empty()) {
         leitor.Falha("Campo ide/cUF invalido: codigo de UF desconhecido");
+    }
     doc.serieSat = leitor.Digitos(ide, "nserieSAT", "ide", 9);
     doc.numeroCfe = leitor.Digitos(ide, "nCFe", "ide", 6);
     std::tie(doc.data, doc.hora) = LeDataHora(leitor, ide, "ide");
     const Presenca ambiente = doc.cancelamento ? Presenca::Opcional : Presenca::Obrigatorio;
     const std::string tpAmb = leitor.Texto(ide, "tpAmb", "ide", ambiente);
-    if (!tpAmb.empty() && tpAmb != "1" && tpAmb != "2")
+    if (!tpAmb.empty() && tpAmb != "1" && tpAmb != "2") {
         leitor.Falha("Campo ide/tpAmb invalido: esperado 1 (producao) ou 2 (teste)");
+    }
     doc.ambienteTeste = tpAmb == "2";
     doc.assinaturaQrCode = leitor.Texto(ide, "assinaturaQRCODE", "ide");
     if (!doc.assinaturaQrCode.empty() &&
-        (doc.assinaturaQrCode.size() != 344 || !Base64(doc.assinaturaQrCode)))
+        (doc.assinaturaQrCode.size() != 344 || !Base64(doc.assinaturaQrCode))) {
         leitor.Falha("Campo ide/assinaturaQRCODE invalido: esperados 344 caracteres Base64");
+    }
 }
 
 void LeEmitente(Leitor& leitor, pugi::xml_node infCFe, Emitente& emitente) {
@@ -284,8 +302,9 @@ void LeConsumidor(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
 
 void LeEntrega(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node entrega = infCFe.child("entrega");
-    if (!entrega)
+    if (!entrega) {
         return;
+    }
     Endereco endereco;
     endereco.logradouro = leitor.Texto(entrega, "xLgr", "entrega");
     endereco.numero = leitor.Texto(entrega, "nro", "entrega");
@@ -301,10 +320,11 @@ Item LeItem(Leitor& leitor, pugi::xml_node det, size_t posicao) {
     Item item;
     const std::string numero(Apara(det.attribute("nItem").value()));
     if (!SoDigitos(numero) || numero.size() > 3 || std::stoi(numero) < 1 ||
-        std::stoi(numero) > static_cast<int>(maximoItens))
+        std::stoi(numero) > static_cast<int>(maximoItens)) {
         leitor.Falha("Campo " + prefixo + "/@nItem invalido: esperado numero de 1 a 500");
-    else
+    } else {
         item.numero = std::stoi(numero);
+    }
     const std::string produto = prefixo + "/prod";
     const pugi::xml_node prod = leitor.Grupo(det, "prod", produto);
     item.codigo = leitor.Texto(prod, "cProd", produto);
@@ -341,8 +361,9 @@ void LeItens(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     doc.itens.reserve(quantidade);
     for (pugi::xml_node det : infCFe.children("det")) {
         doc.itens.push_back(LeItem(leitor, det, doc.itens.size() + 1));
-        if (leitor.Falhou())
+        if (leitor.Falhou()) {
             return;
+        }
     }
 }
 
@@ -350,15 +371,17 @@ void LeTotal(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node total = leitor.Grupo(infCFe, "total", "total");
     std::tie(doc.total, doc.totalTexto) =
         leitor.ValorComTexto(total, "vCFe", "total", Presenca::Obrigatorio);
-    if (doc.cancelamento)
+    if (doc.cancelamento) {
         return;
+    }
     const pugi::xml_node descAcr = total.child("DescAcrEntr");
     doc.descontoSubtotal =
         leitor.Valor(descAcr, "vDescSubtot", "total/DescAcrEntr", Presenca::Opcional);
     doc.acrescimoSubtotal =
         leitor.Valor(descAcr, "vAcresSubtot", "total/DescAcrEntr", Presenca::Opcional);
-    if (total.child("vCFeLei12741"))
+    if (total.child("vCFeLei12741")) {
         doc.tributosTotal = leitor.Valor(total, "vCFeLei12741", "total", Presenca::Obrigatorio);
+    }
 }
 
 void LePagamentos(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
@@ -370,8 +393,9 @@ void LePagamentos(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
         pagamento.valor = leitor.Valor(mp, "vMP", prefixo, Presenca::Obrigatorio);
         doc.pagamentos.push_back(pagamento);
     }
-    if (pgto && doc.pagamentos.empty())
+    if (pgto && doc.pagamentos.empty()) {
         leitor.Falha("Campo obrigatorio ausente: pgto/MP");
+    }
     doc.troco = leitor.Valor(pgto, "vTroco", "pgto", Presenca::Opcional);
 }
 
@@ -387,8 +411,9 @@ void LeInformacoesAdicionais(Leitor& leitor, pugi::xml_node infCFe, SatDocument&
     doc.observacoes = Limpa(Apara(TextoDoElemento(infAdic.child("infCpl"))), true);
     // The only free text that keeps its line breaks: without its limit, a file of line
     // breaks would become a receipt of millions of blank lines.
-    if (Largura(doc.observacoes) > maximoObservacoes)
+    if (Largura(doc.observacoes) > maximoObservacoes) {
         leitor.Falha("Campo infAdic/infCpl invalido: mais de 5000 caracteres");
+    }
     // Up to layout 0.07 the notes sit in infAdic; from 0.08 directly under infCFe.
     LeObservacoesFisco(infAdic, doc);
     LeObservacoesFisco(infCFe, doc);
@@ -418,8 +443,9 @@ void LeCancelamento(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
 
 bool TemDoctype(const pugi::xml_document& xml) {
     for (pugi::xml_node no : xml.children()) {
-        if (no.type() == pugi::node_doctype)
+        if (no.type() == pugi::node_doctype) {
             return true;
+        }
     }
     return false;
 }
@@ -457,8 +483,9 @@ class Descritor {
   public:
     explicit Descritor(int fd) : fd_(fd) {}
     ~Descritor() {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             ::close(fd_);
+        }
     }
     Descritor(const Descritor&) = delete;
     Descritor& operator=(const Descritor&) = delete;
@@ -471,33 +498,42 @@ class Descritor {
 // The size is taken from the open file before reading, and the read stops at the cap
 // even when the file grows meanwhile: a huge file never reaches memory.
 Arquivo LeArquivo(const std::string& caminho) {
-    if (caminho.empty())
+    if (caminho.empty()) {
         return {{}, "Caminho do arquivo XML vazio"};
+    }
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     const Descritor arquivo(::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (arquivo.fd() < 0)
+    if (arquivo.fd() < 0) {
         return {{}, ErroAoAbrir(errno)};
+    }
     struct stat info {};
-    if (::fstat(arquivo.fd(), &info) != 0)
+    if (::fstat(arquivo.fd(), &info) != 0) {
         return {{}, ErroAoAbrir(errno)};
-    if (S_ISDIR(info.st_mode))
+    }
+    if (S_ISDIR(info.st_mode)) {
         return {{}, "O caminho indicado e uma pasta, nao um arquivo XML"};
-    if (!S_ISREG(info.st_mode))
+    }
+    if (!S_ISREG(info.st_mode)) {
         return {{}, "O caminho indicado nao e um arquivo comum"};
-    if (static_cast<uint64_t>(info.st_size) > tamanhoMaximoArquivo)
+    }
+    if (static_cast<uint64_t>(info.st_size) > tamanhoMaximoArquivo) {
         return {{}, TamanhoExcedido()};
+    }
     std::string conteudo;
     conteudo.reserve(static_cast<size_t>(info.st_size) + 1);
     std::array<char, 65536> bloco;
     while (conteudo.size() <= tamanhoMaximoArquivo) {
         const size_t pedido = std::min(bloco.size(), tamanhoMaximoArquivo + 1 - conteudo.size());
         const ssize_t n = ::read(arquivo.fd(), bloco.data(), pedido);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n < 0)
+        }
+        if (n < 0) {
             return {{}, std::string("Erro ao ler o arquivo XML: ") + std::strerror(errno)};
-        if (n == 0)
+        }
+        if (n == 0) {
             break;
+        }
         conteudo.append(bloco.data(), static_cast<size_t>(n));
     }
     return {std::move(conteudo), {}};
@@ -505,49 +541,58 @@ Arquivo LeArquivo(const std::string& caminho) {
 
 // Parses in place: the file's own buffer becomes the tree's text, with no second copy.
 Leitura Interpreta(std::string& conteudo) {
-    if (conteudo.size() > tamanhoMaximoArquivo)
+    if (conteudo.size() > tamanhoMaximoArquivo) {
         return Erro(TamanhoExcedido());
-    if (Apara(conteudo).empty())
+    }
+    if (Apara(conteudo).empty()) {
         return Erro("Arquivo XML vazio");
+    }
     pugi::xml_document xml;
     // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
     // entities nor expands declared ones.
     const pugi::xml_parse_result lido = xml.load_buffer_inplace(
         conteudo.data(), conteudo.size(),
         pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
-    if (!lido)
+    if (!lido) {
         return Erro(std::string("Arquivo nao e um XML valido: ") + lido.description() +
                     " (posicao " + std::to_string(lido.offset) + ")");
-    if (TemDoctype(xml))
+    }
+    if (TemDoctype(xml)) {
         return Erro("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
+    }
     const pugi::xml_node raiz = xml.document_element();
     const std::string nomeRaiz = raiz.name();
-    if (nomeRaiz != "CFe" && nomeRaiz != "CFeCanc")
+    if (nomeRaiz != "CFe" && nomeRaiz != "CFeCanc") {
         return Erro("XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
+    }
     SatDocument doc;
     doc.cancelamento = nomeRaiz == "CFeCanc";
     Leitor leitor;
     const pugi::xml_node infCFe = leitor.Grupo(raiz, "infCFe", "infCFe");
-    if (infCFe)
+    if (infCFe) {
         doc.cancelamento ? LeCancelamento(leitor, infCFe, doc) : LeVenda(leitor, infCFe, doc);
-    if (leitor.Falhou())
+    }
+    if (leitor.Falhou()) {
         return Erro(leitor.Erro());
+    }
     return {std::move(doc), {}};
 }
 
 } // namespace
 
 Leitura LeDocumentoSatDeTexto(std::string_view conteudo) {
-    if (conteudo.size() > tamanhoMaximoArquivo)
+    if (conteudo.size() > tamanhoMaximoArquivo) {
         return Erro(TamanhoExcedido());
+    }
     std::string copia(conteudo);
     return Interpreta(copia);
 }
 
 Leitura LeDocumentoSat(const std::string& caminho) {
     Arquivo arquivo = LeArquivo(caminho);
-    if (!arquivo.erro.empty())
+    if (!arquivo.erro.empty()) {
         return Erro(arquivo.erro);
+    }
     return Interpreta(arquivo.conteudo);
 }
 

@@ -68,20 +68,23 @@ class Codificador {
 
   private:
     void Justifica(escpos::Justification justificacao) {
-        if (justificacao != justificacao_)
+        if (justificacao != justificacao_) {
             bytes_ += escpos::Justify(justificacao);
+        }
         justificacao_ = justificacao;
     }
 
     void Fonte(escpos::Font fonte) {
-        if (fonte != fonte_)
+        if (fonte != fonte_) {
             bytes_ += escpos::SelectFont(fonte);
+        }
         fonte_ = fonte;
     }
 
     void Negrito(bool negrito) {
-        if (negrito != negrito_)
+        if (negrito != negrito_) {
             bytes_ += escpos::Bold(negrito);
+        }
         negrito_ = negrito;
     }
 
@@ -97,8 +100,9 @@ class Codificador {
 
 std::string CodificaEscPos(const Layout& layout) {
     Codificador codificador;
-    for (const Elemento& elemento : layout.elementos)
+    for (const Elemento& elemento : layout.elementos) {
         std::visit(codificador, elemento);
+    }
     return codificador.Termina();
 }
 

@@ -10,16 +10,18 @@ constexpr size_t maxDigitosInteiros = 13;
 
 int64_t Potencia10(int expoente) {
     int64_t resultado = 1;
-    for (int i = 0; i < expoente; ++i)
+    for (int i = 0; i < expoente; ++i) {
         resultado *= 10;
+    }
     return resultado;
 }
 
 std::string AgrupaMilhares(std::string_view inteiros) {
     std::string resultado;
     for (size_t i = 0; i < inteiros.size(); ++i) {
-        if (i > 0 && (inteiros.size() - i) % 3 == 0)
+        if (i > 0 && (inteiros.size() - i) % 3 == 0) {
             resultado += '.';
+        }
         resultado += inteiros[i];
     }
     return resultado;
@@ -36,8 +38,9 @@ std::pair<std::string, std::string> Partes(Decimal valor) {
 std::string Mascara(std::string_view digitos, std::string_view mascara) {
     std::string resultado;
     size_t proximo = 0;
-    for (char c : mascara)
+    for (char c : mascara) {
         resultado += (c == '#' && proximo < digitos.size()) ? digitos[proximo++] : c;
+    }
     return resultado;
 }
 
@@ -50,17 +53,20 @@ bool SoDigitos(std::string_view texto) {
 
 std::optional<Decimal> LeDecimal(std::string_view texto, int minCasas, int maxCasas) {
     const size_t ponto = texto.find('.');
-    if (ponto == std::string_view::npos)
+    if (ponto == std::string_view::npos) {
         return std::nullopt;
+    }
     const std::string_view inteiros = texto.substr(0, ponto);
     const std::string_view decimais = texto.substr(ponto + 1);
     const int casas = static_cast<int>(decimais.size());
     if (!SoDigitos(inteiros) || inteiros.size() > maxDigitosInteiros || !SoDigitos(decimais) ||
-        casas < minCasas || casas > maxCasas)
+        casas < minCasas || casas > maxCasas) {
         return std::nullopt;
+    }
     int64_t unidades = 0;
-    for (char c : std::string(inteiros) + std::string(decimais))
+    for (char c : std::string(inteiros) + std::string(decimais)) {
         unidades = unidades * 10 + (c - '0');
+    }
     return Decimal{unidades, casas};
 }
 
@@ -100,8 +106,9 @@ std::string FormataDataHora(std::string_view data, std::string_view hora) {
 
 std::string ChaveEmGrupos(std::string_view chave) {
     std::string resultado;
-    for (size_t i = 0; i < chave.size(); i += 4)
+    for (size_t i = 0; i < chave.size(); i += 4) {
         resultado += (i > 0 ? " " : "") + std::string(chave.substr(i, 4));
+    }
     return resultado;
 }
 

@@ -39,8 +39,9 @@ std::string DescricaoPagamento(const std::string& codigo) {
         {"99", "Outros"},
     }};
     for (const auto& [cMP, descricao] : tabela) {
-        if (cMP == codigo)
+        if (cMP == codigo) {
             return std::string(descricao);
+        }
     }
     return "Outros";
 }
@@ -54,8 +55,9 @@ constexpr std::array<int, 40> capacidadeQrM{
 // Modules across the smallest symbol that holds the data, or 0 when none does.
 int ModulosQr(size_t bytes) {
     for (size_t versao = 0; versao < capacidadeQrM.size(); ++versao) {
-        if (bytes <= static_cast<size_t>(capacidadeQrM[versao]))
+        if (bytes <= static_cast<size_t>(capacidadeQrM[versao])) {
             return 17 + 4 * static_cast<int>(versao + 1);
+        }
     }
     return 0;
 }
@@ -67,8 +69,9 @@ int ModulosCode128C(size_t digitos) {
 std::string Juntos(const std::vector<std::string>& partes, std::string_view separador) {
     std::string resultado;
     for (const std::string& parte : partes) {
-        if (!parte.empty())
+        if (!parte.empty()) {
             resultado += (resultado.empty() ? "" : std::string(separador)) + parte;
+        }
     }
     return resultado;
 }
@@ -91,8 +94,9 @@ class Montador {
         Cabecalho();
         Titulo();
         Consumidor();
-        if (completo_)
+        if (completo_) {
             Itens();
+        }
         Totais();
         Pagamentos();
         ObservacoesFisco();
@@ -129,8 +133,9 @@ class Montador {
 
     void Linhas(const std::vector<std::string>& linhas, bool negrito, Fonte fonte,
                 Alinhamento alinhamento) {
-        for (const std::string& linha : linhas)
+        for (const std::string& linha : linhas) {
             layout_.elementos.push_back(LinhaTexto{linha, negrito, fonte, alinhamento});
+        }
     }
 
     void Texto(std::string_view texto, bool negrito = false, Fonte fonte = Fonte::A) {
@@ -155,15 +160,17 @@ class Montador {
     void Cabecalho() {
         const Emitente& emit = doc_.emitente;
         const Endereco& ender = emit.endereco;
-        if (!emit.fantasia.empty())
+        if (!emit.fantasia.empty()) {
             Centro(emit.fantasia, true);
+        }
         Centro(emit.nome);
         Centro(Juntos({ender.logradouro, ender.numero, ender.complemento}, ", "));
         Centro(ender.bairro);
         Centro(ender.municipio + "/" + ender.uf + " CEP: " + FormataCep(ender.cep));
         std::vector<std::string> registros{"CNPJ: " + FormataCnpj(emit.cnpj), "IE: " + emit.ie};
-        if (!emit.im.empty())
+        if (!emit.im.empty()) {
             registros.push_back("IM: " + emit.im);
+        }
         Linhas(Agrupa(registros, "  ", Colunas(Fonte::A)), false, Fonte::A, Alinhamento::Centro);
         Regua('-');
     }
@@ -172,22 +179,26 @@ class Montador {
         Centro("Extrato No. " + (doc_.ambienteTeste ? std::string("000000") : doc_.numeroCfe),
                true);
         Centro("CUPOM FISCAL ELETRÔNICO - SAT", true);
-        if (doc_.cancelamento)
+        if (doc_.cancelamento) {
             Centro("CANCELAMENTO", true);
-        if (!doc_.ambienteTeste)
+        }
+        if (!doc_.ambienteTeste) {
             return;
+        }
         Branco();
         Centro("= T E S T E =");
         Branco();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             Regua('>');
+        }
     }
 
     void Consumidor() {
-        if (!doc_.consumidorCpf.empty())
+        if (!doc_.consumidorCpf.empty()) {
             Texto("CPF/CNPJ do Consumidor: " + FormataCpf(doc_.consumidorCpf));
-        else if (!doc_.consumidorCnpj.empty())
+        } else if (!doc_.consumidorCnpj.empty()) {
             Texto("CPF/CNPJ do Consumidor: " + FormataCnpj(doc_.consumidorCnpj));
+        }
     }
 
     // The item table is the widest part of the extract: it is printed in font B.
@@ -195,8 +206,9 @@ class Montador {
         const std::vector<std::string> legenda{"#",  "COD",      "DESC",        "QTD",
                                                "UN", "VL UN R$", "(VL TR R$)*", "VL ITEM R$"};
         Linhas(Agrupa(legenda, " | ", Colunas(Fonte::B)), false, Fonte::B, Alinhamento::Esquerda);
-        for (const Item& item : doc_.itens)
+        for (const Item& item : doc_.itens) {
             ItemDaTabela(item);
+        }
     }
 
     void ItemDaTabela(const Item& item) {
@@ -205,8 +217,9 @@ class Montador {
         Texto(std::string(numero) + " " + item.codigo + " " + item.descricao, false, Fonte::B);
         std::string valores = FormataQuantidade(item.quantidade) + " " + item.unidade + " x " +
                               FormataValor(item.valorUnitario);
-        if (item.tributos.Positivo())
+        if (item.tributos.Positivo()) {
             valores += " (" + FormataValor(item.tributos) + ")";
+        }
         valores += " " + FormataValor(item.valorProduto);
         Linhas(AlinhaDireita(valores, Colunas(Fonte::B)), false, Fonte::B, Alinhamento::Esquerda);
         // Discounts print with "-", increases with "+"; the ISSQN figures only inform.
@@ -222,8 +235,9 @@ class Montador {
             {"base de cálculo ISSQN", item.baseIssqn, "", deducao},
         }};
         for (const auto& [texto, valor, sinal, aplica] : ajustes) {
-            if (aplica)
+            if (aplica) {
                 EsquerdaDireita(texto, sinal + FormataValor(valor), false, Fonte::B);
+            }
         }
     }
 
@@ -240,46 +254,56 @@ class Montador {
                               doc_.descontoSubtotal.Positivo() || doc_.acrescimoSubtotal.Positivo();
         if (ajustado) {
             EsquerdaDireita("Total bruto de itens", FormataValor(bruto));
-            if (descontos.Positivo())
+            if (descontos.Positivo()) {
                 EsquerdaDireita("Total de descontos sobre item", Negativo(descontos));
-            if (acrescimos.Positivo())
+            }
+            if (acrescimos.Positivo()) {
                 EsquerdaDireita("Total de acréscimos sobre item", Positivo(acrescimos));
-            if (doc_.descontoSubtotal.Positivo())
+            }
+            if (doc_.descontoSubtotal.Positivo()) {
                 EsquerdaDireita("Desconto sobre subtotal", Negativo(doc_.descontoSubtotal));
-            if (doc_.acrescimoSubtotal.Positivo())
+            }
+            if (doc_.acrescimoSubtotal.Positivo()) {
                 EsquerdaDireita("Acréscimo sobre subtotal", Positivo(doc_.acrescimoSubtotal));
+            }
         }
         EsquerdaDireita("TOTAL R$", FormataValor(doc_.total), true);
     }
 
     void Pagamentos() {
-        for (const Pagamento& pagamento : doc_.pagamentos)
+        for (const Pagamento& pagamento : doc_.pagamentos) {
             EsquerdaDireita(DescricaoPagamento(pagamento.codigo), FormataValor(pagamento.valor));
-        if (doc_.troco.Positivo())
+        }
+        if (doc_.troco.Positivo()) {
             EsquerdaDireita("Troco R$", FormataValor(doc_.troco));
+        }
     }
 
     void ObservacoesFisco() {
-        for (const ObservacaoFisco& obs : doc_.observacoesFisco)
+        for (const ObservacaoFisco& obs : doc_.observacoesFisco) {
             Texto(obs.campo + ": " + obs.texto);
+        }
     }
 
     void Entrega() {
-        if (!doc_.entrega)
+        if (!doc_.entrega) {
             return;
+        }
         const Endereco& ender = *doc_.entrega;
         Texto("DADOS PARA ENTREGA", true);
         Texto("Endereço: " + Juntos({ender.logradouro, ender.numero, ender.complemento,
                                      ender.bairro, ender.municipio + "/" + ender.uf},
                                     ", "));
-        if (!doc_.consumidorNome.empty())
+        if (!doc_.consumidorNome.empty()) {
             Texto("Destinatário: " + doc_.consumidorNome);
+        }
     }
 
     void ObservacoesContribuinte() {
         const bool temTexto = !doc_.observacoes.empty();
-        if (!temTexto && !completo_ && !doc_.tributosTotal)
+        if (!temTexto && !completo_ && !doc_.tributosTotal) {
             return;
+        }
         Texto("OBSERVAÇÕES DO CONTRIBUINTE", true);
         for (size_t inicio = 0; temTexto && inicio <= doc_.observacoes.size();) {
             const size_t fim =
@@ -287,8 +311,9 @@ class Montador {
             Texto(std::string_view(doc_.observacoes).substr(inicio, fim - inicio));
             inicio = fim + 1;
         }
-        if (completo_)
+        if (completo_) {
             Texto("*Valor aproximado dos tributos do item");
+        }
         if (doc_.tributosTotal) {
             EsquerdaDireita("Valor aproximado dos tributos deste cupom R$",
                             FormataValor(*doc_.tributosTotal));
@@ -368,16 +393,19 @@ std::string ProblemaDeLargura(const Layout& layout) {
     for (const Elemento& elemento : layout.elementos) {
         if (const auto* linha = std::get_if<LinhaTexto>(&elemento)) {
             if (Largura(linha->texto) >
-                static_cast<size_t>(ColunasFonte(layout.colunas, linha->fonte)))
+                static_cast<size_t>(ColunasFonte(layout.colunas, linha->fonte))) {
                 return "Linha do extrato mais larga que o papel";
+            }
         } else if (const auto* barras = std::get_if<CodigoBarras>(&elemento)) {
             if (barras->digitos.size() % 2 != 0 ||
-                ModulosCode128C(barras->digitos.size()) * barras->larguraModulo > pontos)
+                ModulosCode128C(barras->digitos.size()) * barras->larguraModulo > pontos) {
                 return "Codigo de barras da chave nao cabe no papel";
+            }
         } else if (const auto* qr = std::get_if<CodigoQr>(&elemento)) {
             const int modulos = ModulosQr(qr->conteudo.size());
-            if (modulos == 0 || modulos * qr->tamanhoModulo > pontos)
+            if (modulos == 0 || modulos * qr->tamanhoModulo > pontos) {
                 return "QR Code nao cabe no papel";
+            }
         }
     }
     return {};
@@ -386,13 +414,14 @@ std::string ProblemaDeLargura(const Layout& layout) {
 std::string VisaoTexto(const Layout& layout) {
     std::string visao;
     for (const Elemento& elemento : layout.elementos) {
-        if (const auto* linha = std::get_if<LinhaTexto>(&elemento))
+        if (const auto* linha = std::get_if<LinhaTexto>(&elemento)) {
             visao += Visao(*linha, ColunasFonte(layout.colunas, linha->fonte));
-        else if (const auto* barras = std::get_if<CodigoBarras>(&elemento))
+        } else if (const auto* barras = std::get_if<CodigoBarras>(&elemento)) {
             visao += "  |[Code 128 C] " + barras->digitos;
-        else if (const auto* qr = std::get_if<CodigoQr>(&elemento))
+        } else if (const auto* qr = std::get_if<CodigoQr>(&elemento)) {
             visao += "  |[QR Code " + std::string(1, qr->nivelCorrecao) + " " +
                      std::to_string(qr->tamanhoModulo) + "] " + qr->conteudo;
+        }
         visao += '\n';
     }
     return visao;

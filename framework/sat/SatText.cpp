@@ -12,8 +12,9 @@ bool InicioDeCaractere(char c) {
 size_t DeslocamentoDaColuna(std::string_view texto, size_t coluna) {
     size_t colunas = 0;
     for (size_t i = 0; i < texto.size(); ++i) {
-        if (InicioDeCaractere(texto[i]) && colunas++ == coluna)
+        if (InicioDeCaractere(texto[i]) && colunas++ == coluna) {
             return i;
+        }
     }
     return texto.size();
 }
@@ -34,8 +35,9 @@ size_t PontoDeQuebra(std::string_view texto, size_t largura) {
     const size_t limite = DeslocamentoDaColuna(texto, largura);
     const size_t primeiroVisivel = texto.find_first_not_of(' ');
     const size_t espaco = texto.rfind(' ', limite);
-    if (espaco == std::string_view::npos || espaco <= primeiroVisivel)
+    if (espaco == std::string_view::npos || espaco <= primeiroVisivel) {
         return std::string_view::npos;
+    }
     return espaco;
 }
 
@@ -43,8 +45,9 @@ size_t PontoDeQuebra(std::string_view texto, size_t largura) {
 
 size_t Largura(std::string_view texto) {
     size_t colunas = 0;
-    for (char c : texto)
+    for (char c : texto) {
         colunas += InicioDeCaractere(c);
+    }
     return colunas;
 }
 
@@ -64,8 +67,9 @@ std::vector<std::string> Quebra(std::string_view texto, size_t largura) {
             texto = SemEspacosNaEsquerda(texto.substr(espaco));
         }
     }
-    if (!texto.empty() || linhas.empty())
+    if (!texto.empty() || linhas.empty()) {
         linhas.emplace_back(texto);
+    }
     return linhas;
 }
 
@@ -78,15 +82,17 @@ std::vector<std::string> Agrupa(const std::vector<std::string>& partes, std::str
             atual += std::string(separador) + parte;
             continue;
         }
-        if (!atual.empty())
+        if (!atual.empty()) {
             linhas.push_back(atual);
+        }
         std::vector<std::string> pedacos = Quebra(parte, largura);
         atual = pedacos.back();
         pedacos.pop_back();
         linhas.insert(linhas.end(), pedacos.begin(), pedacos.end());
     }
-    if (!atual.empty())
+    if (!atual.empty()) {
         linhas.push_back(atual);
+    }
     return linhas;
 }
 
@@ -99,15 +105,17 @@ std::vector<std::string> EsquerdaDireita(std::string_view esquerda, std::string_
         linhas.back() += std::string(largura - ocupado - valor, ' ') + std::string(direita);
         return linhas;
     }
-    for (std::string& linha : AlinhaDireita(direita, largura))
+    for (std::string& linha : AlinhaDireita(direita, largura)) {
         linhas.push_back(std::move(linha));
+    }
     return linhas;
 }
 
 std::vector<std::string> AlinhaDireita(std::string_view texto, size_t largura) {
     std::vector<std::string> linhas = Quebra(texto, largura);
-    for (std::string& linha : linhas)
+    for (std::string& linha : linhas) {
         linha.insert(0, largura - Largura(linha), ' ');
+    }
     return linhas;
 }
 

@@ -96,15 +96,17 @@ void ExpectRecusa(const std::filesystem::path& caminho, const std::string& trech
         EXPECT_NE(resultado.mensagem.find(trecho), std::string::npos)
             << "esperado \"" << trecho << "\" em \"" << resultado.mensagem << "\"";
         EXPECT_LE(resultado.mensagem.size(), 200u);
-        for (char c : resultado.mensagem)
+        for (char c : resultado.mensagem) {
             EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "caractere fora do ASCII: " << resultado.mensagem;
+        }
     }
 }
 
 std::string Repete(const std::string& bloco, int vezes) {
     std::string resultado;
-    for (int i = 0; i < vezes; ++i)
+    for (int i = 0; i < vezes; ++i) {
         resultado += bloco;
+    }
     return resultado;
 }
 

@@ -21,8 +21,9 @@ std::string Extrato48(const char* fixture, Extrato tipo = Extrato::Completo, int
 
 std::string Bytes(std::initializer_list<int> valores) {
     std::string resultado;
-    for (int valor : valores)
+    for (int valor : valores) {
         resultado += static_cast<char>(valor);
+    }
     return resultado;
 }
 
@@ -42,8 +43,10 @@ std::string Ibm850(const std::string& utf8) {
 
 size_t Ocorrencias(std::string_view texto, std::string_view trecho) {
     size_t quantidade = 0;
-    for (size_t i = texto.find(trecho); i != std::string_view::npos; i = texto.find(trecho, i + 1))
+    for (size_t i = texto.find(trecho); i != std::string_view::npos;
+         i = texto.find(trecho, i + 1)) {
         ++quantidade;
+    }
     return quantidade;
 }
 
@@ -95,8 +98,9 @@ TEST(SatEncoder, OneReceiptFromResetToCutInPc850) {
     EXPECT_EQ(bytes.substr(0, 7), Bytes({0x1B, '@', 0x1C, '.', 0x1B, 't', 2}));
     EXPECT_EQ(bytes.substr(bytes.size() - 4), Bytes({0x1D, 'V', 'A', 0}));
     for (const char* texto : {"CUPOM FISCAL ELETRÔNICO - SAT", "Restaurante São João Ltda",
-                              "alças de silicone e proteção", "Açúcar orgânico & mascavo 1kg"})
+                              "alças de silicone e proteção", "Açúcar orgânico & mascavo 1kg"}) {
         EXPECT_NE(bytes.find(Ibm850(texto)), std::string::npos) << texto;
+    }
     // Native symbols only: no raster image commands.
     EXPECT_EQ(bytes.find(Bytes({0x1D, 'v', '0'})), std::string::npos);
     EXPECT_EQ(bytes.find(Bytes({0x1B, '*'})), std::string::npos);

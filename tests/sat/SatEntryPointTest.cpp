@@ -57,14 +57,16 @@ class SatEntryPoints : public testing::Test {
 std::string SimboloDaChave(const std::string& digitos) {
     std::string simbolo =
         std::string("\x1Dk\x49", 3) + static_cast<char>(digitos.size() / 2 + 2) + "{C";
-    for (size_t i = 0; i < digitos.size(); i += 2)
+    for (size_t i = 0; i < digitos.size(); i += 2) {
         simbolo += static_cast<char>((digitos[i] - '0') * 10 + (digitos[i + 1] - '0'));
+    }
     return simbolo;
 }
 
 TEST_F(SatEntryPoints, EveryRealSamplePrintsAsCompleteAndSummarisedExtract) {
-    if (PastaAmostras().empty())
+    if (PastaAmostras().empty()) {
         GTEST_SKIP() << "amostras compartilhadas ausentes";
+    }
     ConfiguraImpressora(48);
     for (const auto& entrada : std::filesystem::directory_iterator(PastaAmostras())) {
         const Leitura leitura = LeDocumentoSat(entrada.path().string());
@@ -83,10 +85,11 @@ TEST_F(SatEntryPoints, EveryRealSamplePrintsAsCompleteAndSummarisedExtract) {
             impressos.push_back(bytes);
         }
         // The summarised extract leaves the items out; a cancellation is the same from both.
-        if (doc.cancelamento)
+        if (doc.cancelamento) {
             EXPECT_EQ(impressos[0], impressos[1]);
-        else
+        } else {
             EXPECT_LT(impressos[1].size(), impressos[0].size());
+        }
     }
 }
 

@@ -17,11 +17,13 @@ using namespace sat_test;
 
 std::vector<std::filesystem::path> TodosOsDocumentos() {
     std::vector<std::filesystem::path> documentos;
-    for (const auto& entrada : std::filesystem::directory_iterator(Fixture("")))
+    for (const auto& entrada : std::filesystem::directory_iterator(Fixture(""))) {
         documentos.push_back(entrada.path());
+    }
     if (!PastaAmostras().empty()) {
-        for (const auto& entrada : std::filesystem::directory_iterator(PastaAmostras()))
+        for (const auto& entrada : std::filesystem::directory_iterator(PastaAmostras())) {
             documentos.push_back(entrada.path());
+        }
     }
     std::sort(documentos.begin(), documentos.end());
     return documentos;
@@ -30,8 +32,9 @@ std::vector<std::filesystem::path> TodosOsDocumentos() {
 std::vector<LinhaTexto> Textos(const Layout& layout) {
     std::vector<LinhaTexto> linhas;
     for (const Elemento& elemento : layout.elementos) {
-        if (const auto* linha = std::get_if<LinhaTexto>(&elemento))
+        if (const auto* linha = std::get_if<LinhaTexto>(&elemento)) {
             linhas.push_back(*linha);
+        }
     }
     return linhas;
 }
@@ -39,8 +42,9 @@ std::vector<LinhaTexto> Textos(const Layout& layout) {
 template <typename T> std::vector<T> DoTipo(const Layout& layout) {
     std::vector<T> resultado;
     for (const Elemento& elemento : layout.elementos) {
-        if (const auto* valor = std::get_if<T>(&elemento))
+        if (const auto* valor = std::get_if<T>(&elemento)) {
             resultado.push_back(*valor);
+        }
     }
     return resultado;
 }
@@ -73,10 +77,11 @@ TEST(SatLayout, NoLineRunsPastThePaper) {
             for (Extrato tipo : {Extrato::Completo, Extrato::Resumido}) {
                 const Layout layout = MontaLayout(doc, tipo, colunas);
                 EXPECT_EQ(ProblemaDeLargura(layout), "") << caminho << " " << colunas;
-                for (const LinhaTexto& linha : Textos(layout))
+                for (const LinhaTexto& linha : Textos(layout)) {
                     EXPECT_LE(Largura(linha.texto),
                               static_cast<size_t>(ColunasFonte(colunas, linha.fonte)))
                         << caminho << " " << colunas << ": " << linha.texto;
+                }
             }
         }
     }
@@ -91,12 +96,14 @@ TEST(SatLayout, SummaryIsTheCompleteExtractWithoutLegendItemsAndFootnote) {
     for (const LinhaTexto& linha : completo) {
         const bool tabela =
             linha.fonte == Fonte::B && linha.texto.find("3526") == std::string::npos;
-        if (!tabela && linha.texto != "*Valor aproximado dos tributos do item")
+        if (!tabela && linha.texto != "*Valor aproximado dos tributos do item") {
             esperado.push_back(linha.texto);
+        }
     }
     std::vector<std::string> obtido;
-    for (const LinhaTexto& linha : resumido)
+    for (const LinhaTexto& linha : resumido) {
         obtido.push_back(linha.texto);
+    }
     EXPECT_EQ(obtido, esperado);
     EXPECT_LT(resumido.size() + 10, completo.size());
 }
@@ -175,8 +182,9 @@ TEST(SatLayout, QrCodeWithItsQuietZoneFitsEveryPaperWidth) {
 }
 
 TEST(SatLayout, RealSampleQrPayloadIsExact) {
-    if (PastaAmostras().empty())
+    if (PastaAmostras().empty()) {
         GTEST_SKIP() << "amostras compartilhadas ausentes";
+    }
     const SatDocument doc = LeDocumento(PastaAmostras() / "cfe-v006-dest-cnpj-lei12741-troco.xml");
     const std::string payload = ConteudoQrCode(doc);
     EXPECT_TRUE(payload.starts_with("35150908723218000186599000040190000007972068|20150912101513|"

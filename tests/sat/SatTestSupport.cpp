@@ -30,8 +30,9 @@ std::filesystem::path PastaAmostras() {
 
 std::string LeArquivo(const std::filesystem::path& caminho) {
     std::ifstream arquivo(caminho, std::ios::binary);
-    if (!arquivo)
+    if (!arquivo) {
         throw std::runtime_error("nao foi possivel ler " + caminho.string());
+    }
     std::ostringstream conteudo;
     conteudo << arquivo.rdbuf();
     return conteudo.str();
@@ -40,8 +41,9 @@ std::string LeArquivo(const std::filesystem::path& caminho) {
 void GravaArquivo(const std::filesystem::path& caminho, const std::string& conteudo) {
     std::ofstream arquivo(caminho, std::ios::binary | std::ios::trunc);
     arquivo << conteudo;
-    if (!arquivo)
+    if (!arquivo) {
         throw std::runtime_error("nao foi possivel gravar " + caminho.string());
+    }
 }
 
 std::string Troca(std::string texto, const std::string& de, const std::string& para) {
@@ -55,8 +57,9 @@ std::string Troca(std::string texto, const std::string& de, const std::string& p
 
 PastaTemporaria::PastaTemporaria() {
     std::string modelo = (std::filesystem::temp_directory_path() / "sat-test-XXXXXX").string();
-    if (!::mkdtemp(modelo.data()))
+    if (!::mkdtemp(modelo.data())) {
         throw std::runtime_error("mkdtemp falhou");
+    }
     caminho_ = modelo;
 }
 

@@ -77,8 +77,9 @@ TEST(SatFormat, KeyCheckDigitIsModulo11) {
 std::string SemEspacos(std::string_view texto) {
     std::string resultado;
     for (char c : texto) {
-        if (c != ' ')
+        if (c != ' ') {
             resultado += c;
+        }
     }
     return resultado;
 }

@@ -28,8 +28,9 @@ QStringList ReadBarcodes(const QString& imagePath, Reader reader, QString* error
     QStringList texts;
     static const QRegularExpression textLine(QStringLiteral("^Text:\\s+\"(.*)\"$"),
                                              QRegularExpression::MultilineOption);
-    for (auto it = textLine.globalMatch(out); it.hasNext();)
+    for (auto it = textLine.globalMatch(out); it.hasNext();) {
         texts << it.next().captured(1);
+    }
     return texts;
 }
 

@@ -21,8 +21,9 @@ TEST(BarcodeSymbols, Code128AsSentToThePrinter) {
         {"{", std::nullopt},
         {std::string("{C") + char(100), std::nullopt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ExpandCode128(c.sent), c.meant) << c.sent;
+    }
 }
 
 TEST(BarcodeSymbols, UpcACompressesToUpcE) {
@@ -39,8 +40,9 @@ TEST(BarcodeSymbols, UpcACompressesToUpcE) {
         {"01234567890", std::nullopt},
         {"21200000345", std::nullopt}, // number system must be 0 or 1
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(CompressUpcA(c.upcA), c.upcE) << c.upcA;
+    }
 }
 
 TEST(BarcodeSymbols, RefusesWhatAPrinterRefuses) {

@@ -28,8 +28,9 @@ class ProgramEndToEnd : public testing::TestWithParam<bool> {
             QString error;
             const QStringList reported = demo_->Do(action, &error);
             ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-            for (const QString& line : reported)
+            for (const QString& line : reported) {
                 EXPECT_FALSE(line.startsWith("box ")) << line.toStdString();
+            }
         }
     }
 

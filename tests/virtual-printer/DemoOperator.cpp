@@ -34,9 +34,11 @@ void Say(const QString& line) {
 }
 
 QWidget* Form() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == "Form1" && top->isVisible())
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "Form1" && top->isVisible()) {
             return top;
+        }
+    }
     return nullptr;
 }
 
@@ -53,8 +55,9 @@ bool Choose(const QString& name, int index) {
     auto* group = Control<QGroupBox>(name);
     const QList<QRadioButton*> items =
         group ? group->findChildren<QRadioButton*>() : QList<QRadioButton*>{};
-    if (index < 0 || index >= items.size())
+    if (index < 0 || index >= items.size()) {
         return false;
+    }
     items[index]->click();
     return true;
 }
@@ -91,15 +94,17 @@ void CloseMessageBoxes() {
 
 void StartOperator() {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app)
+    if (!app) {
         return;
+    }
     auto* boxes = new QTimer(app);
     QObject::connect(boxes, &QTimer::timeout, CloseMessageBoxes);
     boxes->start(50);
     auto* waitForWindow = new QTimer(app);
     QObject::connect(waitForWindow, &QTimer::timeout, [waitForWindow] {
-        if (!Form())
+        if (!Form()) {
             return;
+        }
         waitForWindow->deleteLater();
         auto* input =
             new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, QCoreApplication::instance());

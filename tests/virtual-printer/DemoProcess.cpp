@@ -14,8 +14,9 @@ DemoProcess::DemoProcess(const QString& portTarget) {
     const QDir folder(folder_.path());
     const QString program = folder.filePath("Vaskor_Demo");
     if (!QFile::copy(QStringLiteral(VASKOR_DEMO), program) ||
-        !QFile::copy(QStringLiteral(VASKOR_FRAMEWORK), folder.filePath("libVaskor_Framework.so")))
+        !QFile::copy(QStringLiteral(VASKOR_FRAMEWORK), folder.filePath("libVaskor_Framework.so"))) {
         return;
+    }
     ProfileFile ini(folder.filePath("VASKOR.INI").toStdString());
     ini.WriteString("Sistema", "Porta", "COM1");
     ini.WriteString("Portas", "COM1", portTarget.toStdString());
@@ -29,18 +30,21 @@ DemoProcess::DemoProcess(const QString& portTarget) {
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(folder_.path());
     process_.start(program, {});
-    if (!process_.waitForStarted(30000))
+    if (!process_.waitForStarted(30000)) {
         return;
-    for (auto line = NextLine(30000); line; line = NextLine(30000))
+    }
+    for (auto line = NextLine(30000); line; line = NextLine(30000)) {
         if (*line == "operator ready") {
             ready_ = true;
             break;
         }
+    }
 }
 
 DemoProcess::~DemoProcess() {
-    if (process_.state() != QProcess::Running)
+    if (process_.state() != QProcess::Running) {
         return;
+    }
     Do("click cmdEncerrar");
     if (!process_.waitForFinished(20000)) {
         process_.terminate(); // by this process's pid only
@@ -57,17 +61,20 @@ QStringList DemoProcess::Do(const QString& action, QString* error) {
     process_.waitForBytesWritten(5000);
     QStringList reported;
     for (auto line = NextLine(60000); line; line = NextLine(60000)) {
-        if (*line == "done " + action)
+        if (*line == "done " + action) {
             return reported;
+        }
         if (line->startsWith("error ")) {
-            if (error)
+            if (error) {
                 *error = *line;
+            }
             return {};
         }
         reported << *line;
     }
-    if (error)
+    if (error) {
         *error = "no answer to " + action;
+    }
     return {};
 }
 

@@ -8,8 +8,9 @@ namespace vaskor::vp::test {
 
 inline std::string Bytes(std::initializer_list<int> values) {
     std::string bytes;
-    for (int v : values)
+    for (int v : values) {
         bytes += char(v);
+    }
     return bytes;
 }
 

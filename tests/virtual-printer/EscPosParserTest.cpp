@@ -22,17 +22,20 @@ Parsed Parse(const std::string& stream, std::size_t piece = 0) {
         parsed.commands.push_back(c);
         parsed.raw.append(raw);
     });
-    if (piece == 0)
+    if (piece == 0) {
         parser.Feed(stream);
-    for (std::size_t at = 0; piece != 0 && at < stream.size(); at += piece)
+    }
+    for (std::size_t at = 0; piece != 0 && at < stream.size(); at += piece) {
         parser.Feed(std::string_view(stream).substr(at, piece));
+    }
     return parsed;
 }
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string bytes;
-    for (int v : values)
+    for (int v : values) {
         bytes += char(v);
+    }
     return bytes;
 }
 
@@ -114,10 +117,11 @@ void ExpectSame(const std::vector<Command>& actual, const std::vector<Command>& 
 std::vector<Command> JoinText(const std::vector<Command>& commands) {
     std::vector<Command> joined;
     for (const Command& c : commands) {
-        if (c.kind == K::Text && !joined.empty() && joined.back().kind == K::Text)
+        if (c.kind == K::Text && !joined.empty() && joined.back().kind == K::Text) {
             joined.back().data += c.data;
-        else
+        } else {
             joined.push_back(c);
+        }
     }
     return joined;
 }
@@ -137,8 +141,9 @@ TEST(EscPosParser, ChunkingNeverChangesTheCommands) {
     std::mt19937 generator(5);
     std::uniform_int_distribution<int> byte(0, 255), piece(1, 300);
     std::string stream;
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 200000; ++i) {
         stream += char(byte(generator));
+    }
     Parsed chunked;
     EscPosParser parser([&](const Command& c, std::string_view raw) {
         chunked.commands.push_back(c);

@@ -81,12 +81,14 @@ TEST(PaperRenderer, EachCutEndsAReceiptOfItsKind) {
 std::pair<int, int> InkExtent(const Receipt& receipt) {
     const QImage image = receipt.ToImage();
     int first = image.width(), last = -1;
-    for (int y = 0; y < image.height() - 12; ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height() - 12; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             if (image.constScanLine(y)[x] < 128) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }
+        }
+    }
     return {first, last};
 }
 
@@ -121,8 +123,9 @@ TEST(PaperRenderer, LongLinesWrapAtThePaperWidth) {
         paper << std::string(100, 'x') + "\n" + kFullCut;
         const int columns = width / 12; // 48 or 32 characters of font A
         std::string expected;
-        for (int left = 100; left > 0; left -= columns)
+        for (int left = 100; left > 0; left -= columns) {
             expected += std::string(std::min(left, columns), 'x') + "\n";
+        }
         EXPECT_EQ(paper.receipts.at(0).transcript.substr(0, expected.size()), expected) << width;
     }
 }

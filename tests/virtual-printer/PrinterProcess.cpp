@@ -12,16 +12,20 @@ PrinterProcess::PrinterProcess(const QStringList& extraArguments) {
     process_.setArguments(QStringList{"--port", "0", "--out", folder_.path(), "--control"} +
                           extraArguments);
     process_.start();
-    if (!process_.waitForStarted(20000))
+    if (!process_.waitForStarted(20000)) {
         return;
+    }
     for (;;) {
         const auto line = WaitForLine(QString());
-        if (!line || *line == "ready")
+        if (!line || *line == "ready") {
             break;
-        if (line->startsWith("listening tcp "))
+        }
+        if (line->startsWith("listening tcp ")) {
             port_ = quint16(line->section(':', -1).toUInt());
-        if (line->startsWith("pty "))
+        }
+        if (line->startsWith("pty ")) {
             ptyPath_ = line->mid(4);
+        }
     }
     ready_ = Running();
 }
@@ -31,18 +35,21 @@ PrinterProcess::~PrinterProcess() {
 }
 
 void PrinterProcess::Stop() {
-    if (!Running())
+    if (!Running()) {
         return;
+    }
     process_.terminate(); // SIGTERM to this process's pid only
-    if (!process_.waitForFinished(20000))
+    if (!process_.waitForFinished(20000)) {
         process_.kill();
+    }
 }
 
 std::optional<QString> PrinterProcess::WaitForLine(const QString& prefix, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     while (const std::optional<QString> line = lines_.Next(deadline)) {
-        if (line->startsWith(prefix))
+        if (line->startsWith(prefix)) {
             return line;
+        }
     }
     return std::nullopt;
 }
@@ -65,20 +72,23 @@ std::string Exchange(quint16 port, const std::string& bytes, std::size_t expecte
                      int timeoutMs) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(timeoutMs))
+    if (!socket.waitForConnected(timeoutMs)) {
         return {};
+    }
     socket.write(bytes.data(), qint64(bytes.size()));
     const QDeadlineTimer deadline(timeoutMs);
-    while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
+    while (socket.bytesToWrite() > 0 && !deadline.hasExpired()) {
         socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())));
+    }
     std::string reply;
     while (reply.size() < expectedReply && !deadline.hasExpired()) {
         socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
         reply += socket.readAll().toStdString();
     }
     socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
+    if (socket.state() != QAbstractSocket::UnconnectedState) {
         socket.waitForDisconnected(timeoutMs);
+    }
     return reply;
 }
 

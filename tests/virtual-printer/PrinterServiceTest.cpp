@@ -98,8 +98,9 @@ std::string ReadWithDeadline(int fd, std::size_t count, int timeoutMs) {
     while (reply.size() < count && ::poll(&waiting, 1, timeoutMs) > 0) {
         char buffer[64];
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got <= 0)
+        if (got <= 0) {
             break;
+        }
         reply.append(buffer, std::size_t(got));
     }
     return reply;
@@ -125,15 +126,17 @@ std::string RandomBytes(std::size_t count) {
     std::mt19937 generator(20261215);
     std::uniform_int_distribution<int> byte(0, 255);
     std::string bytes(count, '\0');
-    for (char& b : bytes)
+    for (char& b : bytes) {
         b = char(byte(generator));
+    }
     return bytes;
 }
 
 std::string Repeated(const std::string& piece, int times) {
     std::string bytes;
-    for (int i = 0; i < times; ++i)
+    for (int i = 0; i < times; ++i) {
         bytes += piece;
+    }
     return bytes;
 }
 

@@ -17,9 +17,11 @@ struct Shown {
     VirtualPrinter printer{PrinterSettings{}, std::nullopt};
     PrinterWindow window{printer, "listening tcp 127.0.0.1:9100"};
     QCheckBox* Switch(const char* caption) {
-        for (QCheckBox* box : window.findChildren<QCheckBox*>())
-            if (box->text() == caption)
+        for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+            if (box->text() == caption) {
                 return box;
+            }
+        }
         return nullptr;
     }
 };
@@ -27,8 +29,9 @@ struct Shown {
 TEST(PrinterWindow, SwitchesSetThePrinterAndFollowIt) {
     Shown shown;
     const char* const captions[] = {"Off line", "Paper end", "Paper near end", "Drawer open"};
-    for (const char* caption : captions)
+    for (const char* caption : captions) {
         ASSERT_NE(shown.Switch(caption), nullptr) << caption;
+    }
     shown.Switch("Off line")->click();
     shown.Switch("Paper near end")->click();
     EXPECT_EQ(shown.printer.Status(), (DeviceStatus{true, false, true, false}));
@@ -48,8 +51,9 @@ TEST(PrinterWindow, RollGrowsAsItPrintsAndFollowsThePaper) {
     const int before = paper->height();
     PrinterSession session(shown.printer);
     std::string lines;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 100; ++i) {
         lines += "line " + std::to_string(i) + "\n";
+    }
     session.Receive(lines + kFullCut);
     EXPECT_GE(paper->height(), before + 100 * 30 * PaperView::kScale);
     QScrollBar* bar = shown.window.findChild<QScrollArea*>()->verticalScrollBar();

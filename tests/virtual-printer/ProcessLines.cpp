@@ -12,8 +12,9 @@ std::optional<QString> ProcessLines::Next(const QDeadlineTimer& deadline) {
             partial_.remove(0, end + 1);
             return line;
         }
-        if (deadline.hasExpired() || process_.state() != QProcess::Running)
+        if (deadline.hasExpired() || process_.state() != QProcess::Running) {
             return std::nullopt;
+        }
         process_.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
         partial_ += process_.readAllStandardOutput();
     }

@@ -35,8 +35,9 @@ inline const std::vector<SymbologySample> kBarcodeSamples = {
 inline std::string QrSample() {
     std::string signature;
     const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 342; ++i)
+    for (int i = 0; i < 342; ++i) {
         signature += alphabet[(i * 7 + 3) % alphabet.size()];
+    }
     return "35150812345678000190590000012340000123456781|20150815143015|6.05|12345678901|" +
            signature + "==";
 }

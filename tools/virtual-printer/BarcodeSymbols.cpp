@@ -25,26 +25,32 @@ struct Prepared {
 using Prepare = std::optional<Prepared> (*)(std::string_view);
 
 std::optional<Prepared> PrepareUpcA(std::string_view d) {
-    if (!AllDigits(d) || !LengthIn(d, {11, 12}))
+    if (!AllDigits(d) || !LengthIn(d, {11, 12})) {
         return std::nullopt;
+    }
     return Prepared{BARCODE_UPCA, std::string(d.substr(0, 11))};
 }
 
 std::optional<Prepared> PrepareUpcE(std::string_view d) {
-    if (!AllDigits(d))
+    if (!AllDigits(d)) {
         return std::nullopt;
-    if (LengthIn(d, {6}))
+    }
+    if (LengthIn(d, {6})) {
         return Prepared{BARCODE_UPCE, "0" + std::string(d)};
-    if (LengthIn(d, {7, 8}) && (d[0] == '0' || d[0] == '1'))
+    }
+    if (LengthIn(d, {7, 8}) && (d[0] == '0' || d[0] == '1')) {
         return Prepared{BARCODE_UPCE, std::string(d.substr(0, 7))};
-    if (const auto compressed = CompressUpcA(d))
+    }
+    if (const auto compressed = CompressUpcA(d)) {
         return Prepared{BARCODE_UPCE, *compressed};
+    }
     return std::nullopt;
 }
 
 std::optional<Prepared> PrepareEan(std::string_view d, std::size_t withoutCheck) {
-    if (!AllDigits(d) || !LengthIn(d, {withoutCheck, withoutCheck + 1}))
+    if (!AllDigits(d) || !LengthIn(d, {withoutCheck, withoutCheck + 1})) {
         return std::nullopt;
+    }
     return Prepared{d.size() == withoutCheck ? BARCODE_EANX : BARCODE_EANX_CHK, std::string(d)};
 }
 std::optional<Prepared> PrepareEan13(std::string_view d) {
@@ -56,14 +62,16 @@ std::optional<Prepared> PrepareEan8(std::string_view d) {
 
 std::optional<Prepared> PrepareCode39(std::string_view d) {
     constexpr std::string_view allowed = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%+-./";
-    if (d.empty() || d.find_first_not_of(allowed) != std::string_view::npos)
+    if (d.empty() || d.find_first_not_of(allowed) != std::string_view::npos) {
         return std::nullopt;
+    }
     return Prepared{BARCODE_CODE39, std::string(d)};
 }
 
 std::optional<Prepared> PrepareItf(std::string_view d) {
-    if (d.empty() || d.size() % 2 != 0 || !AllDigits(d))
+    if (d.empty() || d.size() % 2 != 0 || !AllDigits(d)) {
         return std::nullopt;
+    }
     return Prepared{BARCODE_C25INTER, std::string(d)};
 }
 
@@ -71,21 +79,24 @@ std::optional<Prepared> PrepareCodabar(std::string_view d) {
     const auto isStartStop = [](char c) { return c >= 'A' && c <= 'D'; };
     constexpr std::string_view body = "0123456789$+-./:";
     if (d.size() < 3 || !isStartStop(d.front()) || !isStartStop(d.back()) ||
-        d.substr(1, d.size() - 2).find_first_not_of(body) != std::string_view::npos)
+        d.substr(1, d.size() - 2).find_first_not_of(body) != std::string_view::npos) {
         return std::nullopt;
+    }
     return Prepared{BARCODE_CODABAR, std::string(d)};
 }
 
 std::optional<Prepared> PrepareCode93(std::string_view d) {
-    if (d.empty() || std::any_of(d.begin(), d.end(), [](char c) { return c & 0x80; }))
+    if (d.empty() || std::any_of(d.begin(), d.end(), [](char c) { return c & 0x80; })) {
         return std::nullopt;
+    }
     return Prepared{BARCODE_CODE93, std::string(d)};
 }
 
 std::optional<Prepared> PrepareCode128(std::string_view d) {
     const auto expanded = ExpandCode128(d);
-    if (!expanded || expanded->empty())
+    if (!expanded || expanded->empty()) {
         return std::nullopt;
+    }
     return Prepared{BARCODE_CODE128, *expanded};
 }
 
@@ -106,22 +117,26 @@ using ZintSymbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
 
 SymbolResult Encode(int zintSymbology, std::string_view data, int option1) {
     ZintSymbol symbol(ZBarcode_Create(), &ZBarcode_Delete);
-    if (!symbol)
+    if (!symbol) {
         return {false, {}, "out of memory"};
+    }
     symbol->symbology = zintSymbology;
     symbol->input_mode = DATA_MODE;
     symbol->option_1 = option1;
     const int status =
         ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
                         static_cast<int>(data.size()));
-    if (status >= ZINT_ERROR)
+    if (status >= ZINT_ERROR) {
         return {false, {}, symbol->errtxt};
+    }
     SymbolResult result{true, {symbol->width, symbol->rows, {}, {}}, {}};
     result.symbol.dark.reserve(std::size_t(symbol->width) * symbol->rows);
-    for (int row = 0; row < symbol->rows; ++row)
-        for (int column = 0; column < symbol->width; ++column)
+    for (int row = 0; row < symbol->rows; ++row) {
+        for (int column = 0; column < symbol->width; ++column) {
             result.symbol.dark.push_back((symbol->encoded_data[row][column >> 3] >> (column & 7)) &
                                          1);
+        }
+    }
     result.symbol.humanReadable = reinterpret_cast<const char*>(symbol->text);
     return result;
 }
@@ -129,24 +144,28 @@ SymbolResult Encode(int zintSymbology, std::string_view data, int option1) {
 } // namespace
 
 std::optional<std::string> ExpandCode128(std::string_view data) {
-    if (data.size() < 2 || data[0] != '{' || (data[1] != 'A' && data[1] != 'B' && data[1] != 'C'))
+    if (data.size() < 2 || data[0] != '{' || (data[1] != 'A' && data[1] != 'B' && data[1] != 'C')) {
         return std::nullopt;
+    }
     std::string expanded;
     char set = 0;
     for (std::size_t i = 0; i < data.size(); ++i) {
         const char byte = data[i];
         if (byte == '{' && i + 1 < data.size() && data[i + 1] != '{') {
             const char code = data[++i];
-            if (code == 'A' || code == 'B' || code == 'C')
+            if (code == 'A' || code == 'B' || code == 'C') {
                 set = code; // other codes (FNC1..4, shift) carry no data of their own
+            }
             continue;
         }
-        if (byte == '{')
+        if (byte == '{') {
             ++i; // "{{" stands for one '{'
+        }
         if (set == 'C') {
             const auto pair = static_cast<unsigned char>(byte);
-            if (pair > 99)
+            if (pair > 99) {
                 return std::nullopt;
+            }
             expanded += char('0' + pair / 10);
             expanded += char('0' + pair % 10);
         } else {
@@ -157,20 +176,24 @@ std::optional<std::string> ExpandCode128(std::string_view data) {
 }
 
 std::optional<std::string> CompressUpcA(std::string_view d) {
-    if (!AllDigits(d) || !LengthIn(d, {11, 12}) || (d[0] != '0' && d[0] != '1'))
+    if (!AllDigits(d) || !LengthIn(d, {11, 12}) || (d[0] != '0' && d[0] != '1')) {
         return std::nullopt;
+    }
     const std::string ns(d.substr(0, 1));
     const std::string_view maker = d.substr(1, 5), product = d.substr(6, 5);
     const std::string m(maker), p(product);
     if (maker.substr(2) == "000" || maker.substr(2) == "100" || maker.substr(2) == "200") {
-        if (product.substr(0, 2) == "00")
+        if (product.substr(0, 2) == "00") {
             return ns + m.substr(0, 2) + p.substr(2) + m.substr(2, 1);
+        }
     } else if (maker.substr(3) == "00") {
-        if (product.substr(0, 3) == "000")
+        if (product.substr(0, 3) == "000") {
             return ns + m.substr(0, 3) + p.substr(3) + "3";
+        }
     } else if (maker[4] == '0') {
-        if (product.substr(0, 4) == "0000")
+        if (product.substr(0, 4) == "0000") {
             return ns + m.substr(0, 4) + p.substr(4) + "4";
+        }
     } else if (product.substr(0, 4) == "0000" && product[4] >= '5') {
         return ns + m + p.substr(4);
     }
@@ -184,17 +207,20 @@ std::string SymbologyName(int m) {
 
 SymbolResult EncodeBarcode(int m, std::string_view data) {
     const auto found = kSymbologies.find(m);
-    if (found == kSymbologies.end())
+    if (found == kSymbologies.end()) {
         return {false, {}, "unknown symbology " + SymbologyName(m)};
+    }
     const auto prepared = found->second.prepare(data);
-    if (!prepared)
+    if (!prepared) {
         return {false, {}, "data not valid for " + SymbologyName(m)};
+    }
     return Encode(prepared->zintSymbology, prepared->data, -1);
 }
 
 SymbolResult EncodeQrCode(std::string_view data, int errorCorrection) {
-    if (data.empty())
+    if (data.empty()) {
         return {false, {}, "no QR Code data stored"};
+    }
     const int level = std::clamp(errorCorrection - 48, 0, 3) + 1; // zint: 1 L .. 4 H
     return Encode(BARCODE_QRCODE, data, level);
 }

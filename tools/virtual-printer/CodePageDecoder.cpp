@@ -20,20 +20,23 @@ char32_t DecodeByte(iconv_t converter, unsigned char byte) {
     std::size_t inLeft = 1, outLeft = sizeof out;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) ==
-        static_cast<std::size_t>(-1))
+        static_cast<std::size_t>(-1)) {
         return 0xFFFD;
+    }
     return out;
 }
 
 std::array<char32_t, 256> BuildTable(const char* name) {
     std::array<char32_t, 256> table{};
     const iconv_t converter = iconv_open("UTF-32LE", name);
-    for (int byte = 0; byte < 256; ++byte)
+    for (int byte = 0; byte < 256; ++byte) {
         table[byte] = converter == reinterpret_cast<iconv_t>(-1)
                           ? (byte < 0x80 ? char32_t(byte) : char32_t(0xFFFD))
                           : DecodeByte(converter, static_cast<unsigned char>(byte));
-    if (converter != reinterpret_cast<iconv_t>(-1))
+    }
+    if (converter != reinterpret_cast<iconv_t>(-1)) {
         iconv_close(converter);
+    }
     return table;
 }
 
@@ -46,8 +49,9 @@ bool CodePageDecoder::IsKnownTable(int n) {
 const CodePageDecoder::Table& CodePageDecoder::TableFor(int n) {
     static const std::map<int, Table> tables = [] {
         std::map<int, Table> built;
-        for (const auto& [number, name] : kTableNames)
+        for (const auto& [number, name] : kTableNames) {
             built.emplace(number, BuildTable(name));
+        }
         return built;
     }();
     const auto found = tables.find(n);
@@ -58,8 +62,9 @@ std::u32string CodePageDecoder::Decode(std::string_view bytes, int table) {
     const Table& characters = TableFor(table);
     std::u32string text;
     text.reserve(bytes.size());
-    for (const char byte : bytes)
+    for (const char byte : bytes) {
         text.push_back(characters[static_cast<unsigned char>(byte)]);
+    }
     return text;
 }
 

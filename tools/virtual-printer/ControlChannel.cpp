@@ -16,10 +16,12 @@ const std::map<QString, Switch> kSwitches{
 
 // "on"/"open" and "off"/"closed" for the switches; nothing for anything else.
 std::optional<bool> SwitchValue(const QString& word) {
-    if (word == "on" || word == "open")
+    if (word == "on" || word == "open") {
         return true;
-    if (word == "off" || word == "closed")
+    }
+    if (word == "off" || word == "closed") {
         return false;
+    }
     return std::nullopt;
 }
 
@@ -70,12 +72,14 @@ void ControlChannel::Read() {
 
 void ControlChannel::HandleLine(const QByteArray& line) {
     const QString text = QString::fromUtf8(line).trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return;
-    if (text == "quit")
+    }
+    if (text == "quit") {
         emit quitRequested();
-    else
+    } else {
         reply_(ApplyControlLine(printer_, text));
+    }
 }
 
 } // namespace vaskor::vp

@@ -21,8 +21,9 @@ template <std::size_t N> std::size_t Fixed(std::string_view bytes) {
 
 // GS V m: the feed-then-cut forms carry one more byte.
 std::size_t MeasureCut(std::string_view bytes) {
-    if (bytes.size() < 3)
+    if (bytes.size() < 3) {
         return 0;
+    }
     const uint8_t m = At(bytes, 2);
     const bool withFeed = m == 65 || m == 66 || m == 97 || m == 98 || m == 103 || m == 104;
     const std::size_t length = withFeed ? 4 : 3;
@@ -31,8 +32,9 @@ std::size_t MeasureCut(std::string_view bytes) {
 
 // GS k: function A (m 0..6) ends at a NUL; function B carries its length.
 std::size_t MeasureBarcode(std::string_view bytes) {
-    if (bytes.size() < 4)
+    if (bytes.size() < 4) {
         return 0;
+    }
     if (At(bytes, 2) <= 6) {
         const auto end = bytes.find('\0', 3);
         return end == std::string_view::npos ? 0 : end + 1;
@@ -43,8 +45,9 @@ std::size_t MeasureBarcode(std::string_view bytes) {
 
 // GS ( x pL pH: every command of this family carries a 16-bit length.
 std::size_t MeasureWithLength(std::string_view bytes) {
-    if (bytes.size() < 5)
+    if (bytes.size() < 5) {
         return 0;
+    }
     const std::size_t length = 5 + At(bytes, 3) + 256u * At(bytes, 4);
     return bytes.size() >= length ? length : 0;
 }
@@ -66,16 +69,18 @@ Command DecodeCut(CommandKind kind, std::string_view bytes) {
 
 Command DecodeBarcode(CommandKind kind, std::string_view bytes) {
     const uint8_t m = At(bytes, 2);
-    if (m <= 6) // function A numbers its symbologies from 0; function B from 65
+    if (m <= 6) { // function A numbers its symbologies from 0; function B from 65
         return {kind, m + 65, 0, std::string(bytes.substr(3, bytes.size() - 4))};
+    }
     return {kind, m, 0, std::string(bytes.substr(4))};
 }
 
 // GS ( k cn fn ...: only the QR Code functions (cn 0x31) are known.
 Command DecodeTwoDimensional(CommandKind, std::string_view bytes) {
     const Command unknown{CommandKind::Unknown, 0, 0, std::string(bytes)};
-    if (At(bytes, 2) != 'k' || bytes.size() < 7 || At(bytes, 5) != 0x31)
+    if (At(bytes, 2) != 'k' || bytes.size() < 7 || At(bytes, 5) != 0x31) {
         return unknown;
+    }
     const std::string_view body = bytes.substr(7);
     const auto first = [&] { return body.empty() ? 0 : static_cast<uint8_t>(body[0]); };
     switch (At(bytes, 6)) {
@@ -146,16 +151,18 @@ void EscPosParser::Feed(std::string_view bytes) {
     std::size_t position = 0;
     while (position < input.size()) {
         const std::size_t used = ParseOne(input.substr(position));
-        if (used == 0)
+        if (used == 0) {
             break;
+        }
         position += used;
     }
     pending_ = std::string(input.substr(position));
 }
 
 void EscPosParser::DropPartialCommand() {
-    if (pending_.empty())
+    if (pending_.empty()) {
         return;
+    }
     const std::string dropped = std::move(pending_);
     pending_.clear();
     sink_({CommandKind::Unknown, 0, 0, dropped}, dropped);
@@ -163,15 +170,17 @@ void EscPosParser::DropPartialCommand() {
 
 std::size_t EscPosParser::ParseOne(std::string_view input) {
     const char first = input.front();
-    if (IsPrintable(first))
+    if (IsPrintable(first)) {
         return ParseText(input);
+    }
     if (first == kLf || first == kCr) {
         sink_({first == kLf ? CommandKind::LineFeed : CommandKind::CarriageReturn, 0, 0, {}},
               input.substr(0, 1));
         return 1;
     }
-    if (IsCommandPrefix(first))
+    if (IsCommandPrefix(first)) {
         return ParseEscape(input);
+    }
     sink_({CommandKind::Unknown, 0, 0, std::string(1, first)}, input.substr(0, 1));
     return 1;
 }
@@ -184,8 +193,9 @@ std::size_t EscPosParser::ParseText(std::string_view input) {
 }
 
 std::size_t EscPosParser::ParseEscape(std::string_view input) {
-    if (input.size() < 2)
+    if (input.size() < 2) {
         return 0;
+    }
     const auto entry = std::find_if(kCommands.begin(), kCommands.end(), [&](const Entry& e) {
         return e.prefix == input[0] && e.code == input[1];
     });
@@ -195,8 +205,9 @@ std::size_t EscPosParser::ParseEscape(std::string_view input) {
         return 2;
     }
     const std::size_t length = entry->measure(input);
-    if (length == 0)
+    if (length == 0) {
         return 0;
+    }
     sink_(entry->decode(entry->kind, input.substr(0, length)), input.substr(0, length));
     return length;
 }

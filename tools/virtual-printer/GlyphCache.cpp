@@ -9,8 +9,9 @@ namespace vaskor::vp {
 const QImage& GlyphCache::Glyph(char32_t character, int font, bool bold) {
     const uint64_t key = uint64_t(character) | uint64_t(font & 1) << 32 | uint64_t(bold) << 33;
     auto found = cells_.find(key);
-    if (found == cells_.end())
+    if (found == cells_.end()) {
         found = cells_.emplace(key, Draw(character, font, bold)).first;
+    }
     return found->second;
 }
 

@@ -17,10 +17,11 @@ int main(int argc, char** argv) {
     }
     const ProfileFile file(argv[2]);
     try {
-        if (std::strcmp(argv[1], "get") == 0)
+        if (std::strcmp(argv[1], "get") == 0) {
             std::printf("%s\n", file.ReadString(argv[3], argv[4], argv[5]).c_str());
-        else
+        } else {
             file.WriteString(argv[3], argv[4], argv[5]);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vaskor-ini: %s\n", error.what());
         return 1;

@@ -45,29 +45,35 @@ OptionsResult ParseOptions(const QStringList& arguments) {
         {"max-receipt-height", "Dots printed per receipt before the rest is dropped.", "dots",
          "32768"},
     });
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
         return Fail(parser.errorText());
-    if (parser.isSet(help))
+    }
+    if (parser.isSet(help)) {
         return {std::nullopt,
                 parser.helpText().replace("<executable_name>", "vaskor-virtual-printer"), false};
-    if (!parser.positionalArguments().isEmpty())
+    }
+    if (!parser.positionalArguments().isEmpty()) {
         return Fail("unexpected argument: " + parser.positionalArguments().first());
+    }
 
     Options options;
     const auto port = Number(parser, "port", 0, 65535);
     const auto width = Number(parser, "width", 64, 2048);
     const auto drawerClose = Number(parser, "drawer-close-ms", 0, 3600000);
     const auto maxHeight = Number(parser, "max-receipt-height", 240, 1000000);
-    if (!port || !width || !drawerClose || !maxHeight)
+    if (!port || !width || !drawerClose || !maxHeight) {
         return Fail("--port, --width, --drawer-close-ms and --max-receipt-height take numbers "
                     "in their ranges (see --help)");
-    if (!options.address.setAddress(parser.value("listen")))
+    }
+    if (!options.address.setAddress(parser.value("listen"))) {
         return Fail("--listen needs an IP address, not " + parser.value("listen"));
+    }
     options.tcp = !parser.isSet("no-tcp");
     options.port = quint16(*port);
     options.pty = parser.isSet("pty");
-    if (!options.tcp && !options.pty)
+    if (!options.tcp && !options.pty) {
         return Fail("--no-tcp needs --pty: the printer would have no way in");
+    }
     options.outputFolder = parser.value("out");
     options.window = parser.isSet("window");
     options.control = parser.isSet("control");

@@ -55,10 +55,12 @@ PaperRenderer::PaperRenderer(int paperWidth, PaperLimits limits)
 }
 
 void PaperRenderer::Print(const Command& c) {
-    if (c.kind == CommandKind::SelectCodeTable && !CodePageDecoder::IsKnownTable(c.value))
+    if (c.kind == CommandKind::SelectCodeTable && !CodePageDecoder::IsKnownTable(c.value)) {
         Note("code table " + std::to_string(c.value) + " not available: PC437 used");
-    if (ApplyModeCommand(state_, c))
+    }
+    if (ApplyModeCommand(state_, c)) {
         return;
+    }
     switch (c.kind) {
     case CommandKind::Text:
         return AddText(c.data);
@@ -115,18 +117,21 @@ void PaperRenderer::AddText(std::string_view bytes) {
     const int glyphWidth = GlyphCache::Cell(modes.font).width * modes.widthScale;
     for (const char32_t character : CodePageDecoder::Decode(bytes, modes.codeTable)) {
         // A line longer than the paper wraps, as it does on the printer.
-        if (!line_.empty() && lineWidth_ + glyphWidth > paperWidth_)
+        if (!line_.empty() && lineWidth_ + glyphWidth > paperWidth_) {
             PrintLine();
-        if (line_.empty())
+        }
+        if (line_.empty()) {
             lineJustification_ = modes.justification;
+        }
         line_.push_back({character, modes});
         lineWidth_ += glyphWidth;
     }
 }
 
 void PaperRenderer::FlushLine() {
-    if (!line_.empty())
+    if (!line_.empty()) {
         PrintLine();
+    }
 }
 
 void PaperRenderer::PrintLine() {
@@ -166,8 +171,9 @@ void PaperRenderer::BlitGlyph(QImage& band, const PlacedGlyph& glyph, int x, int
     for (int y = 0; y < height; ++y) {
         const uchar* source = cellBits + (y / modes.heightScale) * cell.bytesPerLine();
         uchar* target = bandBits + (top + y) * band.bytesPerLine() + x;
-        for (int dx = 0; dx < visibleWidth; ++dx)
+        for (int dx = 0; dx < visibleWidth; ++dx) {
             target[dx] = std::min(target[dx], source[dx / modes.widthScale]);
+        }
     }
     for (int line = 0; line < modes.underline; ++line) {
         uchar* row = band.scanLine(std::min(bottom + 1 + line, band.height() - 1)) + x;
@@ -176,33 +182,38 @@ void PaperRenderer::BlitGlyph(QImage& band, const PlacedGlyph& glyph, int x, int
 }
 
 void PaperRenderer::Feed(int dots) {
-    if (dots > 0)
+    if (dots > 0) {
         AppendBand(NewBand(dots));
+    }
 }
 
 void PaperRenderer::Cut(int mode, int feedDots) {
     FlushLine();
     const bool feedFirst = mode >= 65;
-    if (feedFirst)
+    if (feedFirst) {
         Feed(kCutterFeed + feedDots);
+    }
     const bool partial = mode == 1 || mode == 49 || mode == 66 || mode == 98 || mode == 104;
     receipt_.end = partial ? ReceiptEnd::PartialCut : ReceiptEnd::FullCut;
     AppendTranscript(partial ? "-------- partial cut --------\n"
                              : "---------- full cut ----------\n");
     Receipt finished = TakeUncutReceipt();
-    if (onReceiptCut)
+    if (onReceiptCut) {
         onReceiptCut(std::move(finished));
+    }
 }
 
 void PaperRenderer::PrintBarcode(int m, std::string_view data) {
     FlushLine();
     const std::string name = SymbologyName(m);
     const SymbolResult result = EncodeBarcode(m, data);
-    if (!result.ok)
+    if (!result.ok) {
         return Note("barcode " + name + " not printed: " + result.error);
+    }
     const BarcodeSetup& setup = state_.barcode;
-    if (result.symbol.columns * setup.moduleWidth > paperWidth_)
+    if (result.symbol.columns * setup.moduleWidth > paperWidth_) {
         return Note("barcode " + name + " not printed: wider than the paper");
+    }
     const std::string hri = result.symbol.humanReadable;
     const int barsWidth = result.symbol.columns * setup.moduleWidth;
     const QImage bars = DrawSymbol(result.symbol, setup.moduleWidth, setup.height, 0);
@@ -214,10 +225,12 @@ void PaperRenderer::PrintQrCode() {
     FlushLine();
     const QrSetup& qr = state_.qr;
     const SymbolResult result = EncodeQrCode(qr.data, qr.errorCorrection);
-    if (!result.ok)
+    if (!result.ok) {
         return Note("QR Code not printed: " + result.error);
-    if (result.symbol.columns * qr.moduleSize > paperWidth_)
+    }
+    if (result.symbol.columns * qr.moduleSize > paperWidth_) {
         return Note("QR Code not printed: wider than the paper");
+    }
     // Two modules of white above and below keep the symbol's quiet zone on the paper.
     AppendBand(DrawSymbol(result.symbol, qr.moduleSize, qr.moduleSize, 2));
     Note("QR Code " + std::string(ErrorCorrectionName(qr.errorCorrection)) + " " + qr.data);
@@ -230,12 +243,15 @@ QImage PaperRenderer::DrawSymbol(const SymbolModules& symbol, int moduleWidth, i
     const int left = JustifiedLeft(symbol.columns * moduleWidth, state_.text.justification);
     for (int row = 0; row < symbol.rows; ++row) {
         uchar* first = band.scanLine(quiet + row * moduleHeight) + left;
-        for (int column = 0; column < symbol.columns; ++column)
-            if (symbol.IsDark(row, column))
+        for (int column = 0; column < symbol.columns; ++column) {
+            if (symbol.IsDark(row, column)) {
                 std::fill_n(first + column * moduleWidth, moduleWidth, uchar(0));
-        for (int copy = 1; copy < moduleHeight; ++copy)
+            }
+        }
+        for (int copy = 1; copy < moduleHeight; ++copy) {
             std::copy_n(first, symbol.columns * moduleWidth,
                         band.scanLine(quiet + row * moduleHeight + copy) + left);
+        }
     }
     return band;
 }
@@ -244,15 +260,17 @@ QImage PaperRenderer::DrawSymbol(const SymbolModules& symbol, int moduleWidth, i
 QImage PaperRenderer::WithHri(const QImage& bars, const std::string& text, int barsLeft,
                               int barsWidth) {
     const BarcodeSetup& setup = state_.barcode;
-    if (setup.hriPosition == 0 || text.empty())
+    if (setup.hriPosition == 0 || text.empty()) {
         return bars;
+    }
     const CellSize cell = GlyphCache::Cell(setup.hriFont);
     const int textHeight = cell.height + kHriGap;
     const bool above = setup.hriPosition & 1, below = setup.hriPosition & 2;
     QImage band = NewBand(bars.height() + (above ? textHeight : 0) + (below ? textHeight : 0));
     const int barsTop = above ? textHeight : 0;
-    for (int y = 0; y < bars.height(); ++y)
+    for (int y = 0; y < bars.height(); ++y) {
         std::copy_n(bars.constScanLine(y), paperWidth_, band.scanLine(barsTop + y));
+    }
     TextModes modes;
     modes.font = setup.hriFont;
     const std::u32string characters = QString::fromStdString(text).toStdU32String();
@@ -265,10 +283,12 @@ QImage PaperRenderer::WithHri(const QImage& bars, const std::string& text, int b
             x += cell.width;
         }
     };
-    if (above)
+    if (above) {
         drawAt(cell.height);
-    if (below)
+    }
+    if (below) {
         drawAt(band.height());
+    }
     return band;
 }
 
@@ -292,21 +312,24 @@ QImage PaperRenderer::NewBand(int height) const {
 
 void PaperRenderer::AppendBand(QImage band) {
     if (receipt_.height + band.height() > limits_.maxReceiptHeight) {
-        if (!receipt_.heightLimitReached)
+        if (!receipt_.heightLimitReached) {
             Note("receipt height limit reached: the rest of this receipt is not printed");
+        }
         receipt_.heightLimitReached = true;
         return;
     }
     receipt_.height += band.height();
-    if (onBandPrinted)
+    if (onBandPrinted) {
         onBandPrinted(band);
+    }
     receipt_.bands.push_back(std::move(band));
 }
 
 void PaperRenderer::AppendTranscript(std::string_view text) {
     std::string& transcript = receipt_.transcript;
-    if (transcript.size() + text.size() <= limits_.maxTranscriptBytes)
+    if (transcript.size() + text.size() <= limits_.maxTranscriptBytes) {
         transcript.append(text);
+    }
 }
 
 } // namespace vaskor::vp

@@ -51,8 +51,9 @@ void PaperView::paintEvent(QPaintEvent* event) {
     for (const Piece& piece : pieces_) {
         const QRect area(0, y, paperWidth, piece.height);
         y += piece.height;
-        if (!area.intersects(visible))
+        if (!area.intersects(visible)) {
             continue;
+        }
         if (!piece.band.isNull()) {
             painter.drawImage(kMargin, area.top(), piece.band);
             continue;

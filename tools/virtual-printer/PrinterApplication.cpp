@@ -39,8 +39,9 @@ void OnSignal(int) {
 
 // SIGTERM and SIGINT end the event loop the ordinary way, so the last paper is saved.
 std::unique_ptr<QSocketNotifier> QuitOnSignals() {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
         return nullptr;
+    }
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
@@ -58,10 +59,12 @@ bool HasDisplay() {
 
 std::unique_ptr<QGuiApplication> MakeApplication(const Options& options, int& argc, char** argv) {
     // Headless, the printer still needs fonts, but no display.
-    if (!options.window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!options.window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (options.window)
+    }
+    if (options.window) {
         return std::make_unique<QApplication>(argc, argv);
+    }
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
@@ -69,8 +72,9 @@ std::unique_ptr<QGuiApplication> MakeApplication(const Options& options, int& ar
 
 int RunVirtualPrinter(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
+    for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
+    }
     const OptionsResult parsed = ParseOptions(arguments);
     if (!parsed.options) {
         std::fputs(parsed.message.toLocal8Bit().constData(), parsed.error ? stderr : stdout);
@@ -113,8 +117,9 @@ int RunVirtualPrinter(int argc, char** argv) {
             Complain(error);
             return 1;
         }
-        if (!options.address.isLoopback())
+        if (!options.address.isLoopback()) {
             Complain("listening on " + options.address.toString() + ": other machines can print");
+        }
         where << QString("listening tcp %1:%2").arg(tcp.Address().toString()).arg(tcp.Port());
     }
     PtyFrontEnd pty(printer);
@@ -125,13 +130,15 @@ int RunVirtualPrinter(int argc, char** argv) {
         }
         where << "pty " + pty.SlavePath();
     }
-    for (const QString& line : where)
+    for (const QString& line : where) {
         Announce(line);
+    }
 
     ControlChannel control(printer, Announce);
     QObject::connect(&control, &ControlChannel::quitRequested, app.get(), &QCoreApplication::quit);
-    if (options.control)
+    if (options.control) {
         control.Start();
+    }
     std::unique_ptr<PrinterWindow> window;
     if (options.window) {
         window = std::make_unique<PrinterWindow>(printer, where.join('\n'));

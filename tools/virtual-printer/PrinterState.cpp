@@ -61,8 +61,9 @@ const std::map<CommandKind, SetMode> kModeCommands{
 
 bool ApplyModeCommand(PrinterState& state, const Command& command) {
     const auto handler = kModeCommands.find(command.kind);
-    if (handler == kModeCommands.end())
+    if (handler == kModeCommands.end()) {
         return false;
+    }
     handler->second(state, command);
     return true;
 }

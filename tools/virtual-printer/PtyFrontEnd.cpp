@@ -16,10 +16,12 @@ PtyFrontEnd::PtyFrontEnd(VirtualPrinter& printer) : session_(printer) {
 
 PtyFrontEnd::~PtyFrontEnd() {
     notifier_.reset();
-    if (slave_ >= 0)
+    if (slave_ >= 0) {
         ::close(slave_);
-    if (master_ >= 0)
+    }
+    if (master_ >= 0) {
         ::close(master_);
+    }
 }
 
 bool PtyFrontEnd::Open(QString* error) {
@@ -27,8 +29,9 @@ bool PtyFrontEnd::Open(QString* error) {
     const char* name = master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0
                            ? ptsname(master_)
                            : nullptr;
-    if (name)
+    if (name) {
         slave_ = ::open(name, O_RDWR | O_NOCTTY);
+    }
     termios raw{};
     if (slave_ < 0 || tcgetattr(slave_, &raw) != 0) {
         *error = QString("cannot create a pseudo-terminal: %1").arg(std::strerror(errno));
@@ -45,16 +48,19 @@ bool PtyFrontEnd::Open(QString* error) {
 void PtyFrontEnd::Read() {
     char buffer[16384];
     const ssize_t count = ::read(master_, buffer, sizeof buffer);
-    if (count <= 0)
+    if (count <= 0) {
         return;
+    }
     const std::string replies = session_.Receive(std::string_view(buffer, std::size_t(count)));
     // Status replies are a byte each; a client that does not read them loses them.
-    if (!replies.empty() && ::write(master_, replies.data(), replies.size()) < 0)
+    if (!replies.empty() && ::write(master_, replies.data(), replies.size()) < 0) {
         return;
-    if (session_.PartialBytes() > 0)
+    }
+    if (session_.PartialBytes() > 0) {
         abandon_.start(kAbandonAfterMs);
-    else
+    } else {
         abandon_.stop();
+    }
 }
 
 } // namespace vaskor::vp

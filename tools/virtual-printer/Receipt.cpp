@@ -12,16 +12,18 @@ constexpr int kCutMarkHeight = 12;
 constexpr uchar kCutGray = 96;
 
 void DrawCutMark(QImage& image, ReceiptEnd end) {
-    if (end == ReceiptEnd::NotCut)
+    if (end == ReceiptEnd::NotCut) {
         return;
+    }
     uchar* row = image.scanLine(image.height() - kCutMarkHeight / 2);
     const int width = image.width();
     for (int x = 0; x < width; ++x) {
         // A partial cut leaves a bridge of paper in the middle and is drawn dashed.
         const bool bridge = std::abs(x - width / 2) < 24;
         const bool dash = (x / 8) % 2 == 0;
-        if (end == ReceiptEnd::FullCut || (!bridge && dash))
+        if (end == ReceiptEnd::FullCut || (!bridge && dash)) {
             row[x] = kCutGray;
+        }
     }
 }
 
@@ -34,8 +36,9 @@ QImage Receipt::ToImage() const {
     image.fill(255);
     int y = kTopMargin;
     for (const QImage& band : bands) {
-        for (int row = 0; row < band.height(); ++row, ++y)
+        for (int row = 0; row < band.height(); ++row, ++y) {
             std::memcpy(image.scanLine(y) + kSideMargin, band.constScanLine(row), paperWidth);
+        }
     }
     DrawCutMark(image, end);
     return image;

@@ -10,20 +10,23 @@ namespace {
 
 bool SaveWhole(const QString& path, const QByteArray& content, QString* error) {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit()) {
         return true;
+    }
     *error = path + ": " + file.errorString();
     return false;
 }
 
 QString TranscriptFooter(const Receipt& receipt) {
     QString footer;
-    if (receipt.end == ReceiptEnd::NotCut)
+    if (receipt.end == ReceiptEnd::NotCut) {
         footer += "[printer stopped before a cut]\n";
-    if (receipt.rawBytesDropped > 0)
+    }
+    if (receipt.rawBytesDropped > 0) {
         footer += QString("[raw bytes file holds the first %1 bytes; %2 more were received]\n")
                       .arg(receipt.raw.size())
                       .arg(receipt.rawBytesDropped);
+    }
     return footer;
 }
 
@@ -56,8 +59,9 @@ int ReceiptWriter::NextNumber() const {
     int highest = 0;
     for (const QString& name : QDir(folder_).entryList(QDir::Files)) {
         const auto match = pattern.match(name);
-        if (match.hasMatch())
+        if (match.hasMatch()) {
             highest = std::max(highest, match.captured(1).toInt());
+        }
     }
     return highest + 1;
 }

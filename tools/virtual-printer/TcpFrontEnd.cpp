@@ -13,13 +13,15 @@ TcpFrontEnd::TcpFrontEnd(VirtualPrinter& printer) : printer_(printer) {
 
 TcpFrontEnd::~TcpFrontEnd() {
     // Sockets still open go with the server; they must not report back while it is torn down.
-    for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>())
+    for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) {
         socket->disconnect();
+    }
 }
 
 bool TcpFrontEnd::Listen(const QHostAddress& address, quint16 port, QString* error) {
-    if (server_.listen(address, port))
+    if (server_.listen(address, port)) {
         return true;
+    }
     *error = QString("cannot listen on %1:%2: %3")
                  .arg(address.toString())
                  .arg(port)
@@ -50,10 +52,12 @@ class TcpConnection : public QObject {
         const std::string replies = session_.Receive(std::string_view(bytes.data(), bytes.size()));
         // A client that asks and never reads must not make the printer hold its answers forever.
         const bool canHold = socket_->bytesToWrite() < TcpFrontEnd::kMaxUnreadReplies;
-        if (!replies.empty() && canHold && socket_->state() == QAbstractSocket::ConnectedState)
+        if (!replies.empty() && canHold && socket_->state() == QAbstractSocket::ConnectedState) {
             socket_->write(replies.data(), qint64(replies.size()));
-        if (socket_->bytesAvailable() > 0)
+        }
+        if (socket_->bytesAvailable() > 0) {
             QTimer::singleShot(0, this, &TcpConnection::ReadChunk);
+        }
     }
 
     // What the client sent before it went away is still printed.

@@ -19,12 +19,15 @@ VirtualPrinter::VirtualPrinter(const PrinterSettings& settings, std::optional<Re
 }
 
 void VirtualPrinter::SetStatus(const DeviceStatus& status) {
-    if (status == status_)
+    if (status == status_) {
         return;
-    if (!status.drawerOpen)
+    }
+    if (!status.drawerOpen) {
         drawerTimer_.stop();
-    if (status.CanPrint())
+    }
+    if (status.CanPrint()) {
         discardNoted_ = false;
+    }
     status_ = status;
     emit statusChanged(status_);
 }
@@ -45,17 +48,20 @@ bool VirtualPrinter::MovesPaper(CommandKind kind) {
 
 void VirtualPrinter::Execute(const Command& command, std::string_view raw, std::string& replies) {
     if (command.kind == CommandKind::StatusQuery) {
-        if (const auto reply = RealTimeStatus(status_, command.value))
+        if (const auto reply = RealTimeStatus(status_, command.value)) {
             replies += char(*reply);
+        }
         return; // real-time queries are answered, not printed or recorded
     }
     paper_.RecordRaw(raw);
-    if (command.kind == CommandKind::DrawerPulse)
+    if (command.kind == CommandKind::DrawerPulse) {
         OpenDrawer();
+    }
     if (MovesPaper(command.kind) && !status_.CanPrint()) {
-        if (!discardNoted_)
+        if (!discardNoted_) {
             paper_.Note(status_.paperEnd ? "paper end: printing discarded"
                                          : "off line: printing discarded");
+        }
         discardNoted_ = true;
         return;
     }
@@ -66,13 +72,15 @@ void VirtualPrinter::OpenDrawer() {
     DeviceStatus open = status_;
     open.drawerOpen = true;
     SetStatus(open);
-    if (settings_.drawerCloseMs > 0)
+    if (settings_.drawerCloseMs > 0) {
         drawerTimer_.start(settings_.drawerCloseMs);
+    }
 }
 
 void VirtualPrinter::FinishUncutReceipt() {
-    if (paper_.HasContent())
+    if (paper_.HasContent()) {
         SaveReceipt(paper_.TakeUncutReceipt());
+    }
 }
 
 void VirtualPrinter::SaveReceipt(const Receipt& receipt) {
@@ -83,10 +91,11 @@ void VirtualPrinter::SaveReceipt(const Receipt& receipt) {
     }
     QString error;
     const QString png = writer_->Write(receipt, &error);
-    if (png.isEmpty())
+    if (png.isEmpty()) {
         emit writeFailed(error);
-    else
+    } else {
         emit receiptSaved(receiptsCut_, png);
+    }
 }
 
 PrinterSession::PrinterSession(VirtualPrinter& printer)
@@ -101,8 +110,9 @@ std::string PrinterSession::Receive(std::string_view bytes) {
 
 void PrinterSession::Abandon() {
     const std::size_t dropped = parser_.PartialBytes();
-    if (dropped == 0)
+    if (dropped == 0) {
         return;
+    }
     parser_.DropPartialCommand();
     emit printer_.commandAbandoned(qsizetype(dropped));
 }
