@@ -1,5 +1,7 @@
 #include "CodeTables.h"
 
+#include "Utf8.h"
+
 #include <array>
 
 namespace vaskor {
@@ -83,48 +85,6 @@ char32_t windows1252ToUnicode(unsigned char byte) {
     return byte;
 }
 
-int continuationCount(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 1;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 2;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 3;
-    }
-    return -1;
-}
-
-// One strict UTF-8 sequence at the start of text (no overlongs, surrogates or values
-// past U+10FFFF); length 0 when the bytes there are not one.
-struct Decoded {
-    char32_t codePoint = 0;
-    std::size_t length = 0;
-};
-
-Decoded decodeUtf8(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const int extra = continuationCount(lead);
-    if (extra < 0 || text.size() <= static_cast<std::size_t>(extra)) {
-        return {};
-    }
-    char32_t value = lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-        if ((next & 0xC0) != 0x80) {
-            return {};
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    static constexpr std::array<char32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    if (value < kSmallest[static_cast<std::size_t>(extra)] || surrogate || value > 0x10FFFF) {
-        return {};
-    }
-    return {value, static_cast<std::size_t>(extra) + 1};
-}
-
 char encodeInTable(char32_t codePoint, const UpperHalf& upper) {
     if (codePoint < 0x80) {
         return static_cast<char>(codePoint);
@@ -145,12 +105,9 @@ std::string TranscodeToTable(std::string_view text, CodeTable table) {
     out.reserve(text.size());
     while (!text.empty()) {
         const auto first = static_cast<unsigned char>(text[0]);
-        Decoded decoded{first, 1};
-        if (first >= 0x80) {
-            decoded = decodeUtf8(text);
-            if (decoded.length == 0) {
-                decoded = {windows1252ToUnicode(first), 1};
-            }
+        Utf8Sequence decoded = DecodeUtf8(text);
+        if (decoded.length == 0) {
+            decoded = {windows1252ToUnicode(first), 1};
         }
         out += encodeInTable(decoded.codePoint, upper);
         text.remove_prefix(decoded.length);
