@@ -1,5 +1,7 @@
 #include "Barcodes.h"
 
+#include "Digits.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -9,14 +11,6 @@ namespace vaskor {
 namespace {
 
 constexpr std::size_t kMaxLength = 255; // n of GS k is one byte
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool allDigits(std::string_view text) {
-    return std::ranges::all_of(text, isDigit);
-}
 
 EncodedBarcode refused(std::string erro) {
     return {false, {}, std::move(erro)};
@@ -86,7 +80,7 @@ std::optional<std::string> wrongCheckDigit(std::string_view body, char given, co
 // Digits only, bodyLength of them or one more with a check digit that must be right.
 std::optional<std::string> checkEanDigits(std::string_view data, const char* what,
                                           std::size_t bodyLength) {
-    if (auto error = firstRefused(data, what, isDigit)) {
+    if (auto error = firstRefused(data, what, IsDigit)) {
         return error;
     }
     if (data.size() != bodyLength && data.size() != bodyLength + 1) {
@@ -160,7 +154,7 @@ UpcANumber upcAFromLongForm(std::string_view data) {
 
 // Sent in the UPC-A form with its check digit, which every printer takes.
 EncodedBarcode encodeUpcE(std::string_view data) {
-    if (auto error = firstRefused(data, SymbologyName(Symbology::UpcE), isDigit)) {
+    if (auto error = firstRefused(data, SymbologyName(Symbology::UpcE), IsDigit)) {
         return refused(*error);
     }
     UpcANumber number;
@@ -179,7 +173,7 @@ EncodedBarcode encodeUpcE(std::string_view data) {
 }
 
 bool isCode39Character(char c) {
-    return isDigit(c) || (c >= 'A' && c <= 'Z') ||
+    return IsDigit(c) || (c >= 'A' && c <= 'Z') ||
            std::string_view(" $%+-./").find(c) != std::string_view::npos;
 }
 
@@ -199,7 +193,7 @@ EncodedBarcode encodeSimple(Symbology symbology, std::string_view data, bool (*a
 }
 
 EncodedBarcode encodeItf(std::string_view data) {
-    EncodedBarcode digits = encodeSimple(Symbology::Itf, data, isDigit);
+    EncodedBarcode digits = encodeSimple(Symbology::Itf, data, IsDigit);
     if (digits.ok && data.size() % 2 != 0) {
         return refused("ITF precisa de uma quantidade par de digitos; recebeu " +
                        std::to_string(data.size()));
@@ -212,7 +206,7 @@ bool isCodabarStartStop(char c) {
 }
 
 bool isCodabarData(char c) {
-    return isDigit(c) || std::string_view("$+-./:").find(c) != std::string_view::npos;
+    return IsDigit(c) || std::string_view("$+-./:").find(c) != std::string_view::npos;
 }
 
 EncodedBarcode encodeCodabar(std::string_view data) {
@@ -246,7 +240,7 @@ class Code128Writer {
                 }
                 i += 2;
             } else if (set == 'C') {
-                if (i + 1 >= data_.size() || !isDigit(data_[i]) || !isDigit(data_[i + 1])) {
+                if (i + 1 >= data_.size() || !IsDigit(data_[i]) || !IsDigit(data_[i + 1])) {
                     return "CODE128 no conjunto C precisa de pares de digitos; veja a posicao " +
                            std::to_string(i + 1);
                 }
@@ -310,7 +304,7 @@ class Code128Writer {
 
 // Without a selector the data gets set C when it is an even run of digits, else set B.
 std::string withCodeSet(std::string_view data) {
-    if (!data.empty() && data.size() % 2 == 0 && allDigits(data)) {
+    if (data.size() % 2 == 0 && AllDigits(data)) {
         return "{C" + std::string(data);
     }
     std::string out = "{B";
@@ -371,7 +365,7 @@ constexpr std::array<QrCapacity, 4> kQrCapacities = {{
 }};
 
 bool isQrAlphanumeric(char c) {
-    return isDigit(c) || (c >= 'A' && c <= 'Z') ||
+    return IsDigit(c) || (c >= 'A' && c <= 'Z') ||
            std::string_view(" $%*+-./:").find(c) != std::string_view::npos;
 }
 
@@ -381,7 +375,7 @@ struct QrLimit {
 };
 
 QrLimit qrLimit(const QrCapacity& level, std::string_view data) {
-    if (allDigits(data)) {
+    if (AllDigits(data)) {
         return {level.numeric, "digitos"};
     }
     if (std::ranges::all_of(data, isQrAlphanumeric)) {
@@ -417,7 +411,7 @@ const char* SymbologyName(Symbology symbology) {
 }
 
 std::string ExpandUpcE(std::string_view digits) {
-    if (digits.size() != 7 || !allDigits(digits)) {
+    if (digits.size() != 7 || !AllDigits(digits)) {
         return {};
     }
     const std::string_view d = digits.substr(1);

@@ -52,31 +52,6 @@ Wait waitFor(int fd, short events, Clock::time_point deadline) {
 
 } // namespace
 
-std::string SystemReason(int error) {
-    const char* text = strerrordesc_np(error);
-    return text != nullptr ? text : "error " + std::to_string(error);
-}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        UniqueFd old(fd_);
-        fd_ = other.Release();
-    }
-    return *this;
-}
-
-UniqueFd::~UniqueFd() {
-    if (fd_ >= 0) {
-        close(fd_);
-    }
-}
-
-int UniqueFd::Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
 FdTransport::FdTransport(UniqueFd fd, Kind kind, std::chrono::milliseconds writeTimeout)
     : fd_(std::move(fd)), kind_(kind), writeTimeout_(writeTimeout) {}
 

@@ -3,32 +3,12 @@
 // printer devices, sockets and capture files differ only in how they are opened.
 
 #include "Transport.h"
+#include "UniqueFd.h"
 
 #include <chrono>
 #include <string>
 
 namespace vaskor {
-
-// The system's reason for an errno value, in English whatever the locale.
-std::string SystemReason(int error);
-
-class UniqueFd {
-  public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd();
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    int Release();
-
-  private:
-    int fd_ = -1;
-};
 
 class FdTransport final : public Transport {
   public:

@@ -1,5 +1,6 @@
 #include "LibrarySettings.h"
 
+#include "Digits.h"
 #include "GlobalTools.h"
 
 #include <algorithm>
@@ -27,10 +28,6 @@ PortResolution resolved(PortTarget target) {
 
 PortResolution unresolved(std::string erro) {
     return {false, {}, std::move(erro)};
-}
-
-bool allDigits(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 struct HostAndPort {
@@ -62,7 +59,7 @@ HostAndPort splitHostAndPort(std::string_view text) {
 PortResolution parseTcp(std::string_view value) {
     const HostAndPort parts = splitHostAndPort(value.substr(6)); // after "tcp://"
     const int32_t port = !parts.hasPort          ? 9100
-                         : allDigits(parts.port) ? StrToIntDef(parts.port, -1)
+                         : AllDigits(parts.port) ? StrToIntDef(parts.port, -1)
                                                  : -1;
     if (parts.host.empty() || port < 1 || port > 65535) {
         return unresolved("Endereco de rede invalido: " + std::string(value) +
@@ -110,7 +107,7 @@ PortResolution ParsePortTarget(std::string_view value, const std::string& baseFo
 
 PortResolution DefaultPortTarget(std::string_view portName) {
     const std::string_view number = portName.size() > 3 ? portName.substr(3) : std::string_view{};
-    const int32_t n = allDigits(number) ? StrToIntDef(number, 0) : 0;
+    const int32_t n = AllDigits(number) ? StrToIntDef(number, 0) : 0;
     if (lowered(portName.substr(0, 3)) != "com" || n < 1) {
         return unresolved("A porta '" + std::string(portName) +
                           "' nao existe; defina-a em [Portas] de VASKOR.INI");

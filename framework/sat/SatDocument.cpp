@@ -1,6 +1,8 @@
 #include "SatDocument.h"
 
+#include "Digits.h"
 #include "SatText.h"
+#include "UniqueFd.h"
 
 #include <pugixml.hpp>
 
@@ -145,7 +147,7 @@ class Leitor {
     std::string Digitos(pugi::xml_node pai, const char* nome, const std::string& prefixo,
                         size_t quantidade, Presenca presenca = Presenca::Obrigatorio) {
         const std::string valor = Texto(pai, nome, prefixo, presenca);
-        if (!valor.empty() && (valor.size() != quantidade || !SoDigitos(valor))) {
+        if (!valor.empty() && (valor.size() != quantidade || !AllDigits(valor))) {
             Falha("Campo " + Caminho(prefixo, nome) + " invalido: esperados " +
                   std::to_string(quantidade) + " digitos");
         }
@@ -185,7 +187,7 @@ class Leitor {
             return {};
         }
         const std::string digitos = valor.rfind("CFe", 0) == 0 ? valor.substr(3) : valor;
-        if (digitos.size() != 44 || !SoDigitos(digitos)) {
+        if (digitos.size() != 44 || !AllDigits(digitos)) {
             Falha("Chave de acesso invalida em " + campo + ": esperados CFe e 44 digitos");
         } else if (DigitoVerificadorChave(std::string_view(digitos).substr(0, 43)) !=
                    digitos[43] - '0') {
@@ -319,7 +321,7 @@ Item LeItem(Leitor& leitor, pugi::xml_node det, size_t posicao) {
     const std::string prefixo = "det[" + std::to_string(posicao) + "]";
     Item item;
     const std::string numero(Apara(det.attribute("nItem").value()));
-    if (!SoDigitos(numero) || numero.size() > 3 || std::stoi(numero) < 1 ||
+    if (!AllDigits(numero) || numero.size() > 3 || std::stoi(numero) < 1 ||
         std::stoi(numero) > static_cast<int>(maximoItens)) {
         leitor.Falha("Campo " + prefixo + "/@nItem invalido: esperado numero de 1 a 500");
     } else {
@@ -479,22 +481,6 @@ std::string ErroAoAbrir(int codigo) {
     }
 }
 
-class Descritor {
-  public:
-    explicit Descritor(int fd) : fd_(fd) {}
-    ~Descritor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descritor(const Descritor&) = delete;
-    Descritor& operator=(const Descritor&) = delete;
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 // The size is taken from the open file before reading, and the read stops at the cap
 // even when the file grows meanwhile: a huge file never reaches memory.
 Arquivo LeArquivo(const std::string& caminho) {
@@ -502,12 +488,12 @@ Arquivo LeArquivo(const std::string& caminho) {
         return {{}, "Caminho do arquivo XML vazio"};
     }
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    const Descritor arquivo(::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (arquivo.fd() < 0) {
+    const UniqueFd arquivo(::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (arquivo.Get() < 0) {
         return {{}, ErroAoAbrir(errno)};
     }
     struct stat info {};
-    if (::fstat(arquivo.fd(), &info) != 0) {
+    if (::fstat(arquivo.Get(), &info) != 0) {
         return {{}, ErroAoAbrir(errno)};
     }
     if (S_ISDIR(info.st_mode)) {
@@ -524,7 +510,7 @@ Arquivo LeArquivo(const std::string& caminho) {
     std::array<char, 65536> bloco;
     while (conteudo.size() <= tamanhoMaximoArquivo) {
         const size_t pedido = std::min(bloco.size(), tamanhoMaximoArquivo + 1 - conteudo.size());
-        const ssize_t n = ::read(arquivo.fd(), bloco.data(), pedido);
+        const ssize_t n = ::read(arquivo.Get(), bloco.data(), pedido);
         if (n < 0 && errno == EINTR) {
             continue;
         }

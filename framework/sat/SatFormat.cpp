@@ -1,5 +1,7 @@
 #include "SatFormat.h"
 
+#include "Digits.h"
+
 #include <algorithm>
 
 namespace vaskor::sat {
@@ -46,11 +48,6 @@ std::string Mascara(std::string_view digitos, std::string_view mascara) {
 
 } // namespace
 
-bool SoDigitos(std::string_view texto) {
-    return !texto.empty() &&
-           std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::optional<Decimal> LeDecimal(std::string_view texto, int minCasas, int maxCasas) {
     const size_t ponto = texto.find('.');
     if (ponto == std::string_view::npos) {
@@ -59,7 +56,7 @@ std::optional<Decimal> LeDecimal(std::string_view texto, int minCasas, int maxCa
     const std::string_view inteiros = texto.substr(0, ponto);
     const std::string_view decimais = texto.substr(ponto + 1);
     const int casas = static_cast<int>(decimais.size());
-    if (!SoDigitos(inteiros) || inteiros.size() > maxDigitosInteiros || !SoDigitos(decimais) ||
+    if (!AllDigits(inteiros) || inteiros.size() > maxDigitosInteiros || !AllDigits(decimais) ||
         casas < minCasas || casas > maxCasas) {
         return std::nullopt;
     }

@@ -38,7 +38,6 @@ std::string FormataDataHora(std::string_view data, std::string_view hora);
 // The 44 digits in 11 groups of 4 separated by one space.
 std::string ChaveEmGrupos(std::string_view chave);
 
-bool SoDigitos(std::string_view texto);
 // Modulo 11 with weights 2..9 from the right; 10 and 11 give 0.
 int DigitoVerificadorChave(std::string_view primeiros43);
 
