@@ -8,6 +8,6 @@
 
 namespace vaskor::sat {
 
-std::string CodificaEscPos(const Layout& layout);
+std::string EncodeEscPos(const Layout& layout);
 
 } // namespace vaskor::sat
