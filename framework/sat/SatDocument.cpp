@@ -3,6 +3,7 @@
 #include "Digits.h"
 #include "SatText.h"
 #include "UniqueFd.h"
+#include "Utf8.h"
 
 #include <pugixml.hpp>
 
@@ -21,63 +22,46 @@ namespace {
 
 // ---- Text cleaning -------------------------------------------------------------
 
-size_t utf8SequenceLength(std::string_view text, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char first = byte(i);
-    size_t length = first < 0x80                     ? 1
-                    : first >= 0xC2 && first <= 0xDF ? 2
-                    : first >= 0xE0 && first <= 0xEF ? 3
-                    : first >= 0xF0 && first <= 0xF4 ? 4
-                                                     : 0;
-    if (length == 0 || i + length > text.size()) {
-        return 0;
-    }
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
+// A byte that is not part of a UTF-8 character is read as Latin-1: one byte, one
+// character, so it takes the one cell the width checks count for it.
 void appendLatin1(std::string& out, unsigned char byte) {
+    if (byte < 0xA0) {
+        out += '?';
+        return;
+    }
     out += static_cast<char>(0xC0 | (byte >> 6));
     out += static_cast<char>(0x80 | (byte & 0x3F));
 }
 
-bool isC1Control(std::string_view sequence) {
-    return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xC2 &&
-           static_cast<unsigned char>(sequence[1]) < 0xA0;
-}
-
 // Valid UTF-8 without control characters, so that one code point is one printed cell
-// and no stray command byte reaches the printer. Bytes that are not UTF-8 are read as
-// Latin-1; line breaks survive only where the field may hold them.
+// and no stray command byte reaches the printer. Line breaks survive only where the
+// field may hold them.
 std::string cleanText(std::string_view text, bool keepLineBreaks) {
+    const char lineBreak = keepLineBreaks ? '\n' : ' ';
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const size_t length = utf8SequenceLength(text, i);
-        const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (length == 0) {
-            byte >= 0xA0 ? appendLatin1(out, byte) : void(out += '?');
-            ++i;
-        } else if (byte == '\r') {
-            const bool followedByLf = i + 1 < text.size() && text[i + 1] == '\n';
-            if (!followedByLf) {
-                out += keepLineBreaks ? '\n' : ' ';
-            }
-            ++i;
-        } else if (byte == '\n') {
-            out += keepLineBreaks ? '\n' : ' ';
-            ++i;
-        } else if (byte < 0x20 || byte == 0x7F || isC1Control(text.substr(i, length))) {
-            out += ' ';
-            i += length;
-        } else {
-            out.append(text.substr(i, length));
-            i += length;
+        const Utf8Sequence sequence = DecodeUtf8(text.substr(i));
+        if (sequence.length == 0) {
+            appendLatin1(out, static_cast<unsigned char>(text[i++]));
+            continue;
         }
+        const char32_t c = sequence.codePoint;
+        const bool crBeforeLf = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        if (c == '\r' || c == '\n') {
+            if (!crBeforeLf) {
+                out += lineBreak;
+            }
+        } else if (isControl(c)) {
+            out += ' ';
+        } else {
+            out.append(text.substr(i, sequence.length));
+        }
+        i += sequence.length;
     }
     return out;
 }
@@ -132,9 +116,23 @@ class FieldReader {
         return group;
     }
 
-    // A field's text, cleaned.
+    // Free text that the extract prints, at most maxLength characters as the schema says.
     std::string Text(pugi::xml_node parent, const char* name, const std::string& prefix,
-                     Presence presence = Presence::Required) {
+                     size_t maxLength, Presence presence = Presence::Required) {
+        return Limited(Field(parent, name, prefix, presence), fieldPath(prefix, name), maxLength);
+    }
+
+    std::string Limited(std::string value, const std::string& path, size_t maxLength) {
+        if (Width(value) > maxLength) {
+            Fail("Campo " + path + " invalido: mais de " + std::to_string(maxLength) +
+                 " caracteres");
+        }
+        return value;
+    }
+
+    // A field's text, cleaned, for the caller to check.
+    std::string Field(pugi::xml_node parent, const char* name, const std::string& prefix,
+                      Presence presence) {
         std::string value = cleanText(trim(elementText(parent.child(name))), false);
         if (value.empty() && presence == Presence::Required) {
             missing(fieldPath(prefix, name));
@@ -144,7 +142,7 @@ class FieldReader {
 
     std::string Digits(pugi::xml_node parent, const char* name, const std::string& prefix,
                        size_t count, Presence presence = Presence::Required) {
-        const std::string value = Text(parent, name, prefix, presence);
+        const std::string value = Field(parent, name, prefix, presence);
         if (!value.empty() && (value.size() != count || !AllDigits(value))) {
             Fail("Campo " + fieldPath(prefix, name) + " invalido: esperados " +
                  std::to_string(count) + " digitos");
@@ -160,7 +158,7 @@ class FieldReader {
     std::pair<Decimal, std::string> AmountWithText(pugi::xml_node parent, const char* name,
                                                    const std::string& prefix, Presence presence,
                                                    int minPlaces = 2, int maxPlaces = 2) {
-        const std::string text = Text(parent, name, prefix, presence);
+        const std::string text = Field(parent, name, prefix, presence);
         if (text.empty()) {
             return {Decimal{0, minPlaces}, text};
         }
@@ -201,6 +199,15 @@ class FieldReader {
 
 // ---- Groups --------------------------------------------------------------------
 
+// Schema limits of the texts the extract prints, in characters.
+constexpr size_t kNameLength = 60; // names, address parts, product code
+constexpr size_t kProductLength = 120;
+constexpr size_t kUnitLength = 6;
+constexpr size_t kStateRegistrationLength = 14;
+constexpr size_t kCityRegistrationLength = 15;
+constexpr size_t kStateLength = 2;
+constexpr size_t kNoteFieldLength = 20;
+constexpr size_t kNoteTextLength = 60;
 constexpr size_t kNotesLength = 5000;
 constexpr size_t kSignatureLength = 344;
 
@@ -258,7 +265,7 @@ bool isBase64(std::string_view text) {
 
 bool readTestEnvironment(FieldReader& reader, pugi::xml_node ide, bool cancellation) {
     const Presence environment = cancellation ? Presence::Optional : Presence::Required;
-    const std::string tpAmb = reader.Text(ide, "tpAmb", "ide", environment);
+    const std::string tpAmb = reader.Field(ide, "tpAmb", "ide", environment);
     if (!tpAmb.empty() && tpAmb != "1" && tpAmb != "2") {
         reader.Fail("Campo ide/tpAmb invalido: esperado 1 (producao) ou 2 (teste)");
     }
@@ -276,7 +283,7 @@ void readIdentification(FieldReader& reader, pugi::xml_node infCFe, SatDocument&
     doc.number = reader.Digits(ide, "nCFe", "ide", 6);
     std::tie(doc.date, doc.time) = readDateTime(reader, ide, "ide");
     doc.testEnvironment = readTestEnvironment(reader, ide, doc.cancellation);
-    doc.qrSignature = reader.Text(ide, "assinaturaQRCODE", "ide", Presence::Required);
+    doc.qrSignature = reader.Field(ide, "assinaturaQRCODE", "ide", Presence::Required);
     if (!doc.qrSignature.empty() &&
         (doc.qrSignature.size() != kSignatureLength || !isBase64(doc.qrSignature))) {
         reader.Fail("Campo ide/assinaturaQRCODE invalido: esperados 344 caracteres Base64");
@@ -286,31 +293,32 @@ void readIdentification(FieldReader& reader, pugi::xml_node infCFe, SatDocument&
 // enderEmit and entrega share the street-to-city part.
 void readStreetAddress(FieldReader& reader, pugi::xml_node group, const std::string& prefix,
                        Presence number, Address& address) {
-    address.street = reader.Text(group, "xLgr", prefix);
-    address.number = reader.Text(group, "nro", prefix, number);
-    address.complement = reader.Text(group, "xCpl", prefix, Presence::Optional);
-    address.district = reader.Text(group, "xBairro", prefix);
-    address.city = reader.Text(group, "xMun", prefix);
+    address.street = reader.Text(group, "xLgr", prefix, kNameLength);
+    address.number = reader.Text(group, "nro", prefix, kNameLength, number);
+    address.complement = reader.Text(group, "xCpl", prefix, kNameLength, Presence::Optional);
+    address.district = reader.Text(group, "xBairro", prefix, kNameLength);
+    address.city = reader.Text(group, "xMun", prefix, kNameLength);
 }
 
 void readIssuer(FieldReader& reader, pugi::xml_node infCFe, Issuer& issuer) {
     const pugi::xml_node emit = reader.Group(infCFe, "emit", "emit");
     issuer.cnpj = reader.Digits(emit, "CNPJ", "emit", 14);
-    issuer.name = reader.Text(emit, "xNome", "emit");
-    issuer.tradeName = reader.Text(emit, "xFant", "emit", Presence::Optional);
+    issuer.name = reader.Text(emit, "xNome", "emit", kNameLength);
+    issuer.tradeName = reader.Text(emit, "xFant", "emit", kNameLength, Presence::Optional);
     const std::string prefix = "emit/enderEmit";
     const pugi::xml_node address = reader.Group(emit, "enderEmit", prefix);
     readStreetAddress(reader, address, prefix, Presence::Optional, issuer.address);
     issuer.address.postalCode = reader.Digits(address, "CEP", prefix, 8);
-    issuer.stateRegistration = reader.Text(emit, "IE", "emit");
-    issuer.cityRegistration = reader.Text(emit, "IM", "emit", Presence::Optional);
+    issuer.stateRegistration = reader.Text(emit, "IE", "emit", kStateRegistrationLength);
+    issuer.cityRegistration =
+        reader.Text(emit, "IM", "emit", kCityRegistrationLength, Presence::Optional);
 }
 
 void readConsumer(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node dest = infCFe.child("dest");
     doc.consumerCpf = reader.Digits(dest, "CPF", "dest", 11, Presence::Optional);
     doc.consumerCnpj = reader.Digits(dest, "CNPJ", "dest", 14, Presence::Optional);
-    doc.consumerName = reader.Text(dest, "xNome", "dest", Presence::Optional);
+    doc.consumerName = reader.Text(dest, "xNome", "dest", kNameLength, Presence::Optional);
 }
 
 void readDelivery(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
@@ -320,7 +328,7 @@ void readDelivery(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) 
     }
     Address address;
     readStreetAddress(reader, entrega, "entrega", Presence::Required, address);
-    address.state = reader.Text(entrega, "UF", "entrega");
+    address.state = reader.Text(entrega, "UF", "entrega", kStateLength);
     doc.delivery = address;
 }
 
@@ -339,9 +347,9 @@ Item readItem(FieldReader& reader, pugi::xml_node det, size_t position) {
     item.number = readItemNumber(reader, det, prefix);
     const std::string product = prefix + "/prod";
     const pugi::xml_node prod = reader.Group(det, "prod", product);
-    item.code = reader.Text(prod, "cProd", product);
-    item.description = reader.Text(prod, "xProd", product);
-    item.unit = reader.Text(prod, "uCom", product);
+    item.code = reader.Text(prod, "cProd", product, kNameLength);
+    item.description = reader.Text(prod, "xProd", product, kProductLength);
+    item.unit = reader.Text(prod, "uCom", product, kUnitLength);
     item.quantity = reader.Amount(prod, "qCom", product, Presence::Required, 4, 4);
     item.unitPrice = reader.Amount(prod, "vUnCom", product, Presence::Required, 2, 3);
     item.amount = reader.Amount(prod, "vProd", product, Presence::Required);
@@ -410,10 +418,16 @@ void readPayments(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) 
     doc.change = reader.Amount(pgto, "vTroco", "pgto", Presence::Optional);
 }
 
-void readTaxAuthorityNotes(pugi::xml_node parent, SatDocument& doc) {
+void readTaxAuthorityNotes(FieldReader& reader, pugi::xml_node parent, const std::string& prefix,
+                           SatDocument& doc) {
     for (pugi::xml_node obs : parent.children("obsFisco")) {
-        doc.taxAuthorityNotes.push_back({cleanText(trim(obs.attribute("xCampo").value()), false),
-                                         cleanText(trim(elementText(obs.child("xTexto"))), false)});
+        const std::string path =
+            prefix + "obsFisco[" + std::to_string(doc.taxAuthorityNotes.size() + 1) + "]";
+        std::string field = cleanText(trim(obs.attribute("xCampo").value()), false);
+        TaxAuthorityNote note;
+        note.field = reader.Limited(std::move(field), path + "/@xCampo", kNoteFieldLength);
+        note.text = reader.Text(obs, "xTexto", path, kNoteTextLength, Presence::Optional);
+        doc.taxAuthorityNotes.push_back(std::move(note));
     }
 }
 
@@ -421,13 +435,11 @@ void readAdditionalInformation(FieldReader& reader, pugi::xml_node infCFe, SatDo
     const pugi::xml_node infAdic = infCFe.child("infAdic");
     // The only free text that keeps its line breaks: without its limit, a file of line
     // breaks would become a receipt of millions of blank lines.
-    doc.notes = cleanText(trim(elementText(infAdic.child("infCpl"))), true);
-    if (Width(doc.notes) > kNotesLength) {
-        reader.Fail("Campo infAdic/infCpl invalido: mais de 5000 caracteres");
-    }
+    doc.notes = reader.Limited(cleanText(trim(elementText(infAdic.child("infCpl"))), true),
+                               "infAdic/infCpl", kNotesLength);
     // Up to layout 0.07 the notes sit in infAdic; from 0.08 directly under infCFe.
-    readTaxAuthorityNotes(infAdic, doc);
-    readTaxAuthorityNotes(infCFe, doc);
+    readTaxAuthorityNotes(reader, infAdic, "infAdic/", doc);
+    readTaxAuthorityNotes(reader, infCFe, "", doc);
 }
 
 void readSale(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {

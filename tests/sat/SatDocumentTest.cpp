@@ -1,8 +1,10 @@
 // Reading CF-e-SAT documents: what is read, and every kind of bad file refused with a
 // reply that names the problem and nothing to send.
 #include "SatDocument.h"
+#include "CodeTables.h"
 #include "SatExtract.h"
 #include "SatTestSupport.h"
+#include "SatText.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,26 @@ TEST(SatDocument, ReadsLatin1FilesAndKeepsControlBytesAwayFromThePrinter) {
     EXPECT_EQ(controls.items[0].description, "AGUA @MINERAL 500ML X !");
 }
 
+// Bytes that do not form a character (surrogates, overlong forms, values past U+10FFFF,
+// stray continuation bytes) are one character each, as the printer will print them: the
+// width the layout counts is the number of bytes the printer gets.
+TEST(SatDocument, BytesThatAreNotUtf8CountAsTheCellsTheyPrint) {
+    const std::string xml = ReadFile(Fixture("producao-sem-consumidor-uma-linha.xml"));
+    const std::string invalid[] = {"\xED\xA0\x80",        "\xC0\xAF",         "\xE0\x80\xAF",
+                                   "\xF4\x90\x80\x80",    "\xF0\x80\x80\x80", "\x80\xBF",
+                                   "\xF8\x88\x80\x80\x80"};
+    for (const std::string& bytes : invalid) {
+        const SatDocument doc = parse(Replace(xml, "AGUA MINERAL 500ML", "A" + bytes + "Z"));
+        const std::string& description = doc.items[0].description;
+        EXPECT_EQ(Width(description), bytes.size() + 2) << description;
+        EXPECT_EQ(TranscodeToTable(description, CodeTable::PC850).size(), Width(description))
+            << description;
+    }
+    // Valid characters of two, three and four bytes stay one character each.
+    const SatDocument valid = parse(Replace(xml, "AGUA MINERAL 500ML", "Ç€\xF0\x9F\x98\x80"));
+    EXPECT_EQ(Width(valid.items[0].description), 3u);
+}
+
 TEST(SatDocument, ReadsACancellation) {
     const SatDocument doc = ReadDocument(Fixture("cancelamento.xml"));
     EXPECT_TRUE(doc.cancellation);
@@ -94,6 +116,14 @@ TEST(SatDocument, ReadsACancellation) {
     EXPECT_EQ(doc.date + doc.time, "20260314082010");
     EXPECT_EQ(doc.totalText, "38.00");
     EXPECT_TRUE(doc.items.empty());
+}
+
+// Texts the extract prints are held to the schema's lengths, counted in characters.
+TEST(SatDocument, TextsUpToTheirSchemaLengthAreRead) {
+    const std::string sale = ReadFile(Fixture("producao-cpf-descontos.xml"));
+    const SatDocument doc = parse(
+        Replace(sale, "<xProd>Pão francês</xProd>", "<xProd>" + repeat("Ç", 120) + "</xProd>"));
+    EXPECT_EQ(Width(doc.items[1].description), 120u);
 }
 
 // ---- Refusals ----
@@ -210,6 +240,59 @@ TEST(SatDocumentRefusal, BadContentsAreRefusedNamingTheProblemAndTheField) {
         {"long infCpl", Replace(sale, "<infCpl>", "<infCpl>a" + repeat("\n", 5000) + "x"),
          "infAdic/infCpl invalido"},
     });
+}
+
+// One character over the schema's length, for every text the extract prints.
+TEST(SatDocumentRefusal, TextsLongerThanTheSchemaAllowsAreRefused) {
+    const std::string sale = ReadFile(Fixture("producao-cpf-descontos.xml"));
+    const std::string delivery = ReadFile(Fixture("teste-cnpj-entrega-v008.xml"));
+    struct Field {
+        const std::string* xml;
+        const char* original; // the element or attribute as the fixture has it
+        const char* path;
+        size_t limit;
+    };
+    const Field fields[] = {
+        {&sale, "<xNome>PANIFICADORA BOM DIA COMERCIO DE ALIMENTOS LTDA</xNome>", "emit/xNome", 60},
+        {&sale, "<xFant>PADARIA BOM DIA</xFant>", "emit/xFant", 60},
+        {&sale, "<xLgr>AVENIDA BRIGADEIRO LUIS ANTONIO</xLgr>", "emit/enderEmit/xLgr", 60},
+        {&sale, "<nro>1500</nro>", "emit/enderEmit/nro", 60},
+        {&sale, "<xCpl>LOJA 2</xCpl>", "emit/enderEmit/xCpl", 60},
+        {&sale, "<xBairro>BELA VISTA</xBairro>", "emit/enderEmit/xBairro", 60},
+        {&sale, "<xMun>SAO PAULO</xMun>", "emit/enderEmit/xMun", 60},
+        {&sale, "<IE>111222333444</IE>", "emit/IE", 14},
+        {&sale, "<IM>98765432</IM>", "emit/IM", 15},
+        {&sale, "<cProd>20001</cProd>", "det[2]/prod/cProd", 60},
+        {&sale, "<xProd>Pão francês</xProd>", "det[2]/prod/xProd", 120},
+        {&sale, "<uCom>KG</uCom>", "det[2]/prod/uCom", 6},
+        {&delivery, "<xNome>Restaurante S&#227;o Jo&#xE3;o Ltda</xNome>", "dest/xNome", 60},
+        {&delivery, "<xCpl>Bloco B, apto 31</xCpl>", "entrega/xCpl", 60},
+        {&delivery, "<UF>SP</UF>", "entrega/UF", 2},
+        {&delivery, "xCampo=\"xCampoAdic\"", "infAdic/obsFisco[1]/@xCampo", 20},
+        {&delivery, "<xTexto>Nota Fiscal Paulista - credito de ICMS para o consumidor</xTexto>",
+         "obsFisco[2]/xTexto", 60},
+    };
+    std::vector<RefusalCase> cases;
+    for (const Field& field : fields) {
+        const std::string original = field.original;
+        const bool attribute = original.back() == '"';
+        const size_t open = attribute ? original.find('"') + 1 : original.find('>') + 1;
+        const size_t close = attribute ? original.size() - 1 : original.rfind('<');
+        const std::string longer =
+            original.substr(0, open) + repeat("é", field.limit + 1) + original.substr(close);
+        cases.push_back({field.path, Replace(*field.xml, original, longer), field.path});
+    }
+    // A description of 200,000 characters would print thousands of lines.
+    cases.push_back({"huge xProd",
+                     Replace(sale, "<xProd>Pão francês</xProd>",
+                             "<xProd>" + repeat("Pão ", 50000) + "</xProd>"),
+                     "det[2]/prod/xProd invalido: mais de 120 caracteres"});
+    // Forty bytes ED A0 80 are 120 characters, not 40.
+    cases.push_back({"name of invalid bytes",
+                     Replace(sale, "PANIFICADORA BOM DIA COMERCIO DE ALIMENTOS LTDA",
+                             repeat("\xED\xA0\x80", 40)),
+                     "emit/xNome invalido: mais de 60 caracteres"});
+    expectAllRefused(cases);
 }
 
 TEST(SatDocumentRefusal, FilesThatCannotBeReadAreRefused) {

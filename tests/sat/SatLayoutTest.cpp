@@ -1,6 +1,7 @@
 // The extract as laid out: golden text views, the paper width, and what the complete,
 // summarised and cancellation extracts hold.
 #include "SatLayout.h"
+#include "CodeTables.h"
 #include "SatTestSupport.h"
 #include "SatText.h"
 
@@ -69,12 +70,14 @@ TEST(SatLayout, TextViewMatchesTheGoldenFiles) {
     EXPECT_GT(checked, 0);
 }
 
-// Every line fits its font's columns.
+// Every line fits its font's columns, and the printer gets one byte per column counted.
 void expectFitsThePaper(const Layout& layout, const std::string& what) {
     EXPECT_TRUE(CheckWidth(layout)) << what;
     for (const TextLine& line : elementsOf<TextLine>(layout)) {
         const size_t columns = static_cast<size_t>(FontColumns(layout.columns, line.font));
         EXPECT_LE(Width(line.text), columns) << what << ": " << line.text;
+        EXPECT_EQ(TranscodeToTable(line.text, CodeTable::PC850).size(), Width(line.text))
+            << what << ": " << line.text;
     }
 }
 
@@ -87,6 +90,23 @@ TEST(SatLayout, NoLineRunsPastThePaper) {
                                    path.filename().string() + " " + std::to_string(columns));
             }
         }
+    }
+}
+
+// Twenty surrogates are sixty bytes the printer prints one by one: sixty cells, which
+// must wrap like sixty characters.
+TEST(SatLayout, BytesThatAreNotUtf8CannotWidenALine) {
+    const std::string sale = ReadFile(Fixture("producao-cpf-descontos.xml"));
+    std::string name;
+    for (int i = 0; i < 20; ++i) {
+        name += "\xED\xA0\x80";
+    }
+    const Result<SatDocument> doc =
+        ParseSatDocument(Replace(sale, "PANIFICADORA BOM DIA COMERCIO DE ALIMENTOS LTDA", name));
+    ASSERT_TRUE(doc) << doc.Reason();
+    for (int columns : {48, 42, 32}) {
+        expectFitsThePaper(BuildLayout(doc.Value(), ExtractKind::Complete, columns),
+                           std::to_string(columns));
     }
 }
 
