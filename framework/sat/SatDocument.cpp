@@ -211,6 +211,11 @@ constexpr size_t kNoteTextLength = 60;
 constexpr size_t kNotesLength = 5000;
 constexpr size_t kSignatureLength = 344;
 
+// A SAT in test mode takes this text in place of the software house's signature; no
+// production SAT accepts it. A cancellation carries no tpAmb, so this tells its
+// environment.
+constexpr std::string_view kTestSignAc = "SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT";
+
 std::string stateOfCode(std::string_view cUF) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kStates{{
         {"11", "RO"}, {"12", "AC"}, {"13", "AM"}, {"14", "RR"}, {"15", "PA"}, {"16", "AP"},
@@ -263,13 +268,16 @@ bool isBase64(std::string_view text) {
     });
 }
 
+// tpAmb decides for a sale; a cancellation has none and is told by its signAC.
 bool readTestEnvironment(FieldReader& reader, pugi::xml_node ide, bool cancellation) {
     const Presence environment = cancellation ? Presence::Optional : Presence::Required;
     const std::string tpAmb = reader.Field(ide, "tpAmb", "ide", environment);
     if (!tpAmb.empty() && tpAmb != "1" && tpAmb != "2") {
         reader.Fail("Campo ide/tpAmb invalido: esperado 1 (producao) ou 2 (teste)");
     }
-    return tpAmb == "2";
+    const std::string signAc =
+        reader.Text(ide, "signAC", "ide", kSignatureLength, Presence::Optional);
+    return tpAmb == "2" || (tpAmb.empty() && signAc == kTestSignAc);
 }
 
 void readIdentification(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {

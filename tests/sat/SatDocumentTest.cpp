@@ -108,6 +108,35 @@ TEST(SatDocument, BytesThatAreNotUtf8CountAsTheCellsTheyPrint) {
     EXPECT_EQ(Width(valid.items[0].description), 3u);
 }
 
+// A cancellation carries no tpAmb: the test environment shows in its signAC, the text a
+// SAT in test mode takes in place of the software house's signature.
+TEST(SatDocument, CancellationEnvironmentComesFromItsSignature) {
+    const std::string production = ReadFile(Fixture("cancelamento.xml"));
+    const size_t start = production.find("<signAC>");
+    const size_t end = production.find("</signAC>");
+    const std::string test = production.substr(0, start) +
+                             "<signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT" +
+                             production.substr(end);
+    struct Case {
+        const char* name;
+        std::string xml;
+        bool testEnvironment;
+    };
+    const Case cases[] = {
+        {"production signature", production, false},
+        {"test signature", test, true},
+        {"no signature", production.substr(0, start) + production.substr(end + 9), false},
+    };
+    for (const Case& c : cases) {
+        const SatDocument doc = parse(c.xml);
+        EXPECT_TRUE(doc.cancellation) << c.name;
+        EXPECT_EQ(doc.testEnvironment, c.testEnvironment) << c.name;
+    }
+    if (!SamplesFolder().empty()) {
+        EXPECT_TRUE(ReadDocument(SamplesFolder() / "cfecanc-v006-do-31itens.xml").testEnvironment);
+    }
+}
+
 TEST(SatDocument, ReadsACancellation) {
     const SatDocument doc = ReadDocument(Fixture("cancelamento.xml"));
     EXPECT_TRUE(doc.cancellation);

@@ -48,6 +48,10 @@ std::vector<std::string> textsOf(const Layout& layout) {
     return texts;
 }
 
+Layout layoutOf(const char* fixture, ExtractKind kind, int columns) {
+    return BuildLayout(ReadDocument(Fixture(fixture)), kind, columns);
+}
+
 // golden/goldens.list names each golden file with its fixture, extract and columns;
 // regenerate-goldens.sh rewrites them by hand after a deliberate change of the layout.
 // A missing golden file is a failure.
@@ -130,6 +134,24 @@ TEST(SatLayout, CancellationIsTheSameFromBothEntryPoints) {
     const SatDocument doc = ReadDocument(Fixture("cancelamento.xml"));
     EXPECT_EQ(TextView(BuildLayout(doc, ExtractKind::Complete, 42)),
               TextView(BuildLayout(doc, ExtractKind::Summary, 42)));
+}
+
+TEST(SatLayout, TestEnvironmentCancellationShowsNoNumberAndTheTestBlock) {
+    const std::vector<std::string> lines =
+        textsOf(layoutOf("cancelamento-teste.xml", ExtractKind::Complete, 48));
+    const std::vector<std::string> expected{"Extrato No. 000000", "CUPOM FISCAL ELETRÔNICO - SAT",
+                                            "CANCELAMENTO",       "",
+                                            "= T E S T E =",      "",
+                                            std::string(48, '>')};
+    const auto title = std::find(lines.begin(), lines.end(), expected[0]);
+    ASSERT_NE(title, lines.end());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), title));
+    // A production cancellation keeps its own number.
+    const std::vector<std::string> production =
+        textsOf(layoutOf("cancelamento.xml", ExtractKind::Complete, 48));
+    EXPECT_NE(std::find(production.begin(), production.end(), "Extrato No. 004472"),
+              production.end());
+    EXPECT_EQ(std::find(production.begin(), production.end(), "= T E S T E ="), production.end());
 }
 
 TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
