@@ -90,17 +90,26 @@ class LayoutBuilder {
         layout_.columns = columns;
     }
 
+    // Each block closes with a rule, so that blocks read apart; one that has nothing to
+    // show adds no second rule.
     Layout Sale() {
         header();
         title();
+        separator();
         consumer();
+        separator();
         items();
+        separator();
         totals();
+        separator();
         payments();
+        separator();
         taxAuthorityNotes();
+        separator();
         delivery();
+        separator();
         contributorNotes();
-        fullWidth('-');
+        separator();
         fiscalData(doc_.satSerial, doc_.date, doc_.time);
         key(doc_.key);
         qrCode();
@@ -111,12 +120,13 @@ class LayoutBuilder {
     Layout Cancellation() {
         header();
         title();
+        separator();
         centred("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO", true);
         consumer();
         labelAndValue("TOTAL R$", FormatAmount(doc_.total), true);
         centred(FormatDateTime(doc_.saleDate, doc_.saleTime));
         key(doc_.cancelledKey);
-        fullWidth('-');
+        separator();
         centred("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO", true);
         fiscalData(doc_.satSerial, doc_.date, doc_.time);
         key(doc_.key);
@@ -151,6 +161,22 @@ class LayoutBuilder {
     void fullWidth(char character) { text(std::string(columns(Font::A), character)); }
     void blank() { text(""); }
 
+    bool endsWithRule() const {
+        if (layout_.elements.empty()) {
+            return false;
+        }
+        const auto* line = std::get_if<TextLine>(&layout_.elements.back());
+        return line != nullptr && !line->text.empty() &&
+               line->text == std::string(line->text.size(), line->text.front()) &&
+               Width(line->text) == static_cast<size_t>(columns(line->font));
+    }
+
+    void separator() {
+        if (!endsWithRule()) {
+            fullWidth('-');
+        }
+    }
+
     // ---- Blocks ----
 
     void header() {
@@ -170,7 +196,7 @@ class LayoutBuilder {
             registrations.push_back("IM: " + issuer.cityRegistration);
         }
         lines(PackParts(registrations, "  ", columns(Font::A)), false, Font::A, Alignment::Center);
-        fullWidth('-');
+        separator();
     }
 
     void title() {
@@ -223,8 +249,7 @@ class LayoutBuilder {
         values += " " + FormatAmount(item.amount);
         const std::string description =
             std::string(number) + " " + item.code + " " + item.description;
-        text(description, false, Font::B);
-        lines(AlignRight(values, columns(Font::B)), false, Font::B, Alignment::Left);
+        labelAndValue(description, values, false, Font::B);
         itemAdjustments(item);
     }
 
@@ -306,6 +331,8 @@ class LayoutBuilder {
         }
     }
 
+    // The legal notes on approximate taxes are small print, in font B: there the
+    // receipt's amount fits on the line of its sentence.
     void contributorNotes() {
         const bool hasNotes = !doc_.notes.empty();
         if (!hasNotes && !complete_ && !doc_.approximateTaxes) {
@@ -318,12 +345,12 @@ class LayoutBuilder {
             start = end + 1;
         }
         if (complete_) {
-            text("*Valor aproximado dos tributos do item");
+            text("*Valor aproximado dos tributos do item", false, Font::B);
         }
         if (doc_.approximateTaxes) {
             labelAndValue("Valor aproximado dos tributos deste cupom R$",
-                          FormatAmount(*doc_.approximateTaxes));
-            text("(conforme Lei Fed. 12.741/2012)");
+                          FormatAmount(*doc_.approximateTaxes), false, Font::B);
+            text("(conforme Lei Fed. 12.741/2012)", false, Font::B);
         }
     }
 
@@ -333,7 +360,8 @@ class LayoutBuilder {
     }
 
     // The groups in font B (54 characters do not fit 48 columns of font A), then the
-    // digits as one Code 128 symbol when it fits the print width, else as two halves.
+    // digits as one Code 128 symbol when it fits the print width, else as two halves
+    // with a blank line between them, so that they never read as one symbol.
     void key(const std::string& digits) {
         centred(KeyInGroups(digits), false, Font::B);
         const KeyBarcode whole{digits};
@@ -343,6 +371,7 @@ class LayoutBuilder {
         } else {
             const size_t half = digits.size() / 2;
             layout_.elements.push_back(KeyBarcode{digits.substr(0, half)});
+            blank();
             layout_.elements.push_back(KeyBarcode{digits.substr(half)});
         }
         blank(); // keeps the bars out of the QR Code's quiet zone

@@ -73,7 +73,8 @@ TEST(SatEncoder, KeyIsTwoSymbolsOf22DigitsOnNarrowerPaper) {
             receiptOf("producao-cpf-descontos.xml", ExtractKind::Complete, columns);
         const std::string first = bytesOf({0x1D, 'k', 73, 13, '{', 'C'}) + keyPairs.substr(0, 11);
         const std::string second = bytesOf({0x1D, 'k', 73, 13, '{', 'C'}) + keyPairs.substr(11);
-        EXPECT_NE(receipt.find(first + second), std::string::npos) << columns;
+        // A blank line apart, so that they never read as one symbol.
+        EXPECT_NE(receipt.find(first + "\n" + second), std::string::npos) << columns;
     }
 }
 
@@ -112,9 +113,10 @@ TEST(SatEncoder, OneReceiptFromResetToCutInPc850) {
 TEST(SatEncoder, ModesAreSwitchedOnlyWhenTheyChange) {
     const std::string receipt = receiptOf("producao-cpf-descontos.xml");
     const std::string content = receipt.substr(0, receipt.find(bytesOf({0x1D, 'k'})));
-    // Font B for the item table and for the key's digit groups, font A between them.
-    EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'M', 1})), 2u);
-    EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'M', 0})), 1u);
+    // Font B for the item table, the notes on approximate taxes and the key's digit
+    // groups; font A between them.
+    EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'M', 1})), 3u);
+    EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'M', 0})), 2u);
     EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'E', 1, 'E'})), 1u); // "Extrato No."
 }
 

@@ -102,7 +102,7 @@ TEST_F(SatEntryPoints, NarrowHeadFromTheSettingsFileSplitsTheKeySymbol) {
     const std::string bytes = print(Vaskor_ImprimeCupomSATResumido, xml, 1);
     EXPECT_EQ(bytes, receiptOf(xml, ExtractKind::Summary, 32));
     const std::string key = "35260312345678000195599000123450044713819271";
-    EXPECT_NE(bytes.find(keySymbol(key.substr(0, 22)) + keySymbol(key.substr(22))),
+    EXPECT_NE(bytes.find(keySymbol(key.substr(0, 22)) + "\n" + keySymbol(key.substr(22))),
               std::string::npos);
 }
 

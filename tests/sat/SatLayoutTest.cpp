@@ -52,6 +52,10 @@ Layout layoutOf(const char* fixture, ExtractKind kind, int columns) {
     return BuildLayout(ReadDocument(Fixture(fixture)), kind, columns);
 }
 
+bool isRule(const std::string& text) {
+    return text.size() >= 32 && text == std::string(text.size(), '-');
+}
+
 // golden/goldens.list names each golden file with its fixture, extract and columns;
 // regenerate-goldens.sh rewrites them by hand after a deliberate change of the layout.
 // A missing golden file is a failure.
@@ -114,17 +118,74 @@ TEST(SatLayout, BytesThatAreNotUtf8CannotWidenALine) {
     }
 }
 
+// The blocks read apart: a rule before each, never two rules in a row.
+TEST(SatLayout, BlocksAreSeparatedByOneRule) {
+    const std::vector<std::string> lines =
+        textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, 48));
+    const char* blockStarts[] = {
+        "Extrato No.", "CPF/CNPJ do Consumidor",      "# | COD", "Total bruto",
+        "Dinheiro",    "OBSERVAÇÕES DO CONTRIBUINTE", "SAT No."};
+    for (const char* start : blockStarts) {
+        const auto line =
+            std::find_if(lines.begin() + 1, lines.end(), [&](const std::string& text) {
+                return text.find(start) != std::string::npos;
+            });
+        ASSERT_NE(line, lines.end()) << start;
+        EXPECT_TRUE(isRule(*(line - 1))) << "no rule before " << start;
+    }
+    for (const std::filesystem::path& path : allDocuments()) {
+        for (int columns : {48, 32}) {
+            for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
+                const std::vector<std::string> texts =
+                    textsOf(BuildLayout(ReadDocument(path), kind, columns));
+                EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end(),
+                                             [](const std::string& a, const std::string& b) {
+                                                 return isRule(a) && isRule(b);
+                                             }),
+                          texts.end())
+                    << path.filename() << " " << columns;
+            }
+        }
+    }
+}
+
+TEST(SatLayout, ItemValuesShareTheDescriptionsLastLineWhenTheyFit) {
+    const std::vector<std::string> lines =
+        textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, 48));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "002 20001 Pão francês                0,25 KG x 18,00 (0,65) 4,50"),
+              lines.end());
+}
+
+// The amount of approximate taxes prints on the line of its sentence wherever the
+// sentence fits a line.
+TEST(SatLayout, ApproximateTaxesOfTheReceiptStayWithTheirAmount) {
+    for (int columns : {48, 42}) {
+        const std::vector<std::string> lines =
+            textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Summary, columns));
+        const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& text) {
+            return text.starts_with("Valor aproximado dos tributos deste cupom R$");
+        });
+        ASSERT_NE(line, lines.end()) << columns;
+        EXPECT_TRUE(line->ends_with(" 5,25")) << *line;
+    }
+}
+
 TEST(SatLayout, SummaryIsTheCompleteExtractWithoutLegendItemsAndFootnote) {
     const SatDocument doc = ReadDocument(Fixture("producao-cpf-descontos.xml"));
     const Layout complete = BuildLayout(doc, ExtractKind::Complete, 48);
-    // The complete extract's item table is the only text in font B before the footer.
     std::vector<std::string> expected;
-    for (const TextLine& line : elementsOf<TextLine>(complete)) {
-        const bool table = line.font == Font::B && line.text.find("3526") == std::string::npos;
-        if (!table && line.text != "*Valor aproximado dos tributos do item") {
-            expected.push_back(line.text);
+    bool inTable = false;
+    for (const std::string& text : textsOf(complete)) {
+        inTable = inTable ? !isRule(text) : text.starts_with("# | COD");
+        if (!inTable && text != "*Valor aproximado dos tributos do item") {
+            expected.push_back(text);
         }
     }
+    // The table's closing rule goes with it.
+    expected.erase(std::adjacent_find(
+        expected.begin(), expected.end(),
+        [](const std::string& a, const std::string& b) { return isRule(a) && isRule(b); }));
     const std::vector<std::string> summary = textsOf(BuildLayout(doc, ExtractKind::Summary, 48));
     EXPECT_EQ(summary, expected);
     EXPECT_LT(summary.size() + 10, textsOf(complete).size());
@@ -161,11 +222,19 @@ TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_EQ(wide[0].digits, doc.key);
     for (int columns : {42, 32}) {
-        const std::vector<KeyBarcode> halves =
-            elementsOf<KeyBarcode>(BuildLayout(doc, ExtractKind::Complete, columns));
+        const Layout layout = BuildLayout(doc, ExtractKind::Complete, columns);
+        const std::vector<KeyBarcode> halves = elementsOf<KeyBarcode>(layout);
         ASSERT_EQ(halves.size(), 2u);
         EXPECT_EQ(halves[0].digits + halves[1].digits, doc.key);
         EXPECT_EQ(halves[0].digits.size(), 22u);
+        // A blank line between the halves, so that a reader never takes them for one symbol.
+        const auto first =
+            std::find_if(layout.elements.begin(), layout.elements.end(),
+                         [](const Element& e) { return std::holds_alternative<KeyBarcode>(e); });
+        const auto* gap = std::get_if<TextLine>(&*(first + 1));
+        ASSERT_NE(gap, nullptr) << columns;
+        EXPECT_EQ(gap->text, "");
+        EXPECT_TRUE(std::holds_alternative<KeyBarcode>(*(first + 2)));
     }
     const SatDocument cancellation = ReadDocument(Fixture("cancelamento.xml"));
     const std::vector<KeyBarcode> keys =
