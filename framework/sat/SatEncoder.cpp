@@ -62,8 +62,11 @@ class Encoder {
         bytes_ += escpos::QrCode(qr.payload, qr.moduleSize, qrErrorCorrection(qr.errorCorrection));
     }
 
+    // The reset after the cut leaves the printer as the next sender expects to find it:
+    // left-aligned, font A, no bold, its own code table and barcode setup.
     std::string Finish() {
         bytes_ += escpos::FeedAndCut(escpos::CutKind::Full);
+        bytes_ += escpos::Initialize();
         return std::move(bytes_);
     }
 

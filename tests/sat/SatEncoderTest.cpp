@@ -100,7 +100,6 @@ TEST(SatEncoder, QrCodeCarriesTheExactPayloadCentred) {
 TEST(SatEncoder, OneReceiptFromResetToCutInPc850) {
     const std::string receipt = receiptOf("teste-cnpj-entrega-v008.xml");
     EXPECT_EQ(receipt.substr(0, 7), bytesOf({0x1B, '@', 0x1C, '.', 0x1B, 't', 2}));
-    EXPECT_EQ(receipt.substr(receipt.size() - 4), bytesOf({0x1D, 'V', 'A', 0}));
     for (const char* text : {"CUPOM FISCAL ELETRÔNICO - SAT", "Restaurante São João Ltda",
                              "alças de silicone e proteção", "Açúcar orgânico & mascavo 1kg"}) {
         EXPECT_NE(receipt.find(ibm850(text)), std::string::npos) << text;
@@ -118,6 +117,20 @@ TEST(SatEncoder, ModesAreSwitchedOnlyWhenTheyChange) {
     EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'M', 1})), 3u);
     EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'M', 0})), 2u);
     EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'E', 1, 'E'})), 1u); // "Extrato No."
+}
+
+// Whatever modes the receipt used (centred, small font, bold, PC850), the printer is
+// reset after the cut, so that whatever is sent next prints as it would have before.
+TEST(SatEncoder, ReceiptLeavesThePrinterAsItFoundIt) {
+    const std::string cutThenReset = bytesOf({0x1D, 'V', 'A', 0, 0x1B, '@'});
+    for (const char* fixture : {"producao-cpf-descontos.xml", "teste-cnpj-entrega-v008.xml",
+                                "producao-sem-consumidor-uma-linha.xml", "cancelamento.xml"}) {
+        for (int columns : {48, 32}) {
+            const std::string receipt = receiptOf(fixture, ExtractKind::Summary, columns);
+            EXPECT_TRUE(receipt.ends_with(cutThenReset)) << fixture << " " << columns;
+            EXPECT_EQ(occurrences(receipt, bytesOf({0x1D, 'V'})), 1u) << fixture;
+        }
+    }
 }
 
 } // namespace

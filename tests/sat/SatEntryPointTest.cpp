@@ -79,10 +79,10 @@ TEST_F(SatEntryPoints, EveryRealSamplePrintsAsCompleteAndSummarisedExtract) {
         for (const Call& call : calls) {
             SCOPED_TRACE(entry.path().filename().string());
             const std::string bytes = print(call.function, entry.path(), 1);
-            // One whole receipt, sent once: reset first, cut last.
+            // One whole receipt, sent once: reset first, cut and reset last.
             EXPECT_EQ(bytes, receiptOf(entry.path(), call.kind, 48));
             EXPECT_TRUE(bytes.starts_with("\x1B@")) << "does not start with ESC @";
-            EXPECT_TRUE(bytes.ends_with(std::string("\x1DVA\0", 4))) << "does not end with a cut";
+            EXPECT_TRUE(bytes.ends_with(std::string("\x1DVA\0\x1B@", 6))) << "no cut and reset";
             EXPECT_NE(bytes.find(keySymbol(doc.key)), std::string::npos);
             EXPECT_NE(bytes.find("1P0" + QrPayload(doc)), std::string::npos);
             printed.push_back(bytes);
