@@ -82,14 +82,14 @@ int32_t queryStatus(StatusQuery query) noexcept {
     return run([&] { return session().QueryStatus(query); });
 }
 
-int32_t printSatReceipt(const char* caminho, vaskor::sat::Extrato tipo) noexcept {
+int32_t printSatReceipt(const char* caminho, vaskor::sat::ExtractKind kind) noexcept {
     return withText(caminho, "caminho", [&](std::string_view path) {
-        const vaskor::sat::Resultado extract =
-            vaskor::sat::MontaExtrato(std::string(path), tipo, session().Columns());
-        if (!extract.ok) {
-            return Outcome{-1, extract.mensagem};
+        const vaskor::Result<std::string> receipt =
+            vaskor::sat::BuildExtract(std::string(path), kind, session().Columns());
+        if (!receipt) {
+            return Outcome{-1, receipt.Reason()};
         }
-        return session().SendBytes(extract.bytes, "Extrato do cupom SAT");
+        return session().SendBytes(receipt.Value(), "Extrato do cupom SAT");
     });
 }
 
@@ -209,11 +209,11 @@ int32_t Vaskor_VerificaEstadoGaveta(void) {
 }
 
 int32_t Vaskor_ImprimeCupomSATCompleto(const char* caminho) {
-    return printSatReceipt(caminho, vaskor::sat::Extrato::Completo);
+    return printSatReceipt(caminho, vaskor::sat::ExtractKind::Complete);
 }
 
 int32_t Vaskor_ImprimeCupomSATResumido(const char* caminho) {
-    return printSatReceipt(caminho, vaskor::sat::Extrato::Resumido);
+    return printSatReceipt(caminho, vaskor::sat::ExtractKind::Summary);
 }
 
 int32_t Vaskor_RetornoImpressora(char* buffer) {

@@ -21,103 +21,109 @@ namespace {
 
 using namespace vaskor::sat;
 
-std::string LeArquivo(const std::string& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    std::ostringstream conteudo;
-    conteudo << arquivo.rdbuf();
-    return conteudo.str();
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
 }
 
 // The fixture's last item repeated up to 500 items, written once to a temporary file.
-const std::string& Documento500Itens() {
-    static const std::string caminho = [] {
-        std::string xml = LeArquivo(SAT_FIXTURE);
-        const size_t inicio = xml.find("<det nItem=\"3\">");
-        const size_t fim = xml.find("<total>");
-        const std::string item = xml.substr(inicio, fim - inicio);
-        std::string itens;
+const std::string& document500Items() {
+    static const std::string path = [] {
+        std::string xml = readFile(SAT_FIXTURE);
+        const size_t start = xml.find("<det nItem=\"3\">");
+        const size_t end = xml.find("<total>");
+        const std::string item = xml.substr(start, end - start);
+        std::string items;
         for (int n = 3; n <= 500; ++n) {
-            std::string copia = item;
-            copia.replace(copia.find("\"3\""), 3, "\"" + std::to_string(n) + "\"");
-            itens += copia;
+            std::string copy = item;
+            copy.replace(copy.find("\"3\""), 3, "\"" + std::to_string(n) + "\"");
+            items += copy;
         }
-        xml.replace(inicio, fim - inicio, itens);
-        const std::string destino =
+        xml.replace(start, end - start, items);
+        const std::string target =
             (std::filesystem::temp_directory_path() / "sat-bench-500-itens.xml").string();
-        std::ofstream(destino, std::ios::binary) << xml;
-        return destino;
+        std::ofstream(target, std::ios::binary) << xml;
+        return target;
     }();
-    return caminho;
+    return path;
 }
 
 // Bytes of printable content (text, barcode data, QR payload) against the whole receipt:
 // the difference is what the commands cost.
-void ContaBytes(benchmark::State& estado, const std::string& caminho, Extrato tipo) {
-    const Leitura leitura = LeDocumentoSat(caminho);
-    if (!leitura.documento) {
+void countBytes(benchmark::State& state, const std::string& path, ExtractKind kind) {
+    const vaskor::Result<SatDocument> document = ReadSatDocument(path);
+    if (!document) {
         return;
     }
-    const Layout layout = MontaLayout(*leitura.documento, tipo, 48);
-    size_t conteudo = 0;
-    for (const Elemento& elemento : layout.elementos) {
-        if (const auto* linha = std::get_if<LinhaTexto>(&elemento)) {
-            conteudo += Largura(linha->texto) + 1; // one byte per character
-        } else if (const auto* barras = std::get_if<CodigoBarras>(&elemento)) {
-            conteudo += barras->digitos.size() / 2;
-        } else if (const auto* qr = std::get_if<CodigoQr>(&elemento)) {
-            conteudo += qr->conteudo.size();
+    const Layout layout = BuildLayout(document.Value(), kind, 48);
+    size_t content = 0;
+    for (const Element& element : layout.elements) {
+        if (const auto* line = std::get_if<TextLine>(&element)) {
+            content += Width(line->text) + 1; // one byte per character
+        } else if (const auto* barcode = std::get_if<KeyBarcode>(&element)) {
+            content += barcode->digits.size() / 2;
+        } else if (const auto* qr = std::get_if<QrSymbol>(&element)) {
+            content += qr->payload.size();
         }
     }
-    const size_t total = CodificaEscPos(layout).size();
-    estado.counters["itens"] = static_cast<double>(leitura.documento->itens.size());
-    estado.counters["bytes"] = static_cast<double>(total);
-    estado.counters["comandos"] = static_cast<double>(total - conteudo);
+    const size_t total = EncodeEscPos(layout).size();
+    state.counters["items"] = static_cast<double>(document->items.size());
+    state.counters["bytes"] = static_cast<double>(total);
+    state.counters["commands"] = static_cast<double>(total - content);
 }
 
-void LeEMonta(benchmark::State& estado, const std::string& caminho, Extrato tipo) {
-    if (!std::filesystem::exists(caminho)) {
-        estado.SkipWithError(("ausente: " + caminho).c_str());
+bool present(benchmark::State& state, const std::string& path) {
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError(("missing: " + path).c_str());
+        return false;
+    }
+    return true;
+}
+
+void readAndLayOut(benchmark::State& state, const std::string& path, ExtractKind kind) {
+    if (!present(state, path)) {
         return;
     }
-    for (auto _ : estado) {
-        const Leitura leitura = LeDocumentoSat(caminho);
-        benchmark::DoNotOptimize(MontaLayout(*leitura.documento, tipo, 48));
+    for (auto _ : state) {
+        const vaskor::Result<SatDocument> document = ReadSatDocument(path);
+        benchmark::DoNotOptimize(BuildLayout(document.Value(), kind, 48));
     }
-    ContaBytes(estado, caminho, tipo);
+    countBytes(state, path, kind);
 }
 
-void ExtratoInteiro(benchmark::State& estado, const std::string& caminho, Extrato tipo) {
-    if (!std::filesystem::exists(caminho)) {
-        estado.SkipWithError(("ausente: " + caminho).c_str());
+void wholeExtract(benchmark::State& state, const std::string& path, ExtractKind kind) {
+    if (!present(state, path)) {
         return;
     }
-    for (auto _ : estado) {
-        benchmark::DoNotOptimize(MontaExtrato(caminho, tipo, 48));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BuildExtract(path, kind, 48));
     }
-    ContaBytes(estado, caminho, tipo);
+    countBytes(state, path, kind);
 }
 
-void Amostra31Itens(benchmark::State& estado) {
-    LeEMonta(estado, SAT_SAMPLE_31, Extrato::Completo);
+void Sample31Items(benchmark::State& state) {
+    readAndLayOut(state, SAT_SAMPLE_31, ExtractKind::Complete);
 }
-void Sintetico500Itens(benchmark::State& estado) {
-    LeEMonta(estado, Documento500Itens(), Extrato::Completo);
+void Synthetic500Items(benchmark::State& state) {
+    readAndLayOut(state, document500Items(), ExtractKind::Complete);
 }
-void Sintetico500ItensResumido(benchmark::State& estado) {
-    LeEMonta(estado, Documento500Itens(), Extrato::Resumido);
+void Synthetic500ItemsSummary(benchmark::State& state) {
+    readAndLayOut(state, document500Items(), ExtractKind::Summary);
 }
-void Amostra31ItensComBytes(benchmark::State& estado) {
-    ExtratoInteiro(estado, SAT_SAMPLE_31, Extrato::Completo);
+void Sample31ItemsWithBytes(benchmark::State& state) {
+    wholeExtract(state, SAT_SAMPLE_31, ExtractKind::Complete);
 }
-void Sintetico500ItensComBytes(benchmark::State& estado) {
-    ExtratoInteiro(estado, Documento500Itens(), Extrato::Completo);
+void Synthetic500ItemsWithBytes(benchmark::State& state) {
+    wholeExtract(state, document500Items(), ExtractKind::Complete);
 }
 
-BENCHMARK(Amostra31Itens)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Sintetico500Itens)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Sintetico500ItensResumido)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Amostra31ItensComBytes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Sintetico500ItensComBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sample31Items)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Synthetic500Items)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Synthetic500ItemsSummary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sample31ItemsWithBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Synthetic500ItemsWithBytes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -22,12 +22,12 @@ using namespace vaskor::vp;
 const std::string& SatReceiptBytes() {
     static const std::string bytes = [] {
         const auto extract =
-            vaskor::sat::MontaExtrato(SAT_SAMPLE_31, vaskor::sat::Extrato::Completo, 48);
-        if (!extract.ok) {
-            std::fprintf(stderr, "cannot build the sample receipt: %s\n", extract.mensagem.c_str());
+            vaskor::sat::BuildExtract(SAT_SAMPLE_31, vaskor::sat::ExtractKind::Complete, 48);
+        if (!extract) {
+            std::fprintf(stderr, "cannot build the sample receipt: %s\n", extract.Reason().c_str());
             std::exit(1);
         }
-        return extract.bytes;
+        return extract.Value();
     }();
     return bytes;
 }

@@ -3,6 +3,7 @@
 #include "Digits.h"
 #include "SatText.h"
 #include "UniqueFd.h"
+#include "Utf8.h"
 
 #include <pugixml.hpp>
 
@@ -10,7 +11,6 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -22,564 +22,591 @@ namespace {
 
 // ---- Text cleaning -------------------------------------------------------------
 
-size_t TamanhoSequenciaUtf8(std::string_view texto, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(texto[k]); };
-    const unsigned char primeiro = byte(i);
-    size_t tamanho = primeiro < 0x80                        ? 1
-                     : primeiro >= 0xC2 && primeiro <= 0xDF ? 2
-                     : primeiro >= 0xE0 && primeiro <= 0xEF ? 3
-                     : primeiro >= 0xF0 && primeiro <= 0xF4 ? 4
-                                                            : 0;
-    if (tamanho == 0 || i + tamanho > texto.size()) {
-        return 0;
-    }
-    for (size_t k = 1; k < tamanho; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return tamanho;
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
-void AcrescentaLatin1(std::string& saida, unsigned char byte) {
-    saida += static_cast<char>(0xC0 | (byte >> 6));
-    saida += static_cast<char>(0x80 | (byte & 0x3F));
-}
-
-bool EhControleC1(std::string_view sequencia) {
-    return sequencia.size() == 2 && static_cast<unsigned char>(sequencia[0]) == 0xC2 &&
-           static_cast<unsigned char>(sequencia[1]) < 0xA0;
+// A byte that is not part of a UTF-8 character is read as Latin-1: one byte, one
+// character, so it takes the one cell the width checks count for it.
+void appendLatin1(std::string& out, unsigned char byte) {
+    if (byte < 0xA0) {
+        out += '?';
+        return;
+    }
+    out += static_cast<char>(0xC0 | (byte >> 6));
+    out += static_cast<char>(0x80 | (byte & 0x3F));
 }
 
 // Valid UTF-8 without control characters, so that one code point is one printed cell
-// and no stray command byte reaches the printer. Bytes that are not UTF-8 are read as
-// Latin-1; line breaks survive only where the field may hold them.
-std::string Limpa(std::string_view texto, bool mantemQuebras) {
-    std::string saida;
-    saida.reserve(texto.size());
-    for (size_t i = 0; i < texto.size();) {
-        const size_t tamanho = TamanhoSequenciaUtf8(texto, i);
-        const unsigned char byte = static_cast<unsigned char>(texto[i]);
-        if (tamanho == 0) {
-            byte >= 0xA0 ? AcrescentaLatin1(saida, byte) : void(saida += '?');
-            ++i;
-        } else if (byte == '\r') {
-            const bool seguidoDeLf = i + 1 < texto.size() && texto[i + 1] == '\n';
-            if (!seguidoDeLf) {
-                saida += mantemQuebras ? '\n' : ' ';
-            }
-            ++i;
-        } else if (byte == '\n') {
-            saida += mantemQuebras ? '\n' : ' ';
-            ++i;
-        } else if (byte < 0x20 || byte == 0x7F || EhControleC1(texto.substr(i, tamanho))) {
-            saida += ' ';
-            i += tamanho;
-        } else {
-            saida.append(texto.substr(i, tamanho));
-            i += tamanho;
+// and no stray command byte reaches the printer. Line breaks survive only where the
+// field may hold them.
+std::string cleanText(std::string_view text, bool keepLineBreaks) {
+    const char lineBreak = keepLineBreaks ? '\n' : ' ';
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const Utf8Sequence sequence = DecodeUtf8(text.substr(i));
+        if (sequence.length == 0) {
+            appendLatin1(out, static_cast<unsigned char>(text[i++]));
+            continue;
         }
+        const char32_t c = sequence.codePoint;
+        const bool crBeforeLf = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        if (c == '\r' || c == '\n') {
+            if (!crBeforeLf) {
+                out += lineBreak;
+            }
+        } else if (isControl(c)) {
+            out += ' ';
+        } else {
+            out.append(text.substr(i, sequence.length));
+        }
+        i += sequence.length;
     }
-    return saida;
+    return out;
 }
 
-std::string_view Apara(std::string_view texto) {
-    const char* brancos = " \t\r\n";
-    const size_t inicio = texto.find_first_not_of(brancos);
-    if (inicio == std::string_view::npos) {
+std::string_view trim(std::string_view text) {
+    const char* blanks = " \t\r\n";
+    const size_t start = text.find_first_not_of(blanks);
+    if (start == std::string_view::npos) {
         return {};
     }
-    return texto.substr(inicio, texto.find_last_not_of(brancos) - inicio + 1);
+    return text.substr(start, text.find_last_not_of(blanks) - start + 1);
 }
 
 // ---- Field reading -------------------------------------------------------------
 
 // All of an element's text: a note may mix plain text and CDATA sections, and the
 // first text lives in the element itself (parse_embed_pcdata).
-std::string TextoDoElemento(pugi::xml_node elemento) {
-    std::string texto = elemento.value();
-    for (pugi::xml_node filho : elemento.children()) {
-        if (filho.type() == pugi::node_pcdata || filho.type() == pugi::node_cdata) {
-            texto += filho.value();
+std::string elementText(pugi::xml_node element) {
+    std::string text = element.value();
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            text += child.value();
         }
     }
-    return texto;
+    return text;
 }
 
-enum class Presenca { Obrigatorio, Opcional };
+enum class Presence { Required, Optional };
 
-constexpr size_t maximoObservacoes = 5000;
-
-std::string Caminho(std::string_view prefixo, std::string_view nome) {
-    return std::string(prefixo) + "/" + std::string(nome);
+std::string fieldPath(std::string_view prefix, std::string_view name) {
+    return std::string(prefix) + "/" + std::string(name);
 }
 
 // Reads fields and keeps the first problem found; after a problem the values read are
 // harmless defaults and the document is thrown away.
-class Leitor {
+class FieldReader {
   public:
-    bool Falhou() const { return !erro_.empty(); }
-    const std::string& Erro() const { return erro_; }
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
 
-    void Falha(const std::string& mensagem) {
-        if (erro_.empty()) {
-            erro_ = mensagem;
+    void Fail(const std::string& message) {
+        if (error_.empty()) {
+            error_ = message;
         }
     }
 
-    pugi::xml_node Grupo(pugi::xml_node pai, const char* nome, const std::string& caminho) {
-        const pugi::xml_node grupo = pai.child(nome);
-        if (!grupo) {
-            Ausente(caminho);
+    pugi::xml_node Group(pugi::xml_node parent, const char* name, const std::string& path) {
+        const pugi::xml_node group = parent.child(name);
+        if (!group) {
+            missing(path);
         }
-        return grupo;
+        return group;
     }
 
-    std::string Texto(pugi::xml_node pai, const char* nome, const std::string& prefixo,
-                      Presenca presenca = Presenca::Obrigatorio) {
-        const std::string valor = Limpa(Apara(TextoDoElemento(pai.child(nome))), false);
-        if (valor.empty() && presenca == Presenca::Obrigatorio) {
-            Ausente(Caminho(prefixo, nome));
-        }
-        return valor;
+    // Free text that the extract prints, at most maxLength characters as the schema says.
+    std::string Text(pugi::xml_node parent, const char* name, const std::string& prefix,
+                     size_t maxLength, Presence presence = Presence::Required) {
+        return Limited(Field(parent, name, prefix, presence), fieldPath(prefix, name), maxLength);
     }
 
-    std::string Digitos(pugi::xml_node pai, const char* nome, const std::string& prefixo,
-                        size_t quantidade, Presenca presenca = Presenca::Obrigatorio) {
-        const std::string valor = Texto(pai, nome, prefixo, presenca);
-        if (!valor.empty() && (valor.size() != quantidade || !AllDigits(valor))) {
-            Falha("Campo " + Caminho(prefixo, nome) + " invalido: esperados " +
-                  std::to_string(quantidade) + " digitos");
+    std::string Limited(std::string value, const std::string& path, size_t maxLength) {
+        if (Width(value) > maxLength) {
+            Fail("Campo " + path + " invalido: mais de " + std::to_string(maxLength) +
+                 " caracteres");
         }
-        return valor;
+        return value;
     }
 
-    Decimal Valor(pugi::xml_node pai, const char* nome, const std::string& prefixo,
-                  Presenca presenca, int minCasas = 2, int maxCasas = 2) {
-        return ValorComTexto(pai, nome, prefixo, presenca, minCasas, maxCasas).first;
+    // A field's text, cleaned, for the caller to check.
+    std::string Field(pugi::xml_node parent, const char* name, const std::string& prefix,
+                      Presence presence) {
+        std::string value = cleanText(trim(elementText(parent.child(name))), false);
+        if (value.empty() && presence == Presence::Required) {
+            missing(fieldPath(prefix, name));
+        }
+        return value;
     }
 
-    std::pair<Decimal, std::string> ValorComTexto(pugi::xml_node pai, const char* nome,
-                                                  const std::string& prefixo, Presenca presenca,
-                                                  int minCasas = 2, int maxCasas = 2) {
-        const std::string texto = Texto(pai, nome, prefixo, presenca);
-        if (texto.empty()) {
-            return {Decimal{0, minCasas}, texto};
+    std::string Digits(pugi::xml_node parent, const char* name, const std::string& prefix,
+                       size_t count, Presence presence = Presence::Required) {
+        const std::string value = Field(parent, name, prefix, presence);
+        if (!value.empty() && (value.size() != count || !AllDigits(value))) {
+            Fail("Campo " + fieldPath(prefix, name) + " invalido: esperados " +
+                 std::to_string(count) + " digitos");
         }
-        const std::optional<Decimal> valor = LeDecimal(texto, minCasas, maxCasas);
-        if (!valor) {
-            const std::string casas =
-                minCasas == maxCasas ? std::to_string(minCasas)
-                                     : std::to_string(minCasas) + " ou " + std::to_string(maxCasas);
-            Falha("Campo " + Caminho(prefixo, nome) + " invalido: esperado numero com ponto e " +
-                  casas + " casas decimais");
-            return {Decimal{0, minCasas}, texto};
+        return value;
+    }
+
+    Decimal Amount(pugi::xml_node parent, const char* name, const std::string& prefix,
+                   Presence presence, int minPlaces = 2, int maxPlaces = 2) {
+        return AmountWithText(parent, name, prefix, presence, minPlaces, maxPlaces).first;
+    }
+
+    std::pair<Decimal, std::string> AmountWithText(pugi::xml_node parent, const char* name,
+                                                   const std::string& prefix, Presence presence,
+                                                   int minPlaces = 2, int maxPlaces = 2) {
+        const std::string text = Field(parent, name, prefix, presence);
+        if (text.empty()) {
+            return {Decimal{0, minPlaces}, text};
         }
-        return {*valor, texto};
+        const std::optional<Decimal> amount = ParseDecimal(text, minPlaces, maxPlaces);
+        if (!amount) {
+            const std::string places = minPlaces == maxPlaces ? std::to_string(minPlaces)
+                                                              : std::to_string(minPlaces) + " ou " +
+                                                                    std::to_string(maxPlaces);
+            Fail("Campo " + fieldPath(prefix, name) + " invalido: esperado numero com ponto e " +
+                 places + " casas decimais");
+            return {Decimal{0, minPlaces}, text};
+        }
+        return {*amount, text};
     }
 
     // "CFe" followed by the 44 digits of an access key whose check digit holds.
-    std::string Chave(pugi::xml_node infCFe, const char* atributo) {
-        const std::string campo = std::string("infCFe/@") + atributo;
-        const std::string valor(Apara(infCFe.attribute(atributo).value()));
-        if (valor.empty()) {
-            Ausente(campo);
+    std::string Key(pugi::xml_node infCFe, const char* attribute) {
+        const std::string field = std::string("infCFe/@") + attribute;
+        const std::string value(trim(infCFe.attribute(attribute).value()));
+        if (value.empty()) {
+            missing(field);
             return {};
         }
-        const std::string digitos = valor.rfind("CFe", 0) == 0 ? valor.substr(3) : valor;
-        if (digitos.size() != 44 || !AllDigits(digitos)) {
-            Falha("Chave de acesso invalida em " + campo + ": esperados CFe e 44 digitos");
-        } else if (DigitoVerificadorChave(std::string_view(digitos).substr(0, 43)) !=
-                   digitos[43] - '0') {
-            Falha("Chave de acesso invalida em " + campo + ": digito verificador incorreto");
+        const std::string digits = value.starts_with("CFe") ? value.substr(3) : value;
+        if (digits.size() != 44 || !AllDigits(digits)) {
+            Fail("Chave de acesso invalida em " + field + ": esperados CFe e 44 digitos");
+        } else if (KeyCheckDigit(std::string_view(digits).substr(0, 43)) != digits[43] - '0') {
+            Fail("Chave de acesso invalida em " + field + ": digito verificador incorreto");
         }
-        return digitos;
+        return digits;
     }
 
   private:
-    void Ausente(const std::string& caminho) { Falha("Campo obrigatorio ausente: " + caminho); }
+    void missing(const std::string& path) { Fail("Campo obrigatorio ausente: " + path); }
 
-    std::string erro_;
+    std::string error_;
 };
 
 // ---- Groups --------------------------------------------------------------------
 
-std::string UfDoCodigo(std::string_view cUF) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 27> tabela{{
+// Schema limits of the texts the extract prints, in characters.
+constexpr size_t kNameLength = 60; // names, address parts, product code
+constexpr size_t kProductLength = 120;
+constexpr size_t kUnitLength = 6;
+constexpr size_t kStateRegistrationLength = 14;
+constexpr size_t kCityRegistrationLength = 15;
+constexpr size_t kStateLength = 2;
+constexpr size_t kNoteFieldLength = 20;
+constexpr size_t kNoteTextLength = 60;
+constexpr size_t kNotesLength = 5000;
+constexpr size_t kSignatureLength = 344;
+
+// A SAT in test mode takes this text in place of the software house's signature; no
+// production SAT accepts it. A cancellation carries no tpAmb, so this tells its
+// environment.
+constexpr std::string_view kTestSignAc = "SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT";
+
+std::string stateOfCode(std::string_view cUF) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kStates{{
         {"11", "RO"}, {"12", "AC"}, {"13", "AM"}, {"14", "RR"}, {"15", "PA"}, {"16", "AP"},
         {"17", "TO"}, {"21", "MA"}, {"22", "PI"}, {"23", "CE"}, {"24", "RN"}, {"25", "PB"},
         {"26", "PE"}, {"27", "AL"}, {"28", "SE"}, {"29", "BA"}, {"31", "MG"}, {"32", "ES"},
         {"33", "RJ"}, {"35", "SP"}, {"41", "PR"}, {"42", "SC"}, {"43", "RS"}, {"50", "MS"},
         {"51", "MT"}, {"52", "GO"}, {"53", "DF"},
     }};
-    for (const auto& [codigo, uf] : tabela) {
-        if (codigo == cUF) {
-            return std::string(uf);
+    for (const auto& [code, state] : kStates) {
+        if (code == cUF) {
+            return std::string(state);
         }
     }
     return {};
 }
 
-bool DataValida(std::string_view d) {
-    const int mes = std::stoi(std::string(d.substr(4, 2)));
-    const int dia = std::stoi(std::string(d.substr(6, 2)));
-    return mes >= 1 && mes <= 12 && dia >= 1 && dia <= 31;
+int twoDigits(std::string_view digits, size_t at) {
+    return (digits[at] - '0') * 10 + (digits[at + 1] - '0');
 }
 
-bool HoraValida(std::string_view h) {
-    return std::stoi(std::string(h.substr(0, 2))) < 24 &&
-           std::stoi(std::string(h.substr(2, 2))) < 60 &&
-           std::stoi(std::string(h.substr(4, 2))) < 60;
+bool validDate(std::string_view yyyymmdd) {
+    const int month = twoDigits(yyyymmdd, 4);
+    const int day = twoDigits(yyyymmdd, 6);
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-std::pair<std::string, std::string> LeDataHora(Leitor& leitor, pugi::xml_node pai,
-                                               const std::string& prefixo) {
-    std::string data = leitor.Digitos(pai, "dEmi", prefixo, 8);
-    std::string hora = leitor.Digitos(pai, "hEmi", prefixo, 6);
-    if (leitor.Falhou()) {
+bool validTime(std::string_view hhmmss) {
+    return twoDigits(hhmmss, 0) < 24 && twoDigits(hhmmss, 2) < 60 && twoDigits(hhmmss, 4) < 60;
+}
+
+std::pair<std::string, std::string> readDateTime(FieldReader& reader, pugi::xml_node parent,
+                                                 const std::string& prefix) {
+    std::string date = reader.Digits(parent, "dEmi", prefix, 8);
+    std::string time = reader.Digits(parent, "hEmi", prefix, 6);
+    if (reader.Failed()) {
         return {};
     }
-    if (!DataValida(data)) {
-        leitor.Falha("Campo " + Caminho(prefixo, "dEmi") + " invalido: data AAAAMMDD inexistente");
+    if (!validDate(date)) {
+        reader.Fail("Campo " + fieldPath(prefix, "dEmi") + " invalido: data AAAAMMDD inexistente");
     }
-    if (!HoraValida(hora)) {
-        leitor.Falha("Campo " + Caminho(prefixo, "hEmi") + " invalido: hora HHMMSS inexistente");
+    if (!validTime(time)) {
+        reader.Fail("Campo " + fieldPath(prefix, "hEmi") + " invalido: hora HHMMSS inexistente");
     }
-    return {data, hora};
+    return {date, time};
 }
 
-bool Base64(std::string_view texto) {
-    return std::all_of(texto.begin(), texto.end(), [](char c) {
+bool isBase64(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=';
     });
 }
 
-void LeIdentificacao(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
-    const pugi::xml_node ide = leitor.Grupo(infCFe, "ide", "ide");
-    const std::string cUF = leitor.Digitos(ide, "cUF", "ide", 2);
-    doc.emitente.endereco.uf = UfDoCodigo(cUF);
-    if (!cUF.empty() && doc.emitente.endereco.uf.empty()) {
-        leitor.Falha("Campo ide/cUF invalido: codigo de UF desconhecido");
-    }
-    doc.serieSat = leitor.Digitos(ide, "nserieSAT", "ide", 9);
-    doc.numeroCfe = leitor.Digitos(ide, "nCFe", "ide", 6);
-    std::tie(doc.data, doc.hora) = LeDataHora(leitor, ide, "ide");
-    const Presenca ambiente = doc.cancelamento ? Presenca::Opcional : Presenca::Obrigatorio;
-    const std::string tpAmb = leitor.Texto(ide, "tpAmb", "ide", ambiente);
+// tpAmb decides for a sale; a cancellation has none and is told by its signAC.
+bool readTestEnvironment(FieldReader& reader, pugi::xml_node ide, bool cancellation) {
+    const Presence environment = cancellation ? Presence::Optional : Presence::Required;
+    const std::string tpAmb = reader.Field(ide, "tpAmb", "ide", environment);
     if (!tpAmb.empty() && tpAmb != "1" && tpAmb != "2") {
-        leitor.Falha("Campo ide/tpAmb invalido: esperado 1 (producao) ou 2 (teste)");
+        reader.Fail("Campo ide/tpAmb invalido: esperado 1 (producao) ou 2 (teste)");
     }
-    doc.ambienteTeste = tpAmb == "2";
-    doc.assinaturaQrCode = leitor.Texto(ide, "assinaturaQRCODE", "ide");
-    if (!doc.assinaturaQrCode.empty() &&
-        (doc.assinaturaQrCode.size() != 344 || !Base64(doc.assinaturaQrCode))) {
-        leitor.Falha("Campo ide/assinaturaQRCODE invalido: esperados 344 caracteres Base64");
+    const std::string signAc =
+        reader.Text(ide, "signAC", "ide", kSignatureLength, Presence::Optional);
+    return tpAmb == "2" || (tpAmb.empty() && signAc == kTestSignAc);
+}
+
+void readIdentification(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+    const pugi::xml_node ide = reader.Group(infCFe, "ide", "ide");
+    const std::string cUF = reader.Digits(ide, "cUF", "ide", 2);
+    doc.issuer.address.state = stateOfCode(cUF);
+    if (!cUF.empty() && doc.issuer.address.state.empty()) {
+        reader.Fail("Campo ide/cUF invalido: codigo de UF desconhecido");
+    }
+    doc.satSerial = reader.Digits(ide, "nserieSAT", "ide", 9);
+    doc.number = reader.Digits(ide, "nCFe", "ide", 6);
+    std::tie(doc.date, doc.time) = readDateTime(reader, ide, "ide");
+    doc.testEnvironment = readTestEnvironment(reader, ide, doc.cancellation);
+    doc.qrSignature = reader.Field(ide, "assinaturaQRCODE", "ide", Presence::Required);
+    if (!doc.qrSignature.empty() &&
+        (doc.qrSignature.size() != kSignatureLength || !isBase64(doc.qrSignature))) {
+        reader.Fail("Campo ide/assinaturaQRCODE invalido: esperados 344 caracteres Base64");
     }
 }
 
-void LeEmitente(Leitor& leitor, pugi::xml_node infCFe, Emitente& emitente) {
-    const pugi::xml_node emit = leitor.Grupo(infCFe, "emit", "emit");
-    emitente.cnpj = leitor.Digitos(emit, "CNPJ", "emit", 14);
-    emitente.nome = leitor.Texto(emit, "xNome", "emit");
-    emitente.fantasia = leitor.Texto(emit, "xFant", "emit", Presenca::Opcional);
-    const std::string prefixo = "emit/enderEmit";
-    const pugi::xml_node ender = leitor.Grupo(emit, "enderEmit", prefixo);
-    Endereco& endereco = emitente.endereco;
-    endereco.logradouro = leitor.Texto(ender, "xLgr", prefixo);
-    endereco.numero = leitor.Texto(ender, "nro", prefixo, Presenca::Opcional);
-    endereco.complemento = leitor.Texto(ender, "xCpl", prefixo, Presenca::Opcional);
-    endereco.bairro = leitor.Texto(ender, "xBairro", prefixo);
-    endereco.municipio = leitor.Texto(ender, "xMun", prefixo);
-    endereco.cep = leitor.Digitos(ender, "CEP", prefixo, 8);
-    emitente.ie = leitor.Texto(emit, "IE", "emit");
-    emitente.im = leitor.Texto(emit, "IM", "emit", Presenca::Opcional);
+// enderEmit and entrega share the street-to-city part.
+void readStreetAddress(FieldReader& reader, pugi::xml_node group, const std::string& prefix,
+                       Presence number, Address& address) {
+    address.street = reader.Text(group, "xLgr", prefix, kNameLength);
+    address.number = reader.Text(group, "nro", prefix, kNameLength, number);
+    address.complement = reader.Text(group, "xCpl", prefix, kNameLength, Presence::Optional);
+    address.district = reader.Text(group, "xBairro", prefix, kNameLength);
+    address.city = reader.Text(group, "xMun", prefix, kNameLength);
 }
 
-void LeConsumidor(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
+void readIssuer(FieldReader& reader, pugi::xml_node infCFe, Issuer& issuer) {
+    const pugi::xml_node emit = reader.Group(infCFe, "emit", "emit");
+    issuer.cnpj = reader.Digits(emit, "CNPJ", "emit", 14);
+    issuer.name = reader.Text(emit, "xNome", "emit", kNameLength);
+    issuer.tradeName = reader.Text(emit, "xFant", "emit", kNameLength, Presence::Optional);
+    const std::string prefix = "emit/enderEmit";
+    const pugi::xml_node address = reader.Group(emit, "enderEmit", prefix);
+    readStreetAddress(reader, address, prefix, Presence::Optional, issuer.address);
+    issuer.address.postalCode = reader.Digits(address, "CEP", prefix, 8);
+    issuer.stateRegistration = reader.Text(emit, "IE", "emit", kStateRegistrationLength);
+    issuer.cityRegistration =
+        reader.Text(emit, "IM", "emit", kCityRegistrationLength, Presence::Optional);
+}
+
+void readConsumer(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node dest = infCFe.child("dest");
-    doc.consumidorCpf = leitor.Digitos(dest, "CPF", "dest", 11, Presenca::Opcional);
-    doc.consumidorCnpj = leitor.Digitos(dest, "CNPJ", "dest", 14, Presenca::Opcional);
-    doc.consumidorNome = leitor.Texto(dest, "xNome", "dest", Presenca::Opcional);
+    doc.consumerCpf = reader.Digits(dest, "CPF", "dest", 11, Presence::Optional);
+    doc.consumerCnpj = reader.Digits(dest, "CNPJ", "dest", 14, Presence::Optional);
+    doc.consumerName = reader.Text(dest, "xNome", "dest", kNameLength, Presence::Optional);
 }
 
-void LeEntrega(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
+void readDelivery(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node entrega = infCFe.child("entrega");
     if (!entrega) {
         return;
     }
-    Endereco endereco;
-    endereco.logradouro = leitor.Texto(entrega, "xLgr", "entrega");
-    endereco.numero = leitor.Texto(entrega, "nro", "entrega");
-    endereco.complemento = leitor.Texto(entrega, "xCpl", "entrega", Presenca::Opcional);
-    endereco.bairro = leitor.Texto(entrega, "xBairro", "entrega");
-    endereco.municipio = leitor.Texto(entrega, "xMun", "entrega");
-    endereco.uf = leitor.Texto(entrega, "UF", "entrega");
-    doc.entrega = endereco;
+    Address address;
+    readStreetAddress(reader, entrega, "entrega", Presence::Required, address);
+    address.state = reader.Text(entrega, "UF", "entrega", kStateLength);
+    doc.delivery = address;
 }
 
-Item LeItem(Leitor& leitor, pugi::xml_node det, size_t posicao) {
-    const std::string prefixo = "det[" + std::to_string(posicao) + "]";
-    Item item;
-    const std::string numero(Apara(det.attribute("nItem").value()));
-    if (!AllDigits(numero) || numero.size() > 3 || std::stoi(numero) < 1 ||
-        std::stoi(numero) > static_cast<int>(maximoItens)) {
-        leitor.Falha("Campo " + prefixo + "/@nItem invalido: esperado numero de 1 a 500");
-    } else {
-        item.numero = std::stoi(numero);
+int readItemNumber(FieldReader& reader, pugi::xml_node det, const std::string& prefix) {
+    const std::string text(trim(det.attribute("nItem").value()));
+    const int number = AllDigits(text) && text.size() <= 3 ? std::stoi(text) : 0;
+    if (number < 1 || number > static_cast<int>(kMaxItems)) {
+        reader.Fail("Campo " + prefix + "/@nItem invalido: esperado numero de 1 a 500");
     }
-    const std::string produto = prefixo + "/prod";
-    const pugi::xml_node prod = leitor.Grupo(det, "prod", produto);
-    item.codigo = leitor.Texto(prod, "cProd", produto);
-    item.descricao = leitor.Texto(prod, "xProd", produto);
-    item.unidade = leitor.Texto(prod, "uCom", produto);
-    item.quantidade = leitor.Valor(prod, "qCom", produto, Presenca::Obrigatorio, 4, 4);
-    item.valorUnitario = leitor.Valor(prod, "vUnCom", produto, Presenca::Obrigatorio, 2, 3);
-    item.valorProduto = leitor.Valor(prod, "vProd", produto, Presenca::Obrigatorio);
-    item.desconto = leitor.Valor(prod, "vDesc", produto, Presenca::Opcional);
-    item.acrescimo = leitor.Valor(prod, "vOutro", produto, Presenca::Opcional);
-    item.rateioDesconto = leitor.Valor(prod, "vRatDesc", produto, Presenca::Opcional);
-    item.rateioAcrescimo = leitor.Valor(prod, "vRatAcr", produto, Presenca::Opcional);
-    const std::string impostos = prefixo + "/imposto";
+    return number;
+}
+
+Item readItem(FieldReader& reader, pugi::xml_node det, size_t position) {
+    const std::string prefix = "det[" + std::to_string(position) + "]";
+    Item item;
+    item.number = readItemNumber(reader, det, prefix);
+    const std::string product = prefix + "/prod";
+    const pugi::xml_node prod = reader.Group(det, "prod", product);
+    item.code = reader.Text(prod, "cProd", product, kNameLength);
+    item.description = reader.Text(prod, "xProd", product, kProductLength);
+    item.unit = reader.Text(prod, "uCom", product, kUnitLength);
+    item.quantity = reader.Amount(prod, "qCom", product, Presence::Required, 4, 4);
+    item.unitPrice = reader.Amount(prod, "vUnCom", product, Presence::Required, 2, 3);
+    item.amount = reader.Amount(prod, "vProd", product, Presence::Required);
+    item.discount = reader.Amount(prod, "vDesc", product, Presence::Optional);
+    item.increase = reader.Amount(prod, "vOutro", product, Presence::Optional);
+    item.subtotalDiscount = reader.Amount(prod, "vRatDesc", product, Presence::Optional);
+    item.subtotalIncrease = reader.Amount(prod, "vRatAcr", product, Presence::Optional);
+    const std::string taxes = prefix + "/imposto";
     const pugi::xml_node imposto = det.child("imposto");
-    item.tributos = leitor.Valor(imposto, "vItem12741", impostos, Presenca::Opcional);
+    item.approximateTaxes = reader.Amount(imposto, "vItem12741", taxes, Presence::Optional);
     const pugi::xml_node issqn = imposto.child("ISSQN");
-    item.deducaoIssqn = leitor.Valor(issqn, "vDeducISSQN", impostos + "/ISSQN", Presenca::Opcional);
-    item.baseIssqn = leitor.Valor(issqn, "vBC", impostos + "/ISSQN", Presenca::Opcional);
+    item.issqnDeduction = reader.Amount(issqn, "vDeducISSQN", taxes + "/ISSQN", Presence::Optional);
+    item.issqnBase = reader.Amount(issqn, "vBC", taxes + "/ISSQN", Presence::Optional);
     return item;
 }
 
-void LeItens(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
-    size_t quantidade = 0;
+void readItems(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+    size_t count = 0;
     for ([[maybe_unused]] pugi::xml_node det : infCFe.children("det")) {
-        if (++quantidade > maximoItens) {
-            leitor.Falha("CF-e com mais de 500 itens (det): recusado");
+        if (++count > kMaxItems) {
+            reader.Fail("CF-e com mais de 500 itens (det): recusado");
             return;
         }
     }
-    if (quantidade == 0) {
-        leitor.Falha("Campo obrigatorio ausente: det (o CF-e nao tem itens)");
+    if (count == 0) {
+        reader.Fail("Campo obrigatorio ausente: det (o CF-e nao tem itens)");
         return;
     }
-    doc.itens.reserve(quantidade);
+    doc.items.reserve(count);
     for (pugi::xml_node det : infCFe.children("det")) {
-        doc.itens.push_back(LeItem(leitor, det, doc.itens.size() + 1));
-        if (leitor.Falhou()) {
+        doc.items.push_back(readItem(reader, det, doc.items.size() + 1));
+        if (reader.Failed()) {
             return;
         }
     }
 }
 
-void LeTotal(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
-    const pugi::xml_node total = leitor.Grupo(infCFe, "total", "total");
-    std::tie(doc.total, doc.totalTexto) =
-        leitor.ValorComTexto(total, "vCFe", "total", Presenca::Obrigatorio);
-    if (doc.cancelamento) {
+void readTotal(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+    const pugi::xml_node total = reader.Group(infCFe, "total", "total");
+    std::tie(doc.total, doc.totalText) =
+        reader.AmountWithText(total, "vCFe", "total", Presence::Required);
+    if (doc.cancellation) {
         return;
     }
-    const pugi::xml_node descAcr = total.child("DescAcrEntr");
-    doc.descontoSubtotal =
-        leitor.Valor(descAcr, "vDescSubtot", "total/DescAcrEntr", Presenca::Opcional);
-    doc.acrescimoSubtotal =
-        leitor.Valor(descAcr, "vAcresSubtot", "total/DescAcrEntr", Presenca::Opcional);
+    const pugi::xml_node adjustments = total.child("DescAcrEntr");
+    const std::string prefix = "total/DescAcrEntr";
+    doc.subtotalDiscount = reader.Amount(adjustments, "vDescSubtot", prefix, Presence::Optional);
+    doc.subtotalIncrease = reader.Amount(adjustments, "vAcresSubtot", prefix, Presence::Optional);
     if (total.child("vCFeLei12741")) {
-        doc.tributosTotal = leitor.Valor(total, "vCFeLei12741", "total", Presenca::Obrigatorio);
+        doc.approximateTaxes = reader.Amount(total, "vCFeLei12741", "total", Presence::Required);
     }
 }
 
-void LePagamentos(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
-    const pugi::xml_node pgto = leitor.Grupo(infCFe, "pgto", "pgto");
+void readPayments(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+    const pugi::xml_node pgto = reader.Group(infCFe, "pgto", "pgto");
     for (pugi::xml_node mp : pgto.children("MP")) {
-        const std::string prefixo = "pgto/MP[" + std::to_string(doc.pagamentos.size() + 1) + "]";
-        Pagamento pagamento;
-        pagamento.codigo = leitor.Digitos(mp, "cMP", prefixo, 2);
-        pagamento.valor = leitor.Valor(mp, "vMP", prefixo, Presenca::Obrigatorio);
-        doc.pagamentos.push_back(pagamento);
+        const std::string prefix = "pgto/MP[" + std::to_string(doc.payments.size() + 1) + "]";
+        Payment payment;
+        payment.code = reader.Digits(mp, "cMP", prefix, 2);
+        payment.amount = reader.Amount(mp, "vMP", prefix, Presence::Required);
+        doc.payments.push_back(payment);
     }
-    if (pgto && doc.pagamentos.empty()) {
-        leitor.Falha("Campo obrigatorio ausente: pgto/MP");
+    if (pgto && doc.payments.empty()) {
+        reader.Fail("Campo obrigatorio ausente: pgto/MP");
     }
-    doc.troco = leitor.Valor(pgto, "vTroco", "pgto", Presenca::Opcional);
+    doc.change = reader.Amount(pgto, "vTroco", "pgto", Presence::Optional);
 }
 
-void LeObservacoesFisco(pugi::xml_node pai, SatDocument& doc) {
-    for (pugi::xml_node obs : pai.children("obsFisco")) {
-        doc.observacoesFisco.push_back({Limpa(Apara(obs.attribute("xCampo").value()), false),
-                                        Limpa(Apara(TextoDoElemento(obs.child("xTexto"))), false)});
+void readTaxAuthorityNotes(FieldReader& reader, pugi::xml_node parent, const std::string& prefix,
+                           SatDocument& doc) {
+    for (pugi::xml_node obs : parent.children("obsFisco")) {
+        const std::string path =
+            prefix + "obsFisco[" + std::to_string(doc.taxAuthorityNotes.size() + 1) + "]";
+        std::string field = cleanText(trim(obs.attribute("xCampo").value()), false);
+        TaxAuthorityNote note;
+        note.field = reader.Limited(std::move(field), path + "/@xCampo", kNoteFieldLength);
+        note.text = reader.Text(obs, "xTexto", path, kNoteTextLength, Presence::Optional);
+        doc.taxAuthorityNotes.push_back(std::move(note));
     }
 }
 
-void LeInformacoesAdicionais(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
+void readAdditionalInformation(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node infAdic = infCFe.child("infAdic");
-    doc.observacoes = Limpa(Apara(TextoDoElemento(infAdic.child("infCpl"))), true);
     // The only free text that keeps its line breaks: without its limit, a file of line
     // breaks would become a receipt of millions of blank lines.
-    if (Largura(doc.observacoes) > maximoObservacoes) {
-        leitor.Falha("Campo infAdic/infCpl invalido: mais de 5000 caracteres");
-    }
+    doc.notes = reader.Limited(cleanText(trim(elementText(infAdic.child("infCpl"))), true),
+                               "infAdic/infCpl", kNotesLength);
     // Up to layout 0.07 the notes sit in infAdic; from 0.08 directly under infCFe.
-    LeObservacoesFisco(infAdic, doc);
-    LeObservacoesFisco(infCFe, doc);
+    readTaxAuthorityNotes(reader, infAdic, "infAdic/", doc);
+    readTaxAuthorityNotes(reader, infCFe, "", doc);
 }
 
-void LeVenda(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
-    doc.chave = leitor.Chave(infCFe, "Id");
-    LeIdentificacao(leitor, infCFe, doc);
-    LeEmitente(leitor, infCFe, doc.emitente);
-    LeConsumidor(leitor, infCFe, doc);
-    LeEntrega(leitor, infCFe, doc);
-    LeItens(leitor, infCFe, doc);
-    LeTotal(leitor, infCFe, doc);
-    LePagamentos(leitor, infCFe, doc);
-    LeInformacoesAdicionais(leitor, infCFe, doc);
+void readSale(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+    doc.key = reader.Key(infCFe, "Id");
+    readIdentification(reader, infCFe, doc);
+    readIssuer(reader, infCFe, doc.issuer);
+    readConsumer(reader, infCFe, doc);
+    readDelivery(reader, infCFe, doc);
+    readItems(reader, infCFe, doc);
+    readTotal(reader, infCFe, doc);
+    readPayments(reader, infCFe, doc);
+    readAdditionalInformation(reader, infCFe, doc);
 }
 
-void LeCancelamento(Leitor& leitor, pugi::xml_node infCFe, SatDocument& doc) {
-    doc.chave = leitor.Chave(infCFe, "Id");
-    doc.chaveCancelada = leitor.Chave(infCFe, "chCanc");
-    std::tie(doc.dataVenda, doc.horaVenda) = LeDataHora(leitor, infCFe, "infCFe");
-    LeIdentificacao(leitor, infCFe, doc);
-    LeEmitente(leitor, infCFe, doc.emitente);
-    LeConsumidor(leitor, infCFe, doc);
-    LeTotal(leitor, infCFe, doc);
+void readCancellation(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+    doc.key = reader.Key(infCFe, "Id");
+    doc.cancelledKey = reader.Key(infCFe, "chCanc");
+    std::tie(doc.saleDate, doc.saleTime) = readDateTime(reader, infCFe, "infCFe");
+    readIdentification(reader, infCFe, doc);
+    readIssuer(reader, infCFe, doc.issuer);
+    readConsumer(reader, infCFe, doc);
+    readTotal(reader, infCFe, doc);
 }
 
-bool TemDoctype(const pugi::xml_document& xml) {
-    for (pugi::xml_node no : xml.children()) {
-        if (no.type() == pugi::node_doctype) {
-            return true;
-        }
-    }
-    return false;
+bool hasDoctype(const pugi::xml_document& xml) {
+    return std::ranges::any_of(
+        xml.children(), [](pugi::xml_node node) { return node.type() == pugi::node_doctype; });
 }
 
-Leitura Erro(std::string mensagem) {
-    return {std::nullopt, std::move(mensagem)};
-}
-
-std::string TamanhoExcedido() {
-    return "Arquivo XML grande demais: limite de " +
-           std::to_string(tamanhoMaximoArquivo / (1024 * 1024)) + " MB";
+Failure tooLarge() {
+    return Refused("Arquivo XML grande demais: limite de " +
+                   std::to_string(kMaxFileSize / (1024 * 1024)) + " MB");
 }
 
 // ---- The file ------------------------------------------------------------------
 
-struct Arquivo {
-    std::string conteudo;
-    std::string erro;
-};
-
-std::string ErroAoAbrir(int codigo) {
-    switch (codigo) {
+Failure cannotOpen(int error) {
+    switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return "Arquivo XML nao encontrado";
+        return Refused("Arquivo XML nao encontrado");
     case EACCES:
     case EPERM:
-        return "Sem permissao para ler o arquivo XML";
+        return Refused("Sem permissao para ler o arquivo XML");
     default:
-        return std::string("Nao foi possivel abrir o arquivo XML: ") + std::strerror(codigo);
+        return Refused("Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
     }
 }
 
-// The size is taken from the open file before reading, and the read stops at the cap
-// even when the file grows meanwhile: a huge file never reaches memory.
-Arquivo LeArquivo(const std::string& caminho) {
-    if (caminho.empty()) {
-        return {{}, "Caminho do arquivo XML vazio"};
-    }
-    // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    const UniqueFd arquivo(::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (arquivo.Get() < 0) {
-        return {{}, ErroAoAbrir(errno)};
-    }
-    struct stat info {};
-    if (::fstat(arquivo.Get(), &info) != 0) {
-        return {{}, ErroAoAbrir(errno)};
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return {{}, "O caminho indicado e uma pasta, nao um arquivo XML"};
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return {{}, "O caminho indicado nao e um arquivo comum"};
-    }
-    if (static_cast<uint64_t>(info.st_size) > tamanhoMaximoArquivo) {
-        return {{}, TamanhoExcedido()};
-    }
-    std::string conteudo;
-    conteudo.reserve(static_cast<size_t>(info.st_size) + 1);
-    std::array<char, 65536> bloco;
-    while (conteudo.size() <= tamanhoMaximoArquivo) {
-        const size_t pedido = std::min(bloco.size(), tamanhoMaximoArquivo + 1 - conteudo.size());
-        const ssize_t n = ::read(arquivo.Get(), bloco.data(), pedido);
+Result<std::string> readCapped(int fd, size_t sizeHint) {
+    std::string contents;
+    contents.reserve(sizeHint + 1);
+    std::array<char, 65536> block;
+    while (contents.size() <= kMaxFileSize) {
+        const size_t wanted = std::min(block.size(), kMaxFileSize + 1 - contents.size());
+        const ssize_t n = ::read(fd, block.data(), wanted);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
-            return {{}, std::string("Erro ao ler o arquivo XML: ") + std::strerror(errno)};
+            return Refused("Erro ao ler o arquivo XML: " + SystemReason(errno));
         }
         if (n == 0) {
             break;
         }
-        conteudo.append(bloco.data(), static_cast<size_t>(n));
+        contents.append(block.data(), static_cast<size_t>(n));
     }
-    return {std::move(conteudo), {}};
+    return contents;
+}
+
+// The size is taken from the open file before reading, and the read stops at the cap
+// even when the file grows meanwhile: a huge file never reaches memory.
+Result<std::string> readFile(const std::string& path) {
+    if (path.empty()) {
+        return Refused("Caminho do arquivo XML vazio");
+    }
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.Valid()) {
+        return cannotOpen(errno);
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        return cannotOpen(errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return Refused("O caminho indicado e uma pasta, nao um arquivo XML");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Refused("O caminho indicado nao e um arquivo comum");
+    }
+    if (static_cast<uint64_t>(info.st_size) > kMaxFileSize) {
+        return tooLarge();
+    }
+    return readCapped(file.Get(), static_cast<size_t>(info.st_size));
+}
+
+Result<pugi::xml_node> documentElement(pugi::xml_document& xml, std::string& contents) {
+    // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
+    // entities nor expands declared ones.
+    const pugi::xml_parse_result parsed = xml.load_buffer_inplace(
+        contents.data(), contents.size(),
+        pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
+    if (!parsed) {
+        return Refused(std::string("Arquivo nao e um XML valido: ") + parsed.description() +
+                       " (posicao " + std::to_string(parsed.offset) + ")");
+    }
+    if (hasDoctype(xml)) {
+        return Refused("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
+    }
+    const pugi::xml_node root = xml.document_element();
+    if (std::string_view(root.name()) != "CFe" && std::string_view(root.name()) != "CFeCanc") {
+        return Refused("XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
+    }
+    return root;
 }
 
 // Parses in place: the file's own buffer becomes the tree's text, with no second copy.
-Leitura Interpreta(std::string& conteudo) {
-    if (conteudo.size() > tamanhoMaximoArquivo) {
-        return Erro(TamanhoExcedido());
+Result<SatDocument> parseInPlace(std::string& contents) {
+    if (contents.size() > kMaxFileSize) {
+        return tooLarge();
     }
-    if (Apara(conteudo).empty()) {
-        return Erro("Arquivo XML vazio");
+    if (trim(contents).empty()) {
+        return Refused("Arquivo XML vazio");
     }
     pugi::xml_document xml;
-    // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
-    // entities nor expands declared ones.
-    const pugi::xml_parse_result lido = xml.load_buffer_inplace(
-        conteudo.data(), conteudo.size(),
-        pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
-    if (!lido) {
-        return Erro(std::string("Arquivo nao e um XML valido: ") + lido.description() +
-                    " (posicao " + std::to_string(lido.offset) + ")");
-    }
-    if (TemDoctype(xml)) {
-        return Erro("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
-    }
-    const pugi::xml_node raiz = xml.document_element();
-    const std::string nomeRaiz = raiz.name();
-    if (nomeRaiz != "CFe" && nomeRaiz != "CFeCanc") {
-        return Erro("XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
+    const Result<pugi::xml_node> root = documentElement(xml, contents);
+    if (!root) {
+        return root.Error();
     }
     SatDocument doc;
-    doc.cancelamento = nomeRaiz == "CFeCanc";
-    Leitor leitor;
-    const pugi::xml_node infCFe = leitor.Grupo(raiz, "infCFe", "infCFe");
+    doc.cancellation = std::string_view(root->name()) == "CFeCanc";
+    FieldReader reader;
+    const pugi::xml_node infCFe = reader.Group(root.Value(), "infCFe", "infCFe");
     if (infCFe) {
-        doc.cancelamento ? LeCancelamento(leitor, infCFe, doc) : LeVenda(leitor, infCFe, doc);
+        doc.cancellation ? readCancellation(reader, infCFe, doc) : readSale(reader, infCFe, doc);
     }
-    if (leitor.Falhou()) {
-        return Erro(leitor.Erro());
+    if (reader.Failed()) {
+        return Refused(reader.Error());
     }
-    return {std::move(doc), {}};
+    return doc;
 }
 
 } // namespace
 
-Leitura LeDocumentoSatDeTexto(std::string_view conteudo) {
-    if (conteudo.size() > tamanhoMaximoArquivo) {
-        return Erro(TamanhoExcedido());
+Result<SatDocument> ParseSatDocument(std::string_view contents) {
+    if (contents.size() > kMaxFileSize) {
+        return tooLarge();
     }
-    std::string copia(conteudo);
-    return Interpreta(copia);
+    std::string copy(contents);
+    return parseInPlace(copy);
 }
 
-Leitura LeDocumentoSat(const std::string& caminho) {
-    Arquivo arquivo = LeArquivo(caminho);
-    if (!arquivo.erro.empty()) {
-        return Erro(arquivo.erro);
+Result<SatDocument> ReadSatDocument(const std::string& path) {
+    Result<std::string> file = readFile(path);
+    if (!file) {
+        return file.Error();
     }
-    return Interpreta(arquivo.conteudo);
+    return parseInPlace(file.Value());
 }
 
 } // namespace vaskor::sat

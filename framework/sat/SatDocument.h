@@ -3,6 +3,7 @@
 // cancellation (CFeCanc), read from the XML file and checked field by field.
 // Every text is valid UTF-8 without control characters (infCpl keeps its line breaks).
 
+#include "Result.h"
 #include "SatFormat.h"
 
 #include <optional>
@@ -11,68 +12,66 @@
 
 namespace vaskor::sat {
 
-struct Endereco {
-    std::string logradouro, numero, complemento, bairro, municipio, uf, cep;
+struct Address {
+    std::string street, number, complement, district, city, state, postalCode;
 };
 
-struct Emitente {
-    std::string cnpj, nome, fantasia, ie, im;
-    Endereco endereco; // uf from cUF
+struct Issuer {
+    std::string cnpj, name, tradeName, stateRegistration, cityRegistration; // IE, IM
+    Address address;                                                        // state from cUF
 };
 
 struct Item {
-    int numero = 0;
-    std::string codigo, descricao, unidade;
-    Decimal quantidade, valorUnitario, valorProduto;
+    int number = 0;
+    std::string code, description, unit;
+    Decimal quantity, unitPrice, amount; // qCom, vUnCom, vProd
     // Optional amounts are zero when absent.
-    Decimal desconto, acrescimo, rateioDesconto, rateioAcrescimo, tributos;
-    Decimal deducaoIssqn, baseIssqn;
+    Decimal discount, increase;                 // vDesc, vOutro
+    Decimal subtotalDiscount, subtotalIncrease; // vRatDesc, vRatAcr: shares of the subtotal's
+    Decimal approximateTaxes;                   // vItem12741
+    Decimal issqnDeduction, issqnBase;          // vDeducISSQN, vBC
 };
 
-struct Pagamento {
-    std::string codigo; // cMP
-    Decimal valor;
+struct Payment {
+    std::string code; // cMP
+    Decimal amount;
 };
 
-struct ObservacaoFisco {
-    std::string campo, texto;
+struct TaxAuthorityNote { // obsFisco
+    std::string field, text;
 };
 
 struct SatDocument {
-    bool cancelamento = false;
-    std::string chave;                // the document's own 44 digits
-    std::string chaveCancelada;       // CFeCanc: the sale it cancels
-    std::string dataVenda, horaVenda; // CFeCanc: the cancelled sale's dEmi/hEmi
-    bool ambienteTeste = false;
-    std::string serieSat, numeroCfe, data, hora, assinaturaQrCode;
-    Emitente emitente;
-    std::string consumidorCpf, consumidorCnpj, consumidorNome;
-    std::optional<Endereco> entrega;
-    std::vector<Item> itens;
-    std::string totalTexto; // vCFe as written, for the QR Code
-    Decimal total, descontoSubtotal, acrescimoSubtotal;
-    std::optional<Decimal> tributosTotal; // vCFeLei12741
-    std::vector<Pagamento> pagamentos;
-    Decimal troco;
-    std::string observacoes; // infCpl, lines separated by '\n'
-    std::vector<ObservacaoFisco> observacoesFisco;
+    bool cancellation = false;
+    std::string key;                // the document's own 44 digits
+    std::string cancelledKey;       // CFeCanc: the sale it cancels
+    std::string saleDate, saleTime; // CFeCanc: the cancelled sale's dEmi/hEmi
+    bool testEnvironment = false;
+    std::string satSerial, number, date, time, qrSignature;
+    Issuer issuer;
+    std::string consumerCpf, consumerCnpj, consumerName;
+    std::optional<Address> delivery;
+    std::vector<Item> items;
+    std::string totalText; // vCFe as written, for the QR Code
+    Decimal total, subtotalDiscount, subtotalIncrease;
+    std::optional<Decimal> approximateTaxes; // vCFeLei12741
+    std::vector<Payment> payments;
+    Decimal change;    // vTroco
+    std::string notes; // infCpl, lines separated by '\n'
+    std::vector<TaxAuthorityNote> taxAuthorityNotes;
 
-    std::string ConsumidorDocumento() const {
-        return consumidorCpf.empty() ? consumidorCnpj : consumidorCpf;
+    std::string ConsumerDocument() const {
+        return consumerCpf.empty() ? consumerCnpj : consumerCpf;
     }
 };
 
-struct Leitura {
-    std::optional<SatDocument> documento;
-    std::string erro; // reply text when documento is empty
-};
+constexpr size_t kMaxFileSize = 4 * 1024 * 1024;
+constexpr size_t kMaxItems = 500;
 
-constexpr size_t tamanhoMaximoArquivo = 4 * 1024 * 1024;
-constexpr size_t maximoItens = 500;
-
-// Reads and checks the file. The size is checked before anything is read, DTDs are refused.
-Leitura LeDocumentoSat(const std::string& caminho);
+// Reads and checks the file. The size is checked before anything is read, DTDs are
+// refused. A document that cannot be used is Refused with the reason.
+Result<SatDocument> ReadSatDocument(const std::string& path);
 // The same checks on a document already in memory (size included).
-Leitura LeDocumentoSatDeTexto(std::string_view conteudo);
+Result<SatDocument> ParseSatDocument(std::string_view contents);
 
 } // namespace vaskor::sat

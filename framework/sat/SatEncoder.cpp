@@ -1,5 +1,6 @@
 #include "SatEncoder.h"
 
+#include "Barcodes.h"
 #include "CodeTables.h"
 #include "EscPos.h"
 
@@ -9,11 +10,10 @@ namespace vaskor::sat {
 
 namespace {
 
-constexpr CodeTable tabelaDoExtrato = CodeTable::PC850; // holds every Portuguese letter
-constexpr uint8_t code128 = 73;
+constexpr CodeTable kExtractTable = CodeTable::PC850; // holds every Portuguese letter
 
-int CorrecaoQr(char nivel) {
-    switch (nivel) {
+int qrErrorCorrection(char level) {
+    switch (level) {
     case 'L':
         return 48;
     case 'Q':
@@ -26,84 +26,88 @@ int CorrecaoQr(char nivel) {
 }
 
 // Tracks the printer's modes so that each command is sent only when a mode changes.
-class Codificador {
+class Encoder {
   public:
-    Codificador() {
+    Encoder() {
         bytes_ =
-            escpos::Initialize() + escpos::CancelKanji() + escpos::SelectCodeTable(tabelaDoExtrato);
+            escpos::Initialize() + escpos::CancelKanji() + escpos::SelectCodeTable(kExtractTable);
     }
 
-    void operator()(const LinhaTexto& linha) {
+    void operator()(const TextLine& line) {
         // A blank line looks the same in any mode: it changes none.
-        if (!linha.texto.empty()) {
-            Justifica(linha.alinhamento == Alinhamento::Centro ? escpos::Justification::Center
-                                                               : escpos::Justification::Left);
-            Fonte(linha.fonte == sat::Fonte::B ? escpos::Font::B : escpos::Font::A);
-            Negrito(linha.negrito);
+        if (!line.text.empty()) {
+            justify(line.alignment == Alignment::Center ? escpos::Justification::Center
+                                                        : escpos::Justification::Left);
+            font(line.font == Font::B ? escpos::Font::B : escpos::Font::A);
+            bold(line.bold);
         }
-        bytes_ += TranscodeToTable(linha.texto, tabelaDoExtrato);
+        bytes_ += TranscodeToTable(line.text, kExtractTable);
         bytes_ += '\n';
     }
 
-    void operator()(const CodigoBarras& barras) {
-        Justifica(escpos::Justification::Center);
-        const escpos::BarcodeSetup ajuste{barras.altura, barras.larguraModulo, 0, 0};
-        if (!barrasConfiguradas_ || barrasConfiguradas_->height != ajuste.height ||
-            barrasConfiguradas_->moduleWidth != ajuste.moduleWidth) {
-            bytes_ += escpos::ConfigureBarcode(ajuste);
-            barrasConfiguradas_ = ajuste;
+    void operator()(const KeyBarcode& barcode) {
+        justify(escpos::Justification::Center);
+        const escpos::BarcodeSetup setup{barcode.height, barcode.moduleWidth, 0, 0};
+        if (!barcodeSetup_ || barcodeSetup_->height != setup.height ||
+            barcodeSetup_->moduleWidth != setup.moduleWidth) {
+            bytes_ += escpos::ConfigureBarcode(setup);
+            barcodeSetup_ = setup;
         }
-        bytes_ += escpos::Barcode(code128, escpos::Code128SetC(barras.digitos));
+        bytes_ += escpos::Barcode(static_cast<uint8_t>(Symbology::Code128),
+                                  escpos::Code128SetC(barcode.digits));
     }
 
-    void operator()(const CodigoQr& qr) {
-        Justifica(escpos::Justification::Center);
-        bytes_ += escpos::QrCode(qr.conteudo, qr.tamanhoModulo, CorrecaoQr(qr.nivelCorrecao));
+    void operator()(const QrSymbol& qr) {
+        justify(escpos::Justification::Center);
+        bytes_ += escpos::QrCode(qr.payload, qr.moduleSize, qrErrorCorrection(qr.errorCorrection));
     }
 
-    std::string Termina() {
+    // The reset after the cut leaves the printer as the next sender expects to find it:
+    // left-aligned, font A, no bold, its own code table and barcode setup.
+    std::string Finish() {
         bytes_ += escpos::FeedAndCut(escpos::CutKind::Full);
+        bytes_ += escpos::Initialize();
         return std::move(bytes_);
     }
 
   private:
-    void Justifica(escpos::Justification justificacao) {
-        if (justificacao != justificacao_) {
-            bytes_ += escpos::Justify(justificacao);
+    void justify(escpos::Justification justification) {
+        if (justification != justification_) {
+            bytes_ += escpos::Justify(justification);
         }
-        justificacao_ = justificacao;
+        justification_ = justification;
     }
 
-    void Fonte(escpos::Font fonte) {
-        if (fonte != fonte_) {
-            bytes_ += escpos::SelectFont(fonte);
+    void font(escpos::Font font) {
+        if (font != font_) {
+            bytes_ += escpos::SelectFont(font);
         }
-        fonte_ = fonte;
+        font_ = font;
     }
 
-    void Negrito(bool negrito) {
-        if (negrito != negrito_) {
-            bytes_ += escpos::Bold(negrito);
+    void bold(bool on) {
+        if (on != bold_) {
+            bytes_ += escpos::Bold(on);
         }
-        negrito_ = negrito;
+        bold_ = on;
     }
 
     std::string bytes_;
     // The state ESC @ leaves behind.
-    escpos::Justification justificacao_ = escpos::Justification::Left;
-    escpos::Font fonte_ = escpos::Font::A;
-    bool negrito_ = false;
-    std::optional<escpos::BarcodeSetup> barrasConfiguradas_;
+    escpos::Justification justification_ = escpos::Justification::Left;
+    escpos::Font font_ = escpos::Font::A;
+    bool bold_ = false;
+    std::optional<escpos::BarcodeSetup> barcodeSetup_;
 };
 
 } // namespace
 
-std::string CodificaEscPos(const Layout& layout) {
-    Codificador codificador;
-    for (const Elemento& elemento : layout.elementos) {
-        std::visit(codificador, elemento);
+std::string EncodeEscPos(const Layout& layout) {
+    Encoder encoder;
+    for (const Element& element : layout.elements) {
+        std::visit(encoder, element);
     }
-    return codificador.Termina();
+    return encoder.Finish();
 }
 
 } // namespace vaskor::sat

@@ -1,6 +1,7 @@
 #pragma once
 // The laid-out extract as the ESC/POS bytes of one whole receipt: printer reset, code
-// table, content, feed and cut. Modes are switched only when they change.
+// table, content, feed and cut, and a reset after the cut. Modes are switched only when
+// they change.
 
 #include "SatLayout.h"
 
@@ -8,6 +9,6 @@
 
 namespace vaskor::sat {
 
-std::string CodificaEscPos(const Layout& layout);
+std::string EncodeEscPos(const Layout& layout);
 
 } // namespace vaskor::sat

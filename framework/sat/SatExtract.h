@@ -2,19 +2,16 @@
 // The CF-e-SAT extract: reads the XML document, lays the extract out and turns it
 // into the ESC/POS bytes of one whole receipt, cut included.
 
+#include "Result.h"
+
 #include <string>
 
 namespace vaskor::sat {
 
-enum class Extrato { Completo, Resumido };
+enum class ExtractKind { Complete, Summary };
 
-struct Resultado {
-    bool ok = false;
-    std::string bytes;    // the whole receipt, when ok
-    std::string mensagem; // the reply text for the operator
-};
-
-// colunas: characters per line in font A (48, 42 or 32).
-Resultado MontaExtrato(const std::string& caminhoXml, Extrato tipo, int colunas);
+// The receipt's bytes, or Refused with the reply text for the operator when the file
+// cannot be used. columns: characters per line in font A (48, 42 or 32).
+Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind, int columns);
 
 } // namespace vaskor::sat

@@ -2,122 +2,126 @@
 
 #include "Digits.h"
 
-#include <algorithm>
-
 namespace vaskor::sat {
 
 namespace {
 
-constexpr size_t maxDigitosInteiros = 13;
+constexpr size_t kMaxIntegerDigits = 13;
 
-int64_t Potencia10(int expoente) {
-    int64_t resultado = 1;
-    for (int i = 0; i < expoente; ++i) {
-        resultado *= 10;
+int64_t powerOf10(int exponent) {
+    int64_t result = 1;
+    for (int i = 0; i < exponent; ++i) {
+        result *= 10;
     }
-    return resultado;
+    return result;
 }
 
-std::string AgrupaMilhares(std::string_view inteiros) {
-    std::string resultado;
-    for (size_t i = 0; i < inteiros.size(); ++i) {
-        if (i > 0 && (inteiros.size() - i) % 3 == 0) {
-            resultado += '.';
+std::string groupThousands(std::string_view integerDigits) {
+    std::string result;
+    for (size_t i = 0; i < integerDigits.size(); ++i) {
+        if (i > 0 && (integerDigits.size() - i) % 3 == 0) {
+            result += '.';
         }
-        resultado += inteiros[i];
+        result += integerDigits[i];
     }
-    return resultado;
+    return result;
 }
 
 // Splits a non-negative scaled value into its integer and decimal digit strings.
-std::pair<std::string, std::string> Partes(Decimal valor) {
-    const int64_t escala = Potencia10(valor.casas);
-    std::string decimais = std::to_string(valor.unidades % escala);
-    decimais.insert(0, static_cast<size_t>(valor.casas) - decimais.size(), '0');
-    return {std::to_string(valor.unidades / escala), decimais};
+std::pair<std::string, std::string> splitDigits(Decimal value) {
+    const int64_t scale = powerOf10(value.places);
+    std::string decimals = std::to_string(value.units % scale);
+    decimals.insert(0, static_cast<size_t>(value.places) - decimals.size(), '0');
+    return {std::to_string(value.units / scale), decimals};
 }
 
-std::string Mascara(std::string_view digitos, std::string_view mascara) {
-    std::string resultado;
-    size_t proximo = 0;
-    for (char c : mascara) {
-        resultado += (c == '#' && proximo < digitos.size()) ? digitos[proximo++] : c;
+std::string withDecimalComma(std::string_view integerDigits, std::string_view decimals) {
+    return groupThousands(integerDigits) + (decimals.empty() ? "" : "," + std::string(decimals));
+}
+
+std::string applyMask(std::string_view digits, std::string_view mask) {
+    std::string result;
+    size_t next = 0;
+    for (char c : mask) {
+        result += (c == '#' && next < digits.size()) ? digits[next++] : c;
     }
-    return resultado;
+    return result;
 }
 
 } // namespace
 
-std::optional<Decimal> LeDecimal(std::string_view texto, int minCasas, int maxCasas) {
-    const size_t ponto = texto.find('.');
-    if (ponto == std::string_view::npos) {
+std::optional<Decimal> ParseDecimal(std::string_view text, int minPlaces, int maxPlaces) {
+    const size_t point = text.find('.');
+    if (point == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view inteiros = texto.substr(0, ponto);
-    const std::string_view decimais = texto.substr(ponto + 1);
-    const int casas = static_cast<int>(decimais.size());
-    if (!AllDigits(inteiros) || inteiros.size() > maxDigitosInteiros || !AllDigits(decimais) ||
-        casas < minCasas || casas > maxCasas) {
+    const std::string_view integerDigits = text.substr(0, point);
+    const std::string_view decimals = text.substr(point + 1);
+    const int places = static_cast<int>(decimals.size());
+    if (!AllDigits(integerDigits) || integerDigits.size() > kMaxIntegerDigits ||
+        !AllDigits(decimals) || places < minPlaces || places > maxPlaces) {
         return std::nullopt;
     }
-    int64_t unidades = 0;
-    for (char c : std::string(inteiros) + std::string(decimais)) {
-        unidades = unidades * 10 + (c - '0');
+    int64_t units = 0;
+    for (std::string_view part : {integerDigits, decimals}) {
+        for (char c : part) {
+            units = units * 10 + (c - '0');
+        }
     }
-    return Decimal{unidades, casas};
+    return Decimal{units, places};
 }
 
-Decimal Soma(Decimal a, Decimal b) {
-    return {a.unidades + b.unidades, a.casas};
+Decimal Sum(Decimal a, Decimal b) {
+    return {a.units + b.units, a.places};
 }
 
-std::string FormataValor(Decimal valor) {
-    const auto [inteiros, decimais] = Partes(valor);
-    return AgrupaMilhares(inteiros) + (decimais.empty() ? "" : "," + decimais);
+std::string FormatAmount(Decimal amount) {
+    const auto [integerDigits, decimals] = splitDigits(amount);
+    return withDecimalComma(integerDigits, decimals);
 }
 
-std::string FormataQuantidade(Decimal quantidade) {
-    auto [inteiros, decimais] = Partes(quantidade);
-    decimais.erase(decimais.find_last_not_of('0') + 1);
-    return AgrupaMilhares(inteiros) + (decimais.empty() ? "" : "," + decimais);
+std::string FormatQuantity(Decimal quantity) {
+    auto [integerDigits, decimals] = splitDigits(quantity);
+    decimals.erase(decimals.find_last_not_of('0') + 1);
+    return withDecimalComma(integerDigits, decimals);
 }
 
-std::string FormataCpf(std::string_view digitos) {
-    return Mascara(digitos, "###.###.###-##");
+std::string FormatCpf(std::string_view digits) {
+    return applyMask(digits, "###.###.###-##");
 }
-std::string FormataCnpj(std::string_view digitos) {
-    return Mascara(digitos, "##.###.###/####-##");
+std::string FormatCnpj(std::string_view digits) {
+    return applyMask(digits, "##.###.###/####-##");
 }
-std::string FormataCep(std::string_view digitos) {
-    return Mascara(digitos, "#####-###");
+std::string FormatPostalCode(std::string_view digits) {
+    return applyMask(digits, "#####-###");
 }
-std::string FormataSerie(std::string_view digitos) {
-    return Mascara(digitos, "###.###.###");
-}
-
-std::string FormataDataHora(std::string_view data, std::string_view hora) {
-    const std::string dataHora = std::string(data.substr(6, 2)) + std::string(data.substr(4, 2)) +
-                                 std::string(data.substr(0, 4)) + std::string(hora);
-    return Mascara(dataHora, "##/##/#### - ##:##:##");
+std::string FormatSatSerial(std::string_view digits) {
+    return applyMask(digits, "###.###.###");
 }
 
-std::string ChaveEmGrupos(std::string_view chave) {
-    std::string resultado;
-    for (size_t i = 0; i < chave.size(); i += 4) {
-        resultado += (i > 0 ? " " : "") + std::string(chave.substr(i, 4));
+std::string FormatDateTime(std::string_view date, std::string_view time) {
+    const std::string digits = std::string(date.substr(6, 2)) + std::string(date.substr(4, 2)) +
+                               std::string(date.substr(0, 4)) + std::string(time);
+    return applyMask(digits, "##/##/#### - ##:##:##");
+}
+
+std::string KeyInGroups(std::string_view key) {
+    std::string result;
+    for (size_t i = 0; i < key.size(); i += 4) {
+        result += (i > 0 ? " " : "") + std::string(key.substr(i, 4));
     }
-    return resultado;
+    return result;
 }
 
-int DigitoVerificadorChave(std::string_view primeiros43) {
-    int soma = 0;
-    int peso = 2;
-    for (auto c = primeiros43.rbegin(); c != primeiros43.rend(); ++c) {
-        soma += (*c - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
+int KeyCheckDigit(std::string_view first43) {
+    int sum = 0;
+    int weight = 2;
+    for (auto c = first43.rbegin(); c != first43.rend(); ++c) {
+        sum += (*c - '0') * weight;
+        weight = weight == 9 ? 2 : weight + 1;
     }
-    const int digito = 11 - soma % 11;
-    return digito >= 10 ? 0 : digito;
+    const int digit = 11 - sum % 11;
+    return digit >= 10 ? 0 : digit;
 }
 
 } // namespace vaskor::sat

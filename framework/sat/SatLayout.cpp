@@ -11,16 +11,16 @@ namespace vaskor::sat {
 
 namespace {
 
-constexpr int pontosPorColuna = 12;
-constexpr int zonaSilenciosaQr = 8; // four modules on each side
-constexpr int maiorModuloQr = 4;    // about 37 mm for the usual payload
+constexpr int kDotsPerColumn = 12;
+constexpr int kQrQuietZone = 8;     // four modules on each side
+constexpr int kLargestQrModule = 4; // about 37 mm for the usual payload
 
-const char* const mensagemAplicativo =
+constexpr const char* kAppMessage =
     "Consulte o QR Code pelo aplicativo \"De olho na nota\", disponível na AppStore (Apple) e "
     "PlayStore (Android)";
 
-std::string DescricaoPagamento(const std::string& codigo) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> tabela{{
+std::string paymentDescription(const std::string& code) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kMethods{{
         {"01", "Dinheiro"},
         {"02", "Cheque"},
         {"03", "Cartão de Crédito"},
@@ -38,393 +38,426 @@ std::string DescricaoPagamento(const std::string& codigo) {
         {"90", "Sem Pagamento"},
         {"99", "Outros"},
     }};
-    for (const auto& [cMP, descricao] : tabela) {
-        if (cMP == codigo) {
-            return std::string(descricao);
+    for (const auto& [cMP, description] : kMethods) {
+        if (cMP == code) {
+            return std::string(description);
         }
     }
     return "Outros";
 }
 
 // Byte-mode capacity of QR Code versions 1..40 at error correction level M.
-constexpr std::array<int, 40> capacidadeQrM{
+constexpr std::array<int, 40> kQrCapacityM{
     14,   26,   42,   62,   84,   106,  122,  152,  180,  213,  251,  287,  331,  362,
     412,  450,  504,  560,  624,  666,  711,  779,  857,  911,  997,  1059, 1125, 1190,
     1264, 1370, 1452, 1538, 1628, 1722, 1809, 1911, 1989, 2099, 2213, 2331};
 
 // Modules across the smallest symbol that holds the data, or 0 when none does.
-int ModulosQr(size_t bytes) {
-    for (size_t versao = 0; versao < capacidadeQrM.size(); ++versao) {
-        if (bytes <= static_cast<size_t>(capacidadeQrM[versao])) {
-            return 17 + 4 * static_cast<int>(versao + 1);
+int qrModules(size_t bytes) {
+    for (size_t version = 0; version < kQrCapacityM.size(); ++version) {
+        if (bytes <= static_cast<size_t>(kQrCapacityM[version])) {
+            return 17 + 4 * static_cast<int>(version + 1);
         }
     }
     return 0;
 }
 
-int ModulosCode128C(size_t digitos) {
-    return 11 + 11 * static_cast<int>(digitos / 2) + 11 + 13; // start, pairs, check, stop
+int code128SetCModules(size_t digits) {
+    return 11 + 11 * static_cast<int>(digits / 2) + 11 + 13; // start, pairs, check, stop
 }
 
-std::string Juntos(const std::vector<std::string>& partes, std::string_view separador) {
-    std::string resultado;
-    for (const std::string& parte : partes) {
-        if (!parte.empty()) {
-            resultado += (resultado.empty() ? "" : std::string(separador)) + parte;
+std::string joinPresent(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string result;
+    for (const std::string& part : parts) {
+        if (!part.empty()) {
+            result += (result.empty() ? "" : std::string(separator)) + part;
         }
     }
-    return resultado;
+    return result;
 }
 
-std::string Negativo(Decimal valor) {
-    return "-" + FormataValor(valor);
+std::string minus(Decimal amount) {
+    return "-" + FormatAmount(amount);
 }
-std::string Positivo(Decimal valor) {
-    return "+" + FormataValor(valor);
+std::string plus(Decimal amount) {
+    return "+" + FormatAmount(amount);
 }
 
-class Montador {
+class LayoutBuilder {
   public:
-    Montador(const SatDocument& doc, Extrato tipo, int colunas)
-        : doc_(doc), completo_(tipo == Extrato::Completo) {
-        layout_.colunas = colunas;
+    LayoutBuilder(const SatDocument& doc, ExtractKind kind, int columns)
+        : doc_(doc), complete_(kind == ExtractKind::Complete) {
+        layout_.columns = columns;
     }
 
-    Layout Venda() {
-        Cabecalho();
-        Titulo();
-        Consumidor();
-        if (completo_) {
-            Itens();
-        }
-        Totais();
-        Pagamentos();
-        ObservacoesFisco();
-        Entrega();
-        ObservacoesContribuinte();
-        Regua('-');
-        Identificacao(doc_.serieSat, doc_.data, doc_.hora);
-        Chave(doc_.chave);
-        QrCode();
-        Centro(mensagemAplicativo);
+    // Each block closes with a rule, so that blocks read apart; one that has nothing to
+    // show adds no second rule.
+    Layout Sale() {
+        header();
+        title();
+        separator();
+        consumer();
+        separator();
+        items();
+        separator();
+        totals();
+        separator();
+        payments();
+        separator();
+        taxAuthorityNotes();
+        separator();
+        delivery();
+        separator();
+        contributorNotes();
+        separator();
+        fiscalData(doc_.satSerial, doc_.date, doc_.time);
+        key(doc_.key);
+        qrCode();
+        centred(kAppMessage);
         return std::move(layout_);
     }
 
-    Layout Cancelamento() {
-        Cabecalho();
-        Titulo();
-        Centro("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO", true);
-        Consumidor();
-        EsquerdaDireita("TOTAL R$", FormataValor(doc_.total), true);
-        Centro(FormataDataHora(doc_.dataVenda, doc_.horaVenda));
-        Chave(doc_.chaveCancelada);
-        Regua('-');
-        Centro("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO", true);
-        Identificacao(doc_.serieSat, doc_.data, doc_.hora);
-        Chave(doc_.chave);
-        QrCode();
+    Layout Cancellation() {
+        header();
+        title();
+        separator();
+        centred("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO", true);
+        consumer();
+        labelAndValue("TOTAL R$", FormatAmount(doc_.total), true);
+        centred(FormatDateTime(doc_.saleDate, doc_.saleTime));
+        key(doc_.cancelledKey);
+        separator();
+        centred("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO", true);
+        fiscalData(doc_.satSerial, doc_.date, doc_.time);
+        key(doc_.key);
+        qrCode();
         return std::move(layout_);
     }
 
   private:
     // ---- Building blocks ----
 
-    int Colunas(Fonte fonte) const { return ColunasFonte(layout_.colunas, fonte); }
+    int columns(Font font) const { return FontColumns(layout_.columns, font); }
 
-    void Linhas(const std::vector<std::string>& linhas, bool negrito, Fonte fonte,
-                Alinhamento alinhamento) {
-        for (const std::string& linha : linhas) {
-            layout_.elementos.push_back(LinhaTexto{linha, negrito, fonte, alinhamento});
+    void lines(const std::vector<std::string>& texts, bool bold, Font font, Alignment alignment) {
+        for (const std::string& text : texts) {
+            layout_.elements.push_back(TextLine{text, bold, font, alignment});
         }
     }
 
-    void Texto(std::string_view texto, bool negrito = false, Fonte fonte = Fonte::A) {
-        Linhas(Quebra(texto, Colunas(fonte)), negrito, fonte, Alinhamento::Esquerda);
+    void text(std::string_view text, bool bold = false, Font font = Font::A) {
+        lines(Wrap(text, columns(font)), bold, font, Alignment::Left);
     }
 
-    void Centro(std::string_view texto, bool negrito = false, Fonte fonte = Fonte::A) {
-        Linhas(Quebra(texto, Colunas(fonte)), negrito, fonte, Alinhamento::Centro);
+    void centred(std::string_view text, bool bold = false, Font font = Font::A) {
+        lines(Wrap(text, columns(font)), bold, font, Alignment::Center);
     }
 
-    void EsquerdaDireita(std::string_view esquerda, std::string_view direita, bool negrito = false,
-                         Fonte fonte = Fonte::A) {
-        Linhas(sat::EsquerdaDireita(esquerda, direita, Colunas(fonte)), negrito, fonte,
-               Alinhamento::Esquerda);
+    void labelAndValue(std::string_view label, std::string_view value, bool bold = false,
+                       Font font = Font::A) {
+        lines(LabelAndValue(label, value, columns(font)), bold, font, Alignment::Left);
     }
 
-    void Regua(char caractere) { Texto(std::string(Colunas(Fonte::A), caractere)); }
-    void Branco() { Texto(""); }
+    void fullWidth(char character) { text(std::string(columns(Font::A), character)); }
+    void blank() { text(""); }
 
-    // ---- Sections ----
-
-    void Cabecalho() {
-        const Emitente& emit = doc_.emitente;
-        const Endereco& ender = emit.endereco;
-        if (!emit.fantasia.empty()) {
-            Centro(emit.fantasia, true);
+    bool endsWithRule() const {
+        if (layout_.elements.empty()) {
+            return false;
         }
-        Centro(emit.nome);
-        Centro(Juntos({ender.logradouro, ender.numero, ender.complemento}, ", "));
-        Centro(ender.bairro);
-        Centro(ender.municipio + "/" + ender.uf + " CEP: " + FormataCep(ender.cep));
-        std::vector<std::string> registros{"CNPJ: " + FormataCnpj(emit.cnpj), "IE: " + emit.ie};
-        if (!emit.im.empty()) {
-            registros.push_back("IM: " + emit.im);
-        }
-        Linhas(Agrupa(registros, "  ", Colunas(Fonte::A)), false, Fonte::A, Alinhamento::Centro);
-        Regua('-');
+        const auto* line = std::get_if<TextLine>(&layout_.elements.back());
+        return line != nullptr && !line->text.empty() &&
+               line->text == std::string(line->text.size(), line->text.front()) &&
+               Width(line->text) == static_cast<size_t>(columns(line->font));
     }
 
-    void Titulo() {
-        Centro("Extrato No. " + (doc_.ambienteTeste ? std::string("000000") : doc_.numeroCfe),
-               true);
-        Centro("CUPOM FISCAL ELETRÔNICO - SAT", true);
-        if (doc_.cancelamento) {
-            Centro("CANCELAMENTO", true);
+    void separator() {
+        if (!endsWithRule()) {
+            fullWidth('-');
         }
-        if (!doc_.ambienteTeste) {
+    }
+
+    // ---- Blocks ----
+
+    void header() {
+        const Issuer& issuer = doc_.issuer;
+        const Address& address = issuer.address;
+        if (!issuer.tradeName.empty()) {
+            centred(issuer.tradeName, true);
+        }
+        centred(issuer.name);
+        centred(joinPresent({address.street, address.number, address.complement}, ", "));
+        centred(address.district);
+        centred(address.city + "/" + address.state +
+                " CEP: " + FormatPostalCode(address.postalCode));
+        std::vector<std::string> registrations{"CNPJ: " + FormatCnpj(issuer.cnpj),
+                                               "IE: " + issuer.stateRegistration};
+        if (!issuer.cityRegistration.empty()) {
+            registrations.push_back("IM: " + issuer.cityRegistration);
+        }
+        lines(PackParts(registrations, "  ", columns(Font::A)), false, Font::A, Alignment::Center);
+        separator();
+    }
+
+    void title() {
+        centred("Extrato No. " + (doc_.testEnvironment ? std::string("000000") : doc_.number),
+                true);
+        centred("CUPOM FISCAL ELETRÔNICO - SAT", true);
+        if (doc_.cancellation) {
+            centred("CANCELAMENTO", true);
+        }
+        if (!doc_.testEnvironment) {
             return;
         }
-        Branco();
-        Centro("= T E S T E =");
-        Branco();
+        blank();
+        centred("= T E S T E =");
+        blank();
         for (int i = 0; i < 3; ++i) {
-            Regua('>');
+            fullWidth('>');
         }
     }
 
-    void Consumidor() {
-        if (!doc_.consumidorCpf.empty()) {
-            Texto("CPF/CNPJ do Consumidor: " + FormataCpf(doc_.consumidorCpf));
-        } else if (!doc_.consumidorCnpj.empty()) {
-            Texto("CPF/CNPJ do Consumidor: " + FormataCnpj(doc_.consumidorCnpj));
+    void consumer() {
+        if (!doc_.consumerCpf.empty()) {
+            text("CPF/CNPJ do Consumidor: " + FormatCpf(doc_.consumerCpf));
+        } else if (!doc_.consumerCnpj.empty()) {
+            text("CPF/CNPJ do Consumidor: " + FormatCnpj(doc_.consumerCnpj));
         }
     }
 
     // The item table is the widest part of the extract: it is printed in font B.
-    void Itens() {
-        const std::vector<std::string> legenda{"#",  "COD",      "DESC",        "QTD",
-                                               "UN", "VL UN R$", "(VL TR R$)*", "VL ITEM R$"};
-        Linhas(Agrupa(legenda, " | ", Colunas(Fonte::B)), false, Fonte::B, Alinhamento::Esquerda);
-        for (const Item& item : doc_.itens) {
-            ItemDaTabela(item);
+    void items() {
+        if (!complete_) {
+            return;
+        }
+        const std::vector<std::string> legend{"#",  "COD",      "DESC",        "QTD",
+                                              "UN", "VL UN R$", "(VL TR R$)*", "VL ITEM R$"};
+        lines(PackParts(legend, " | ", columns(Font::B)), false, Font::B, Alignment::Left);
+        for (const Item& item : doc_.items) {
+            tableRow(item);
         }
     }
 
-    void ItemDaTabela(const Item& item) {
-        char numero[8];
-        std::snprintf(numero, sizeof numero, "%03d", item.numero);
-        Texto(std::string(numero) + " " + item.codigo + " " + item.descricao, false, Fonte::B);
-        std::string valores = FormataQuantidade(item.quantidade) + " " + item.unidade + " x " +
-                              FormataValor(item.valorUnitario);
-        if (item.tributos.Positivo()) {
-            valores += " (" + FormataValor(item.tributos) + ")";
+    void tableRow(const Item& item) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", item.number);
+        std::string values =
+            FormatQuantity(item.quantity) + " " + item.unit + " x " + FormatAmount(item.unitPrice);
+        if (item.approximateTaxes.Positive()) {
+            values += " (" + FormatAmount(item.approximateTaxes) + ")";
         }
-        valores += " " + FormataValor(item.valorProduto);
-        Linhas(AlinhaDireita(valores, Colunas(Fonte::B)), false, Fonte::B, Alinhamento::Esquerda);
-        // Discounts print with "-", increases with "+"; the ISSQN figures only inform.
-        const bool deducao = item.deducaoIssqn.Positivo();
-        const std::array<std::tuple<const char*, Decimal, const char*, bool>, 6> ajustes{{
-            {"desconto sobre item", item.desconto, "-", item.desconto.Positivo()},
-            {"acréscimo sobre item", item.acrescimo, "+", item.acrescimo.Positivo()},
-            {"rateio de desconto sobre subtotal", item.rateioDesconto, "-",
-             item.rateioDesconto.Positivo()},
-            {"rateio de acréscimo sobre subtotal", item.rateioAcrescimo, "+",
-             item.rateioAcrescimo.Positivo()},
-            {"dedução para ISSQN", item.deducaoIssqn, "", deducao},
-            {"base de cálculo ISSQN", item.baseIssqn, "", deducao},
+        values += " " + FormatAmount(item.amount);
+        const std::string description =
+            std::string(number) + " " + item.code + " " + item.description;
+        labelAndValue(description, values, false, Font::B);
+        itemAdjustments(item);
+    }
+
+    // Discounts print with "-", increases with "+"; the ISSQN figures only inform.
+    void itemAdjustments(const Item& item) {
+        const bool deduction = item.issqnDeduction.Positive();
+        const std::array<std::tuple<const char*, Decimal, const char*, bool>, 6> adjustments{{
+            {"desconto sobre item", item.discount, "-", item.discount.Positive()},
+            {"acréscimo sobre item", item.increase, "+", item.increase.Positive()},
+            {"rateio de desconto sobre subtotal", item.subtotalDiscount, "-",
+             item.subtotalDiscount.Positive()},
+            {"rateio de acréscimo sobre subtotal", item.subtotalIncrease, "+",
+             item.subtotalIncrease.Positive()},
+            {"dedução para ISSQN", item.issqnDeduction, "", deduction},
+            {"base de cálculo ISSQN", item.issqnBase, "", deduction},
         }};
-        for (const auto& [texto, valor, sinal, aplica] : ajustes) {
-            if (aplica) {
-                EsquerdaDireita(texto, sinal + FormataValor(valor), false, Fonte::B);
+        for (const auto& [label, amount, sign, applies] : adjustments) {
+            if (applies) {
+                labelAndValue(label, sign + FormatAmount(amount), false, Font::B);
             }
         }
     }
 
-    void Totais() {
-        Decimal bruto{0, 2}, descontos{0, 2}, acrescimos{0, 2};
-        for (const Item& item : doc_.itens) {
-            bruto = Soma(bruto, item.valorProduto);
-            descontos = Soma(descontos, item.desconto);
-            acrescimos = Soma(acrescimos, item.acrescimo);
+    void totals() {
+        Decimal gross{0, 2}, discounts{0, 2}, increases{0, 2};
+        for (const Item& item : doc_.items) {
+            gross = Sum(gross, item.amount);
+            discounts = Sum(discounts, item.discount);
+            increases = Sum(increases, item.increase);
         }
         // Item shares of a subtotal discount (vRatDesc) are already in vDescSubtot:
         // only the subtotal amount is shown, so nothing is counted twice.
-        const bool ajustado = descontos.Positivo() || acrescimos.Positivo() ||
-                              doc_.descontoSubtotal.Positivo() || doc_.acrescimoSubtotal.Positivo();
-        if (ajustado) {
-            EsquerdaDireita("Total bruto de itens", FormataValor(bruto));
-            if (descontos.Positivo()) {
-                EsquerdaDireita("Total de descontos sobre item", Negativo(descontos));
+        const bool adjusted = discounts.Positive() || increases.Positive() ||
+                              doc_.subtotalDiscount.Positive() || doc_.subtotalIncrease.Positive();
+        if (adjusted) {
+            labelAndValue("Total bruto de itens", FormatAmount(gross));
+            if (discounts.Positive()) {
+                labelAndValue("Total de descontos sobre item", minus(discounts));
             }
-            if (acrescimos.Positivo()) {
-                EsquerdaDireita("Total de acréscimos sobre item", Positivo(acrescimos));
+            if (increases.Positive()) {
+                labelAndValue("Total de acréscimos sobre item", plus(increases));
             }
-            if (doc_.descontoSubtotal.Positivo()) {
-                EsquerdaDireita("Desconto sobre subtotal", Negativo(doc_.descontoSubtotal));
+            if (doc_.subtotalDiscount.Positive()) {
+                labelAndValue("Desconto sobre subtotal", minus(doc_.subtotalDiscount));
             }
-            if (doc_.acrescimoSubtotal.Positivo()) {
-                EsquerdaDireita("Acréscimo sobre subtotal", Positivo(doc_.acrescimoSubtotal));
+            if (doc_.subtotalIncrease.Positive()) {
+                labelAndValue("Acréscimo sobre subtotal", plus(doc_.subtotalIncrease));
             }
         }
-        EsquerdaDireita("TOTAL R$", FormataValor(doc_.total), true);
+        labelAndValue("TOTAL R$", FormatAmount(doc_.total), true);
     }
 
-    void Pagamentos() {
-        for (const Pagamento& pagamento : doc_.pagamentos) {
-            EsquerdaDireita(DescricaoPagamento(pagamento.codigo), FormataValor(pagamento.valor));
+    void payments() {
+        for (const Payment& payment : doc_.payments) {
+            labelAndValue(paymentDescription(payment.code), FormatAmount(payment.amount));
         }
-        if (doc_.troco.Positivo()) {
-            EsquerdaDireita("Troco R$", FormataValor(doc_.troco));
-        }
-    }
-
-    void ObservacoesFisco() {
-        for (const ObservacaoFisco& obs : doc_.observacoesFisco) {
-            Texto(obs.campo + ": " + obs.texto);
+        if (doc_.change.Positive()) {
+            labelAndValue("Troco R$", FormatAmount(doc_.change));
         }
     }
 
-    void Entrega() {
-        if (!doc_.entrega) {
+    void taxAuthorityNotes() {
+        for (const TaxAuthorityNote& note : doc_.taxAuthorityNotes) {
+            text(note.field + ": " + note.text);
+        }
+    }
+
+    void delivery() {
+        if (!doc_.delivery) {
             return;
         }
-        const Endereco& ender = *doc_.entrega;
-        Texto("DADOS PARA ENTREGA", true);
-        Texto("Endereço: " + Juntos({ender.logradouro, ender.numero, ender.complemento,
-                                     ender.bairro, ender.municipio + "/" + ender.uf},
-                                    ", "));
-        if (!doc_.consumidorNome.empty()) {
-            Texto("Destinatário: " + doc_.consumidorNome);
+        const Address& address = *doc_.delivery;
+        text("DADOS PARA ENTREGA", true);
+        text("Endereço: " + joinPresent({address.street, address.number, address.complement,
+                                         address.district, address.city + "/" + address.state},
+                                        ", "));
+        if (!doc_.consumerName.empty()) {
+            text("Destinatário: " + doc_.consumerName);
         }
     }
 
-    void ObservacoesContribuinte() {
-        const bool temTexto = !doc_.observacoes.empty();
-        if (!temTexto && !completo_ && !doc_.tributosTotal) {
+    // The legal notes on approximate taxes are small print, in font B: there the
+    // receipt's amount fits on the line of its sentence.
+    void contributorNotes() {
+        const bool hasNotes = !doc_.notes.empty();
+        if (!hasNotes && !complete_ && !doc_.approximateTaxes) {
             return;
         }
-        Texto("OBSERVAÇÕES DO CONTRIBUINTE", true);
-        for (size_t inicio = 0; temTexto && inicio <= doc_.observacoes.size();) {
-            const size_t fim =
-                std::min(doc_.observacoes.find('\n', inicio), doc_.observacoes.size());
-            Texto(std::string_view(doc_.observacoes).substr(inicio, fim - inicio));
-            inicio = fim + 1;
+        text("OBSERVAÇÕES DO CONTRIBUINTE", true);
+        for (size_t start = 0; hasNotes && start <= doc_.notes.size();) {
+            const size_t end = std::min(doc_.notes.find('\n', start), doc_.notes.size());
+            text(std::string_view(doc_.notes).substr(start, end - start));
+            start = end + 1;
         }
-        if (completo_) {
-            Texto("*Valor aproximado dos tributos do item");
+        if (complete_) {
+            text("*Valor aproximado dos tributos do item", false, Font::B);
         }
-        if (doc_.tributosTotal) {
-            EsquerdaDireita("Valor aproximado dos tributos deste cupom R$",
-                            FormataValor(*doc_.tributosTotal));
-            Texto("(conforme Lei Fed. 12.741/2012)");
+        if (doc_.approximateTaxes) {
+            labelAndValue("Valor aproximado dos tributos deste cupom R$",
+                          FormatAmount(*doc_.approximateTaxes), false, Font::B);
+            text("(conforme Lei Fed. 12.741/2012)", false, Font::B);
         }
     }
 
-    void Identificacao(const std::string& serie, const std::string& data, const std::string& hora) {
-        Centro("SAT No. " + FormataSerie(serie), true);
-        Centro(FormataDataHora(data, hora));
+    void fiscalData(const std::string& serial, const std::string& date, const std::string& time) {
+        centred("SAT No. " + FormatSatSerial(serial), true);
+        centred(FormatDateTime(date, time));
     }
 
     // The groups in font B (54 characters do not fit 48 columns of font A), then the
-    // digits as one Code 128 symbol when it fits the print width, else as two halves.
-    void Chave(const std::string& chave) {
-        Centro(ChaveEmGrupos(chave), false, Fonte::B);
-        CodigoBarras inteiro{chave};
-        if (ModulosCode128C(chave.size()) * inteiro.larguraModulo <=
-            LarguraEmPontos(layout_.colunas)) {
-            layout_.elementos.push_back(inteiro);
+    // digits as one Code 128 symbol when it fits the print width, else as two halves
+    // with a blank line between them, so that they never read as one symbol.
+    void key(const std::string& digits) {
+        centred(KeyInGroups(digits), false, Font::B);
+        const KeyBarcode whole{digits};
+        if (code128SetCModules(digits.size()) * whole.moduleWidth <=
+            PrintWidthDots(layout_.columns)) {
+            layout_.elements.push_back(whole);
         } else {
-            const size_t metade = chave.size() / 2;
-            layout_.elementos.push_back(CodigoBarras{chave.substr(0, metade)});
-            layout_.elementos.push_back(CodigoBarras{chave.substr(metade)});
+            const size_t half = digits.size() / 2;
+            layout_.elements.push_back(KeyBarcode{digits.substr(0, half)});
+            blank();
+            layout_.elements.push_back(KeyBarcode{digits.substr(half)});
         }
-        Branco(); // keeps the bars out of the QR Code's quiet zone
+        blank(); // keeps the bars out of the QR Code's quiet zone
     }
 
-    void QrCode() {
-        CodigoQr qr{ConteudoQrCode(doc_)};
-        const int modulos = ModulosQr(qr.conteudo.size()) + zonaSilenciosaQr;
-        qr.tamanhoModulo = std::clamp(LarguraEmPontos(layout_.colunas) / modulos, 1, maiorModuloQr);
-        layout_.elementos.push_back(qr);
-        Branco();
+    void qrCode() {
+        QrSymbol qr{QrPayload(doc_)};
+        const int modules = qrModules(qr.payload.size()) + kQrQuietZone;
+        qr.moduleSize = std::clamp(PrintWidthDots(layout_.columns) / modules, 1, kLargestQrModule);
+        layout_.elements.push_back(qr);
+        blank();
     }
 
     const SatDocument& doc_;
-    const bool completo_;
+    const bool complete_;
     Layout layout_;
 };
 
 // ---- Plain-text view ----
 
-std::string Visao(const LinhaTexto& linha, int colunas) {
-    std::string texto = linha.texto;
-    if (linha.alinhamento == Alinhamento::Centro) {
-        const int largura = static_cast<int>(Largura(texto));
-        texto.insert(0, static_cast<size_t>(std::max(0, (colunas - largura) / 2)), ' ');
+std::string viewOf(const TextLine& line, int columns) {
+    std::string text = line.text;
+    if (line.alignment == Alignment::Center) {
+        const int width = static_cast<int>(Width(text));
+        text.insert(0, static_cast<size_t>(std::max(0, (columns - width) / 2)), ' ');
     }
-    texto.erase(texto.find_last_not_of(' ') + 1);
-    return std::string(1, linha.negrito ? 'N' : ' ') + (linha.fonte == Fonte::B ? "B" : " ") + "|" +
-           texto;
+    text.erase(text.find_last_not_of(' ') + 1);
+    return std::string(1, line.bold ? 'N' : ' ') + (line.font == Font::B ? "B" : " ") + "|" + text;
 }
 
 } // namespace
 
-int ColunasFonte(int colunas, Fonte fonte) {
-    return fonte == Fonte::A ? colunas : colunas * 4 / 3;
+int FontColumns(int columns, Font font) {
+    return font == Font::A ? columns : columns * 4 / 3;
 }
 
-int LarguraEmPontos(int colunas) {
-    return colunas * pontosPorColuna;
+int PrintWidthDots(int columns) {
+    return columns * kDotsPerColumn;
 }
 
-Layout MontaLayout(const SatDocument& documento, Extrato tipo, int colunas) {
-    Montador montador(documento, tipo, colunas);
-    return documento.cancelamento ? montador.Cancelamento() : montador.Venda();
+Layout BuildLayout(const SatDocument& document, ExtractKind kind, int columns) {
+    LayoutBuilder builder(document, kind, columns);
+    return document.cancellation ? builder.Cancellation() : builder.Sale();
 }
 
-std::string ConteudoQrCode(const SatDocument& doc) {
-    return doc.chave + "|" + doc.data + doc.hora + "|" + doc.totalTexto + "|" +
-           doc.ConsumidorDocumento() + "|" + doc.assinaturaQrCode;
+std::string QrPayload(const SatDocument& doc) {
+    return doc.key + "|" + doc.date + doc.time + "|" + doc.totalText + "|" +
+           doc.ConsumerDocument() + "|" + doc.qrSignature;
 }
 
-std::string ProblemaDeLargura(const Layout& layout) {
-    const int pontos = LarguraEmPontos(layout.colunas);
-    for (const Elemento& elemento : layout.elementos) {
-        if (const auto* linha = std::get_if<LinhaTexto>(&elemento)) {
-            if (Largura(linha->texto) >
-                static_cast<size_t>(ColunasFonte(layout.colunas, linha->fonte))) {
-                return "Linha do extrato mais larga que o papel";
+Result<> CheckWidth(const Layout& layout) {
+    const int dots = PrintWidthDots(layout.columns);
+    for (const Element& element : layout.elements) {
+        if (const auto* line = std::get_if<TextLine>(&element)) {
+            if (Width(line->text) > static_cast<size_t>(FontColumns(layout.columns, line->font))) {
+                return Refused("Linha do extrato mais larga que o papel");
             }
-        } else if (const auto* barras = std::get_if<CodigoBarras>(&elemento)) {
-            if (barras->digitos.size() % 2 != 0 ||
-                ModulosCode128C(barras->digitos.size()) * barras->larguraModulo > pontos) {
-                return "Codigo de barras da chave nao cabe no papel";
+        } else if (const auto* barcode = std::get_if<KeyBarcode>(&element)) {
+            if (barcode->digits.size() % 2 != 0 ||
+                code128SetCModules(barcode->digits.size()) * barcode->moduleWidth > dots) {
+                return Refused("Codigo de barras da chave nao cabe no papel");
             }
-        } else if (const auto* qr = std::get_if<CodigoQr>(&elemento)) {
-            const int modulos = ModulosQr(qr->conteudo.size());
-            if (modulos == 0 || modulos * qr->tamanhoModulo > pontos) {
-                return "QR Code nao cabe no papel";
+        } else if (const auto* qr = std::get_if<QrSymbol>(&element)) {
+            const int modules = qrModules(qr->payload.size());
+            if (modules == 0 || modules * qr->moduleSize > dots) {
+                return Refused("QR Code nao cabe no papel");
             }
         }
     }
-    return {};
+    return Done{};
 }
 
-std::string VisaoTexto(const Layout& layout) {
-    std::string visao;
-    for (const Elemento& elemento : layout.elementos) {
-        if (const auto* linha = std::get_if<LinhaTexto>(&elemento)) {
-            visao += Visao(*linha, ColunasFonte(layout.colunas, linha->fonte));
-        } else if (const auto* barras = std::get_if<CodigoBarras>(&elemento)) {
-            visao += "  |[Code 128 C] " + barras->digitos;
-        } else if (const auto* qr = std::get_if<CodigoQr>(&elemento)) {
-            visao += "  |[QR Code " + std::string(1, qr->nivelCorrecao) + " " +
-                     std::to_string(qr->tamanhoModulo) + "] " + qr->conteudo;
+std::string TextView(const Layout& layout) {
+    std::string view;
+    for (const Element& element : layout.elements) {
+        if (const auto* line = std::get_if<TextLine>(&element)) {
+            view += viewOf(*line, FontColumns(layout.columns, line->font));
+        } else if (const auto* barcode = std::get_if<KeyBarcode>(&element)) {
+            view += "  |[Code 128 C] " + barcode->digits;
+        } else if (const auto* qr = std::get_if<QrSymbol>(&element)) {
+            view += "  |[QR Code " + std::string(1, qr->errorCorrection) + " " +
+                    std::to_string(qr->moduleSize) + "] " + qr->payload;
         }
-        visao += '\n';
+        view += '\n';
     }
-    return visao;
+    return view;
 }
 
 } // namespace vaskor::sat

@@ -3,6 +3,7 @@
 // text lines already fitted to the paper, the key's Code 128 symbols and the QR Code.
 // A plain-text view shows it the way the paper will.
 
+#include "Result.h"
 #include "SatDocument.h"
 #include "SatExtract.h"
 
@@ -12,51 +13,51 @@
 
 namespace vaskor::sat {
 
-enum class Fonte { A, B }; // B is the narrow font: four columns where A has three
-enum class Alinhamento { Esquerda, Centro };
+enum class Font { A, B }; // B is the narrow font: four columns where A has three
+enum class Alignment { Left, Center };
 
-struct LinhaTexto {
-    std::string texto; // UTF-8, at most the font's column count
-    bool negrito = false;
-    Fonte fonte = Fonte::A;
-    Alinhamento alinhamento = Alinhamento::Esquerda;
+struct TextLine {
+    std::string text; // UTF-8, at most the font's column count
+    bool bold = false;
+    Font font = Font::A;
+    Alignment alignment = Alignment::Left;
 };
 
 // Code 128 set C, centred, without human-readable text.
-struct CodigoBarras {
-    std::string digitos; // an even count
-    int larguraModulo = 2;
-    int altura = 50; // dots
+struct KeyBarcode {
+    std::string digits; // an even count
+    int moduleWidth = 2;
+    int height = 50; // dots
 };
 
 // Model 2, centred.
-struct CodigoQr {
-    std::string conteudo;
-    int tamanhoModulo = 4;
-    char nivelCorrecao = 'M';
+struct QrSymbol {
+    std::string payload;
+    int moduleSize = 4;
+    char errorCorrection = 'M';
 };
 
-using Elemento = std::variant<LinhaTexto, CodigoBarras, CodigoQr>;
+using Element = std::variant<TextLine, KeyBarcode, QrSymbol>;
 
 struct Layout {
-    int colunas = 48; // font A
-    std::vector<Elemento> elementos;
+    int columns = 48; // font A
+    std::vector<Element> elements;
 };
 
-int ColunasFonte(int colunas, Fonte fonte);
-int LarguraEmPontos(int colunas); // 12 dots per font A column at 203 dpi
+int FontColumns(int columns, Font font);
+int PrintWidthDots(int columns); // 12 dots per font A column at 203 dpi
 
-Layout MontaLayout(const SatDocument& documento, Extrato tipo, int colunas);
+Layout BuildLayout(const SatDocument& document, ExtractKind kind, int columns);
 
 // key|dEmi hEmi|vCFe|consumer document|assinaturaQRCODE
-std::string ConteudoQrCode(const SatDocument& documento);
+std::string QrPayload(const SatDocument& document);
 
-// Empty when every line and symbol fits the paper; otherwise what does not.
-std::string ProblemaDeLargura(const Layout& layout);
+// Done when every line and symbol fits the paper; otherwise Refused with what does not.
+Result<> CheckWidth(const Layout& layout);
 
 // One line per element. A three-character gutter marks the style ("N" bold, "B" font B)
 // before a '|'; text is placed as on paper (centred lines padded on the left); the
 // symbols show as "[Code 128 C] digits" and "[QR Code M 4] payload".
-std::string VisaoTexto(const Layout& layout);
+std::string TextView(const Layout& layout);
 
 } // namespace vaskor::sat

@@ -4,119 +4,130 @@ namespace vaskor::sat {
 
 namespace {
 
-bool InicioDeCaractere(char c) {
+bool startsCharacter(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
-// Byte offset where column `coluna` starts (or the end of the text).
-size_t DeslocamentoDaColuna(std::string_view texto, size_t coluna) {
-    size_t colunas = 0;
-    for (size_t i = 0; i < texto.size(); ++i) {
-        if (InicioDeCaractere(texto[i]) && colunas++ == coluna) {
+// Byte offset where column `column` starts (or the end of the text).
+size_t offsetOfColumn(std::string_view text, size_t column) {
+    size_t columns = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (startsCharacter(text[i]) && columns++ == column) {
             return i;
         }
     }
-    return texto.size();
+    return text.size();
 }
 
-std::string_view SemEspacosNaDireita(std::string_view texto) {
-    const size_t fim = texto.find_last_not_of(' ');
-    return fim == std::string_view::npos ? std::string_view{} : texto.substr(0, fim + 1);
+std::string_view trimRight(std::string_view text) {
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-std::string_view SemEspacosNaEsquerda(std::string_view texto) {
-    const size_t inicio = texto.find_first_not_of(' ');
-    return inicio == std::string_view::npos ? std::string_view{} : texto.substr(inicio);
+std::string_view trimLeft(std::string_view text) {
+    const size_t start = text.find_first_not_of(' ');
+    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
 }
 
 // The byte offset of the space where a too-long text breaks: the last space within
 // the line that has something printable before it, or npos when a word must be split.
-size_t PontoDeQuebra(std::string_view texto, size_t largura) {
-    const size_t limite = DeslocamentoDaColuna(texto, largura);
-    const size_t primeiroVisivel = texto.find_first_not_of(' ');
-    const size_t espaco = texto.rfind(' ', limite);
-    if (espaco == std::string_view::npos || espaco <= primeiroVisivel) {
+size_t breakPoint(std::string_view text, size_t width) {
+    const size_t limit = offsetOfColumn(text, width);
+    const size_t firstVisible = text.find_first_not_of(' ');
+    const size_t space = text.rfind(' ', limit);
+    if (space == std::string_view::npos || space <= firstVisible) {
         return std::string_view::npos;
     }
-    return espaco;
+    return space;
+}
+
+bool fitsBeside(std::string_view line, std::string_view tail, size_t width) {
+    return Width(line) + 1 + Width(tail) <= width;
+}
+
+void padToRightEdge(std::string& line, std::string_view tail, size_t width) {
+    line += std::string(width - Width(line) - Width(tail), ' ');
+    line += tail;
+}
+
+void appendAll(std::vector<std::string>& lines, std::vector<std::string> more) {
+    for (std::string& line : more) {
+        lines.push_back(std::move(line));
+    }
 }
 
 } // namespace
 
-size_t Largura(std::string_view texto) {
-    size_t colunas = 0;
-    for (char c : texto) {
-        colunas += InicioDeCaractere(c);
+size_t Width(std::string_view text) {
+    size_t columns = 0;
+    for (char c : text) {
+        columns += startsCharacter(c);
     }
-    return colunas;
+    return columns;
 }
 
-std::vector<std::string> Quebra(std::string_view texto, size_t largura) {
-    std::vector<std::string> linhas;
-    texto = SemEspacosNaDireita(texto);
+std::vector<std::string> Wrap(std::string_view text, size_t width) {
+    std::vector<std::string> lines;
+    text = trimRight(text);
     // Wider than a line when something starts after its last column; measuring only that
     // far keeps a huge unbroken text linear.
-    while (DeslocamentoDaColuna(texto, largura) < texto.size()) {
-        const size_t espaco = PontoDeQuebra(texto, largura);
-        if (espaco == std::string_view::npos) {
-            const size_t corte = DeslocamentoDaColuna(texto, largura);
-            linhas.emplace_back(texto.substr(0, corte));
-            texto = texto.substr(corte);
+    while (offsetOfColumn(text, width) < text.size()) {
+        const size_t space = breakPoint(text, width);
+        if (space == std::string_view::npos) {
+            const size_t cut = offsetOfColumn(text, width);
+            lines.emplace_back(text.substr(0, cut));
+            text = text.substr(cut);
         } else {
-            linhas.emplace_back(SemEspacosNaDireita(texto.substr(0, espaco)));
-            texto = SemEspacosNaEsquerda(texto.substr(espaco));
+            lines.emplace_back(trimRight(text.substr(0, space)));
+            text = trimLeft(text.substr(space));
         }
     }
-    if (!texto.empty() || linhas.empty()) {
-        linhas.emplace_back(texto);
+    if (!text.empty() || lines.empty()) {
+        lines.emplace_back(text);
     }
-    return linhas;
+    return lines;
 }
 
-std::vector<std::string> Agrupa(const std::vector<std::string>& partes, std::string_view separador,
-                                size_t largura) {
-    std::vector<std::string> linhas;
-    std::string atual;
-    for (const std::string& parte : partes) {
-        if (!atual.empty() && Largura(atual) + Largura(separador) + Largura(parte) <= largura) {
-            atual += std::string(separador) + parte;
+std::vector<std::string> PackParts(const std::vector<std::string>& parts,
+                                   std::string_view separator, size_t width) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (const std::string& part : parts) {
+        if (!current.empty() && Width(current) + Width(separator) + Width(part) <= width) {
+            current += std::string(separator) + part;
             continue;
         }
-        if (!atual.empty()) {
-            linhas.push_back(atual);
+        if (!current.empty()) {
+            lines.push_back(current);
         }
-        std::vector<std::string> pedacos = Quebra(parte, largura);
-        atual = pedacos.back();
-        pedacos.pop_back();
-        linhas.insert(linhas.end(), pedacos.begin(), pedacos.end());
+        std::vector<std::string> pieces = Wrap(part, width);
+        current = pieces.back();
+        pieces.pop_back();
+        appendAll(lines, std::move(pieces));
     }
-    if (!atual.empty()) {
-        linhas.push_back(atual);
+    if (!current.empty()) {
+        lines.push_back(current);
     }
-    return linhas;
+    return lines;
 }
 
-std::vector<std::string> EsquerdaDireita(std::string_view esquerda, std::string_view direita,
-                                         size_t largura) {
-    std::vector<std::string> linhas = Quebra(esquerda, largura);
-    const size_t ocupado = Largura(linhas.back());
-    const size_t valor = Largura(direita);
-    if (ocupado + 1 + valor <= largura) {
-        linhas.back() += std::string(largura - ocupado - valor, ' ') + std::string(direita);
-        return linhas;
+std::vector<std::string> LabelAndValue(std::string_view label, std::string_view value,
+                                       size_t width) {
+    std::vector<std::string> lines = Wrap(label, width);
+    if (fitsBeside(lines.back(), value, width)) {
+        padToRightEdge(lines.back(), value, width);
+    } else {
+        appendAll(lines, AlignRight(value, width));
     }
-    for (std::string& linha : AlinhaDireita(direita, largura)) {
-        linhas.push_back(std::move(linha));
-    }
-    return linhas;
+    return lines;
 }
 
-std::vector<std::string> AlinhaDireita(std::string_view texto, size_t largura) {
-    std::vector<std::string> linhas = Quebra(texto, largura);
-    for (std::string& linha : linhas) {
-        linha.insert(0, largura - Largura(linha), ' ');
+std::vector<std::string> AlignRight(std::string_view text, size_t width) {
+    std::vector<std::string> lines = Wrap(text, width);
+    for (std::string& line : lines) {
+        line.insert(0, width - Width(line), ' ');
     }
-    return linhas;
+    return lines;
 }
 
 } // namespace vaskor::sat

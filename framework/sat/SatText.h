@@ -9,24 +9,24 @@
 
 namespace vaskor::sat {
 
-size_t Largura(std::string_view texto);
+size_t Width(std::string_view text);
 
 // Word wrap: breaks at spaces, splits a word only when it is wider than a line, and
 // keeps every character except the spaces where it breaks. Spaces inside a line that
 // fits (alignment in notes) are kept. An empty text gives one empty line.
-std::vector<std::string> Quebra(std::string_view texto, size_t largura);
+std::vector<std::string> Wrap(std::string_view text, size_t width);
 
 // Parts kept whole where possible ("IE: 123"), joined by the separator, as many per
 // line as fit; a line never starts or ends with the separator.
-std::vector<std::string> Agrupa(const std::vector<std::string>& partes, std::string_view separador,
-                                size_t largura);
+std::vector<std::string> PackParts(const std::vector<std::string>& parts,
+                                   std::string_view separator, size_t width);
 
-// A label on the left and a value on the right edge; the label wraps, and the value
-// goes on a line of its own when it does not fit beside the label's last line.
-std::vector<std::string> EsquerdaDireita(std::string_view esquerda, std::string_view direita,
-                                         size_t largura);
+// A label on the left and a value at the right edge of the label's last line; when the
+// value does not fit there, it follows on right-aligned lines of its own.
+std::vector<std::string> LabelAndValue(std::string_view label, std::string_view value,
+                                       size_t width);
 
 // Wrapped, then each line pushed to the right edge.
-std::vector<std::string> AlinhaDireita(std::string_view texto, size_t largura);
+std::vector<std::string> AlignRight(std::string_view text, size_t width);
 
 } // namespace vaskor::sat

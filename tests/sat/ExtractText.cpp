@@ -9,17 +9,17 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "uso: %s arquivo.xml completo|resumido colunas\n", argv[0]);
+        std::fprintf(stderr, "usage: %s file.xml completo|resumido columns\n", argv[0]);
         return 2;
     }
     using namespace vaskor::sat;
-    const Leitura leitura = LeDocumentoSat(argv[1]);
-    if (!leitura.documento) {
-        std::fprintf(stderr, "%s\n", leitura.erro.c_str());
+    const vaskor::Result<SatDocument> document = ReadSatDocument(argv[1]);
+    if (!document) {
+        std::fprintf(stderr, "%s\n", document.Reason().c_str());
         return 1;
     }
-    const Extrato tipo = std::string(argv[2]) == "resumido" ? Extrato::Resumido : Extrato::Completo;
-    std::fputs(VisaoTexto(MontaLayout(*leitura.documento, tipo, std::atoi(argv[3]))).c_str(),
-               stdout);
+    const ExtractKind kind =
+        std::string(argv[2]) == "resumido" ? ExtractKind::Summary : ExtractKind::Complete;
+    std::fputs(TextView(BuildLayout(document.Value(), kind, std::atoi(argv[3]))).c_str(), stdout);
     return 0;
 }

@@ -17,101 +17,103 @@ using namespace sat_test;
 
 using EntryPoint = int32_t (*)(const char*);
 
-struct Chamada {
-    EntryPoint funcao;
-    Extrato tipo;
+struct Call {
+    EntryPoint function;
+    ExtractKind kind;
 };
-const Chamada chamadas[] = {{Vaskor_ImprimeCupomSATCompleto, Extrato::Completo},
-                            {Vaskor_ImprimeCupomSATResumido, Extrato::Resumido}};
+const Call calls[] = {{Vaskor_ImprimeCupomSATCompleto, ExtractKind::Complete},
+                      {Vaskor_ImprimeCupomSATResumido, ExtractKind::Summary}};
+
+std::string receiptOf(const std::filesystem::path& xml, ExtractKind kind, int columns) {
+    const Result<std::string> receipt = BuildExtract(xml.string(), kind, columns);
+    return receipt ? receipt.Value() : receipt.Reason();
+}
 
 class SatEntryPoints : public testing::Test {
   protected:
-    void TearDown() override { std::filesystem::remove(Ini()); }
+    void TearDown() override { std::filesystem::remove(ini()); }
 
-    static std::filesystem::path Ini() {
+    static std::filesystem::path ini() {
         return std::filesystem::path(DiretorioExecutavel()) / "VASKOR.INI";
     }
 
-    void ConfiguraImpressora(int colunas) {
-        GravaArquivo(Ini(), "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + captura_.string() +
-                                "\n[Impressora]\nColunas=" + std::to_string(colunas) + "\n");
+    void configurePrinter(int columns) {
+        WriteFile(ini(), "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + capture_.string() +
+                             "\n[Impressora]\nColunas=" + std::to_string(columns) + "\n");
     }
 
     // Runs one entry point on a fresh capture and returns what it sent.
-    std::string Imprime(EntryPoint funcao, const std::filesystem::path& xml, int32_t esperado) {
-        std::filesystem::remove(captura_);
-        EXPECT_EQ(funcao(xml.c_str()), esperado) << xml << ": " << Retorno();
-        return std::filesystem::exists(captura_) ? LeArquivo(captura_) : std::string{};
+    std::string print(EntryPoint function, const std::filesystem::path& xml, int32_t expected) {
+        std::filesystem::remove(capture_);
+        EXPECT_EQ(function(xml.c_str()), expected) << xml << ": " << reply();
+        return std::filesystem::exists(capture_) ? ReadFile(capture_) : std::string{};
     }
 
-    static std::string Retorno() {
-        char texto[201] = {};
-        Vaskor_RetornoImpressora(texto);
-        return texto;
+    static std::string reply() {
+        char text[201] = {};
+        Vaskor_RetornoImpressora(text);
+        return text;
     }
 
-    PastaTemporaria pasta_;
-    std::filesystem::path captura_ = pasta_ / "impressora.bin";
+    TemporaryFolder folder_;
+    std::filesystem::path capture_ = folder_ / "impressora.bin";
 };
 
-std::string SimboloDaChave(const std::string& digitos) {
-    std::string simbolo =
-        std::string("\x1Dk\x49", 3) + static_cast<char>(digitos.size() / 2 + 2) + "{C";
-    for (size_t i = 0; i < digitos.size(); i += 2) {
-        simbolo += static_cast<char>((digitos[i] - '0') * 10 + (digitos[i + 1] - '0'));
+std::string keySymbol(const std::string& digits) {
+    std::string symbol =
+        std::string("\x1Dk\x49", 3) + static_cast<char>(digits.size() / 2 + 2) + "{C";
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        symbol += static_cast<char>((digits[i] - '0') * 10 + (digits[i + 1] - '0'));
     }
-    return simbolo;
+    return symbol;
 }
 
 TEST_F(SatEntryPoints, EveryRealSamplePrintsAsCompleteAndSummarisedExtract) {
-    if (PastaAmostras().empty()) {
-        GTEST_SKIP() << "amostras compartilhadas ausentes";
+    if (SamplesFolder().empty()) {
+        GTEST_SKIP() << "shared samples missing";
     }
-    ConfiguraImpressora(48);
-    for (const auto& entrada : std::filesystem::directory_iterator(PastaAmostras())) {
-        const Leitura leitura = LeDocumentoSat(entrada.path().string());
-        ASSERT_TRUE(leitura.documento) << entrada.path() << ": " << leitura.erro;
-        const SatDocument& doc = *leitura.documento;
-        std::vector<std::string> impressos;
-        for (const Chamada& chamada : chamadas) {
-            SCOPED_TRACE(entrada.path().filename().string());
-            const std::string bytes = Imprime(chamada.funcao, entrada.path(), 1);
-            // One whole receipt, sent once: reset first, cut last.
-            EXPECT_EQ(bytes, MontaExtrato(entrada.path().string(), chamada.tipo, 48).bytes);
-            EXPECT_TRUE(bytes.starts_with("\x1B@")) << "comeca sem ESC @";
-            EXPECT_TRUE(bytes.ends_with(std::string("\x1DVA\0", 4))) << "termina sem corte";
-            EXPECT_NE(bytes.find(SimboloDaChave(doc.chave)), std::string::npos);
-            EXPECT_NE(bytes.find("1P0" + ConteudoQrCode(doc)), std::string::npos);
-            impressos.push_back(bytes);
+    configurePrinter(48);
+    for (const auto& entry : std::filesystem::directory_iterator(SamplesFolder())) {
+        const SatDocument doc = ReadDocument(entry.path());
+        std::vector<std::string> printed;
+        for (const Call& call : calls) {
+            SCOPED_TRACE(entry.path().filename().string());
+            const std::string bytes = print(call.function, entry.path(), 1);
+            // One whole receipt, sent once: reset first, cut and reset last.
+            EXPECT_EQ(bytes, receiptOf(entry.path(), call.kind, 48));
+            EXPECT_TRUE(bytes.starts_with("\x1B@")) << "does not start with ESC @";
+            EXPECT_TRUE(bytes.ends_with(std::string("\x1DVA\0\x1B@", 6))) << "no cut and reset";
+            EXPECT_NE(bytes.find(keySymbol(doc.key)), std::string::npos);
+            EXPECT_NE(bytes.find("1P0" + QrPayload(doc)), std::string::npos);
+            printed.push_back(bytes);
         }
         // The summarised extract leaves the items out; a cancellation is the same from both.
-        if (doc.cancelamento) {
-            EXPECT_EQ(impressos[0], impressos[1]);
+        if (doc.cancellation) {
+            EXPECT_EQ(printed[0], printed[1]);
         } else {
-            EXPECT_LT(impressos[1].size(), impressos[0].size());
+            EXPECT_LT(printed[1].size(), printed[0].size());
         }
     }
 }
 
 TEST_F(SatEntryPoints, NarrowHeadFromTheSettingsFileSplitsTheKeySymbol) {
-    ConfiguraImpressora(32);
+    configurePrinter(32);
     const std::filesystem::path xml = Fixture("producao-cpf-descontos.xml");
-    const std::string bytes = Imprime(Vaskor_ImprimeCupomSATResumido, xml, 1);
-    EXPECT_EQ(bytes, MontaExtrato(xml.string(), Extrato::Resumido, 32).bytes);
-    const std::string chave = "35260312345678000195599000123450044713819271";
-    EXPECT_NE(bytes.find(SimboloDaChave(chave.substr(0, 22)) + SimboloDaChave(chave.substr(22))),
+    const std::string bytes = print(Vaskor_ImprimeCupomSATResumido, xml, 1);
+    EXPECT_EQ(bytes, receiptOf(xml, ExtractKind::Summary, 32));
+    const std::string key = "35260312345678000195599000123450044713819271";
+    EXPECT_NE(bytes.find(keySymbol(key.substr(0, 22)) + "\n" + keySymbol(key.substr(22))),
               std::string::npos);
 }
 
 TEST_F(SatEntryPoints, BadFileSendsNothingAndTheReplySaysWhy) {
-    ConfiguraImpressora(48);
-    const std::string venda = LeArquivo(Fixture("producao-cpf-descontos.xml"));
-    const std::filesystem::path xml = pasta_ / "chave-errada.xml";
-    GravaArquivo(xml, Troca(venda, "819271\"", "819272\""));
-    for (const Chamada& chamada : chamadas) {
-        EXPECT_EQ(Imprime(chamada.funcao, xml, -1), "");
-        EXPECT_EQ(Retorno(),
-                  "Chave de acesso invalida em infCFe/@Id: digito verificador incorreto");
+    configurePrinter(48);
+    const std::string sale = ReadFile(Fixture("producao-cpf-descontos.xml"));
+    const std::filesystem::path xml = folder_ / "chave-errada.xml";
+    WriteFile(xml, Replace(sale, "819271\"", "819272\""));
+    for (const Call& call : calls) {
+        EXPECT_EQ(print(call.function, xml, -1), "");
+        EXPECT_EQ(reply(), "Chave de acesso invalida em infCFe/@Id: digito verificador incorreto");
     }
 }
 

@@ -9,65 +9,68 @@
 
 namespace sat_test {
 
-vaskor::sat::SatDocument LeDocumento(const std::filesystem::path& caminho) {
-    const vaskor::sat::Leitura leitura = vaskor::sat::LeDocumentoSat(caminho.string());
-    EXPECT_TRUE(leitura.documento) << caminho << ": " << leitura.erro;
-    return leitura.documento.value_or(vaskor::sat::SatDocument{});
-}
-
-std::filesystem::path Fixture(const std::string& nome) {
-    return std::filesystem::path(SAT_TEST_DIR) / "fixtures" / nome;
-}
-
-std::filesystem::path Golden(const std::string& nome) {
-    return std::filesystem::path(SAT_TEST_DIR) / "golden" / nome;
-}
-
-std::filesystem::path PastaAmostras() {
-    const std::filesystem::path pasta(SAT_SAMPLES_DIR);
-    return std::filesystem::is_directory(pasta) ? pasta : std::filesystem::path{};
-}
-
-std::string LeArquivo(const std::filesystem::path& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    if (!arquivo) {
-        throw std::runtime_error("nao foi possivel ler " + caminho.string());
+vaskor::sat::SatDocument ReadDocument(const std::filesystem::path& path) {
+    vaskor::Result<vaskor::sat::SatDocument> document = vaskor::sat::ReadSatDocument(path.string());
+    if (!document) {
+        ADD_FAILURE() << path << ": " << document.Reason();
+        return {};
     }
-    std::ostringstream conteudo;
-    conteudo << arquivo.rdbuf();
-    return conteudo.str();
+    return std::move(document).Value();
 }
 
-void GravaArquivo(const std::filesystem::path& caminho, const std::string& conteudo) {
-    std::ofstream arquivo(caminho, std::ios::binary | std::ios::trunc);
-    arquivo << conteudo;
-    if (!arquivo) {
-        throw std::runtime_error("nao foi possivel gravar " + caminho.string());
+std::filesystem::path Fixture(const std::string& name) {
+    return std::filesystem::path(SAT_TEST_DIR) / "fixtures" / name;
+}
+
+std::filesystem::path Golden(const std::string& name) {
+    return std::filesystem::path(SAT_TEST_DIR) / "golden" / name;
+}
+
+std::filesystem::path SamplesFolder() {
+    const std::filesystem::path folder(SAT_SAMPLES_DIR);
+    return std::filesystem::is_directory(folder) ? folder : std::filesystem::path{};
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& contents) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << contents;
+    if (!file) {
+        throw std::runtime_error("cannot write " + path.string());
     }
 }
 
-std::string Troca(std::string texto, const std::string& de, const std::string& para) {
-    const size_t posicao = texto.find(de);
-    if (posicao == std::string::npos) {
-        ADD_FAILURE() << "texto a trocar ausente: " << de;
-        return texto;
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t position = text.find(from);
+    if (position == std::string::npos) {
+        ADD_FAILURE() << "text to replace not found: " << from;
+        return text;
     }
-    return texto.replace(posicao, de.size(), para);
+    return text.replace(position, from.size(), to);
 }
 
-PastaTemporaria::PastaTemporaria() {
-    std::string modelo = (std::filesystem::temp_directory_path() / "sat-test-XXXXXX").string();
-    if (!::mkdtemp(modelo.data())) {
-        throw std::runtime_error("mkdtemp falhou");
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sat-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        throw std::runtime_error("mkdtemp failed");
     }
-    caminho_ = modelo;
+    path_ = pattern;
 }
 
-PastaTemporaria::~PastaTemporaria() {
-    std::error_code ignorado;
-    std::filesystem::permissions(caminho_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignorado);
-    std::filesystem::remove_all(caminho_, ignorado);
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
 }
 
 } // namespace sat_test

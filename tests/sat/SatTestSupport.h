@@ -9,31 +9,31 @@
 
 namespace sat_test {
 
-std::filesystem::path Fixture(const std::string& nome);
-std::filesystem::path Golden(const std::string& nome);
+std::filesystem::path Fixture(const std::string& name);
+std::filesystem::path Golden(const std::string& name);
 // The shared real samples, or an empty path when that folder is absent.
-std::filesystem::path PastaAmostras();
+std::filesystem::path SamplesFolder();
 
 // The document read from a file, failing the test when it is refused.
-vaskor::sat::SatDocument LeDocumento(const std::filesystem::path& caminho);
+vaskor::sat::SatDocument ReadDocument(const std::filesystem::path& path);
 
-std::string LeArquivo(const std::filesystem::path& caminho);
-void GravaArquivo(const std::filesystem::path& caminho, const std::string& conteudo);
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& contents);
 
 // Replaces the first occurrence, failing the test when it is not there.
-std::string Troca(std::string texto, const std::string& de, const std::string& para);
+std::string Replace(std::string text, const std::string& from, const std::string& to);
 
-class PastaTemporaria {
+class TemporaryFolder {
   public:
-    PastaTemporaria();
-    ~PastaTemporaria();
-    PastaTemporaria(const PastaTemporaria&) = delete;
-    PastaTemporaria& operator=(const PastaTemporaria&) = delete;
-    const std::filesystem::path& Caminho() const { return caminho_; }
-    std::filesystem::path operator/(const std::string& nome) const { return caminho_ / nome; }
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
   private:
-    std::filesystem::path caminho_;
+    std::filesystem::path path_;
 };
 
 } // namespace sat_test

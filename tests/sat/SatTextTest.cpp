@@ -8,12 +8,12 @@ namespace vaskor::sat {
 namespace {
 
 TEST(SatFormat, AmountsAreReadExactlyOrRefused) {
-    struct Caso {
-        const char* texto;
-        int minCasas, maxCasas;
-        std::optional<Decimal> esperado;
+    struct Case {
+        const char* text;
+        int minPlaces, maxPlaces;
+        std::optional<Decimal> expected;
     };
-    const Caso casos[] = {
+    const Case cases[] = {
         // Money, unit prices with 2 or 3 decimals, quantities with 4.
         {"1528.00", 2, 2, Decimal{152800, 2}},
         {"0.05", 2, 2, Decimal{5, 2}},
@@ -32,60 +32,60 @@ TEST(SatFormat, AmountsAreReadExactlyOrRefused) {
         {"10", 2, 2, std::nullopt},
         {"12345678901234.00", 2, 2, std::nullopt},
     };
-    for (const Caso& caso : casos) {
-        const std::optional<Decimal> lido = LeDecimal(caso.texto, caso.minCasas, caso.maxCasas);
-        ASSERT_EQ(lido.has_value(), caso.esperado.has_value()) << caso.texto;
-        if (lido) {
-            EXPECT_EQ(lido->unidades, caso.esperado->unidades) << caso.texto;
-            EXPECT_EQ(lido->casas, caso.esperado->casas) << caso.texto;
+    for (const Case& c : cases) {
+        const std::optional<Decimal> read = ParseDecimal(c.text, c.minPlaces, c.maxPlaces);
+        ASSERT_EQ(read.has_value(), c.expected.has_value()) << c.text;
+        if (read) {
+            EXPECT_EQ(read->units, c.expected->units) << c.text;
+            EXPECT_EQ(read->places, c.expected->places) << c.text;
         }
     }
 }
 
 TEST(SatFormat, AmountsAndQuantitiesUseBrazilianNotation) {
-    EXPECT_EQ(FormataValor({152800, 2}), "1.528,00");
-    EXPECT_EQ(FormataValor({5, 2}), "0,05");
-    EXPECT_EQ(FormataValor({654320, 3}), "654,320");
-    EXPECT_EQ(FormataValor({123456789012, 2}), "1.234.567.890,12");
-    EXPECT_EQ(FormataValor({999999999999999, 2}), "9.999.999.999.999,99");
-    EXPECT_EQ(FormataQuantidade({10000, 4}), "1");
-    EXPECT_EQ(FormataQuantidade({2500, 4}), "0,25");
-    EXPECT_EQ(FormataQuantidade({15000, 4}), "1,5");
-    EXPECT_EQ(FormataQuantidade({12345000, 4}), "1.234,5");
-    EXPECT_EQ(FormataQuantidade({1, 4}), "0,0001");
+    EXPECT_EQ(FormatAmount({152800, 2}), "1.528,00");
+    EXPECT_EQ(FormatAmount({5, 2}), "0,05");
+    EXPECT_EQ(FormatAmount({654320, 3}), "654,320");
+    EXPECT_EQ(FormatAmount({123456789012, 2}), "1.234.567.890,12");
+    EXPECT_EQ(FormatAmount({999999999999999, 2}), "9.999.999.999.999,99");
+    EXPECT_EQ(FormatQuantity({10000, 4}), "1");
+    EXPECT_EQ(FormatQuantity({2500, 4}), "0,25");
+    EXPECT_EQ(FormatQuantity({15000, 4}), "1,5");
+    EXPECT_EQ(FormatQuantity({12345000, 4}), "1.234,5");
+    EXPECT_EQ(FormatQuantity({1, 4}), "0,0001");
 }
 
 TEST(SatFormat, DocumentsDatesAndKey) {
-    EXPECT_EQ(FormataCpf("11122233396"), "111.222.333-96");
-    EXPECT_EQ(FormataCnpj("08723218000186"), "08.723.218/0001-86");
-    EXPECT_EQ(FormataCep("04362060"), "04362-060");
-    EXPECT_EQ(FormataSerie("900004019"), "900.004.019");
-    EXPECT_EQ(FormataDataHora("20150806", "195048"), "06/08/2015 - 19:50:48");
-    EXPECT_EQ(ChaveEmGrupos("35150808723218000186599000040190000241114257"),
+    EXPECT_EQ(FormatCpf("11122233396"), "111.222.333-96");
+    EXPECT_EQ(FormatCnpj("08723218000186"), "08.723.218/0001-86");
+    EXPECT_EQ(FormatPostalCode("04362060"), "04362-060");
+    EXPECT_EQ(FormatSatSerial("900004019"), "900.004.019");
+    EXPECT_EQ(FormatDateTime("20150806", "195048"), "06/08/2015 - 19:50:48");
+    EXPECT_EQ(KeyInGroups("35150808723218000186599000040190000241114257"),
               "3515 0808 7232 1800 0186 5990 0004 0190 0002 4111 4257");
 }
 
 TEST(SatFormat, KeyCheckDigitIsModulo11) {
     // Real keys, and the remainders 0 and 1 that give 0.
-    EXPECT_EQ(DigitoVerificadorChave("3515080872321800018659900004019000024111425"), 7);
-    EXPECT_EQ(DigitoVerificadorChave("3515080872321800018659900004019000025334753"), 7);
-    EXPECT_EQ(DigitoVerificadorChave(std::string(43, '0')), 0);
-    EXPECT_EQ(DigitoVerificadorChave(std::string(42, '0') + "6"), 0); // 12 % 11 = 1: 11 - 1 = 10
-    EXPECT_EQ(DigitoVerificadorChave(std::string(42, '0') + "1"), 9);
+    EXPECT_EQ(KeyCheckDigit("3515080872321800018659900004019000024111425"), 7);
+    EXPECT_EQ(KeyCheckDigit("3515080872321800018659900004019000025334753"), 7);
+    EXPECT_EQ(KeyCheckDigit(std::string(43, '0')), 0);
+    EXPECT_EQ(KeyCheckDigit(std::string(42, '0') + "6"), 0); // 12 % 11 = 1: 11 - 1 = 10
+    EXPECT_EQ(KeyCheckDigit(std::string(42, '0') + "1"), 9);
 }
 
-std::string SemEspacos(std::string_view texto) {
-    std::string resultado;
-    for (char c : texto) {
+std::string withoutSpaces(std::string_view text) {
+    std::string result;
+    for (char c : text) {
         if (c != ' ') {
-            resultado += c;
+            result += c;
         }
     }
-    return resultado;
+    return result;
 }
 
 TEST(SatText, WrapFitsAndLosesNoCharacter) {
-    const std::string textos[] = {
+    const std::string texts[] = {
         "Conjunto de panelas antiaderentes com revestimento cerâmico, tampas de vidro, alças de "
         "silicone e proteção térmica ÚNICA",
         "Fed R$   0,23 / Est R$   0,36   ",
@@ -94,46 +94,48 @@ TEST(SatText, WrapFitsAndLosesNoCharacter) {
         "a b c d e f g h i j k l m n o p q r s t u v w x y z",
         "",
     };
-    for (const std::string& texto : textos) {
-        for (size_t largura : {64u, 48u, 42u, 32u, 5u, 1u}) {
-            const std::vector<std::string> linhas = Quebra(texto, largura);
-            std::string juntas;
-            for (const std::string& linha : linhas) {
-                EXPECT_LE(Largura(linha), largura) << texto;
-                juntas += linha;
+    for (const std::string& text : texts) {
+        for (size_t width : {64u, 48u, 42u, 32u, 5u, 1u}) {
+            const std::vector<std::string> lines = Wrap(text, width);
+            std::string joined;
+            for (const std::string& line : lines) {
+                EXPECT_LE(Width(line), width) << text;
+                joined += line;
             }
-            EXPECT_EQ(SemEspacos(juntas), SemEspacos(texto)) << texto << " em " << largura;
+            EXPECT_EQ(withoutSpaces(joined), withoutSpaces(text)) << text << " at " << width;
         }
     }
 }
 
 TEST(SatText, WrapBreaksAtWordsAndSplitsOnlyWordsWiderThanALine) {
-    using Linhas = std::vector<std::string>;
-    EXPECT_EQ(Quebra("Troca somente com a apresentação", 16),
-              (Linhas{"Troca somente", "com a", "apresentação"}));
-    EXPECT_EQ(Quebra("ABCDEFGHIJ KL", 4), (Linhas{"ABCD", "EFGH", "IJ", "KL"}));
-    EXPECT_EQ(Quebra("Fed R$   0,23", 20), (Linhas{"Fed R$   0,23"}));
-    EXPECT_EQ(Quebra(" Balcao: Venda", 20), (Linhas{" Balcao: Venda"}));
-    EXPECT_EQ(Quebra("", 20), (Linhas{""}));
-    EXPECT_EQ(Largura("ÇÃO"), 3u);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(Wrap("Troca somente com a apresentação", 16),
+              (Lines{"Troca somente", "com a", "apresentação"}));
+    EXPECT_EQ(Wrap("ABCDEFGHIJ KL", 4), (Lines{"ABCD", "EFGH", "IJ", "KL"}));
+    EXPECT_EQ(Wrap("Fed R$   0,23", 20), (Lines{"Fed R$   0,23"}));
+    EXPECT_EQ(Wrap(" Balcao: Venda", 20), (Lines{" Balcao: Venda"}));
+    EXPECT_EQ(Wrap("", 20), (Lines{""}));
+    EXPECT_EQ(Width("ÇÃO"), 3u);
     // A word of a million characters is cut into full lines (and in linear time).
-    const std::vector<std::string> longa = Quebra(std::string(1000001, 'x') + " fim", 64);
-    ASSERT_EQ(longa.size(), 15626u);
-    EXPECT_EQ(longa[15624], std::string(64, 'x'));
-    EXPECT_EQ(longa.back(), "x fim");
+    const std::vector<std::string> huge = Wrap(std::string(1000001, 'x') + " fim", 64);
+    ASSERT_EQ(huge.size(), 15626u);
+    EXPECT_EQ(huge[15624], std::string(64, 'x'));
+    EXPECT_EQ(huge.back(), "x fim");
 }
 
 TEST(SatText, LabelsValuesAndGroups) {
-    using Linhas = std::vector<std::string>;
-    EXPECT_EQ(EsquerdaDireita("TOTAL R$", "38,00", 20), (Linhas{"TOTAL R$       38,00"}));
-    EXPECT_EQ(EsquerdaDireita("Cartão de Crédito", "1.500,00", 20),
-              (Linhas{"Cartão de Crédito", "            1.500,00"}));
-    EXPECT_EQ(EsquerdaDireita("Programa de fidelidade, Cashback", "5,00", 24),
-              (Linhas{"Programa de fidelidade,", "Cashback            5,00"}));
-    EXPECT_EQ(Agrupa({"CNPJ: 08.723.218/0001-86", "IE: 149626224113", "IM: 123123"}, "  ", 48),
-              (Linhas{"CNPJ: 08.723.218/0001-86  IE: 149626224113", "IM: 123123"}));
-    EXPECT_EQ(Agrupa({"#", "COD", "DESC", "QTD"}, " | ", 12), (Linhas{"# | COD", "DESC | QTD"}));
-    EXPECT_EQ(AlinhaDireita("1 UN x 2,50 2,50", 20), (Linhas{"    1 UN x 2,50 2,50"}));
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(LabelAndValue("TOTAL R$", "38,00", 20), (Lines{"TOTAL R$       38,00"}));
+    EXPECT_EQ(LabelAndValue("Cartão de Crédito", "1.500,00", 20),
+              (Lines{"Cartão de Crédito", "            1.500,00"}));
+    EXPECT_EQ(LabelAndValue("Programa de fidelidade, Cashback", "5,00", 24),
+              (Lines{"Programa de fidelidade,", "Cashback            5,00"}));
+    EXPECT_EQ(LabelAndValue("001 20001 Pão francês", "0,25 KG x 18,00 4,50", 42),
+              (Lines{"001 20001 Pão francês 0,25 KG x 18,00 4,50"}));
+    EXPECT_EQ(PackParts({"CNPJ: 08.723.218/0001-86", "IE: 149626224113", "IM: 123123"}, "  ", 48),
+              (Lines{"CNPJ: 08.723.218/0001-86  IE: 149626224113", "IM: 123123"}));
+    EXPECT_EQ(PackParts({"#", "COD", "DESC", "QTD"}, " | ", 12), (Lines{"# | COD", "DESC | QTD"}));
+    EXPECT_EQ(AlignRight("1 UN x 2,50 2,50", 20), (Lines{"    1 UN x 2,50 2,50"}));
 }
 
 } // namespace
