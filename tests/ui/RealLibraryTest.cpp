@@ -104,7 +104,7 @@ int runCopy(int argc, char* argv[]) {
     const QString copy = folder.filePath("RealLibraryTest");
     QFile settings(folder.filePath("VASKOR.INI"));
     if (!QFile::copy(QCoreApplication::applicationFilePath(), copy) ||
-        !QFile::copy(VASKOR_FRAMEWORK_PATH, folder.filePath("libVaskor_Framework.so")) ||
+        !QFile::copy(VASKOR_FRAMEWORK_PATH, folder.filePath(VASKOR_FRAMEWORK_SONAME)) ||
         !settings.open(QIODevice::WriteOnly)) {
         qCritical("could not prepare %s", qPrintable(folder.path()));
         return 1;

@@ -19,7 +19,7 @@ void StartTest::refusesToStart_data() {
     QTest::addColumn<bool>("withIncompleteLibrary");
     QTest::addColumn<QString>("message");
     QTest::newRow("no library beside the program")
-        << false << "libVaskor_Framework.so: cannot open shared object file";
+        << false << VASKOR_FRAMEWORK_SONAME ": cannot open shared object file";
     QTest::newRow("library without every entry point") << true << "undefined symbol: Vaskor_";
 }
 
@@ -30,7 +30,7 @@ void StartTest::refusesToStart() {
     const QString program = folder.filePath("Vaskor_Demo");
     QVERIFY(QFile::copy(VASKOR_DEMO_PATH, program));
     if (withIncompleteLibrary) {
-        QVERIFY(QFile::copy(INCOMPLETE_DRIVER_PATH, folder.filePath("libVaskor_Framework.so")));
+        QVERIFY(QFile::copy(INCOMPLETE_DRIVER_PATH, folder.filePath(VASKOR_FRAMEWORK_SONAME)));
     }
     QProcess run;
     run.setProgram(program);
@@ -40,8 +40,7 @@ void StartTest::refusesToStart() {
     QVERIFY(run.exitCode() != 0);
     const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
     QVERIFY2(errors.contains(message), qPrintable(errors));
-    QVERIFY2(errors.contains("libVaskor_Framework.so") || withIncompleteLibrary,
-             qPrintable(errors));
+    QVERIFY2(errors.contains(VASKOR_FRAMEWORK_SONAME) || withIncompleteLibrary, qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(StartTest)

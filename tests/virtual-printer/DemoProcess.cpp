@@ -14,7 +14,7 @@ DemoProcess::DemoProcess(const QString& portTarget) {
     const QDir folder(folder_.path());
     const QString program = folder.filePath("Vaskor_Demo");
     if (!QFile::copy(QStringLiteral(VASKOR_DEMO), program) ||
-        !QFile::copy(QStringLiteral(VASKOR_FRAMEWORK), folder.filePath("libVaskor_Framework.so"))) {
+        !QFile::copy(QStringLiteral(VASKOR_FRAMEWORK), folder.filePath(VASKOR_FRAMEWORK_SONAME))) {
         return;
     }
     ProfileFile ini(folder.filePath("VASKOR.INI").toStdString());
