@@ -1,7 +1,10 @@
 #pragma once
 // INI ("profile") files as the settings of the program and of the driver library
-// use them: sections and keys compared without regard to case, and writes that
-// keep every other line of the file as it was.
+// use them: sections and keys compared without regard to case and to blanks around
+// them, writes that keep every other line of the file as it was. A value may be put
+// between double or single quotes, and be followed by a comment after a blank
+// ("Velocidade=9600 ; 1200 to 230400"); a write keeps that comment. A leading UTF-8
+// byte-order mark is skipped, and kept on writes.
 
 #include <optional>
 #include <stdexcept>

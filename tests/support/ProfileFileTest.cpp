@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -65,9 +66,101 @@ TEST_F(Profile, WriteCreatesFileSectionAndKey) {
         << "the new key joins its section, and Windows line ends stay";
 }
 
+// Comments after a value need a blank before them; quotes keep what is between them.
+TEST_F(Profile, ValuesLoseTrailingCommentsAndQuotes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"9600          ; 1200 to 230400", "9600"},
+        {"9600\t# tab before the comment", "9600"},
+        {"arquivo:/tmp/a;b#c", "arquivo:/tmp/a;b#c"}, // no blank: part of the value
+        {" ; nothing but a comment", ""},
+        {";x", ";x"},
+        {"'single quoted'", "single quoted"},
+        {"' padded '  ; comment", " padded "},
+        {"\"a ; b\" # comment", "a ; b"},
+        {"\"a ; b\"", "a ; b"},
+        {"'unclosed ; comment", "'unclosed"},
+        {"\"mixed'", "\"mixed'"},
+    };
+    for (const auto& [written, expected] : cases) {
+        write(std::string("[S]\nK=") + written + "\n");
+        EXPECT_EQ(ProfileFile(path).ReadString("S", "K", "default"), expected) << written;
+    }
+}
+
+TEST_F(Profile, WriteKeepsTheCommentOnTheKeysLine) {
+    write(
+        "[Serial]\nVelocidade=9600          ; 1200 to 230400\nControleFluxo=nenhum\t# or rtscts\n");
+    ProfileFile ini(path);
+    ini.WriteString("Serial", "Velocidade", "19200");
+    ini.WriteString("Serial", "ControleFluxo", "a ; b");
+    EXPECT_EQ(content(), "[Serial]\nVelocidade=19200          ; 1200 to 230400\n"
+                         "ControleFluxo=\"a ; b\"\t# or rtscts\n");
+    EXPECT_EQ(ProfileFile(path).ReadString("Serial", "ControleFluxo", ""), "a ; b");
+}
+
+// A byte-order mark or blanks around names must neither hide an entry nor make a save
+// add a second copy of it.
+TEST_F(Profile, ByteOrderMarkAndPaddedNames) {
+    write("\xEF\xBB\xBF[Sistema]\r\nPorta=COM3\r\n");
+    ProfileFile(path).WriteString("Sistema", "Porta", "COM4");
+    EXPECT_EQ(content(), "\xEF\xBB\xBF[Sistema]\r\nPorta=COM4\r\n");
+
+    write("[ Sistema ]\n  Porta  = COM1\n");
+    ProfileFile ini(path);
+    for (const char* value : {"COM2", "COM5"}) {
+        ini.WriteString(" Sistema\t", " Porta ", value);
+    }
+    EXPECT_EQ(content(), "[ Sistema ]\nPorta=COM5\n");
+    EXPECT_EQ(ProfileFile(path).ReadString(" sistema ", "\tporta ", ""), "COM5");
+
+    fs::remove(path);
+    ini.WriteString(" Novo ", " Chave ", "1");
+    ini.WriteString("Novo", "Chave", "2");
+    EXPECT_EQ(content(), "[Novo]\nChave=2\n");
+}
+
+// The example settings file of the README, copied as it stands.
+TEST_F(Profile, ReadmeExampleWorksAsItStands) {
+    std::ifstream readme(README_PATH);
+    std::string line;
+    while (std::getline(readme, line) && line != "## Pointing it at a printer") {
+    }
+    while (std::getline(readme, line) && line != "```ini") {
+    }
+    std::string example;
+    while (std::getline(readme, line) && line != "```") {
+        example += line + "\n";
+    }
+    ASSERT_NE(example.find("[Serial]"), std::string::npos) << "no example found in README.md";
+    write(example);
+    ProfileFile ini(path);
+    const std::tuple<const char*, const char*, const char*> expected[] = {
+        {"Sistema", "Porta", "COM1"},
+        {"Portas", "COM1", "/dev/ttyUSB0"},
+        {"Portas", "COM3", "tcp://receipt-printer.lan:9100"},
+        {"Portas", "COM4", "arquivo:/tmp/capture.bin"},
+        {"Serial", "Velocidade", "9600"},
+        {"Serial", "ControleFluxo", "nenhum"},
+        {"Impressora", "TempoResposta", "500"},
+        {"Impressora", "TempoEscrita", "5000"},
+        {"Impressora", "GavetaInvertida", "0"},
+        {"Impressora", "Colunas", "48"},
+    };
+    for (const auto& [section, key, value] : expected) {
+        EXPECT_EQ(ini.ReadString(section, key, "missing"), value) << key;
+    }
+    ini.WriteString("Serial", "Velocidade", "115200");
+    const std::string before = "Velocidade=9600 ";
+    std::string changed = example;
+    changed.replace(changed.find(before), before.size(), "Velocidade=115200 ");
+    EXPECT_EQ(content(), changed) << "only the value changes; its comment stays";
+}
+
 TEST_F(Profile, WrittenValuesReadBackUnchanged) {
     ProfileFile ini(path);
-    for (const std::string value : {"COM0", "", "  padded  ", "\"quoted\"", "a=b;c", "ção"}) {
+    for (const std::string value :
+         {"COM0", "", "  padded  ", "\"quoted\"", "a=b;c", "ção", "9600 ; x", "'single'", "a #b",
+          "\"a\" ; b", "x'", " ; ", "#x", ";x", "\"a\" ; b \"c\""}) {
         ini.WriteString("S", "K", value);
         EXPECT_EQ(ini.ReadString("S", "K", "default"), value);
     }
@@ -117,5 +210,9 @@ TEST_F(Profile, ReplacesTheFileWholeAndLeavesNoTemporary) {
 TEST_F(Profile, ValuesThatWouldBreakTheFileAreRefused) {
     write("[Sistema]\nPorta=COM1\n");
     EXPECT_THROW(ProfileFile(path).WriteString("Sistema", "Porta", "COM2\n[X]"), ProfileWriteError);
+    // A key read as a comment would never read back, and every save would add it again.
+    for (const char* key : {"; Porta", "#Porta"}) {
+        EXPECT_THROW(ProfileFile(path).WriteString("Sistema", key, "COM2"), ProfileWriteError);
+    }
     EXPECT_EQ(content(), "[Sistema]\nPorta=COM1\n");
 }
