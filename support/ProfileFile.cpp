@@ -1,13 +1,12 @@
 #include "ProfileFile.h"
 
+#include "FileRewrite.h"
+
 #include <algorithm>
 #include <cctype>
-#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -190,28 +189,6 @@ Location locate(const std::vector<std::string>& lines, const std::string& sectio
     return where;
 }
 
-void replaceFile(const std::string& path, const std::string& content) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        throw ProfileWriteError(path);
-    }
-    struct stat original {};
-    const mode_t mode = stat(path.c_str(), &original) == 0 ? (original.st_mode & 07777) : 0644;
-    bool written = fchmod(fd, mode) == 0;
-    for (std::size_t done = 0; written && done < content.size();) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
-    }
-    written = written && fsync(fd) == 0;
-    written = (close(fd) == 0) && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        throw ProfileWriteError(path);
-    }
-}
-
 } // namespace
 
 ProfileWriteError::ProfileWriteError(const std::string& path)
@@ -249,10 +226,6 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
         section.find_first_of("\r\n]") != std::string::npos) {
         throw ProfileWriteError(path_);
     }
-    // Renaming would get round a file the user made read-only.
-    if (access(path_.c_str(), F_OK) == 0 && access(path_.c_str(), W_OK) != 0) {
-        throw ProfileWriteError(path_);
-    }
     auto [lines, crlf, byteOrderMark] = readLines(path_);
     const Location where = locate(lines, section, key);
     if (where.keyLine) {
@@ -272,6 +245,8 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
     for (const auto& line : lines) {
         content << line << (crlf ? "\r\n" : "\n");
     }
-    replaceFile(path_, content.str());
+    if (!RewriteFile(path_, content.str())) {
+        throw ProfileWriteError(path_);
+    }
     lines_ = std::move(lines);
 }

@@ -29,9 +29,9 @@ class ProfileFile {
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
 
-    // Writes the key, creating the file, section and key when missing. The file is
-    // replaced whole by a temporary file in the same folder, so a failed write never
-    // leaves it half-written. Throws ProfileWriteError.
+    // Writes the key, creating the file, section and key when missing. The file is saved
+    // where it was found, through links, keeping its owner, group and mode (see
+    // RewriteFile). Throws ProfileWriteError.
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& value) const;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -166,27 +167,95 @@ TEST_F(Profile, WrittenValuesReadBackUnchanged) {
     }
 }
 
-// Root may write anywhere, so the refused write runs as an ordinary user.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// Root may write anywhere, so writes that depend on permissions run as an ordinary user:
+// exit code 0 when written, 1 with the error's text when refused.
 [[noreturn]] void writeAsOrdinaryUser(const std::string& path) {
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+    if (::geteuid() == 0 && (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) {
         std::exit(2);
     }
     try {
         ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
     } catch (const ProfileWriteError& error) {
         std::cerr << error.what();
-        std::exit(0);
+        std::exit(1);
     }
-    std::exit(1);
+    std::exit(0);
+}
+
+struct stat statusOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status;
 }
 
 TEST_F(Profile, RefusedWriteRaisesAndLeavesTheFileAlone) {
     write("[Sistema]\nPorta=COM1\n");
     fs::permissions(folder, fs::perms(0555));
-    EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0),
+    EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(1),
                 "^Unable to write to " + path + "$");
     EXPECT_EQ(content(), "[Sistema]\nPorta=COM1\n");
+}
+
+// As in /etc: the folder refuses a temporary file beside the settings, the file itself
+// may be written.
+TEST_F(Profile, WritesInPlaceWhenOnlyTheFileIsWritable) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to hand the file to another user";
+    }
+    write("; kept\n[Sistema]\nPorta=COM10\nOutra=x\n[Fim]\n");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    fs::permissions(path, fs::perms(0640));
+    fs::permissions(folder, fs::perms(0555));
+    EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(content(), "; kept\n[Sistema]\nPorta=COM2\nOutra=x\n[Fim]\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    EXPECT_EQ(statusOf(path).st_uid, kNobody);
+}
+
+TEST_F(Profile, SavesKeepOwnerAndGroup) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the file another owner";
+    }
+    write("[Sistema]\nPorta=COM1\n");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    ProfileFile(path).WriteString("Sistema", "Porta", "COM3");
+    EXPECT_EQ(statusOf(path).st_uid, kNobody) << "saved by root";
+    EXPECT_EQ(statusOf(path).st_gid, kNogroup);
+
+    // A user who may write the file through its group, in a folder of their own.
+    ASSERT_EQ(::chown(path.c_str(), 0, kNogroup), 0);
+    fs::permissions(path, fs::perms(0664));
+    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNogroup), 0);
+    EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(content(), "[Sistema]\nPorta=COM2\n");
+    EXPECT_EQ(statusOf(path).st_uid, 0u) << "saved by another user";
+    EXPECT_EQ(statusOf(path).st_gid, kNogroup);
+}
+
+// A settings file shared through a link stays shared: the write goes to the link's target.
+TEST_F(Profile, WritesThroughSymbolicLinks) {
+    fs::create_directories(folder / "shared");
+    const fs::path target = folder / "shared" / "VASKOR.INI";
+    for (const bool targetExists : {true, false}) {
+        fs::remove(path);
+        fs::remove(target);
+        if (targetExists) {
+            std::ofstream(target) << "[Portas]\nCOM1=/dev/ttyUSB0\n[Sistema]\nPorta=COM1\n";
+        }
+        fs::create_symlink("shared/../shared/VASKOR.INI", path);
+        ProfileFile(path).WriteString("Sistema", "Porta", "COM4");
+        EXPECT_TRUE(fs::is_symlink(path));
+        std::ifstream in(target);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), targetExists ? "[Portas]\nCOM1=/dev/ttyUSB0\n[Sistema]\nPorta=COM4\n"
+                                           : "[Sistema]\nPorta=COM4\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    }
 }
 
 TEST_F(Profile, WriteIntoAMissingFolderRaises) {
