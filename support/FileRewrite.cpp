@@ -105,8 +105,8 @@ bool rewriteInPlace(const fs::path& path, std::string_view content) {
     }
     const auto size = static_cast<off_t>(content.size());
     const bool room = content.empty() || posix_fallocate(fd, 0, size) == 0;
-    return closeAfter(fd, room && writeAll(fd, content) && ftruncate(fd, size) == 0 &&
-                              fsync(fd) == 0);
+    return closeAfter(fd,
+                      room && writeAll(fd, content) && ftruncate(fd, size) == 0 && fsync(fd) == 0);
 }
 
 } // namespace

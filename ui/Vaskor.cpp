@@ -303,6 +303,7 @@ void TForm1::ligaClique(QPushButton* botao, Handler handler) {
 }
 
 void TForm1::Executa(Handler handler, QObject* sender) {
+    falhasMostradas_.clear();
     try {
         (this->*handler)(sender);
     } catch (const std::exception& erro) {
@@ -350,24 +351,28 @@ void TForm1::cmdEnviarClick(QObject* /*Sender*/) {
                                                         marcado(RBExpandido), marcado(RBNegrito));
     Analisa_Retorno(retorno);
     if (retorno == 1) {
-        Vaskor_EnviaBuffer(kBlocoDeAvanco);
+        Envia(kBlocoDeAvanco);
         Demo_AcionaGuilhotina();
     }
+}
+
+void TForm1::Envia(const char* texto) {
+    Analisa_Retorno(Vaskor_EnviaBuffer(texto));
 }
 
 void TForm1::Demo_AcionaGuilhotina() {
     switch (rdgGuilhotina->ItemIndex()) {
     case kCorteTotal:
-        Vaskor_AcionaGuilhotina(1);
+        Analisa_Retorno(Vaskor_AcionaGuilhotina(1));
         break;
     case kCorteParcial:
-        Vaskor_AcionaGuilhotinaParcial();
+        Analisa_Retorno(Vaskor_AcionaGuilhotinaParcial());
         break;
     default:
         break;
     }
-    Vaskor_EnviaBuffer(kBlocoDeAvanco);
-    Vaskor_EnviaBuffer(kBlocoDeAvanco);
+    Envia(kBlocoDeAvanco);
+    Envia(kBlocoDeAvanco);
 }
 
 void TForm1::cmdGuilhotinaClick(QObject* /*Sender*/) {
@@ -375,12 +380,12 @@ void TForm1::cmdGuilhotinaClick(QObject* /*Sender*/) {
 }
 
 void TForm1::cmdAcionaGavetaClick(QObject* /*Sender*/) {
-    Vaskor_AcionaGaveta();
+    Analisa_Retorno(Vaskor_AcionaGaveta());
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
     for (int linha = 0; linha < 5; ++linha) {
-        Vaskor_EnviaBuffer(kFimDeLinha);
+        Envia(kFimDeLinha);
     }
 }
 
@@ -393,7 +398,12 @@ void TForm1::Analisa_Retorno(int32_t Retorno) {
     resposta.fill(' ');
     resposta.back() = '\0';
     Vaskor_RetornoImpressora(resposta.data());
-    MostraMensagem(MensagemFalha(Retorno, aparaBrancos({resposta.data(), 200})));
+    const std::string mensagem = MensagemFalha(Retorno, aparaBrancos({resposta.data(), 200}));
+    // A printer that cannot be reached fails every call of a press alike: the operator is
+    // told once per press, and of every other failure too.
+    if (falhasMostradas_.insert(mensagem).second) {
+        MostraMensagem(mensagem);
+    }
 }
 
 std::string TForm1::MensagemFalha(int32_t retorno, std::string_view resposta) {
@@ -414,7 +424,7 @@ void TForm1::cmdImprimeCodBarrasClick(QObject* /*Sender*/) {
     const int32_t posicao = numero(edtPosCodBarras, 1);
     const int32_t largura = numero(edtLargura, 1);
     const int32_t altura = numero(edtAltura, 80);
-    Vaskor_ConfiguraCodigoBarras(altura, largura, posicao, fonte, 0);
+    Analisa_Retorno(Vaskor_ConfiguraCodigoBarras(altura, largura, posicao, fonte, 0));
 
     const int indice = rdgCodigoBarra->ItemIndex();
     if (indice == kIndiceQRCode) {
@@ -423,9 +433,9 @@ void TForm1::cmdImprimeCodBarrasClick(QObject* /*Sender*/) {
         }
     } else if (const auto simbologia = SimbologiaDoIndice(indice)) {
         Imprime_Titulo(simbologia->pontoDeEntrada);
-        simbologia->imprime(edtCodigoBarras->text().toUtf8().constData());
+        Analisa_Retorno(simbologia->imprime(edtCodigoBarras->text().toUtf8().constData()));
     }
-    Vaskor_EnviaBuffer(kBlocoDeAvanco);
+    Envia(kBlocoDeAvanco);
     Demo_AcionaGuilhotina();
 }
 
@@ -445,7 +455,7 @@ void TForm1::Imprime_Titulo(const std::string& Titulo) {
     const std::string vazia = "*" + CompletaEspacos("", tamanho + 2) + "*" + kFimDeLinha;
     const std::string nome = "*" + Centraliza(Titulo, tamanho + 2) + "*" + kFimDeLinha;
     for (const std::string* linha : {&asteriscos, &vazia, &nome, &vazia, &asteriscos}) {
-        Vaskor_EnviaBuffer(linha->c_str());
+        Envia(linha->c_str());
     }
 }
 
@@ -499,11 +509,8 @@ void TForm1::Button3Click(QObject* Sender) {
         return;
     }
     const QByteArray arquivo = caminho.toUtf8();
-    if (completo) {
-        Vaskor_ImprimeCupomSATCompleto(arquivo.constData());
-    } else {
-        Vaskor_ImprimeCupomSATResumido(arquivo.constData());
-    }
+    Analisa_Retorno(completo ? Vaskor_ImprimeCupomSATCompleto(arquivo.constData())
+                             : Vaskor_ImprimeCupomSATResumido(arquivo.constData()));
 }
 
 // --- Settings ---

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -118,11 +119,15 @@ class TForm1 : public QWidget {
     void Executa(Handler handler, QObject* sender);
 
     bool ImprimeQRCode();
+    // Sends a text as it stands; a failure is reported.
+    void Envia(const char* texto);
     void MostraMensagem(const std::string& texto);
     // A modal box with the application's title; the answer is the button pressed.
     int Caixa(QMessageBox::Icon icone, const QString& texto, QMessageBox::StandardButtons botoes);
 
     PastasConfiguracao pastas_;
+    // The failure messages shown during the handler now running.
+    std::set<std::string> falhasMostradas_;
     bool jaExibida_ = false;
 };
 

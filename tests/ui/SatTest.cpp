@@ -54,17 +54,24 @@ void SatTest::printsAfterYes_data() {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<QString>("question"); // %1 stands for the chosen path
     QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("result"); // what the library returns for the receipt
 
     const QString complete = "Deseja realmente imprimir Extrato Completo de %1?";
     const QString summary = "Deseja realmente imprimir Extrato Resumido %1?";
-    QTest::newRow("complete, Yes")
-        << "Button3" << true << QMessageBox::Yes << complete << "Vaskor_ImprimeCupomSATCompleto";
+    QTest::newRow("complete, Yes") << "Button3" << true << QMessageBox::Yes << complete
+                                   << "Vaskor_ImprimeCupomSATCompleto" << 1;
     QTest::newRow("summary, Yes") << "Button4" << true << QMessageBox::Yes << summary
-                                  << "Vaskor_ImprimeCupomSATResumido";
-    QTest::newRow("complete, No") << "Button3" << true << QMessageBox::No << complete << "";
-    QTest::newRow("summary, No") << "Button4" << true << QMessageBox::No << summary << "";
+                                  << "Vaskor_ImprimeCupomSATResumido" << 1;
+    QTest::newRow("complete, Yes, not a CF-e: told")
+        << "Button3" << true << QMessageBox::Yes << complete << "Vaskor_ImprimeCupomSATCompleto"
+        << -1;
+    QTest::newRow("summary, Yes, printer unreachable: told")
+        << "Button4" << true << QMessageBox::Yes << summary << "Vaskor_ImprimeCupomSATResumido"
+        << 0;
+    QTest::newRow("complete, No") << "Button3" << true << QMessageBox::No << complete << "" << 1;
+    QTest::newRow("summary, No") << "Button4" << true << QMessageBox::No << summary << "" << 1;
     QTest::newRow("dialog cancelled") << "Button3" << false << QMessageBox::NoButton << ""
-                                      << "";
+                                      << "" << 1;
 }
 
 void SatTest::printsAfterYes() {
@@ -73,6 +80,7 @@ void SatTest::printsAfterYes() {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QString, question);
     QFETCH(QString, call);
+    QFETCH(int, result);
 
     TestWindow window;
     const QString path = window.folders.root.filePath("cupom de venda 01.xml");
@@ -83,11 +91,17 @@ void SatTest::printsAfterYes() {
     // Twice, so the second press shows the dialog prepared again.
     for (int pressing = 0; pressing < 2; ++pressing) {
         recording::reset();
+        recording::setDefaultResult(result);
+        recording::setReply("Arquivo nao e um CF-e");
         SeenDialog dialog;
         SeenBox box;
+        SeenBox failure;
         QList<ModalAnswerer::Answer> answers{choose(pickFile ? path : QString(), dialog)};
         if (pickFile) {
             answers << ModalAnswerer::press(answer, box);
+        }
+        if (result != 1) {
+            answers << ModalAnswerer::press(QMessageBox::Ok, failure);
         }
         ModalAnswerer answerer(answers);
         window.form->findChild<QPushButton*>(button)->click();
@@ -102,8 +116,16 @@ void SatTest::printsAfterYes() {
             QCOMPARE(box.icon, QMessageBox::Information);
             QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
         }
-        QCOMPARE(recordedCalls(),
-                 call.isEmpty() ? QStringList() : QStringList{textCall(call.toLatin1(), path)});
+        QStringList calls;
+        if (!call.isEmpty()) {
+            calls << textCall(call.toLatin1(), path);
+        }
+        if (result != 1) {
+            calls << textCall("Vaskor_RetornoImpressora", QString(200, ' '));
+            QCOMPARE(failure.text,
+                     QString("Falha\nRetorno da Funcao:%1\nArquivo nao e um CF-e").arg(result));
+        }
+        QCOMPARE(recordedCalls(), calls);
     }
 }
 
