@@ -179,6 +179,14 @@ TForm1::TForm1(PastasConfiguracao pastas, QWidget* parent)
     desenhaTitulosNaMoldura();
 }
 
+// The controls are destroyed after the window's own data, and may still signal then (the
+// port box takes the item its text names as it loses the focus): no handler may run.
+TForm1::~TForm1() {
+    for (QObject* controle : findChildren<QObject*>()) {
+        controle->disconnect(this);
+    }
+}
+
 // Created after the group boxes, so that it is also released after them.
 void TForm1::desenhaTitulosNaMoldura() {
     auto* estilo = new InlineTitleStyle;

@@ -32,6 +32,7 @@ class TForm1 : public QWidget {
   public:
     explicit TForm1(PastasConfiguracao pastas = PastasConfiguracao::DoSistema(),
                     QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Controls, each also found by its objectName, which is the field's name.
     QGroupBox* grpParametros;
