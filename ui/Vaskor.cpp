@@ -10,7 +10,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -501,13 +503,14 @@ void TForm1::cmdLeInfoClick(QObject* /*Sender*/) {
 
 void TForm1::Button3Click(QObject* Sender) {
     const QString padrao = QStringLiteral("*.xml");
-    OpenDialog1->setDirectory(QString::fromStdString(DiretorioExecutavel()));
+    OpenDialog1->setDirectory(PastaInicialSat());
     OpenDialog1->setNameFilter(padrao);
     OpenDialog1->selectNameFilter(padrao);
     if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) {
         return;
     }
     const QString caminho = OpenDialog1->selectedFiles().constFirst();
+    pastaUltimoSat_ = QFileInfo(caminho).absolutePath();
     const bool completo = Sender == Button3;
     const QString pergunta = completo
                                  ? "Deseja realmente imprimir Extrato Completo de " + caminho + "?"
@@ -519,6 +522,14 @@ void TForm1::Button3Click(QObject* Sender) {
     const QByteArray arquivo = caminho.toUtf8();
     Analisa_Retorno(completo ? Vaskor_ImprimeCupomSATCompleto(arquivo.constData())
                              : Vaskor_ImprimeCupomSATResumido(arquivo.constData()));
+}
+
+// The folder of the last file chosen, while it exists; else the operator's home.
+QString TForm1::PastaInicialSat() const {
+    if (!pastaUltimoSat_.isEmpty() && QDir(pastaUltimoSat_).exists()) {
+        return pastaUltimoSat_;
+    }
+    return QDir::homePath();
 }
 
 // --- Settings ---

@@ -119,6 +119,7 @@ class TForm1 : public QWidget {
     // Runs a handler; an error escaping it is shown to the operator here, and only here.
     void Executa(Handler handler, QObject* sender);
 
+    QString PastaInicialSat() const;
     bool ImprimeQRCode();
     // Sends a text as it stands; a failure is reported.
     void Envia(const char* texto);
@@ -127,6 +128,7 @@ class TForm1 : public QWidget {
     int Caixa(QMessageBox::Icon icone, const QString& texto, QMessageBox::StandardButtons botoes);
 
     PastasConfiguracao pastas_;
+    QString pastaUltimoSat_; // where the SAT file dialog opens next
     // The failure messages shown during the handler now running.
     std::set<std::string> falhasMostradas_;
     bool jaExibida_ = false;

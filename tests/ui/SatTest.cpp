@@ -1,7 +1,6 @@
 // "Imprimir SAT" and "Imprimir SAT Res": the file dialog, the question, and the path handed
 // to the library only when the operator answers Yes.
 
-#include "GlobalTools.h"
 #include "ModalAnswerer.h"
 #include "TestWindow.h"
 
@@ -46,6 +45,7 @@ class SatTest : public QObject {
   private slots:
     void printsAfterYes_data();
     void printsAfterYes();
+    void dialogOpensAtHomeWhenTheLastFolderIsGone();
 };
 
 void SatTest::printsAfterYes_data() {
@@ -108,7 +108,9 @@ void SatTest::printsAfterYes() {
         QCOMPARE(answerer.unanswered(), 0);
         QCOMPARE(answerer.unexpected(), 0);
 
-        QCOMPARE(dialog.folder, QString::fromStdString(DiretorioExecutavel()));
+        // The folder of the last file chosen, else the user's home.
+        const bool chosenBefore = pickFile && pressing > 0;
+        QCOMPARE(dialog.folder, chosenBefore ? window.folders.root.path() : QDir::homePath());
         QCOMPARE(dialog.filters, QStringList{"*.xml"});
         QCOMPARE(dialog.selectedFilter, "*.xml");
         QCOMPARE(box.text, question.isEmpty() ? QString() : question.arg(path));
@@ -127,6 +129,25 @@ void SatTest::printsAfterYes() {
         }
         QCOMPARE(recordedCalls(), calls);
     }
+}
+
+void SatTest::dialogOpensAtHomeWhenTheLastFolderIsGone() {
+    TestWindow window;
+    QVERIFY(QDir().mkpath(window.folders.root.filePath("gone")));
+    const QString path = window.folders.root.filePath("gone/cupom.xml");
+    QFile xml(path);
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    xml.close();
+    SeenDialog first;
+    SeenDialog second;
+    SeenBox question;
+    ModalAnswerer answerer({choose(path, first), ModalAnswerer::press(QMessageBox::No, question),
+                            choose(QString(), second)});
+    window.form->Button3->click();
+    QVERIFY(QDir(window.folders.root.filePath("gone")).removeRecursively());
+    window.form->Button3->click();
+    QCOMPARE(answerer.unanswered(), 0);
+    QCOMPARE(second.folder, QDir::homePath());
 }
 
 QTEST_MAIN(SatTest)
