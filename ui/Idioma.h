@@ -8,4 +8,5 @@
 // Loads Qt's Portuguese (Brazil) translations from the folder into the running
 // application. Without them (Debian's qt6-translations-l10n not installed) it changes
 // nothing and returns false: Qt's texts then stay in English.
-bool TraduzDialogosPadrao(const QString& pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+bool TraduzDialogosPadrao(
+    const QString& pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath));

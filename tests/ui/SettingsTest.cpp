@@ -42,6 +42,19 @@ void placeFiles(const SettingsFolders& folders, const QStringList& contents) {
     }
 }
 
+// Shows the window and types over the port box's whole text, as the operator would.
+bool typeOverThePortBox(TestWindow& window, const QString& text) {
+    window.form->show();
+    if (!QTest::qWaitForWindowActive(window.form.get())) {
+        return false;
+    }
+    ComboBox* port = window.form->cboPorta;
+    port->setFocus();
+    port->lineEdit()->selectAll();
+    QTest::keyClicks(port->lineEdit(), text);
+    return true;
+}
+
 } // namespace
 
 class SettingsTest : public QObject {
@@ -180,12 +193,8 @@ void SettingsTest::portBoxShowsWhatTheFileHolds() {
     QFETCH(QString, shown);
     QFETCH(QString, stored);
     TestWindow window;
-    window.form->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+    QVERIFY(typeOverThePortBox(window, typed));
     ComboBox* port = window.form->cboPorta;
-    port->setFocus();
-    port->lineEdit()->selectAll();
-    QTest::keyClicks(port->lineEdit(), typed);
     window.form->txtImpressao->setFocus();
     QTRY_VERIFY(!port->hasFocus());
     QCOMPARE(port->currentText(), shown);
@@ -197,12 +206,7 @@ void SettingsTest::portBoxShowsWhatTheFileHolds() {
 // focus) must reach no handler.
 void SettingsTest::closingWithTypedTextRunsNoHandler() {
     TestWindow window;
-    window.form->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
-    ComboBox* port = window.form->cboPorta;
-    port->setFocus();
-    port->lineEdit()->selectAll();
-    QTest::keyClicks(port->lineEdit(), "COM3");
+    QVERIFY(typeOverThePortBox(window, "COM3"));
     const QString before = readFile(iniPath(window.folders, 0));
     ModalAnswerer noBoxExpected;
     window.form.reset();
