@@ -1,9 +1,11 @@
+#include "Idioma.h"
 #include "Vaskor.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication aplicacao(argc, argv);
+    TraduzDialogosPadrao();
     TForm1 janela;
     Form1 = &janela;
     janela.show();

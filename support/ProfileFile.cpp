@@ -1,25 +1,29 @@
 #include "ProfileFile.h"
 
+#include "FileRewrite.h"
+
 #include <algorithm>
 #include <cctype>
-#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 std::string trim(std::string_view text) {
-    const auto isBlank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r'; };
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && isBlank(static_cast<unsigned char>(text[begin]))) {
+    while (begin < end && isBlank(text[begin])) {
         ++begin;
     }
-    while (end > begin && isBlank(static_cast<unsigned char>(text[end - 1]))) {
+    while (end > begin && isBlank(text[end - 1])) {
         --end;
     }
     return std::string(text.substr(begin, end - begin));
@@ -32,13 +36,18 @@ bool sameName(std::string_view a, std::string_view b) {
 
 struct Lines {
     std::vector<std::string> text;
-    bool crlf = false; // kept as found, so a file edited on Windows stays a Windows file
+    bool crlf = false;          // kept as found, so a file edited on Windows stays a Windows file
+    bool byteOrderMark = false; // kept too: some Windows editors add one
 };
 
 Lines readLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     Lines lines;
     for (std::string line; std::getline(in, line);) {
+        if (lines.text.empty() && line.starts_with(kByteOrderMark)) {
+            line.erase(0, kByteOrderMark.size());
+            lines.byteOrderMark = true;
+        }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
             lines.crlf = lines.crlf || lines.text.empty();
@@ -61,14 +70,75 @@ std::optional<std::string> sectionName(const std::string& line) {
     return trim(std::string_view(text).substr(1, close - 1));
 }
 
+bool isCommentMark(char c) {
+    return c == ';' || c == '#';
+}
+
+// A comment after a value starts at a ';' or '#' with a blank before it; without the
+// blank the mark is part of the value, as in a path.
+std::size_t commentStart(std::string_view text) {
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (isCommentMark(text[i]) && isBlank(text[i - 1])) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool needsQuotes(std::string_view value) {
+    return !value.empty() && (value != trim(value) || value.front() == '"' ||
+                              value.front() == '\'' || commentStart(value) != value.npos);
+}
+
+// What follows a value on its line: nothing, or blanks and a comment, kept on rewrites.
+struct Value {
+    std::string text;
+    std::string comment;
+};
+
+bool blankOrComment(std::string_view rest) {
+    const auto first = rest.find_first_not_of(" \t\r");
+    return first == rest.npos || (first > 0 && isCommentMark(rest[first]));
+}
+
+// A value between a pair of quotes keeps its blanks and marks; the last closing quote
+// that only blanks or a comment follow ends it, so every written value reads back.
+std::optional<Value> quotedValue(std::string_view text) {
+    if (text.empty() || (text.front() != '"' && text.front() != '\'')) {
+        return std::nullopt;
+    }
+    for (std::size_t close = text.size() - 1; close > 0; --close) {
+        const std::string_view rest = text.substr(close + 1);
+        if (text[close] == text.front() && blankOrComment(rest)) {
+            return Value{std::string(text.substr(1, close - 1)),
+                         trim(rest).empty() ? std::string() : std::string(rest)};
+        }
+    }
+    return std::nullopt;
+}
+
+Value parseValue(std::string_view raw) {
+    const auto start = std::min(raw.find_first_not_of(" \t\r"), raw.size());
+    if (auto quoted = quotedValue(raw.substr(start))) {
+        return *quoted;
+    }
+    const std::size_t comment = commentStart(raw);
+    if (comment == raw.npos) {
+        return {trim(raw), {}};
+    }
+    std::string text = trim(raw.substr(0, comment));
+    const std::size_t valueEnd = text.empty() ? 0 : start + text.size();
+    return {std::move(text), std::string(raw.substr(valueEnd))};
+}
+
 struct Entry {
     std::string key;
-    std::string value;
+    Value value;
 };
 
 std::optional<Entry> keyValue(const std::string& line) {
     const std::string text = trim(line);
-    if (text.empty() || text.front() == ';' || text.front() == '#') {
+    if (text.empty() || isCommentMark(text.front())) {
         return std::nullopt;
     }
     const auto equals = text.find('=');
@@ -76,20 +146,12 @@ std::optional<Entry> keyValue(const std::string& line) {
         return std::nullopt;
     }
     return Entry{trim(std::string_view(text).substr(0, equals)),
-                 trim(std::string_view(text).substr(equals + 1))};
+                 parseValue(std::string_view(text).substr(equals + 1))};
 }
 
-// A value kept between quotes keeps its surrounding blanks.
-std::string unquote(const std::string& value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
-std::string quoteIfNeeded(const std::string& value) {
-    const bool needsQuotes = !value.empty() && (value != trim(value) || value.front() == '"');
-    return needsQuotes ? '"' + value + '"' : value;
+std::string entryLine(const std::string& key, const std::string& value,
+                      const std::string& comment) {
+    return key + "=" + (needsQuotes(value) ? '"' + value + '"' : value) + comment;
 }
 
 // Where the key's line is, or where a new key of the section goes.
@@ -127,28 +189,6 @@ Location locate(const std::vector<std::string>& lines, const std::string& sectio
     return where;
 }
 
-void replaceFile(const std::string& path, const std::string& content) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        throw ProfileWriteError(path);
-    }
-    struct stat original {};
-    const mode_t mode = stat(path.c_str(), &original) == 0 ? (original.st_mode & 07777) : 0644;
-    bool written = fchmod(fd, mode) == 0;
-    for (std::size_t done = 0; written && done < content.size();) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
-    }
-    written = written && fsync(fd) == 0;
-    written = (close(fd) == 0) && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        throw ProfileWriteError(path);
-    }
-}
-
 } // namespace
 
 ProfileWriteError::ProfileWriteError(const std::string& path)
@@ -166,40 +206,47 @@ const std::vector<std::string>& ProfileFile::lines() const {
 std::string ProfileFile::ReadString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue) const {
     const auto& lines = this->lines();
-    const Location where = locate(lines, section, key);
+    const Location where = locate(lines, trim(section), trim(key));
     if (!where.keyLine) {
         return defaultValue;
     }
-    return unquote(keyValue(lines[*where.keyLine])->value);
+    return keyValue(lines[*where.keyLine])->value.text;
 }
 
-void ProfileFile::WriteString(const std::string& section, const std::string& key,
+void ProfileFile::WriteString(const std::string& sectionGiven, const std::string& keyGiven,
                               const std::string& value) const {
-    // A line break would split the entry and change what the file says.
+    // Names are looked up trimmed, so they are written trimmed.
+    const std::string section = trim(sectionGiven);
+    const std::string key = trim(keyGiven);
+    // A line break would split the entry and change what the file says; a key read as a
+    // comment would never read back.
     if (value.find_first_of("\r\n") != std::string::npos ||
         key.find_first_of("\r\n=[") != std::string::npos ||
+        (!key.empty() && isCommentMark(key.front())) ||
         section.find_first_of("\r\n]") != std::string::npos) {
         throw ProfileWriteError(path_);
     }
-    // Renaming would get round a file the user made read-only.
-    if (access(path_.c_str(), F_OK) == 0 && access(path_.c_str(), W_OK) != 0) {
-        throw ProfileWriteError(path_);
-    }
-    auto [lines, crlf] = readLines(path_);
-    const std::string entry = key + "=" + quoteIfNeeded(value);
+    auto [lines, crlf, byteOrderMark] = readLines(path_);
     const Location where = locate(lines, section, key);
     if (where.keyLine) {
-        lines[*where.keyLine] = entry;
+        std::string& line = lines[*where.keyLine];
+        line = entryLine(key, value, keyValue(line)->value.comment);
     } else if (where.sectionEnd) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*where.sectionEnd), entry);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*where.sectionEnd),
+                     entryLine(key, value, {}));
     } else {
         lines.push_back("[" + section + "]");
-        lines.push_back(entry);
+        lines.push_back(entryLine(key, value, {}));
     }
     std::ostringstream content;
+    if (byteOrderMark) {
+        content << kByteOrderMark;
+    }
     for (const auto& line : lines) {
         content << line << (crlf ? "\r\n" : "\n");
     }
-    replaceFile(path_, content.str());
+    if (!RewriteFile(path_, content.str())) {
+        throw ProfileWriteError(path_);
+    }
     lines_ = std::move(lines);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // INI ("profile") files as the settings of the program and of the driver library
-// use them: sections and keys compared without regard to case, and writes that
-// keep every other line of the file as it was.
+// use them: sections and keys compared without regard to case and to blanks around
+// them, writes that keep every other line of the file as it was. A value may be put
+// between double or single quotes, and be followed by a comment after a blank
+// ("Velocidade=9600 ; 1200 to 230400"); a write keeps that comment. A leading UTF-8
+// byte-order mark is skipped, and kept on writes.
 
 #include <optional>
 #include <stdexcept>
@@ -26,9 +29,9 @@ class ProfileFile {
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
 
-    // Writes the key, creating the file, section and key when missing. The file is
-    // replaced whole by a temporary file in the same folder, so a failed write never
-    // leaves it half-written. Throws ProfileWriteError.
+    // Writes the key, creating the file, section and key when missing. The file is saved
+    // where it was found, through links, keeping its owner, group and mode (see
+    // RewriteFile). Throws ProfileWriteError.
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& value) const;
 

@@ -6,6 +6,9 @@ ComboBox::ComboBox(const QStringList& items, QWidget* parent) : QComboBox(parent
     setEditable(true);
     // Pressing Enter must not grow the list with whatever was typed.
     setInsertPolicy(QComboBox::NoInsert);
+    // Inline completion would show an item's name while what was typed, already reported
+    // by Change, names another; the box must show what its owner was told.
+    setCompleter(nullptr);
     addItems(items);
     connect(this, &QComboBox::activated, this, &ComboBox::Change);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::Change);

@@ -3,8 +3,9 @@
 #include <QComboBox>
 #include <QStringList>
 
-// An editable drop-down list. Change is raised by the operator alone, when an item is
-// chosen or the text is typed; selecting an item from code raises nothing.
+// An editable drop-down list without completion. Change is raised by the operator alone,
+// when an item is chosen or the text is typed, and when the box takes the item its typed
+// text names as it loses the focus; selecting an item from code raises nothing.
 class ComboBox : public QComboBox {
     Q_OBJECT
 

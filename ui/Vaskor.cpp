@@ -10,7 +10,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -179,6 +181,14 @@ TForm1::TForm1(PastasConfiguracao pastas, QWidget* parent)
     desenhaTitulosNaMoldura();
 }
 
+// The controls are destroyed after the window's own data, and may still signal then (the
+// port box takes the item its text names as it loses the focus): no handler may run.
+TForm1::~TForm1() {
+    for (QObject* controle : findChildren<QObject*>()) {
+        controle->disconnect(this);
+    }
+}
+
 // Created after the group boxes, so that it is also released after them.
 void TForm1::desenhaTitulosNaMoldura() {
     auto* estilo = new InlineTitleStyle;
@@ -303,6 +313,7 @@ void TForm1::ligaClique(QPushButton* botao, Handler handler) {
 }
 
 void TForm1::Executa(Handler handler, QObject* sender) {
+    falhasMostradas_.clear();
     try {
         (this->*handler)(sender);
     } catch (const std::exception& erro) {
@@ -350,24 +361,28 @@ void TForm1::cmdEnviarClick(QObject* /*Sender*/) {
                                                         marcado(RBExpandido), marcado(RBNegrito));
     Analisa_Retorno(retorno);
     if (retorno == 1) {
-        Vaskor_EnviaBuffer(kBlocoDeAvanco);
+        Envia(kBlocoDeAvanco);
         Demo_AcionaGuilhotina();
     }
+}
+
+void TForm1::Envia(const char* texto) {
+    Analisa_Retorno(Vaskor_EnviaBuffer(texto));
 }
 
 void TForm1::Demo_AcionaGuilhotina() {
     switch (rdgGuilhotina->ItemIndex()) {
     case kCorteTotal:
-        Vaskor_AcionaGuilhotina(1);
+        Analisa_Retorno(Vaskor_AcionaGuilhotina(1));
         break;
     case kCorteParcial:
-        Vaskor_AcionaGuilhotinaParcial();
+        Analisa_Retorno(Vaskor_AcionaGuilhotinaParcial());
         break;
     default:
         break;
     }
-    Vaskor_EnviaBuffer(kBlocoDeAvanco);
-    Vaskor_EnviaBuffer(kBlocoDeAvanco);
+    Envia(kBlocoDeAvanco);
+    Envia(kBlocoDeAvanco);
 }
 
 void TForm1::cmdGuilhotinaClick(QObject* /*Sender*/) {
@@ -375,12 +390,12 @@ void TForm1::cmdGuilhotinaClick(QObject* /*Sender*/) {
 }
 
 void TForm1::cmdAcionaGavetaClick(QObject* /*Sender*/) {
-    Vaskor_AcionaGaveta();
+    Analisa_Retorno(Vaskor_AcionaGaveta());
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
     for (int linha = 0; linha < 5; ++linha) {
-        Vaskor_EnviaBuffer(kFimDeLinha);
+        Envia(kFimDeLinha);
     }
 }
 
@@ -393,7 +408,12 @@ void TForm1::Analisa_Retorno(int32_t Retorno) {
     resposta.fill(' ');
     resposta.back() = '\0';
     Vaskor_RetornoImpressora(resposta.data());
-    MostraMensagem(MensagemFalha(Retorno, aparaBrancos({resposta.data(), 200})));
+    const std::string mensagem = MensagemFalha(Retorno, aparaBrancos({resposta.data(), 200}));
+    // A printer that cannot be reached fails every call of a press alike: the operator is
+    // told once per press, and of every other failure too.
+    if (falhasMostradas_.insert(mensagem).second) {
+        MostraMensagem(mensagem);
+    }
 }
 
 std::string TForm1::MensagemFalha(int32_t retorno, std::string_view resposta) {
@@ -414,7 +434,7 @@ void TForm1::cmdImprimeCodBarrasClick(QObject* /*Sender*/) {
     const int32_t posicao = numero(edtPosCodBarras, 1);
     const int32_t largura = numero(edtLargura, 1);
     const int32_t altura = numero(edtAltura, 80);
-    Vaskor_ConfiguraCodigoBarras(altura, largura, posicao, fonte, 0);
+    Analisa_Retorno(Vaskor_ConfiguraCodigoBarras(altura, largura, posicao, fonte, 0));
 
     const int indice = rdgCodigoBarra->ItemIndex();
     if (indice == kIndiceQRCode) {
@@ -423,9 +443,9 @@ void TForm1::cmdImprimeCodBarrasClick(QObject* /*Sender*/) {
         }
     } else if (const auto simbologia = SimbologiaDoIndice(indice)) {
         Imprime_Titulo(simbologia->pontoDeEntrada);
-        simbologia->imprime(edtCodigoBarras->text().toUtf8().constData());
+        Analisa_Retorno(simbologia->imprime(edtCodigoBarras->text().toUtf8().constData()));
     }
-    Vaskor_EnviaBuffer(kBlocoDeAvanco);
+    Envia(kBlocoDeAvanco);
     Demo_AcionaGuilhotina();
 }
 
@@ -445,7 +465,7 @@ void TForm1::Imprime_Titulo(const std::string& Titulo) {
     const std::string vazia = "*" + CompletaEspacos("", tamanho + 2) + "*" + kFimDeLinha;
     const std::string nome = "*" + Centraliza(Titulo, tamanho + 2) + "*" + kFimDeLinha;
     for (const std::string* linha : {&asteriscos, &vazia, &nome, &vazia, &asteriscos}) {
-        Vaskor_EnviaBuffer(linha->c_str());
+        Envia(linha->c_str());
     }
 }
 
@@ -483,13 +503,14 @@ void TForm1::cmdLeInfoClick(QObject* /*Sender*/) {
 
 void TForm1::Button3Click(QObject* Sender) {
     const QString padrao = QStringLiteral("*.xml");
-    OpenDialog1->setDirectory(QString::fromStdString(DiretorioExecutavel()));
+    OpenDialog1->setDirectory(PastaInicialSat());
     OpenDialog1->setNameFilter(padrao);
     OpenDialog1->selectNameFilter(padrao);
     if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) {
         return;
     }
     const QString caminho = OpenDialog1->selectedFiles().constFirst();
+    pastaUltimoSat_ = QFileInfo(caminho).absolutePath();
     const bool completo = Sender == Button3;
     const QString pergunta = completo
                                  ? "Deseja realmente imprimir Extrato Completo de " + caminho + "?"
@@ -499,11 +520,16 @@ void TForm1::Button3Click(QObject* Sender) {
         return;
     }
     const QByteArray arquivo = caminho.toUtf8();
-    if (completo) {
-        Vaskor_ImprimeCupomSATCompleto(arquivo.constData());
-    } else {
-        Vaskor_ImprimeCupomSATResumido(arquivo.constData());
+    Analisa_Retorno(completo ? Vaskor_ImprimeCupomSATCompleto(arquivo.constData())
+                             : Vaskor_ImprimeCupomSATResumido(arquivo.constData()));
+}
+
+// The folder of the last file chosen, while it exists; else the operator's home.
+QString TForm1::PastaInicialSat() const {
+    if (!pastaUltimoSat_.isEmpty() && QDir(pastaUltimoSat_).exists()) {
+        return pastaUltimoSat_;
     }
+    return QDir::homePath();
 }
 
 // --- Settings ---

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,7 @@ class TForm1 : public QWidget {
   public:
     explicit TForm1(PastasConfiguracao pastas = PastasConfiguracao::DoSistema(),
                     QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Controls, each also found by its objectName, which is the field's name.
     QGroupBox* grpParametros;
@@ -117,12 +119,18 @@ class TForm1 : public QWidget {
     // Runs a handler; an error escaping it is shown to the operator here, and only here.
     void Executa(Handler handler, QObject* sender);
 
+    QString PastaInicialSat() const;
     bool ImprimeQRCode();
+    // Sends a text as it stands; a failure is reported.
+    void Envia(const char* texto);
     void MostraMensagem(const std::string& texto);
     // A modal box with the application's title; the answer is the button pressed.
     int Caixa(QMessageBox::Icon icone, const QString& texto, QMessageBox::StandardButtons botoes);
 
     PastasConfiguracao pastas_;
+    QString pastaUltimoSat_; // where the SAT file dialog opens next
+    // The failure messages shown during the handler now running.
+    std::set<std::string> falhasMostradas_;
     bool jaExibida_ = false;
 };
 

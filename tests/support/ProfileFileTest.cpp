@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
+#include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -65,35 +67,195 @@ TEST_F(Profile, WriteCreatesFileSectionAndKey) {
         << "the new key joins its section, and Windows line ends stay";
 }
 
+// Comments after a value need a blank before them; quotes keep what is between them.
+TEST_F(Profile, ValuesLoseTrailingCommentsAndQuotes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"9600          ; 1200 to 230400", "9600"},
+        {"9600\t# tab before the comment", "9600"},
+        {"arquivo:/tmp/a;b#c", "arquivo:/tmp/a;b#c"}, // no blank: part of the value
+        {" ; nothing but a comment", ""},
+        {";x", ";x"},
+        {"'single quoted'", "single quoted"},
+        {"' padded '  ; comment", " padded "},
+        {"\"a ; b\" # comment", "a ; b"},
+        {"\"a ; b\"", "a ; b"},
+        {"'unclosed ; comment", "'unclosed"},
+        {"\"mixed'", "\"mixed'"},
+    };
+    for (const auto& [written, expected] : cases) {
+        write(std::string("[S]\nK=") + written + "\n");
+        EXPECT_EQ(ProfileFile(path).ReadString("S", "K", "default"), expected) << written;
+    }
+}
+
+TEST_F(Profile, WriteKeepsTheCommentOnTheKeysLine) {
+    write(
+        "[Serial]\nVelocidade=9600          ; 1200 to 230400\nControleFluxo=nenhum\t# or rtscts\n");
+    ProfileFile ini(path);
+    ini.WriteString("Serial", "Velocidade", "19200");
+    ini.WriteString("Serial", "ControleFluxo", "a ; b");
+    EXPECT_EQ(content(), "[Serial]\nVelocidade=19200          ; 1200 to 230400\n"
+                         "ControleFluxo=\"a ; b\"\t# or rtscts\n");
+    EXPECT_EQ(ProfileFile(path).ReadString("Serial", "ControleFluxo", ""), "a ; b");
+}
+
+// A byte-order mark or blanks around names must neither hide an entry nor make a save
+// add a second copy of it.
+TEST_F(Profile, ByteOrderMarkAndPaddedNames) {
+    write("\xEF\xBB\xBF[Sistema]\r\nPorta=COM3\r\n");
+    ProfileFile(path).WriteString("Sistema", "Porta", "COM4");
+    EXPECT_EQ(content(), "\xEF\xBB\xBF[Sistema]\r\nPorta=COM4\r\n");
+
+    write("[ Sistema ]\n  Porta  = COM1\n");
+    ProfileFile ini(path);
+    for (const char* value : {"COM2", "COM5"}) {
+        ini.WriteString(" Sistema\t", " Porta ", value);
+    }
+    EXPECT_EQ(content(), "[ Sistema ]\nPorta=COM5\n");
+    EXPECT_EQ(ProfileFile(path).ReadString(" sistema ", "\tporta ", ""), "COM5");
+
+    fs::remove(path);
+    ini.WriteString(" Novo ", " Chave ", "1");
+    ini.WriteString("Novo", "Chave", "2");
+    EXPECT_EQ(content(), "[Novo]\nChave=2\n");
+}
+
+// The example settings file of the README, copied as it stands.
+TEST_F(Profile, ReadmeExampleWorksAsItStands) {
+    std::ifstream readme(README_PATH);
+    std::string line;
+    while (std::getline(readme, line) && line != "## Pointing it at a printer") {
+    }
+    while (std::getline(readme, line) && line != "```ini") {
+    }
+    std::string example;
+    while (std::getline(readme, line) && line != "```") {
+        example += line + "\n";
+    }
+    ASSERT_NE(example.find("[Serial]"), std::string::npos) << "no example found in README.md";
+    write(example);
+    ProfileFile ini(path);
+    const std::tuple<const char*, const char*, const char*> expected[] = {
+        {"Sistema", "Porta", "COM1"},
+        {"Portas", "COM1", "/dev/ttyUSB0"},
+        {"Portas", "COM3", "tcp://receipt-printer.lan:9100"},
+        {"Portas", "COM4", "arquivo:/tmp/capture.bin"},
+        {"Serial", "Velocidade", "9600"},
+        {"Serial", "ControleFluxo", "nenhum"},
+        {"Impressora", "TempoResposta", "500"},
+        {"Impressora", "TempoEscrita", "5000"},
+        {"Impressora", "GavetaInvertida", "0"},
+        {"Impressora", "Colunas", "48"},
+    };
+    for (const auto& [section, key, value] : expected) {
+        EXPECT_EQ(ini.ReadString(section, key, "missing"), value) << key;
+    }
+    ini.WriteString("Serial", "Velocidade", "115200");
+    const std::string before = "Velocidade=9600 ";
+    std::string changed = example;
+    changed.replace(changed.find(before), before.size(), "Velocidade=115200 ");
+    EXPECT_EQ(content(), changed) << "only the value changes; its comment stays";
+}
+
 TEST_F(Profile, WrittenValuesReadBackUnchanged) {
     ProfileFile ini(path);
-    for (const std::string value : {"COM0", "", "  padded  ", "\"quoted\"", "a=b;c", "ção"}) {
+    for (const std::string value :
+         {"COM0", "", "  padded  ", "\"quoted\"", "a=b;c", "ção", "9600 ; x", "'single'", "a #b",
+          "\"a\" ; b", "x'", " ; ", "#x", ";x", "\"a\" ; b \"c\""}) {
         ini.WriteString("S", "K", value);
         EXPECT_EQ(ini.ReadString("S", "K", "default"), value);
     }
 }
 
-// Root may write anywhere, so the refused write runs as an ordinary user.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// Root may write anywhere, so writes that depend on permissions run as an ordinary user:
+// exit code 0 when written, 1 with the error's text when refused.
 [[noreturn]] void writeAsOrdinaryUser(const std::string& path) {
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+    if (::geteuid() == 0 && (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) {
         std::exit(2);
     }
     try {
         ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
     } catch (const ProfileWriteError& error) {
         std::cerr << error.what();
-        std::exit(0);
+        std::exit(1);
     }
-    std::exit(1);
+    std::exit(0);
+}
+
+struct stat statusOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status;
 }
 
 TEST_F(Profile, RefusedWriteRaisesAndLeavesTheFileAlone) {
     write("[Sistema]\nPorta=COM1\n");
     fs::permissions(folder, fs::perms(0555));
-    EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0),
+    EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(1),
                 "^Unable to write to " + path + "$");
     EXPECT_EQ(content(), "[Sistema]\nPorta=COM1\n");
+}
+
+// As in /etc: the folder refuses a temporary file beside the settings, the file itself
+// may be written.
+TEST_F(Profile, WritesInPlaceWhenOnlyTheFileIsWritable) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to hand the file to another user";
+    }
+    write("; kept\n[Sistema]\nPorta=COM10\nOutra=x\n[Fim]\n");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    fs::permissions(path, fs::perms(0640));
+    fs::permissions(folder, fs::perms(0555));
+    EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(content(), "; kept\n[Sistema]\nPorta=COM2\nOutra=x\n[Fim]\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    EXPECT_EQ(statusOf(path).st_uid, kNobody);
+}
+
+TEST_F(Profile, SavesKeepOwnerAndGroup) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the file another owner";
+    }
+    write("[Sistema]\nPorta=COM1\n");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    ProfileFile(path).WriteString("Sistema", "Porta", "COM3");
+    EXPECT_EQ(statusOf(path).st_uid, kNobody) << "saved by root";
+    EXPECT_EQ(statusOf(path).st_gid, kNogroup);
+
+    // A user who may write the file through its group, in a folder of their own.
+    ASSERT_EQ(::chown(path.c_str(), 0, kNogroup), 0);
+    fs::permissions(path, fs::perms(0664));
+    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNogroup), 0);
+    EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(content(), "[Sistema]\nPorta=COM2\n");
+    EXPECT_EQ(statusOf(path).st_uid, 0u) << "saved by another user";
+    EXPECT_EQ(statusOf(path).st_gid, kNogroup);
+}
+
+// A settings file shared through a link stays shared: the write goes to the link's target.
+TEST_F(Profile, WritesThroughSymbolicLinks) {
+    fs::create_directories(folder / "shared");
+    const fs::path target = folder / "shared" / "VASKOR.INI";
+    for (const bool targetExists : {true, false}) {
+        fs::remove(path);
+        fs::remove(target);
+        if (targetExists) {
+            std::ofstream(target) << "[Portas]\nCOM1=/dev/ttyUSB0\n[Sistema]\nPorta=COM1\n";
+        }
+        fs::create_symlink("shared/../shared/VASKOR.INI", path);
+        ProfileFile(path).WriteString("Sistema", "Porta", "COM4");
+        EXPECT_TRUE(fs::is_symlink(path));
+        std::ifstream in(target);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), targetExists ? "[Portas]\nCOM1=/dev/ttyUSB0\n[Sistema]\nPorta=COM4\n"
+                                           : "[Sistema]\nPorta=COM4\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    }
 }
 
 TEST_F(Profile, WriteIntoAMissingFolderRaises) {
@@ -117,5 +279,9 @@ TEST_F(Profile, ReplacesTheFileWholeAndLeavesNoTemporary) {
 TEST_F(Profile, ValuesThatWouldBreakTheFileAreRefused) {
     write("[Sistema]\nPorta=COM1\n");
     EXPECT_THROW(ProfileFile(path).WriteString("Sistema", "Porta", "COM2\n[X]"), ProfileWriteError);
+    // A key read as a comment would never read back, and every save would add it again.
+    for (const char* key : {"; Porta", "#Porta"}) {
+        EXPECT_THROW(ProfileFile(path).WriteString("Sistema", key, "COM2"), ProfileWriteError);
+    }
     EXPECT_EQ(content(), "[Sistema]\nPorta=COM1\n");
 }

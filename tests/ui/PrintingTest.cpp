@@ -63,17 +63,42 @@ QString entryPoint(int symbology) {
     return QString("Vaskor_ImprimeCodigoBarras") + kSymbologyNames[symbology];
 }
 
-// Presses a button, answering the failure box if one comes; returns what it showed.
-SeenBox press(QPushButton* button, bool expectBox) {
-    SeenBox seen;
-    ModalAnswerer answerer(expectBox ? QList{ModalAnswerer::press(QMessageBox::Ok, seen)}
-                                     : QList<ModalAnswerer::Answer>{});
+// Presses a button, answering as many failure boxes as expected; returns their texts.
+QStringList pressAnswering(QPushButton* button, int boxes, SeenBox* first = nullptr) {
+    QList<SeenBox> seen(boxes);
+    QList<ModalAnswerer::Answer> answers;
+    for (SeenBox& box : seen) {
+        answers << ModalAnswerer::press(QMessageBox::Ok, box);
+    }
+    ModalAnswerer answerer(answers);
     button->click();
     [&] {
         QCOMPARE(answerer.unanswered(), 0);
         QCOMPARE(answerer.unexpected(), 0);
     }();
+    if (first != nullptr && !seen.isEmpty()) {
+        *first = seen.first();
+    }
+    QStringList texts;
+    for (const SeenBox& box : seen) {
+        texts << box.text;
+    }
+    return texts;
+}
+
+SeenBox press(QPushButton* button, bool expectBox) {
+    SeenBox seen;
+    pressAnswering(button, expectBox ? 1 : 0, &seen);
     return seen;
+}
+
+// A failed call is followed by the fetch of the library's reply.
+QStringList eachFailing(const QStringList& calls) {
+    QStringList withReplies;
+    for (const QString& call : calls) {
+        withReplies << call << kReplyBuffer;
+    }
+    return withReplies;
 }
 
 } // namespace
@@ -90,6 +115,8 @@ class PrintingTest : public QObject {
     void otherButtons();
     void barcode_data();
     void barcode();
+    void failuresAreShownOncePerPress_data();
+    void failuresAreShownOncePerPress();
     void titleBoxes();
     void loadsSamples_data();
     void loadsSamples();
@@ -270,6 +297,11 @@ void PrintingTest::barcode_data() {
         << (QStringList{configure(80, 1, 1, 0)} + titleBox(qr) +
             QStringList{R"(Vaskor_ImprimeCodigoBarrasQRCODE(49, 3, "abc"))"} + tail)
         << QString();
+    QTest::newRow("refused barcode: reported, then feed and cut as always")
+        << 4 << "ABC123" << initial << -1
+        << (QStringList{configure(80, 1, 1, 0)} + titleBox(entryPoint(4)) +
+            QStringList{textCall("Vaskor_ImprimeCodigoBarrasEAN13", "ABC123"), kReplyBuffer} + tail)
+        << QString("Falha\nRetorno da Funcao:-1\nQR grande demais");
     QTest::newRow("QR Code failure: reported, no feed, no cut")
         << kIndiceQRCode << "abc" << initial << -1
         << (QStringList{configure(80, 1, 1, 0)} + titleBox(qr) +
@@ -295,12 +327,78 @@ void PrintingTest::barcode() {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         fields[i]->setText(edits[i]);
     }
-    recording::setResult("Vaskor_ImprimeCodigoBarrasQRCODE", result);
+    if (symbology >= 0) {
+        recording::setResult(entryPoint(symbology).toStdString(), result);
+    }
     recording::setReply("  QR grande demais");
 
     const SeenBox seen = press(form.cmdImprimeCodBarras, result != 1);
     QCOMPARE(recordedCalls(), calls);
     QCOMPARE(seen.text, message);
+}
+
+// Every call of a press fails the same way when the printer cannot be reached: the
+// operator is told once, and the press makes its calls as it always does.
+void PrintingTest::failuresAreShownOncePerPress_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("symbology");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<QString>("refused"); // an entry point that refuses its data (-1)
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QString unreachable = "Falha\nRetorno da Funcao:0\nCOM1 (/dev/ttyS0): sem resposta";
+    const QString sample = "Teste de impressao";
+    QTest::newRow("Enviar") << "cmdEnviar" << 0 << 1 << ""
+                            << eachFailing({formatted(sample, 3, 0, 0, 0)})
+                            << QStringList{unreachable};
+    QTest::newRow("Guilhotina, total cut")
+        << "cmdGuilhotina" << 0 << 1 << "" << eachFailing(cutThenFeed(1))
+        << QStringList{unreachable};
+    QTest::newRow("Guilhotina, partial cut")
+        << "cmdGuilhotina" << 0 << 2 << "" << eachFailing(cutThenFeed(2))
+        << QStringList{unreachable};
+    QTest::newRow("Gaveta") << "cmdAcionaGaveta" << 0 << 0 << ""
+                            << eachFailing({"Vaskor_AcionaGaveta()"}) << QStringList{unreachable};
+    QTest::newRow("Avanca 5 Linhas")
+        << "Button2" << 0 << 0 << ""
+        << eachFailing(QStringList(5, textCall("Vaskor_EnviaBuffer", R"(\r\n)")))
+        << QStringList{unreachable};
+    const QStringList ean13 = QStringList{configure(80, 1, 1, 0)} + titleBox(entryPoint(4)) +
+                              QStringList{textCall("Vaskor_ImprimeCodigoBarrasEAN13", "")} +
+                              QStringList{feedBlock()} + cutThenFeed(1);
+    QTest::newRow("barcode") << "cmdImprimeCodBarras" << 4 << 1 << "" << eachFailing(ean13)
+                             << QStringList{unreachable};
+    QTest::newRow("QR Code") << "cmdImprimeCodBarras" << kIndiceQRCode << 1 << ""
+                             << eachFailing(
+                                    QStringList{configure(80, 1, 1, 0)} +
+                                    titleBox(entryPoint(kIndiceQRCode)) +
+                                    QStringList{R"(Vaskor_ImprimeCodigoBarrasQRCODE(48, 3, ""))"})
+                             << QStringList{unreachable};
+    QTest::newRow("refused barcode, then the printer unreachable: both told")
+        << "cmdImprimeCodBarras" << 4 << 1 << "Vaskor_ImprimeCodigoBarrasEAN13"
+        << eachFailing(ean13)
+        << QStringList{unreachable, "Falha\nRetorno da Funcao:-1\nCOM1 (/dev/ttyS0): sem resposta"};
+}
+
+void PrintingTest::failuresAreShownOncePerPress() {
+    QFETCH(QString, button);
+    QFETCH(int, symbology);
+    QFETCH(int, cut);
+    QFETCH(QString, refused);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, boxes);
+
+    TestWindow window;
+    window.form->rdgCodigoBarra->setItemIndex(symbology);
+    window.form->rdgGuilhotina->setItemIndex(cut);
+    recording::setDefaultResult(0);
+    recording::setReply("COM1 (/dev/ttyS0): sem resposta");
+    if (!refused.isEmpty()) {
+        recording::setResult(refused.toStdString(), -1);
+    }
+    QCOMPARE(pressAnswering(window.form->findChild<QPushButton*>(button), boxes.size()), boxes);
+    QCOMPARE(recordedCalls(), calls);
 }
 
 void PrintingTest::titleBoxes() {

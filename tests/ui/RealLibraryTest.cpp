@@ -7,6 +7,7 @@
 #include "Vaskor.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -46,26 +47,34 @@ void RealLibraryTest::bytesReachTheCapture_data() {
     QTest::addColumn<int>("symbology");
     QTest::addColumn<QList<QByteArray>>("inOrder"); // pieces the new bytes hold, in this order
     QTest::addColumn<QByteArray>("exactly");        // when set, the whole of the new bytes
+    QTest::addColumn<QString>("data");              // barcode data; when null, the sample
+    QTest::addColumn<QString>("failure");           // how the failure box starts, before the reason
 
     const QByteArray cut("\x1D"
                          "V");
     QTest::newRow("Enviar") << "cmdEnviar" << -1
                             << QList<QByteArray>{"\x1Bt\x03", "Teste de impressao", lines(4), cut,
                                                  lines(8)}
-                            << QByteArray();
+                            << QByteArray() << QString() << QString();
     QTest::newRow("Guilhotina") << "cmdGuilhotina" << -1 << QList<QByteArray>{cut, lines(8)}
-                                << QByteArray();
-    QTest::newRow("Gaveta") << "cmdAcionaGaveta" << -1 << QList<QByteArray>{"\x1Bp"}
-                            << QByteArray();
-    QTest::newRow("Avanca 5 Linhas") << "Button2" << -1 << QList<QByteArray>{} << lines(5);
+                                << QByteArray() << QString() << QString();
+    QTest::newRow("Gaveta") << "cmdAcionaGaveta" << -1 << QList<QByteArray>{"\x1Bp"} << QByteArray()
+                            << QString() << QString();
+    QTest::newRow("Avanca 5 Linhas")
+        << "Button2" << -1 << QList<QByteArray>{} << lines(5) << QString() << QString();
     for (int symbology = 0; symbology < 10; ++symbology) {
         const QByteArray name = QByteArray("Vaskor_ImprimeCodigoBarras") + kSymbologies[symbology];
         const QByteArray print = symbology == 7 ? "\x1D(k" : "\x1Dk";
         QTest::addRow("%s", kSymbologies[symbology])
             << "cmdImprimeCodBarras" << symbology
             << QList<QByteArray>{"* " + name + " *\r\n", print, lines(4), cut, lines(8)}
-            << QByteArray();
+            << QByteArray() << QString() << QString();
     }
+    QTest::newRow("EAN13 refused: the library's reason shown, then feed and cut")
+        << "cmdImprimeCodBarras" << 4
+        << QList<QByteArray>{"* Vaskor_ImprimeCodigoBarrasEAN13 *\r\n", lines(4), cut, lines(8)}
+        << QByteArray() << "ABC123"
+        << "Falha\nRetorno da Funcao:-1\n";
 }
 
 void RealLibraryTest::bytesReachTheCapture() {
@@ -73,6 +82,8 @@ void RealLibraryTest::bytesReachTheCapture() {
     QFETCH(int, symbology);
     QFETCH(QList<QByteArray>, inOrder);
     QFETCH(QByteArray, exactly);
+    QFETCH(QString, data);
+    QFETCH(QString, failure);
 
     TForm1 form;
     form.rdgGuilhotina->setItemIndex(1);
@@ -80,12 +91,23 @@ void RealLibraryTest::bytesReachTheCapture() {
         form.rdgCodigoBarra->setItemIndex(symbology);
         form.cmdCarregarDefault->click();
     }
+    if (!data.isNull()) {
+        form.edtCodigoBarras->setText(data);
+    }
     const qsizetype before = captured().size();
-    ModalAnswerer noBoxExpected;
+    SeenBox box;
+    ModalAnswerer answerer(failure.isEmpty() ? QList<ModalAnswerer::Answer>{}
+                                             : QList{ModalAnswerer::press(QMessageBox::Ok, box)});
     form.findChild<QPushButton*>(button)->click();
-    QCOMPARE(noBoxExpected.unexpected(), 0);
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(answerer.unanswered(), 0);
+    QVERIFY2(box.text.startsWith(failure), qPrintable(box.text));
+    QVERIFY2(failure.isEmpty() || box.text.size() > failure.size(), "no reason given");
 
     const QByteArray added = captured().mid(before);
+    if (!failure.isEmpty()) {
+        QVERIFY(!added.contains("\x1Dk")); // refused data sends nothing of the barcode
+    }
     if (!exactly.isNull()) {
         QCOMPARE(added, exactly);
     }

@@ -11,6 +11,7 @@ namespace {
 struct State {
     std::vector<std::string> calls;
     std::map<std::string, int32_t> results;
+    int32_t defaultResult = 1;
     std::string reply;
     std::function<void(const std::string&)> observer;
 };
@@ -59,7 +60,7 @@ template <class... Arguments> int32_t record(const char* entryPoint, Arguments..
         s.observer(entryPoint);
     }
     const auto scripted = s.results.find(entryPoint);
-    return scripted == s.results.end() ? 1 : scripted->second;
+    return scripted == s.results.end() ? s.defaultResult : scripted->second;
 }
 
 } // namespace
@@ -68,6 +69,9 @@ namespace recording {
 
 void reset() {
     state() = State{};
+}
+void setDefaultResult(int32_t result) {
+    state().defaultResult = result;
 }
 void setResult(const std::string& entryPoint, int32_t result) {
     state().results[entryPoint] = result;

@@ -14,6 +14,9 @@ namespace recording {
 // Forgets the calls and every scripted result; entry points then return 1.
 RECORDING_API void reset();
 
+// What every entry point without a result of its own returns from now on (1 after reset).
+RECORDING_API void setDefaultResult(int32_t result);
+
 // What an entry point returns from now on.
 RECORDING_API void setResult(const std::string& entryPoint, int32_t result);
 

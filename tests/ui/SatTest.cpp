@@ -1,7 +1,6 @@
 // "Imprimir SAT" and "Imprimir SAT Res": the file dialog, the question, and the path handed
 // to the library only when the operator answers Yes.
 
-#include "GlobalTools.h"
 #include "ModalAnswerer.h"
 #include "TestWindow.h"
 
@@ -46,6 +45,7 @@ class SatTest : public QObject {
   private slots:
     void printsAfterYes_data();
     void printsAfterYes();
+    void dialogOpensAtHomeWhenTheLastFolderIsGone();
 };
 
 void SatTest::printsAfterYes_data() {
@@ -54,17 +54,24 @@ void SatTest::printsAfterYes_data() {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<QString>("question"); // %1 stands for the chosen path
     QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("result"); // what the library returns for the receipt
 
     const QString complete = "Deseja realmente imprimir Extrato Completo de %1?";
     const QString summary = "Deseja realmente imprimir Extrato Resumido %1?";
-    QTest::newRow("complete, Yes")
-        << "Button3" << true << QMessageBox::Yes << complete << "Vaskor_ImprimeCupomSATCompleto";
+    QTest::newRow("complete, Yes") << "Button3" << true << QMessageBox::Yes << complete
+                                   << "Vaskor_ImprimeCupomSATCompleto" << 1;
     QTest::newRow("summary, Yes") << "Button4" << true << QMessageBox::Yes << summary
-                                  << "Vaskor_ImprimeCupomSATResumido";
-    QTest::newRow("complete, No") << "Button3" << true << QMessageBox::No << complete << "";
-    QTest::newRow("summary, No") << "Button4" << true << QMessageBox::No << summary << "";
+                                  << "Vaskor_ImprimeCupomSATResumido" << 1;
+    QTest::newRow("complete, Yes, not a CF-e: told")
+        << "Button3" << true << QMessageBox::Yes << complete << "Vaskor_ImprimeCupomSATCompleto"
+        << -1;
+    QTest::newRow("summary, Yes, printer unreachable: told")
+        << "Button4" << true << QMessageBox::Yes << summary << "Vaskor_ImprimeCupomSATResumido"
+        << 0;
+    QTest::newRow("complete, No") << "Button3" << true << QMessageBox::No << complete << "" << 1;
+    QTest::newRow("summary, No") << "Button4" << true << QMessageBox::No << summary << "" << 1;
     QTest::newRow("dialog cancelled") << "Button3" << false << QMessageBox::NoButton << ""
-                                      << "";
+                                      << "" << 1;
 }
 
 void SatTest::printsAfterYes() {
@@ -73,6 +80,7 @@ void SatTest::printsAfterYes() {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QString, question);
     QFETCH(QString, call);
+    QFETCH(int, result);
 
     TestWindow window;
     const QString path = window.folders.root.filePath("cupom de venda 01.xml");
@@ -83,18 +91,26 @@ void SatTest::printsAfterYes() {
     // Twice, so the second press shows the dialog prepared again.
     for (int pressing = 0; pressing < 2; ++pressing) {
         recording::reset();
+        recording::setDefaultResult(result);
+        recording::setReply("Arquivo nao e um CF-e");
         SeenDialog dialog;
         SeenBox box;
+        SeenBox failure;
         QList<ModalAnswerer::Answer> answers{choose(pickFile ? path : QString(), dialog)};
         if (pickFile) {
             answers << ModalAnswerer::press(answer, box);
+        }
+        if (result != 1) {
+            answers << ModalAnswerer::press(QMessageBox::Ok, failure);
         }
         ModalAnswerer answerer(answers);
         window.form->findChild<QPushButton*>(button)->click();
         QCOMPARE(answerer.unanswered(), 0);
         QCOMPARE(answerer.unexpected(), 0);
 
-        QCOMPARE(dialog.folder, QString::fromStdString(DiretorioExecutavel()));
+        // The folder of the last file chosen, else the user's home.
+        const bool chosenBefore = pickFile && pressing > 0;
+        QCOMPARE(dialog.folder, chosenBefore ? window.folders.root.path() : QDir::homePath());
         QCOMPARE(dialog.filters, QStringList{"*.xml"});
         QCOMPARE(dialog.selectedFilter, "*.xml");
         QCOMPARE(box.text, question.isEmpty() ? QString() : question.arg(path));
@@ -102,9 +118,36 @@ void SatTest::printsAfterYes() {
             QCOMPARE(box.icon, QMessageBox::Information);
             QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
         }
-        QCOMPARE(recordedCalls(),
-                 call.isEmpty() ? QStringList() : QStringList{textCall(call.toLatin1(), path)});
+        QStringList calls;
+        if (!call.isEmpty()) {
+            calls << textCall(call.toLatin1(), path);
+        }
+        if (result != 1) {
+            calls << textCall("Vaskor_RetornoImpressora", QString(200, ' '));
+            QCOMPARE(failure.text,
+                     QString("Falha\nRetorno da Funcao:%1\nArquivo nao e um CF-e").arg(result));
+        }
+        QCOMPARE(recordedCalls(), calls);
     }
+}
+
+void SatTest::dialogOpensAtHomeWhenTheLastFolderIsGone() {
+    TestWindow window;
+    QVERIFY(QDir().mkpath(window.folders.root.filePath("gone")));
+    const QString path = window.folders.root.filePath("gone/cupom.xml");
+    QFile xml(path);
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    xml.close();
+    SeenDialog first;
+    SeenDialog second;
+    SeenBox question;
+    ModalAnswerer answerer({choose(path, first), ModalAnswerer::press(QMessageBox::No, question),
+                            choose(QString(), second)});
+    window.form->Button3->click();
+    QVERIFY(QDir(window.folders.root.filePath("gone")).removeRecursively());
+    window.form->Button3->click();
+    QCOMPARE(answerer.unanswered(), 0);
+    QCOMPARE(second.folder, QDir::homePath());
 }
 
 QTEST_MAIN(SatTest)

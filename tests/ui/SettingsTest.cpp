@@ -42,6 +42,19 @@ void placeFiles(const SettingsFolders& folders, const QStringList& contents) {
     }
 }
 
+// Shows the window and types over the port box's whole text, as the operator would.
+bool typeOverThePortBox(TestWindow& window, const QString& text) {
+    window.form->show();
+    if (!QTest::qWaitForWindowActive(window.form.get())) {
+        return false;
+    }
+    ComboBox* port = window.form->cboPorta;
+    port->setFocus();
+    port->lineEdit()->selectAll();
+    QTest::keyClicks(port->lineEdit(), text);
+    return true;
+}
+
 } // namespace
 
 class SettingsTest : public QObject {
@@ -54,6 +67,9 @@ class SettingsTest : public QObject {
     void saves_data();
     void saves();
     void portSurvivesARestart();
+    void portBoxShowsWhatTheFileHolds_data();
+    void portBoxShowsWhatTheFileHolds();
+    void closingWithTypedTextRunsNoHandler();
     void refusedWriteIsShownInAnErrorBox();
 };
 
@@ -153,6 +169,50 @@ void SettingsTest::portSurvivesARestart() {
     TForm1 restarted(window.folders.pastas());
     restarted.FormActivate(&restarted);
     QCOMPARE(restarted.cboPorta->currentText(), "COM6");
+}
+
+void SettingsTest::portBoxShowsWhatTheFileHolds_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("the start of an item's name") << "C"
+                                                 << "C"
+                                                 << "COM0";
+    QTest::newRow("most of an item's name") << "COM"
+                                            << "COM"
+                                            << "COM0";
+    QTest::newRow("an item's name in small letters names it") << "com3"
+                                                              << "com3"
+                                                              << "COM3";
+}
+
+// Typed text and then leaving the box: the box shows what was typed and the file holds the
+// port it names, as the library will read it (COM0 when it names none).
+void SettingsTest::portBoxShowsWhatTheFileHolds() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    TestWindow window;
+    QVERIFY(typeOverThePortBox(window, typed));
+    ComboBox* port = window.form->cboPorta;
+    window.form->txtImpressao->setFocus();
+    QTRY_VERIFY(!port->hasFocus());
+    QCOMPARE(port->currentText(), shown);
+    QCOMPARE(readFile(iniPath(window.folders, 0)), porta(stored));
+}
+
+// The window's controls outlive its handlers' data: once the window is being destroyed,
+// a control's last signal (the port box taking the item its text names as it loses the
+// focus) must reach no handler.
+void SettingsTest::closingWithTypedTextRunsNoHandler() {
+    TestWindow window;
+    QVERIFY(typeOverThePortBox(window, "COM3"));
+    const QString before = readFile(iniPath(window.folders, 0));
+    ModalAnswerer noBoxExpected;
+    window.form.reset();
+    QTest::qWait(50);
+    QCOMPARE(noBoxExpected.unexpected(), 0);
+    QCOMPARE(readFile(iniPath(window.folders, 0)), before);
 }
 
 // A folder that does not exist refuses the write for every user, root included.

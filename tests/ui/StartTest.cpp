@@ -16,21 +16,27 @@ class StartTest : public QObject {
 };
 
 void StartTest::refusesToStart_data() {
-    QTest::addColumn<bool>("withIncompleteLibrary");
+    QTest::addColumn<QString>("missing"); // the entry point the library lacks, or none at all
     QTest::addColumn<QString>("message");
     QTest::newRow("no library beside the program")
-        << false << VASKOR_FRAMEWORK_SONAME ": cannot open shared object file";
-    QTest::newRow("library without every entry point") << true << "undefined symbol: Vaskor_";
+        << "" << VASKOR_FRAMEWORK_SONAME ": cannot open shared object file";
+    for (const char* missing : {"EnviaBufferTam", "ImprimeNegrito", "ImprimeExpandido"}) {
+        QTest::addRow("library without Vaskor_%s", missing)
+            << missing << QString("undefined symbol: Vaskor_") + missing;
+    }
 }
 
 void StartTest::refusesToStart() {
-    QFETCH(bool, withIncompleteLibrary);
+    QFETCH(QString, missing);
     QFETCH(QString, message);
     QTemporaryDir folder;
     const QString program = folder.filePath("Vaskor_Demo");
     QVERIFY(QFile::copy(VASKOR_DEMO_PATH, program));
+    const bool withIncompleteLibrary = !missing.isEmpty();
     if (withIncompleteLibrary) {
-        QVERIFY(QFile::copy(INCOMPLETE_DRIVER_PATH, folder.filePath(VASKOR_FRAMEWORK_SONAME)));
+        const QString standIn =
+            QString(STAND_IN_FOLDER) + "/libvaskor_driver_without_" + missing + ".so";
+        QVERIFY(QFile::copy(standIn, folder.filePath(VASKOR_FRAMEWORK_SONAME)));
     }
     QProcess run;
     run.setProgram(program);

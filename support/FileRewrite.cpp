@@ -1,0 +1,133 @@
+#include "FileRewrite.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The kernel gives up on a chain of links after as many.
+constexpr int kMostLinksFollowed = 40;
+
+// Where a chain of symbolic links ends; the path itself when it is no link. A link whose
+// target is missing still names where the file goes.
+std::optional<fs::path> followLinks(fs::path path) {
+    for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) {
+            return path;
+        }
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) {
+            return std::nullopt;
+        }
+        path = path.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t n = write(fd, content.data(), content.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A failed close may report a failed write, so it counts.
+bool closeAfter(int fd, bool succeeded) {
+    return close(fd) == 0 && succeeded;
+}
+
+// Makes a completed rename survive a crash too; a folder that cannot be synced still
+// holds the new file.
+void syncFolder(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+bool takesOwnerOf(int fd, const struct stat& old) {
+    struct stat created {};
+    if (fstat(fd, &created) != 0) {
+        return false;
+    }
+    return (created.st_uid == old.st_uid && created.st_gid == old.st_gid) ||
+           fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+enum class Attempt { Done, Failed, NotHere };
+
+// The owner is set before the mode: a change of owner clears the set-user-ID bits.
+Attempt replaceByRename(const fs::path& path, std::string_view content, const struct stat* old) {
+    std::string temporary = path.string() + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return Attempt::NotHere;
+    }
+    if (old != nullptr && !takesOwnerOf(fd, *old)) {
+        close(fd);
+        unlink(temporary.c_str());
+        return Attempt::NotHere;
+    }
+    const mode_t mode = old != nullptr ? (old->st_mode & 07777) : 0644;
+    const bool written =
+        closeAfter(fd, fchmod(fd, mode) == 0 && writeAll(fd, content) && fsync(fd) == 0);
+    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return Attempt::Failed;
+    }
+    syncFolder(path);
+    return Attempt::Done;
+}
+
+// Room is taken first, so that a full disk refuses the save before the old content is
+// touched.
+bool rewriteInPlace(const fs::path& path, std::string_view content) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const auto size = static_cast<off_t>(content.size());
+    const bool room = content.empty() || posix_fallocate(fd, 0, size) == 0;
+    return closeAfter(fd,
+                      room && writeAll(fd, content) && ftruncate(fd, size) == 0 && fsync(fd) == 0);
+}
+
+} // namespace
+
+bool RewriteFile(const std::string& path, std::string_view content) {
+    const std::optional<fs::path> target = followLinks(path);
+    if (!target) {
+        return false;
+    }
+    struct stat old {};
+    const bool exists = stat(target->c_str(), &old) == 0;
+    if (exists && faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    switch (replaceByRename(*target, content, exists ? &old : nullptr)) {
+    case Attempt::Done:
+        return true;
+    case Attempt::Failed:
+        return false;
+    case Attempt::NotHere:
+        break;
+    }
+    return exists && S_ISREG(old.st_mode) && rewriteInPlace(*target, content);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Saving a small file whole where it was found, as a settings file is saved.
+
+#include <string>
+#include <string_view>
+
+// Gives the file at path exactly this content; false when the system refuses.
+// - A symbolic link is followed: its target gets the content and the link stays.
+// - A file the user may not write is left alone, even where its folder would allow
+//   replacing it.
+// - Where the folder allows it, a complete temporary copy is renamed over the old file,
+//   so that a crash never leaves it half-written; mode, owner and group are kept.
+// - Where the folder refuses the temporary copy (as /etc does) or the rename would
+//   change the file's owner or group, the file is written in place instead.
+bool RewriteFile(const std::string& path, std::string_view content);
