@@ -9,9 +9,10 @@ Result<uint8_t> ByteStream::ReadStatus(StatusQuery query, std::chrono::milliseco
     if (const Result<> sent = Write(StatusRequest(query)); !sent) {
         return sent.Error();
     }
-    // Bytes that are not an answer (noise, a wrong speed) are passed over.
+    // Bytes that are not an answer (noise, a wrong speed) are passed over, but the deadline
+    // holds however many of them come: a line that never stops talking cannot keep the call.
     const auto deadline = Clock::now() + timeout;
-    for (;;) {
+    while (Clock::now() < deadline) {
         const Result<std::optional<uint8_t>> got = ReadByte(deadline);
         if (!got) {
             return got.Error();
