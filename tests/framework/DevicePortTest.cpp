@@ -1,10 +1,14 @@
-// The descriptor transport with stand-ins whose behaviour the test controls.
+// Device ports: a USB printer played by a stand-in whose writability the test controls,
+// and the advice for a device the user may not open.
 
 #include "Ports.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
+#include <grp.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -52,6 +56,32 @@ TEST(UsbPrinterPort, ADeviceThatNeverPassesTheJobOnIsAStall) {
     EXPECT_EQ(sent.Error().kind, Failure::Kind::Unreachable);
     EXPECT_NE(sent.Reason().find("nao recebeu dados por 100 ms"), std::string::npos)
         << sent.Reason();
+}
+
+// Serial lines belong to dialout and USB printers to lp: the reply names the device's own
+// group, read from it, and the command that adds the user to it. A device of the root
+// group is a matter for the administrator.
+TEST(DevicePermissions, TheAdviceNamesTheGroupThatOwnsTheDevice) {
+    std::string device = (std::filesystem::temp_directory_path() / "vaskor-dev-XXXXXX").string();
+    close(mkstemp(device.data()));
+    if (const group* dialout = getgrnam("dialout"); dialout != nullptr && geteuid() == 0) {
+        ASSERT_EQ(chown(device.c_str(), static_cast<uid_t>(-1), dialout->gr_gid), 0);
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(device.c_str(), &info), 0);
+    const std::string owner = getgrgid(info.st_gid)->gr_name;
+    const std::string advice = PermissionAdvice(device);
+    if (info.st_gid != 0) {
+        EXPECT_EQ(advice, "sem permissao para abrir " + device + " (grupo " + owner +
+                              "); adicione seu usuario ao grupo com sudo usermod -aG " + owner +
+                              " $USER e entre de novo na sessao");
+    }
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(device.c_str(), static_cast<uid_t>(-1), 0), 0);
+        EXPECT_EQ(PermissionAdvice(device), "sem permissao para abrir " + device +
+                                                "; peca ao administrador acesso ao dispositivo");
+    }
+    std::filesystem::remove(device);
 }
 
 } // namespace
