@@ -26,13 +26,11 @@ std::string groupName(gid_t gid) {
 }
 
 // Two programs on one printer would mix their commands and take each other's answers.
-std::string inUse(const std::string& path) {
-    return path + " esta em uso por outro programa; feche-o e tente de novo";
-}
+constexpr const char* kInUse = "a porta esta em uso por outro programa; feche-o e tente de novo";
 
 std::string openFailure(const std::string& path, int error) {
     if (error == EBUSY) {
-        return inUse(path);
+        return kInUse;
     }
     if (error == EACCES) {
         return PermissionAdvice(path);
@@ -52,15 +50,15 @@ FdPortTraits UsbPrinterTraits() {
     return traits;
 }
 
-// The usual case on Linux: serial lines belong to dialout, USB printers to lp.
+// The usual case on Linux: serial lines belong to dialout, USB printers to lp. Short, as
+// the reply names the port before it and a long device path must not push the command out.
 std::string PermissionAdvice(const std::string& path) {
     struct stat info {};
     const std::string group = stat(path.c_str(), &info) == 0 ? groupName(info.st_gid) : "";
     if (group.empty() || info.st_gid == 0) {
-        return "sem permissao para abrir " + path + "; peca ao administrador acesso ao dispositivo";
+        return "sem permissao de acesso; peca ao administrador acesso ao dispositivo";
     }
-    return "sem permissao para abrir " + path + " (grupo " + group +
-           "); adicione seu usuario ao grupo com sudo usermod -aG " + group +
+    return "sem permissao de acesso (grupo " + group + "); use sudo usermod -aG " + group +
            " $USER e entre de novo na sessao";
 }
 
@@ -75,7 +73,7 @@ OpenedPort OpenDevicePort(const std::string& path, const LibrarySettings& settin
                            path + " em VASKOR.INI");
     }
     if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        return Unreachable(inUse(path));
+        return Unreachable(kInUse);
     }
     if (!isatty(fd.Get())) {
         return OpenedPort(std::make_unique<FdTransport>(std::move(fd), UsbPrinterTraits(),

@@ -72,14 +72,13 @@ TEST(DevicePermissions, TheAdviceNamesTheGroupThatOwnsTheDevice) {
     const std::string owner = getgrgid(info.st_gid)->gr_name;
     const std::string advice = PermissionAdvice(device);
     if (info.st_gid != 0) {
-        EXPECT_EQ(advice, "sem permissao para abrir " + device + " (grupo " + owner +
-                              "); adicione seu usuario ao grupo com sudo usermod -aG " + owner +
-                              " $USER e entre de novo na sessao");
+        EXPECT_EQ(advice, "sem permissao de acesso (grupo " + owner + "); use sudo usermod -aG " +
+                              owner + " $USER e entre de novo na sessao");
     }
     if (geteuid() == 0) {
         ASSERT_EQ(chown(device.c_str(), static_cast<uid_t>(-1), 0), 0);
-        EXPECT_EQ(PermissionAdvice(device), "sem permissao para abrir " + device +
-                                                "; peca ao administrador acesso ao dispositivo");
+        EXPECT_EQ(PermissionAdvice(device),
+                  "sem permissao de acesso; peca ao administrador acesso ao dispositivo");
     }
     std::filesystem::remove(device);
 }
