@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
@@ -38,13 +39,16 @@ struct UsbStandIn {
 
 TEST(UsbPrinterPort, AJobIsDoneOnlyWhenTheDeviceHasPassedItOn) {
     UsbStandIn device;
+    std::atomic<bool> taking = false;
     std::thread printer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        taking = true;
         char bytes[16];
         EXPECT_EQ(read(device.reader, bytes, sizeof bytes), 5);
     });
     FdTransport port(UniqueFd(device.writer), UsbPrinterTraits(), std::chrono::milliseconds(5000));
     EXPECT_TRUE(port.Write(kDrawerPulse));
+    EXPECT_TRUE(taking); // closing before would kill the transfer still in flight
     printer.join();
 }
 
