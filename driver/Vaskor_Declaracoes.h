@@ -5,12 +5,16 @@
  *
  * Texts are NUL-terminated UTF-8 (bytes that are not valid UTF-8 are read as
  * Windows-1252) and are only read during the call. Unless said otherwise an entry
- * point returns 1 on success, 0 when the printer could not be reached (port not
- * opened, write failed or timed out, peer closed) and -1 for an invalid argument or
- * data that cannot be encoded, in which case nothing is sent. After every call,
+ * point returns 1 once the port has passed every byte on, 0 when the printer could not
+ * be reached (port not opened or held by another program, write failed or timed out,
+ * peer closed) and -1 for an invalid argument or data that cannot be encoded or would
+ * not fit on the paper, in which case nothing is sent. After every call,
  * Vaskor_RetornoImpressora gives a short text that says what happened.
  *
- * The port is not an argument: every call reads it from VASKOR.INI.
+ * The port is not an argument: every call takes it from VASKOR.INI (read again when the
+ * file changes). A serial or USB port is the call's alone while it lasts. No signal
+ * (SIGPIPE included) and no exception leaves an entry point. Calls may come from several
+ * threads; they reach the printer one at a time.
  */
 #include <stdint.h>
 
@@ -24,8 +28,10 @@ extern "C" {
 #define VASKOR_API
 #endif
 
-/* Plain text up to the terminating NUL, in the code table last selected; bytes below 0x80
- * (line ends, commands) pass unchanged. texto may not be null. */
+/* Plain text up to the terminating NUL, in the code table last selected (PC437 until one
+ * is); text with characters above 0x7F selects that table itself, since the printer's may
+ * have changed meanwhile. Bytes below 0x80 (line ends, commands) pass unchanged. texto may
+ * not be null. */
 VASKOR_API int32_t Vaskor_EnviaBuffer(const char* texto);
 /* Exactly tamanho bytes of dados, NULs included. */
 VASKOR_API int32_t Vaskor_EnviaBufferTam(const char* dados, int32_t tamanho);
@@ -42,10 +48,16 @@ VASKOR_API int32_t Vaskor_AcionaGuilhotina(int32_t modo);
 VASKOR_API int32_t Vaskor_AcionaGuilhotinaParcial(void);
 VASKOR_API int32_t Vaskor_AcionaGaveta(void);
 
-/* Bar height in dots, module width, HRI position (0 none, 1 above, 2 below, 3 both)
- * and HRI font (0 A, 1 B). Values out of range are brought to the nearest valid one. */
+/* Bar height in dots, module width (2 to 6 dots; 3 until set), HRI position (0 none,
+ * 1 above, 2 below, 3 both) and HRI font (0 A, 1 B). Values out of range are brought to
+ * the nearest valid one. */
 VASKOR_API int32_t Vaskor_ConfiguraCodigoBarras(int32_t altura, int32_t largura, int32_t posicaoHri,
                                                 int32_t fonteHri, int32_t reservado);
+/* Each barcode sends the module width it was checked with. EAN, UPC, ITF and CODE128
+ * symbols wider than the paper ([Impressora] Colunas: 48 is 576 dots, 42 and 32 are 384)
+ * give -1 and a reply that names the widest module that fits. CODE128 data starts with a
+ * code set ({A, {B or {C; without one, set C for an even run of digits, else set B);
+ * UPC-E takes number system 0 only; CODE39 may carry its * start and stop. */
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODABAR(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODE128(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODE39(const char* dados);
@@ -55,7 +67,9 @@ VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasEAN8(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasITF(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCA(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCE(const char* dados);
-/* QR Code model 2: error correction 48 (L) to 51 (H), module size 1 to 16. */
+/* QR Code model 2: error correction 48 (L) to 51 (H), module size 1 to 16. A symbol wider
+ * than the paper with its quiet zone gives -1 and names the largest module size that
+ * fits. */
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoModulo,
                                                     const char* dados);
 

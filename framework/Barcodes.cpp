@@ -12,12 +12,13 @@ namespace {
 
 constexpr std::size_t kMaxLength = 255; // n of GS k is one byte
 
-EncodedBarcode refused(std::string erro) {
-    return {false, {}, std::move(erro)};
-}
-
-EncodedBarcode accepted(Symbology symbology, std::string_view data) {
-    return {true, escpos::Barcode(static_cast<uint8_t>(symbology), data), {}};
+// Widths in modules: EAN-13 and UPC-A 95, EAN-8 67, UPC-E 51; each ITF digit is two wide
+// bars of three modules and three narrow ones, plus start and stop.
+constexpr int kEan13Modules = 95;
+constexpr int kEan8Modules = 67;
+constexpr int kUpcEModules = 51;
+int itfModules(std::size_t digits) {
+    return static_cast<int>(digits) * 9 + 9;
 }
 
 // A character as an operator can find it in the text: itself when printable, else its code.
@@ -29,32 +30,35 @@ std::string describeCharacter(char c) {
     return "Caractere de codigo " + std::to_string(code);
 }
 
-std::string notAllowed(std::string_view data, std::size_t index, const char* what) {
-    return describeCharacter(data[index]) + " na posicao " + std::to_string(index + 1) +
-           " nao e permitido em " + what;
+Failure notAllowed(std::string_view data, std::size_t index, const char* what) {
+    return Refused(describeCharacter(data[index]) + " na posicao " + std::to_string(index + 1) +
+                   " nao e permitido em " + what);
 }
 
-// The first character the predicate refuses, as a reply text; nothing when all pass.
+Failure noData(const char* what) {
+    return Refused(std::string(what) + " sem dados: informe o conteudo do codigo");
+}
+
+// The first character the predicate refuses.
 template <typename Allowed>
-std::optional<std::string> firstRefused(std::string_view data, const char* what, Allowed allowed) {
+Result<> everyCharacter(std::string_view data, const char* what, Allowed allowed) {
     for (std::size_t i = 0; i < data.size(); ++i) {
         if (!allowed(data[i])) {
             return notAllowed(data, i, what);
         }
     }
-    return std::nullopt;
+    return Done{};
 }
 
-std::optional<std::string> checkLength(std::string_view data, const char* what, std::size_t least,
-                                       std::size_t most) {
+Result<> checkLength(std::string_view data, const char* what, std::size_t least, std::size_t most) {
     if (data.size() >= least && data.size() <= most) {
-        return std::nullopt;
+        return Done{};
     }
     if (data.empty()) {
-        return std::string(what) + " sem dados: informe o conteudo do codigo";
+        return noData(what);
     }
-    return std::string(what) + " aceita de " + std::to_string(least) + " a " +
-           std::to_string(most) + " caracteres; recebeu " + std::to_string(data.size());
+    return Refused(std::string(what) + " aceita de " + std::to_string(least) + " a " +
+                   std::to_string(most) + " caracteres; recebeu " + std::to_string(data.size()));
 }
 
 // Modulo-10 check digit of EAN and UPC: weights 3 and 1 alternating from the right.
@@ -68,36 +72,37 @@ char checkDigit(std::string_view digits) {
     return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-std::optional<std::string> wrongCheckDigit(std::string_view body, char given, const char* what) {
+Result<> rightCheckDigit(std::string_view body, char given, const char* what) {
     const char expected = checkDigit(body);
     if (given == expected) {
-        return std::nullopt;
+        return Done{};
     }
-    return std::string("Digito verificador de ") + what + " errado: " + given + "; o certo e " +
-           expected;
+    return Refused(std::string("Digito verificador de ") + what + " errado: " + given +
+                   "; o certo e " + expected);
 }
 
 // Digits only, bodyLength of them or one more with a check digit that must be right.
-std::optional<std::string> checkEanDigits(std::string_view data, const char* what,
-                                          std::size_t bodyLength) {
-    if (auto error = firstRefused(data, what, IsDigit)) {
-        return error;
+Result<> checkEanDigits(std::string_view data, const char* what, std::size_t bodyLength) {
+    if (Result<> digits = everyCharacter(data, what, IsDigit); !digits) {
+        return digits;
     }
     if (data.size() != bodyLength && data.size() != bodyLength + 1) {
-        return std::string(what) + " precisa de " + std::to_string(bodyLength) + " ou " +
-               std::to_string(bodyLength + 1) + " digitos; recebeu " + std::to_string(data.size());
+        return Refused(std::string(what) + " precisa de " + std::to_string(bodyLength) + " ou " +
+                       std::to_string(bodyLength + 1) + " digitos; recebeu " +
+                       std::to_string(data.size()));
     }
     if (data.size() == bodyLength + 1) {
-        return wrongCheckDigit(data.substr(0, bodyLength), data.back(), what);
+        return rightCheckDigit(data.substr(0, bodyLength), data.back(), what);
     }
-    return std::nullopt;
+    return Done{};
 }
 
-EncodedBarcode encodeEan(Symbology symbology, std::string_view data, std::size_t bodyLength) {
-    if (auto error = checkEanDigits(data, SymbologyName(symbology), bodyLength)) {
-        return refused(*error);
+Result<LinearBarcode> encodeEan(Symbology symbology, std::string_view data, std::size_t bodyLength,
+                                int modules) {
+    if (Result<> checked = checkEanDigits(data, SymbologyName(symbology), bodyLength); !checked) {
+        return checked.Error();
     }
-    return accepted(symbology, data);
+    return LinearBarcode{std::string(data), modules};
 }
 
 // The six UPC-E digits of an 11-digit UPC-A number (no check digit), when it has them.
@@ -118,58 +123,63 @@ std::optional<std::string> compressUpcA(std::string_view upcA) {
     return std::nullopt;
 }
 
-struct UpcANumber {
-    std::string digits; // 11, without the check digit; empty when refused
-    std::string erro;
-};
-
-// The 6-digit (number system 0), 7-digit (with number system) or 8-digit (with check
-// digit) UPC-E form.
-UpcANumber upcAFromShortForm(std::string_view data) {
-    const char system = data.size() == 6 ? '0' : data[0];
-    if (system != '0' && system != '1') {
-        return {{}, std::string("UPC-E aceita sistema de numeracao 0 ou 1; recebeu ") + system};
+// Printers take UPC-E in number system 0 only (its 7-, 8-, 11- and 12-digit forms start
+// with that 0); number system 1 would print as another number or not at all.
+Result<> checkNumberSystem(char system) {
+    if (system == '0') {
+        return Done{};
     }
+    return Refused(std::string("UPC-E so e impresso com sistema de numeracao 0; recebeu ") +
+                   system);
+}
+
+// The 6-digit (number system 0 implied), 7-digit (with number system) or 8-digit (with
+// check digit) UPC-E form: the 11 digits of its UPC-A number.
+Result<std::string> upcAFromShortForm(std::string_view data) {
     const std::string_view body = data.size() == 6 ? data : data.substr(1, 6);
-    std::string upcA = ExpandUpcE(std::string(1, system) + std::string(body));
+    if (Result<> system = checkNumberSystem(data.size() == 6 ? '0' : data[0]); !system) {
+        return system.Error();
+    }
+    std::string upcA = ExpandUpcE("0" + std::string(body));
     if (data.size() == 8) {
-        if (auto error = wrongCheckDigit(upcA, data[7], SymbologyName(Symbology::UpcE))) {
-            return {{}, *error};
+        if (Result<> check = rightCheckDigit(upcA, data[7], SymbologyName(Symbology::UpcE));
+            !check) {
+            return check.Error();
         }
     }
-    return {upcA, {}};
+    return upcA;
 }
 
 // The 11- or 12-digit UPC-A form, which must be one that UPC-E can compress.
-UpcANumber upcAFromLongForm(std::string_view data) {
-    if (auto error = checkEanDigits(data, SymbologyName(Symbology::UpcE), 11)) {
-        return {{}, *error};
+Result<std::string> upcAFromLongForm(std::string_view data) {
+    if (Result<> digits = checkEanDigits(data, SymbologyName(Symbology::UpcE), 11); !digits) {
+        return digits.Error();
+    }
+    if (Result<> system = checkNumberSystem(data[0]); !system) {
+        return system.Error();
     }
     std::string upcA(data.substr(0, 11));
     if (!compressUpcA(upcA)) {
-        return {{}, "O numero " + upcA + " nao pode ser escrito como UPC-E"};
+        return Refused("O numero " + upcA + " nao pode ser escrito como UPC-E");
     }
-    return {upcA, {}};
+    return upcA;
 }
 
 // Sent in the UPC-A form with its check digit, which every printer takes.
-EncodedBarcode encodeUpcE(std::string_view data) {
-    if (auto error = firstRefused(data, SymbologyName(Symbology::UpcE), IsDigit)) {
-        return refused(*error);
+Result<LinearBarcode> encodeUpcE(std::string_view data) {
+    if (Result<> digits = everyCharacter(data, SymbologyName(Symbology::UpcE), IsDigit); !digits) {
+        return digits.Error();
     }
-    UpcANumber number;
-    if (data.size() >= 6 && data.size() <= 8) {
-        number = upcAFromShortForm(data);
-    } else if (data.size() == 11 || data.size() == 12) {
-        number = upcAFromLongForm(data);
-    } else {
-        number.erro = "UPC-E precisa de 6 a 8 digitos (ou 11 a 12 na forma UPC-A); recebeu " +
-                      std::to_string(data.size());
+    Result<std::string> upcA = data.size() >= 6 && data.size() <= 8 ? upcAFromShortForm(data)
+                               : data.size() == 11 || data.size() == 12
+                                   ? upcAFromLongForm(data)
+                                   : Refused("UPC-E precisa de 6 a 8 digitos (ou 11 "
+                                             "a 12 na forma UPC-A); recebeu " +
+                                             std::to_string(data.size()));
+    if (!upcA) {
+        return upcA.Error();
     }
-    if (number.digits.empty()) {
-        return refused(number.erro);
-    }
-    return accepted(Symbology::UpcE, number.digits + checkDigit(number.digits));
+    return LinearBarcode{upcA.Value() + checkDigit(upcA.Value()), kUpcEModules};
 }
 
 bool isCode39Character(char c) {
@@ -181,21 +191,35 @@ bool isAscii(char c) {
     return static_cast<unsigned char>(c) < 0x80;
 }
 
-EncodedBarcode encodeSimple(Symbology symbology, std::string_view data, bool (*allowed)(char)) {
+Result<LinearBarcode> encodeSimple(Symbology symbology, std::string_view data,
+                                   bool (*allowed)(char), int modules = 0) {
     const char* what = SymbologyName(symbology);
-    if (auto error = checkLength(data, what, 1, kMaxLength)) {
-        return refused(*error);
+    if (Result<> length = checkLength(data, what, 1, kMaxLength); !length) {
+        return length.Error();
     }
-    if (auto error = firstRefused(data, what, allowed)) {
-        return refused(*error);
+    if (Result<> characters = everyCharacter(data, what, allowed); !characters) {
+        return characters.Error();
     }
-    return accepted(symbology, data);
+    return LinearBarcode{std::string(data), modules};
 }
 
-EncodedBarcode encodeItf(std::string_view data) {
-    EncodedBarcode digits = encodeSimple(Symbology::Itf, data, IsDigit);
-    if (digits.ok && data.size() % 2 != 0) {
-        return refused("ITF precisa de uma quantidade par de digitos; recebeu " +
+// The printer adds the start and stop asterisks itself; data written with them is taken
+// without them.
+Result<LinearBarcode> encodeCode39(std::string_view data) {
+    if (data.size() >= 2 && data.front() == '*' && data.back() == '*') {
+        data = data.substr(1, data.size() - 2);
+        if (data.empty()) {
+            return noData(SymbologyName(Symbology::Code39));
+        }
+    }
+    return encodeSimple(Symbology::Code39, data, isCode39Character);
+}
+
+Result<LinearBarcode> encodeItf(std::string_view data) {
+    Result<LinearBarcode> digits =
+        encodeSimple(Symbology::Itf, data, IsDigit, itfModules(data.size()));
+    if (digits && data.size() % 2 != 0) {
+        return Refused("ITF precisa de uma quantidade par de digitos; recebeu " +
                        std::to_string(data.size()));
     }
     return digits;
@@ -209,97 +233,128 @@ bool isCodabarData(char c) {
     return IsDigit(c) || std::string_view("$+-./:").find(c) != std::string_view::npos;
 }
 
-EncodedBarcode encodeCodabar(std::string_view data) {
+Result<LinearBarcode> encodeCodabar(std::string_view data) {
     const char* what = SymbologyName(Symbology::Codabar);
-    if (auto error = checkLength(data, what, 3, kMaxLength)) {
-        return refused(*error);
+    if (Result<> length = checkLength(data, what, 3, kMaxLength); !length) {
+        return length.Error();
     }
     if (!isCodabarStartStop(data.front()) || !isCodabarStartStop(data.back())) {
-        return refused("CODABAR deve comecar e terminar com A, B, C ou D");
+        return Refused("CODABAR deve comecar e terminar com A, B, C ou D");
     }
     for (std::size_t i = 1; i + 1 < data.size(); ++i) {
         if (!isCodabarData(data[i])) {
-            return refused(notAllowed(data, i, what));
+            return notAllowed(data, i, what);
         }
     }
-    return accepted(Symbology::Codabar, data);
+    return LinearBarcode{std::string(data), 0};
 }
 
-// Code 128 as printers take it: code-set selectors and functions written as "{X", set C
-// digits packed in pairs, one byte each.
-class Code128Writer {
+// Code 128 as the printer reads it: "{A", "{B" and "{C" select a code set, "{S" reads the
+// next character from the other of sets A and B, "{1" to "{4" are the function codes and
+// "{{" is a brace; in set C each pair of digits is one byte. Counts the symbol characters
+// for the width, and refuses data that would draw no character of its own.
+class Code128Reader {
   public:
-    explicit Code128Writer(std::string_view data) : data_(data) {}
+    explicit Code128Reader(std::string_view data) : data_(data) {}
 
-    std::optional<std::string> Write() {
-        char set = 0;
-        for (std::size_t i = 0; i < data_.size();) {
-            if (data_[i] == '{') {
-                if (auto error = writeCode(i, set)) {
-                    return error;
-                }
-                i += 2;
-            } else if (set == 'C') {
-                if (i + 1 >= data_.size() || !IsDigit(data_[i]) || !IsDigit(data_[i + 1])) {
-                    return "CODE128 no conjunto C precisa de pares de digitos; veja a posicao " +
-                           std::to_string(i + 1);
-                }
-                out_ += escpos::Code128SetC(data_.substr(i, 2)).substr(2);
-                i += 2;
-            } else if (!inSet(data_[i], set)) {
-                return notAllowed(data_, i,
-                                  set == 'A' ? "CODE128 conjunto A" : "CODE128 conjunto B");
-            } else {
-                out_ += data_[i++];
+    Result<LinearBarcode> Read() {
+        while (at_ < data_.size()) {
+            const Result<> read = isCode(at_) ? readCode() : readCharacter(set_);
+            if (!read) {
+                return read.Error();
             }
         }
-        return std::nullopt;
+        if (dataCharacters_ == 0) {
+            return noData(SymbologyName(Symbology::Code128));
+        }
+        // Eleven modules per character (the check character included) and 13 for the stop.
+        return LinearBarcode{out_, (symbols_ + 1) * 11 + 13};
     }
 
-    const std::string& Bytes() const { return out_; }
-
   private:
+    bool isCode(std::size_t at) const {
+        return data_[at] == '{' && !(at + 1 < data_.size() && data_[at + 1] == '{');
+    }
+
     static bool inSet(char c, char set) {
         const auto code = static_cast<unsigned char>(c);
         return set == 'A' ? code < 0x60 : (code >= 0x20 && code < 0x80);
     }
 
-    static bool codeAllowed(char code, char set) {
+    bool codeAllowed(char code) const {
         switch (code) {
         case 'A':
         case 'B':
         case 'C':
+            return code != set_; // no symbol character selects the set already in use
         case '1':
             return true;
         case '2':
         case '3':
         case '4':
         case 'S':
-            return set != 'C';
-        case '{':
-            return set == 'B';
+            return set_ != 'C';
         default:
             return false;
         }
     }
 
-    std::optional<std::string> writeCode(std::size_t at, char& set) {
+    Result<> readCode() {
+        const std::size_t at = at_;
         const char code = at + 1 < data_.size() ? data_[at + 1] : '\0';
-        const bool selector = code == 'A' || code == 'B' || code == 'C';
-        if (!codeAllowed(code, set)) {
-            return "Codigo '" + std::string(data_.substr(at, 2)) + "' na posicao " +
-                   std::to_string(at + 1) + " nao e permitido em CODE128 (use {{ para uma chave)";
+        const auto refused = [&](const char* why) {
+            return Refused("Codigo '" + std::string(data_.substr(at, 2)) + "' na posicao " +
+                           std::to_string(at + 1) + why);
+        };
+        if (!codeAllowed(code)) {
+            return refused(" nao e permitido em CODE128 (use {{ para uma chave)");
         }
-        if (selector) {
-            set = code;
+        out_ += data_.substr(at, 2);
+        at_ += 2;
+        ++symbols_;
+        if (code == 'A' || code == 'B' || code == 'C') {
+            set_ = code;
+        } else if (code == 'S') {
+            if (at_ >= data_.size() || isCode(at_)) {
+                return refused(" precisa de um caractere em seguida");
+            }
+            return readCharacter(set_ == 'A' ? 'B' : 'A');
         }
-        out_ += '{';
-        out_ += code;
-        return std::nullopt;
+        return Done{};
+    }
+
+    // One data character of the set: a pair of digits in set C; in sets A and B a byte of
+    // the set, "{{" standing for a brace.
+    Result<> readCharacter(char set) {
+        std::size_t length = 1;
+        if (set == 'C') {
+            if (at_ + 1 >= data_.size() || !IsDigit(data_[at_]) || !IsDigit(data_[at_ + 1])) {
+                return Refused(
+                    "CODE128 no conjunto C precisa de pares de digitos; veja a posicao " +
+                    std::to_string(at_ + 1));
+            }
+            out_ += escpos::Code128Digits(data_.substr(at_, 2));
+            length = 2;
+        } else {
+            if (!inSet(data_[at_], set)) {
+                return notAllowed(data_, at_,
+                                  set == 'A' ? "CODE128 conjunto A" : "CODE128 conjunto B");
+            }
+            length = data_[at_] == '{' ? 2 : 1;
+            out_ += data_.substr(at_, length);
+        }
+        at_ += length;
+        ++symbols_;
+        ++dataCharacters_;
+        return Done{};
     }
 
     std::string_view data_;
+    std::size_t at_ = 0;
+    char set_ = 0;
     std::string out_;
+    int symbols_ = 0;
+    int dataCharacters_ = 0;
 };
 
 // Without a selector the data gets set C when it is an even run of digits, else set B.
@@ -322,66 +377,30 @@ bool hasCodeSet(std::string_view data) {
            (data[1] == 'A' || data[1] == 'B' || data[1] == 'C');
 }
 
-EncodedBarcode encodeCode128(std::string_view data) {
+Result<LinearBarcode> encodeCode128(std::string_view data) {
     const char* what = SymbologyName(Symbology::Code128);
-    if (data.empty() || data == "{A" || data == "{B" || data == "{C") {
-        return refused(std::string(what) + " sem dados: informe o conteudo do codigo");
+    if (data.empty()) {
+        return noData(what);
     }
     if (!hasCodeSet(data)) {
         // Checked before the selector goes in front, so positions are the operator's own.
-        if (auto error = firstRefused(data, "CODE128 conjunto B", [](char c) {
-                const auto code = static_cast<unsigned char>(c);
-                return code >= 0x20 && code < 0x80;
-            })) {
-            return refused(*error);
+        if (Result<> characters = everyCharacter(data, "CODE128 conjunto B",
+                                                 [](char c) {
+                                                     const auto code =
+                                                         static_cast<unsigned char>(c);
+                                                     return code >= 0x20 && code < 0x80;
+                                                 });
+            !characters) {
+            return characters.Error();
         }
     }
-    const std::string selected = hasCodeSet(data) ? std::string(data) : withCodeSet(data);
-    Code128Writer writer(selected);
-    if (auto error = writer.Write()) {
-        return refused(*error);
+    Result<LinearBarcode> read =
+        Code128Reader(hasCodeSet(data) ? std::string(data) : withCodeSet(data)).Read();
+    if (read && read->data.size() > kMaxLength) {
+        return Refused("CODE128 aceita ate 255 bytes de dados; recebeu " +
+                       std::to_string(read->data.size()));
     }
-    if (writer.Bytes().size() > kMaxLength) {
-        return refused("CODE128 aceita ate 255 bytes de dados; recebeu " +
-                       std::to_string(writer.Bytes().size()));
-    }
-    return accepted(Symbology::Code128, writer.Bytes());
-}
-
-struct QrCapacity {
-    int level;
-    const char* name;
-    std::size_t numeric;
-    std::size_t alphanumeric;
-    std::size_t bytes;
-};
-
-// Version 40, the largest symbol, per error correction level.
-constexpr std::array<QrCapacity, 4> kQrCapacities = {{
-    {48, "L", 7089, 4296, 2953},
-    {49, "M", 5596, 3391, 2331},
-    {50, "Q", 3993, 2420, 1663},
-    {51, "H", 3057, 1852, 1273},
-}};
-
-bool isQrAlphanumeric(char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'Z') ||
-           std::string_view(" $%*+-./:").find(c) != std::string_view::npos;
-}
-
-struct QrLimit {
-    std::size_t capacity;
-    const char* unit;
-};
-
-QrLimit qrLimit(const QrCapacity& level, std::string_view data) {
-    if (AllDigits(data)) {
-        return {level.numeric, "digitos"};
-    }
-    if (std::ranges::all_of(data, isQrAlphanumeric)) {
-        return {level.alphanumeric, "caracteres alfanumericos"};
-    }
-    return {level.bytes, "bytes"};
+    return read;
 }
 
 } // namespace
@@ -440,18 +459,18 @@ std::string ExpandUpcE(std::string_view digits) {
     return digits[0] + maker + item;
 }
 
-EncodedBarcode EncodeBarcode(Symbology symbology, std::string_view data) {
+Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data) {
     switch (symbology) {
     case Symbology::UpcA:
-        return encodeEan(symbology, data, 11);
+        return encodeEan(symbology, data, 11, kEan13Modules);
     case Symbology::Ean13:
-        return encodeEan(symbology, data, 12);
+        return encodeEan(symbology, data, 12, kEan13Modules);
     case Symbology::Ean8:
-        return encodeEan(symbology, data, 7);
+        return encodeEan(symbology, data, 7, kEan8Modules);
     case Symbology::UpcE:
         return encodeUpcE(data);
     case Symbology::Code39:
-        return encodeSimple(symbology, data, isCode39Character);
+        return encodeCode39(data);
     case Symbology::Code93:
         return encodeSimple(symbology, data, isAscii);
     case Symbology::Itf:
@@ -461,29 +480,22 @@ EncodedBarcode EncodeBarcode(Symbology symbology, std::string_view data) {
     case Symbology::Code128:
         return encodeCode128(data);
     }
-    return refused("Simbologia desconhecida");
+    return Refused("Simbologia desconhecida");
 }
 
-EncodedBarcode EncodeQrCode(int errorCorrection, int moduleSize, std::string_view data) {
-    const auto level = std::ranges::find(kQrCapacities, errorCorrection, &QrCapacity::level);
-    if (level == kQrCapacities.end()) {
-        return refused("Correcao de erro do QR Code deve ser de 48 a 51; recebeu " +
-                       std::to_string(errorCorrection));
+Result<> CheckBarcodeFits(Symbology symbology, const LinearBarcode& barcode, int moduleWidth,
+                          int paperDots) {
+    if (barcode.modules == 0 || barcode.modules * moduleWidth <= paperDots) {
+        return Done{};
     }
-    if (moduleSize < 1 || moduleSize > 16) {
-        return refused("Tamanho do modulo do QR Code deve ser de 1 a 16; recebeu " +
-                       std::to_string(moduleSize));
-    }
-    if (data.empty()) {
-        return refused("QR Code sem dados: informe o conteudo do codigo");
-    }
-    const QrLimit limit = qrLimit(*level, data);
-    if (data.size() > limit.capacity) {
-        return refused(std::string("QR Code com correcao ") + level->name + " aceita ate " +
-                       std::to_string(limit.capacity) + " " + limit.unit + "; recebeu " +
-                       std::to_string(data.size()));
-    }
-    return {true, escpos::QrCode(data, moduleSize, errorCorrection), {}};
+    const int widest = paperDots / barcode.modules;
+    return Refused(
+        std::string(SymbologyName(symbology)) + " tem " + std::to_string(barcode.modules) +
+        " modulos: " + std::to_string(barcode.modules * moduleWidth) + " pontos na largura " +
+        std::to_string(moduleWidth) + ", mais que os " + std::to_string(paperDots) + " do papel; " +
+        (widest >= kNarrowestModule ? "use largura ate " + std::to_string(widest)
+                                    : "nao cabe nem na largura " +
+                                          std::to_string(kNarrowestModule) + "; use menos dados"));
 }
 
 FittedSetup FitBarcodeSetup(int32_t height, int32_t moduleWidth, int32_t hriPosition,
@@ -499,7 +511,7 @@ FittedSetup FitBarcodeSetup(int32_t height, int32_t moduleWidth, int32_t hriPosi
         return clamped;
     };
     fitted.setup.height = fit(height, 1, 255, "altura");
-    fitted.setup.moduleWidth = fit(moduleWidth, 2, 6, "largura");
+    fitted.setup.moduleWidth = fit(moduleWidth, kNarrowestModule, kWidestModule, "largura");
     fitted.setup.hriPosition = fit(hriPosition, 0, 3, "posicao do texto");
     fitted.setup.hriFont = fit(hriFont, 0, 1, "fonte do texto");
     return fitted;

@@ -1,8 +1,9 @@
 #pragma once
-// Checks barcode data the way each symbology needs it and turns it into the printer's
-// command, so that data a printer would refuse or misprint is never sent.
+// Checks linear barcode data the way each symbology needs it and turns it into what the
+// printer takes, so that data a printer would refuse, misprint or drop is never sent.
 
 #include "EscPos.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <string>
@@ -25,17 +26,21 @@ enum class Symbology : uint8_t {
 
 const char* SymbologyName(Symbology symbology); // "UPC-A", "CODE128", ...
 
-struct EncodedBarcode {
-    bool ok = false;
-    std::string command; // the bytes to send, when ok
-    std::string erro;    // why the data was refused, when not ok
+// The narrowest and widest module the library sets (GS w); some printers take 1, few read it.
+constexpr int kNarrowestModule = 2;
+constexpr int kWidestModule = 6;
+
+struct LinearBarcode {
+    std::string data; // what follows GS k m n
+    int modules = 0; // the symbol's width; 0 where it depends on the printer (Code 39, 93, Codabar)
 };
 
-EncodedBarcode EncodeBarcode(Symbology symbology, std::string_view data);
+Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data);
 
-// QR Code model 2. errorCorrection 48..51 (L, M, Q, H), moduleSize 1..16, and data within
-// the capacity of the level in the densest mode the data allows.
-EncodedBarcode EncodeQrCode(int errorCorrection, int moduleSize, std::string_view data);
+// A printer drops a symbol wider than the paper without a word: such a symbol is refused,
+// and the reply names the widest module that fits.
+Result<> CheckBarcodeFits(Symbology symbology, const LinearBarcode& barcode, int moduleWidth,
+                          int paperDots);
 
 // The UPC-A digits (11, no check digit) that a 6-, 7- or 8-digit UPC-E number stands
 // for; empty when the text is not such a number or its check digit is wrong.

@@ -1,41 +1,93 @@
 // Device paths: serial lines and pseudo-terminals, and USB printer class devices.
 
-#include "FdTransport.h"
+#include "Ports.h"
 #include "SerialLine.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vaskor {
 
-OpenedTransport OpenDevicePort(const std::string& path, const LibrarySettings& settings) {
+namespace {
+
+std::string groupName(gid_t gid) {
+    group entry{};
+    group* found = nullptr;
+    std::vector<char> buffer(4096);
+    if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+        return {};
+    }
+    return entry.gr_name;
+}
+
+// Two programs on one printer would mix their commands and take each other's answers.
+constexpr const char* kInUse = "a porta esta em uso por outro programa; feche-o e tente de novo";
+
+std::string openFailure(const std::string& path, int error) {
+    if (error == EBUSY) {
+        return kInUse;
+    }
+    if (error == EACCES) {
+        return PermissionAdvice(path);
+    }
+    return "nao foi possivel abrir " + path + " (" + SystemReason(error) +
+           "); verifique o cabo e a porta em VASKOR.INI";
+}
+
+} // namespace
+
+FdPortTraits UsbPrinterTraits() {
+    FdPortTraits traits;
+    traits.delivery = FdPortTraits::Delivery::WritableAgain;
+    traits.answers = true;
+    traits.endOfAnswers =
+        "o dispositivo nao devolve respostas; a impressora pode nao ter canal de retorno";
+    return traits;
+}
+
+// The usual case on Linux: serial lines belong to dialout, USB printers to lp. Short, as
+// the reply names the port before it and a long device path must not push the command out.
+std::string PermissionAdvice(const std::string& path) {
+    struct stat info {};
+    const std::string group = stat(path.c_str(), &info) == 0 ? groupName(info.st_gid) : "";
+    if (group.empty() || info.st_gid == 0) {
+        return "sem permissao de acesso; peca ao administrador acesso ao dispositivo";
+    }
+    return "sem permissao de acesso (grupo " + group + "); use sudo usermod -aG " + group +
+           " $USER e entre de novo na sessao";
+}
+
+OpenedPort OpenDevicePort(const std::string& path, const LibrarySettings& settings) {
     UniqueFd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
-        return {nullptr, "nao foi possivel abrir " + path + " (" + SystemReason(errno) +
-                             "); verifique o cabo e a porta em VASKOR.INI"};
+        return Unreachable(openFailure(path, errno));
     }
     struct stat info {};
     if (fstat(fd.Get(), &info) != 0 || !S_ISCHR(info.st_mode)) {
-        return {nullptr, path + " nao e um dispositivo; para gravar num arquivo use arquivo:" +
-                             path + " em VASKOR.INI"};
+        return Unreachable(path + " nao e um dispositivo; para gravar num arquivo use arquivo:" +
+                           path + " em VASKOR.INI");
     }
-    const std::chrono::milliseconds writeTimeout = settings.WriteTimeout();
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return Unreachable(kInUse);
+    }
     if (!isatty(fd.Get())) {
-        return {
-            std::make_unique<FdTransport>(std::move(fd), FdTransport::Kind::Device, writeTimeout),
-            {}};
+        return OpenedPort(std::make_unique<FdTransport>(std::move(fd), UsbPrinterTraits(),
+                                                        settings.writeTimeout));
     }
-    const SerialSettings serial = settings.Serial();
-    if (!serial.erro.empty()) {
-        return {nullptr, serial.erro};
+    if (!settings.serial) {
+        return settings.serial.Error();
     }
-    if (const std::string reason = ConfigureSerialLine(fd.Get(), serial); !reason.empty()) {
-        return {nullptr, "nao foi possivel configurar " + path + " (" + reason + ")"};
+    Result<FdPortTraits> line = TakeSerialLine(fd.Get(), settings.serial.Value());
+    if (!line) {
+        return line.Error();
     }
-    return {std::make_unique<FdTransport>(std::move(fd), FdTransport::Kind::Terminal, writeTimeout),
-            {}};
+    return OpenedPort(std::make_unique<FdTransport>(std::move(fd), std::move(line).Value(),
+                                                    settings.writeTimeout));
 }
 
 } // namespace vaskor

@@ -1,5 +1,5 @@
 // The library's C entry points: each checks its arguments, calls the printer session
-// and records the reply text. Nothing escapes them: no exception, no output.
+// and records the reply text. Nothing escapes them: no exception, no signal, no output.
 
 #include "PrinterSession.h"
 #include "SatExtract.h"
@@ -12,7 +12,6 @@
 
 namespace {
 
-using vaskor::Outcome;
 using vaskor::StatusQuery;
 using vaskor::Symbology;
 
@@ -46,9 +45,36 @@ vaskor::PrinterSession& session() {
     return instance;
 }
 
+// What an entry point returns and the reply it records.
+struct Outcome {
+    int32_t result = 0;
+    std::string reply;
+};
+
+// 1 when the printer took the bytes; a refusal of the arguments or data (nothing sent) is
+// -1, a port that failed is 0.
+Outcome toOutcome(const vaskor::Result<std::string>& sent) {
+    if (sent) {
+        return {1, sent.Value()};
+    }
+    return {sent.Error().kind == vaskor::Failure::Kind::Refused ? -1 : 0, sent.Reason()};
+}
+
+// The status (1 or 2) when the printer answered, else 0.
+Outcome toOutcome(const vaskor::Result<vaskor::StatusAnswer>& answer) {
+    if (answer) {
+        return {answer->status, answer->text};
+    }
+    return {0, answer.Reason()};
+}
+
+Outcome toOutcome(Outcome outcome) {
+    return outcome;
+}
+
 template <typename Operation> int32_t run(Operation operation) noexcept {
     try {
-        const Outcome outcome = operation();
+        const Outcome outcome = toOutcome(operation());
         recordReply(outcome.reply);
         return outcome.result;
     } catch (const std::exception& error) {
@@ -69,8 +95,9 @@ Outcome nullArgument(const char* name) {
 
 template <typename Operation>
 int32_t withText(const char* text, const char* name, Operation operation) noexcept {
-    return run(
-        [&] { return text != nullptr ? operation(std::string_view(text)) : nullArgument(name); });
+    return run([&] {
+        return text != nullptr ? toOutcome(operation(std::string_view(text))) : nullArgument(name);
+    });
 }
 
 int32_t printBarcode(Symbology symbology, const char* dados) noexcept {
@@ -89,7 +116,7 @@ int32_t printSatReceipt(const char* caminho, vaskor::sat::ExtractKind kind) noex
         if (!receipt) {
             return Outcome{-1, receipt.Reason()};
         }
-        return session().SendBytes(receipt.Value(), "Extrato do cupom SAT");
+        return toOutcome(session().SendBytes(receipt.Value(), "Extrato do cupom SAT"));
     });
 }
 
@@ -112,7 +139,8 @@ int32_t Vaskor_EnviaBufferTam(const char* dados, int32_t tamanho) {
         }
         const std::string_view bytes(dados != nullptr ? dados : "",
                                      static_cast<std::size_t>(tamanho));
-        return session().SendBytes(bytes, "Bloco de " + std::to_string(tamanho) + " bytes");
+        return toOutcome(
+            session().SendBytes(bytes, "Bloco de " + std::to_string(tamanho) + " bytes"));
     });
 }
 

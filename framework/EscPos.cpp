@@ -80,6 +80,10 @@ std::string ConfigureBarcode(const BarcodeSetup& setup) {
                     byteOf(setup.hriPosition), kGs, 'f', byteOf(setup.hriFont)});
 }
 
+std::string BarcodeModuleWidth(int dots) {
+    return command({kGs, 'w', byteOf(dots)});
+}
+
 std::string Barcode(uint8_t symbology, std::string_view data) {
     const std::size_t length = std::min<std::size_t>(data.size(), 255);
     std::string out = command({kGs, 'k', static_cast<char>(symbology), static_cast<char>(length)});
@@ -88,7 +92,11 @@ std::string Barcode(uint8_t symbology, std::string_view data) {
 }
 
 std::string Code128SetC(std::string_view digits) {
-    std::string out = "{C";
+    return "{C" + Code128Digits(digits);
+}
+
+std::string Code128Digits(std::string_view digits) {
+    std::string out;
     for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
         out += static_cast<char>((digits[i] - '0') * 10 + (digits[i + 1] - '0'));
     }

@@ -33,11 +33,14 @@ struct BarcodeSetup {
     int hriFont = 0;     // 0 A, 1 B
 };
 std::string ConfigureBarcode(const BarcodeSetup& setup); // GS h, GS w, GS H, GS f
+std::string BarcodeModuleWidth(int dots);                // GS w n
 
 // Function B: GS k m n d1..dn; data is at most 255 bytes.
 std::string Barcode(uint8_t symbology, std::string_view data);
 // Code 128 in set C: "{C" followed by each digit pair as one byte. digits has an even count.
 std::string Code128SetC(std::string_view digits);
+// The digit pairs alone, as set C carries them: "0123" is 01 17.
+std::string Code128Digits(std::string_view digits);
 
 // Model 2, module size 1..16, error correction 48..51 ('0'..'3'), store then print.
 std::string QrCode(std::string_view data, int moduleSize, int errorCorrection);

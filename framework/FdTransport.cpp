@@ -2,12 +2,10 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
+#include <csignal>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <termios.h>
-#include <thread>
 #include <unistd.h>
 
 namespace vaskor {
@@ -15,81 +13,113 @@ namespace vaskor {
 namespace {
 
 // How often the output queue is looked at while the port passes bytes on.
-constexpr std::chrono::milliseconds kDrainPoll{2};
+constexpr std::chrono::milliseconds kQueuePoll{2};
 
 bool wouldBlock(int error) {
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
 bool peerClosed(int error) {
-    return error == EPIPE || error == ECONNRESET;
+    return error == 0 || error == EPIPE || error == ECONNRESET;
 }
 
-int millisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::max<int64_t>(left.count(), 0));
-}
-
-enum class Wait { Ready, TimedOut, HungUp };
-
-// Waits for the events until the deadline. HungUp: the other end is gone (or the
-// descriptor reports an error) and the events will never come.
-Wait waitFor(int fd, short events, Clock::time_point deadline) {
-    for (;;) {
-        pollfd entry{fd, events, 0};
-        const int ready = poll(&entry, 1, millisecondsUntil(deadline));
-        if (ready > 0) {
-            return (entry.revents & events) != 0 ? Wait::Ready : Wait::HungUp;
+// A write to a pipe whose reader has left raises SIGPIPE, which ends the host program
+// unless it handles the signal. The signal is held back for this thread during the write,
+// and one that came meanwhile is taken away before the thread's mask is given back.
+class SigpipeHold {
+  public:
+    explicit SigpipeHold(bool needed) : needed_(needed) {
+        if (!needed_) {
+            return;
         }
-        if (ready == 0) {
-            return Wait::TimedOut;
-        }
-        if (errno != EINTR) {
-            return Wait::HungUp;
-        }
+        sigemptyset(&pipeOnly_);
+        sigaddset(&pipeOnly_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipeOnly_, &previous_);
     }
-}
+
+    ~SigpipeHold() {
+        if (!needed_) {
+            return;
+        }
+        sigset_t pending;
+        sigpending(&pending);
+        if (!alreadyPending_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec noWait{};
+            sigtimedwait(&pipeOnly_, nullptr, &noWait);
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+
+    SigpipeHold(const SigpipeHold&) = delete;
+    SigpipeHold& operator=(const SigpipeHold&) = delete;
+
+  private:
+    bool needed_;
+    bool alreadyPending_ = false;
+    sigset_t pipeOnly_{};
+    sigset_t previous_{};
+};
 
 } // namespace
 
-FdTransport::FdTransport(UniqueFd fd, Kind kind, std::chrono::milliseconds writeTimeout)
-    : fd_(std::move(fd)), kind_(kind), writeTimeout_(writeTimeout) {}
+FdTransport::FdTransport(UniqueFd fd, FdPortTraits traits, std::chrono::milliseconds writeTimeout)
+    : fd_(std::move(fd)), traits_(std::move(traits)), writeTimeout_(writeTimeout) {}
 
 FdTransport::~FdTransport() {
-    // Unread input makes the socket's close a reset, which can drop bytes still queued.
-    if (kind_ == Kind::Socket) {
+    // Unread input makes a socket's close a reset, which can drop bytes still queued.
+    if (traits_.socket) {
         DiscardInput();
+    }
+    if (traits_.release) {
+        traits_.release(fd_.Get());
     }
 }
 
 long FdTransport::writeSome(std::string_view bytes) const {
-    if (kind_ == Kind::Socket) {
+    if (traits_.socket) {
         return send(fd_.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     }
     return write(fd_.Get(), bytes.data(), bytes.size());
 }
 
 long FdTransport::readSome(char* buffer, std::size_t size) const {
-    if (kind_ == Kind::Socket) {
-        return recv(fd_.Get(), buffer, size, MSG_DONTWAIT);
-    }
     return read(fd_.Get(), buffer, size);
 }
 
-IoResult FdTransport::failure(int error) const {
-    if (error == 0 || peerClosed(error)) {
-        return {false, "a impressora fechou a conexao durante o envio; verifique se esta ligada"};
+Failure FdTransport::failed(int error) const {
+    if (peerClosed(error)) {
+        return Unreachable(std::string(traits_.peerGone));
     }
-    return {false, "falha ao enviar (" + SystemReason(error) +
-                       "); verifique se a impressora esta ligada e conectada"};
+    return Unreachable("falha ao enviar (" + SystemReason(error) +
+                       "); verifique se a impressora esta ligada e conectada");
 }
 
-IoResult FdTransport::stalled() const {
-    return {false, "a impressora nao recebeu dados por " + std::to_string(writeTimeout_.count()) +
-                       " ms; verifique papel, tampa e cabo"};
+Failure FdTransport::stalled() const {
+    return Unreachable("a impressora nao recebeu dados por " +
+                       std::to_string(writeTimeout_.count()) +
+                       " ms; verifique papel, tampa e cabo");
 }
 
-IoResult FdTransport::Write(std::string_view bytes) {
+// Why the descriptor reported an error or a hang-up: a socket keeps the reason (a reset),
+// a pipe's only one is that its reader left.
+int FdTransport::pendingError() const {
+    if (traits_.pipe) {
+        return EPIPE;
+    }
+    if (!traits_.socket) {
+        return EIO;
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    getsockopt(fd_.Get(), SOL_SOCKET, SO_ERROR, &error, &length);
+    return error;
+}
+
+Result<> FdTransport::Write(std::string_view bytes) {
+    const SigpipeHold hold(traits_.pipe);
     auto deadline = Clock::now() + writeTimeout_;
     while (!bytes.empty()) {
         const long written = writeSome(bytes);
@@ -99,59 +129,66 @@ IoResult FdTransport::Write(std::string_view bytes) {
         } else if (written < 0 && errno == EINTR) {
             continue;
         } else if (written < 0 && !wouldBlock(errno)) {
-            return failure(errno);
-        } else if (const Wait wait = waitFor(fd_.Get(), POLLOUT, deadline); wait != Wait::Ready) {
-            return wait == Wait::TimedOut ? stalled() : failure(pendingError());
+            return failed(errno);
+        } else if (const Wait wait = WaitFor(fd_.Get(), POLLOUT, deadline); wait != Wait::Ready) {
+            return wait == Wait::TimedOut ? stalled() : failed(pendingError());
         }
     }
-    return waitUntilSent();
+    return waitUntilPassedOn();
 }
 
-// The bytes left the program; a serial line or socket may still hold them. Waiting for
-// them to go out turns a printer that stopped taking data into an error instead of a
-// silent loss, and keeps close() from blocking on a stalled line.
-IoResult FdTransport::waitUntilSent() {
-    if (kind_ != Kind::Terminal && kind_ != Kind::Socket) {
-        return {};
+// The bytes left the program, but a serial line or socket may still hold them and a USB
+// printer's driver may still be sending them; closing now could lose them. Waiting turns a
+// printer that stopped taking data into an error instead of a silent loss.
+Result<> FdTransport::waitUntilPassedOn() const {
+    switch (traits_.delivery) {
+    case FdPortTraits::Delivery::QueueEmpty:
+        return waitUntilQueueEmpty();
+    case FdPortTraits::Delivery::WritableAgain:
+        if (const Wait wait = WaitFor(fd_.Get(), POLLOUT, Clock::now() + writeTimeout_);
+            wait != Wait::Ready) {
+            return wait == Wait::TimedOut ? stalled() : failed(pendingError());
+        }
+        break;
+    case FdPortTraits::Delivery::OnWrite:
+        break;
     }
-    int pending = 0;
+    return Done{};
+}
+
+Result<> FdTransport::waitUntilQueueEmpty() const {
     int last = -1;
     auto deadline = Clock::now() + writeTimeout_;
-    while (ioctl(fd_.Get(), TIOCOUTQ, &pending) == 0 && pending > 0) {
+    for (int pending = 0; ioctl(fd_.Get(), TIOCOUTQ, &pending) == 0 && pending > 0;) {
         if (last < 0 || pending < last) {
             last = pending;
             deadline = Clock::now() + writeTimeout_;
         } else if (Clock::now() >= deadline) {
-            if (kind_ == Kind::Terminal) {
-                tcflush(fd_.Get(), TCOFLUSH);
-            }
             return stalled();
         }
-        std::this_thread::sleep_for(kDrainPoll);
-    }
-    if (kind_ == Kind::Socket) {
-        if (const int error = pendingError(); error != 0) {
-            return failure(error);
+        // A pause between looks that ends at once when the other end resets or hangs up:
+        // a reset socket keeps reporting its lost bytes as queued.
+        if (WaitFor(fd_.Get(), 0, Clock::now() + kQueuePoll) == Wait::HungUp) {
+            return failed(pendingError());
         }
     }
-    return {};
+    if (traits_.socket) {
+        if (const int error = pendingError(); error != 0) {
+            return failed(error);
+        }
+    }
+    return Done{};
 }
 
-// The error a socket holds after the peer reset it; for other ports, a generic one.
-int FdTransport::pendingError() const {
-    if (kind_ != Kind::Socket) {
-        return EIO;
+Result<uint8_t> FdTransport::ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) {
+    if (!traits_.answers) {
+        return Unreachable("esta porta nao le o estado da impressora; use uma porta serial, USB "
+                           "ou de rede");
     }
-    int error = 0;
-    socklen_t length = sizeof error;
-    getsockopt(fd_.Get(), SOL_SOCKET, SO_ERROR, &error, &length);
-    return error;
+    return ByteStream::ReadStatus(query, timeout);
 }
 
 void FdTransport::DiscardInput() {
-    if (kind_ == Kind::Terminal) {
-        tcflush(fd_.Get(), TCIFLUSH);
-    }
     // Bounded, so a device that never stops talking cannot hold the call.
     std::array<char, 4096> buffer{};
     for (int round = 0; round < 16; ++round) {
@@ -163,41 +200,28 @@ void FdTransport::DiscardInput() {
     }
 }
 
-// The end of the answers: a network printer hung up; a printer device without a
-// return channel (or one unplugged) has nothing to say.
-ReadResult FdTransport::closed() const {
-    if (kind_ == Kind::Device) {
-        return {ReadResult::Kind::Closed, 0,
-                "o dispositivo nao devolve respostas; a impressora pode nao ter canal de retorno"};
-    }
-    return {ReadResult::Kind::Closed, 0, "a impressora fechou a conexao"};
-}
-
-ReadResult FdTransport::ReadByte(Clock::time_point deadline) {
+Result<std::optional<uint8_t>> FdTransport::ReadByte(Clock::time_point deadline) {
     for (;;) {
         char byte = 0;
         const long got = readSome(&byte, 1);
         if (got == 1) {
-            return {ReadResult::Kind::Byte, static_cast<uint8_t>(byte), {}};
+            return std::optional<uint8_t>(static_cast<uint8_t>(byte));
         }
-        // A terminal with VMIN = VTIME = 0 reads nothing rather than failing with EAGAIN;
-        // its hang-up shows in poll instead.
-        if ((got == 0 && kind_ != Kind::Terminal) || (got < 0 && peerClosed(errno))) {
-            return closed();
+        if ((got == 0 && !traits_.idleReadsNothing) || (got < 0 && peerClosed(errno))) {
+            return Unreachable(std::string(traits_.endOfAnswers));
         }
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0 && !wouldBlock(errno)) {
-            return {ReadResult::Kind::Failed, 0,
-                    "falha ao ler a resposta (" + SystemReason(errno) + ")"};
+            return Unreachable("falha ao ler a resposta (" + SystemReason(errno) + ")");
         }
-        const Wait wait = waitFor(fd_.Get(), POLLIN, deadline);
+        const Wait wait = WaitFor(fd_.Get(), POLLIN, deadline);
         if (wait == Wait::TimedOut) {
-            return {ReadResult::Kind::TimedOut, 0, {}};
+            return std::optional<uint8_t>();
         }
         if (wait == Wait::HungUp) {
-            return closed();
+            return Unreachable(std::string(traits_.endOfAnswers));
         }
     }
 }

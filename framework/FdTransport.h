@@ -1,38 +1,61 @@
 #pragma once
-// A transport over a file descriptor, with deadlines on every wait. Serial lines, USB
-// printer devices, sockets and capture files differ only in how they are opened.
+// A transport over a file descriptor, with a deadline on every wait. What sets one kind of
+// port apart (a serial line, a USB printer, a socket, a file or FIFO) is a small value that
+// the part which opens it fills in.
 
 #include "Transport.h"
 #include "UniqueFd.h"
 
 #include <chrono>
-#include <string>
+#include <functional>
+#include <string_view>
 
 namespace vaskor {
 
-class FdTransport final : public Transport {
+struct FdPortTraits {
+    // When written bytes count as passed on: at once (a file), when the output queue has
+    // emptied (a serial line, a socket), or when the device takes writes again (a USB
+    // printer, whose driver accepts a write while its transfer is still in flight).
+    enum class Delivery { OnWrite, QueueEmpty, WritableAgain };
+
+    Delivery delivery = Delivery::OnWrite;
+    bool answers = false;          // the printer's answers can be read back
+    bool socket = false;           // sent without SIGPIPE; a reset shows in SO_ERROR
+    bool pipe = false;             // a write after the reader left raises SIGPIPE
+    bool idleReadsNothing = false; // a terminal with VMIN = VTIME = 0 reads 0 bytes when idle
+    // The reply when the other end went away during a write, and when reading found its end.
+    std::string_view peerGone =
+        "a impressora fechou a conexao durante o envio; verifique se esta ligada";
+    std::string_view endOfAnswers = "a impressora fechou a conexao";
+    // Gives back what opening changed (a terminal's settings), just before the close.
+    std::function<void(int fd)> release;
+};
+
+class FdTransport final : public ByteStream {
   public:
-    enum class Kind { Terminal, Device, Socket, File };
-
-    FdTransport(UniqueFd fd, Kind kind, std::chrono::milliseconds writeTimeout);
+    FdTransport(UniqueFd fd, FdPortTraits traits, std::chrono::milliseconds writeTimeout);
     ~FdTransport() override;
+    FdTransport(const FdTransport&) = delete;
+    FdTransport& operator=(const FdTransport&) = delete;
 
-    IoResult Write(std::string_view bytes) override;
-    bool CanRead() const override { return kind_ != Kind::File; }
+    Result<> Write(std::string_view bytes) override;
+    Result<uint8_t> ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) override;
+
+  protected:
     void DiscardInput() override;
-    ReadResult ReadByte(Clock::time_point deadline) override;
+    Result<std::optional<uint8_t>> ReadByte(Clock::time_point deadline) override;
 
   private:
     long writeSome(std::string_view bytes) const;
     long readSome(char* buffer, std::size_t size) const;
-    IoResult waitUntilSent();
-    IoResult failure(int error) const;
-    IoResult stalled() const;
-    ReadResult closed() const;
+    Result<> waitUntilPassedOn() const;
+    Result<> waitUntilQueueEmpty() const;
+    Failure failed(int error) const;
+    Failure stalled() const;
     int pendingError() const;
 
     UniqueFd fd_;
-    Kind kind_;
+    FdPortTraits traits_;
     std::chrono::milliseconds writeTimeout_;
 };
 

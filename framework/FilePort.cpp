@@ -1,22 +1,45 @@
-// arquivo:PATH, a capture of the bytes for tests and for users without a printer.
+// arquivo:PATH, a capture of the bytes for tests and for users without a printer, or a
+// FIFO that another program reads.
 
-#include "FdTransport.h"
+#include "Ports.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace vaskor {
 
-OpenedTransport OpenFilePort(const std::string& path) {
-    UniqueFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-    if (!fd.Valid()) {
-        return {nullptr,
-                "nao foi possivel abrir o arquivo " + path + " (" + SystemReason(errno) + ")"};
+namespace {
+
+bool isFifo(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+FdPortTraits fifoTraits() {
+    FdPortTraits traits;
+    traits.pipe = true;
+    traits.peerGone = "o programa que lia o FIFO fechou-o durante o envio";
+    return traits;
+}
+
+} // namespace
+
+OpenedPort OpenFilePort(const std::string& path, std::chrono::milliseconds writeTimeout) {
+    // Without O_NONBLOCK, opening a FIFO that nobody reads would wait for ever.
+    UniqueFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
+    if (!fd.Valid() && errno == ENXIO && isFifo(path)) {
+        return Unreachable("nenhum programa le o FIFO " + path +
+                           "; inicie o programa que o le antes de imprimir");
     }
-    // A regular file takes every byte at once, so its writes never wait.
-    return {std::make_unique<FdTransport>(std::move(fd), FdTransport::Kind::File,
-                                          std::chrono::milliseconds(0)),
-            {}};
+    if (!fd.Valid()) {
+        return Unreachable("nao foi possivel abrir o arquivo " + path + " (" + SystemReason(errno) +
+                           ")");
+    }
+    struct stat info {};
+    const bool fifo = fstat(fd.Get(), &info) == 0 && S_ISFIFO(info.st_mode);
+    return OpenedPort(std::make_unique<FdTransport>(
+        std::move(fd), fifo ? fifoTraits() : FdPortTraits{}, writeTimeout));
 }
 
 } // namespace vaskor

@@ -2,6 +2,7 @@
 
 #include "Digits.h"
 #include "GlobalTools.h"
+#include "ProfileFile.h"
 
 #include <algorithm>
 #include <array>
@@ -20,14 +21,6 @@ std::string lowered(std::string_view text) {
     std::ranges::transform(out, out.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
-}
-
-PortResolution resolved(PortTarget target) {
-    return {true, std::move(target), {}};
-}
-
-PortResolution unresolved(std::string erro) {
-    return {false, {}, std::move(erro)};
 }
 
 struct HostAndPort {
@@ -56,30 +49,61 @@ HostAndPort splitHostAndPort(std::string_view text) {
     return {text.substr(0, colon), text.substr(colon + 1), true};
 }
 
-PortResolution parseTcp(std::string_view value) {
+Result<PortTarget> parseTcp(std::string_view value) {
     const HostAndPort parts = splitHostAndPort(value.substr(6)); // after "tcp://"
     const int32_t port = !parts.hasPort          ? 9100
                          : AllDigits(parts.port) ? StrToIntDef(parts.port, -1)
                                                  : -1;
     if (parts.host.empty() || port < 1 || port > 65535) {
-        return unresolved("Endereco de rede invalido: " + std::string(value) +
-                          "; use tcp://HOST:PORTA");
+        return Unreachable("Endereco de rede invalido: " + std::string(value) +
+                           "; use tcp://HOST:PORTA");
     }
-    return resolved({PortTarget::Kind::Tcp,
-                     {},
-                     std::string(parts.host),
-                     static_cast<uint16_t>(port),
-                     std::string(value)});
+    return PortTarget{PortTarget::Kind::Tcp,
+                      {},
+                      std::string(parts.host),
+                      static_cast<uint16_t>(port),
+                      std::string(value)};
 }
 
-PortResolution parseFile(std::string_view value, const std::string& baseFolder) {
+Result<PortTarget> parseFile(std::string_view value, const std::string& baseFolder) {
     const std::string text(value);
     const std::filesystem::path path(std::string(value.substr(8))); // after "arquivo:"
     if (path.empty()) {
-        return unresolved("Arquivo nao informado em " + text + "; use arquivo:CAMINHO");
+        return Unreachable("Arquivo nao informado em " + text + "; use arquivo:CAMINHO");
     }
     const std::filesystem::path full = path.is_absolute() ? path : baseFolder / path;
-    return resolved({PortTarget::Kind::File, full.string(), {}, 0, text});
+    return PortTarget{PortTarget::Kind::File, full.string(), {}, 0, text};
+}
+
+std::string acceptedSpeeds() {
+    std::string list;
+    for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
+        list += (i == 0                    ? ""
+                 : i + 1 == kSpeeds.size() ? " ou "
+                                           : ", ") +
+                std::to_string(kSpeeds[i]);
+    }
+    return list;
+}
+
+Result<SerialSettings> readSerial(const ProfileFile& ini) {
+    SerialSettings serial;
+    const std::string speedText = ini.ReadString("Serial", "Velocidade", "9600");
+    serial.baudRate = StrToIntDef(speedText, -1);
+    if (std::ranges::find(kSpeeds, serial.baudRate) == kSpeeds.end()) {
+        return Unreachable("Velocidade '" + speedText + "' de [Serial] nao suportada; use " +
+                           acceptedSpeeds());
+    }
+    const std::string flow = lowered(ini.ReadString("Serial", "ControleFluxo", "nenhum"));
+    if (flow == "rtscts") {
+        serial.flowControl = FlowControl::RtsCts;
+    } else if (flow == "xonxoff") {
+        serial.flowControl = FlowControl::XonXoff;
+    } else if (flow != "nenhum" && !flow.empty()) {
+        return Unreachable("ControleFluxo '" + flow +
+                           "' de [Serial] desconhecido; use nenhum, rtscts ou xonxoff");
+    }
+    return serial;
 }
 
 // Milliseconds from the file; nonsense (zero, negative, not a number) gives the default.
@@ -89,9 +113,14 @@ std::chrono::milliseconds readMilliseconds(const ProfileFile& ini, const char* k
     return std::chrono::milliseconds(value > 0 ? std::min(value, most) : defaultValue);
 }
 
+int readColumns(const ProfileFile& ini) {
+    const int32_t columns = StrToIntDef(ini.ReadString("Impressora", "Colunas", ""), 48);
+    return columns == 42 || columns == 32 ? columns : 48;
+}
+
 } // namespace
 
-PortResolution ParsePortTarget(std::string_view value, const std::string& baseFolder) {
+Result<PortTarget> ParsePortValue(std::string_view value, const std::string& baseFolder) {
     if (lowered(value.substr(0, 6)) == "tcp://") {
         return parseTcp(value);
     }
@@ -99,76 +128,46 @@ PortResolution ParsePortTarget(std::string_view value, const std::string& baseFo
         return parseFile(value, baseFolder);
     }
     if (!value.starts_with('/')) {
-        return unresolved("Porta invalida: " + std::string(value) +
-                          "; use um dispositivo (/dev/...), tcp://HOST:PORTA ou arquivo:CAMINHO");
+        return Unreachable("Porta invalida: " + std::string(value) +
+                           "; use um dispositivo (/dev/...), tcp://HOST:PORTA ou arquivo:CAMINHO");
     }
-    return resolved({PortTarget::Kind::Device, std::string(value), {}, 0, std::string(value)});
+    return PortTarget{PortTarget::Kind::Device, std::string(value), {}, 0, std::string(value)};
 }
 
-PortResolution DefaultPortTarget(std::string_view portName) {
+Result<PortTarget> DefaultPortTarget(std::string_view portName) {
     const std::string_view number = portName.size() > 3 ? portName.substr(3) : std::string_view{};
     const int32_t n = AllDigits(number) ? StrToIntDef(number, 0) : 0;
     if (lowered(portName.substr(0, 3)) != "com" || n < 1) {
-        return unresolved("A porta '" + std::string(portName) +
-                          "' nao existe; defina-a em [Portas] de VASKOR.INI");
+        return Unreachable("A porta '" + std::string(portName) +
+                           "' nao existe; defina-a em [Portas] de VASKOR.INI");
     }
     const std::string path = "/dev/ttyS" + std::to_string(n - 1);
-    return resolved({PortTarget::Kind::Device, path, {}, 0, path});
+    return PortTarget{PortTarget::Kind::Device, path, {}, 0, path};
 }
 
-LibrarySettings::LibrarySettings(std::string iniPath) : ini_(std::move(iniPath)) {}
-
-LibrarySettings LibrarySettings::Find() {
-    return LibrarySettings(LocalizaArquivoIni());
+std::string LibrarySettings::PortLabel() const {
+    return port ? portName + " (" + port->text + ")" : portName;
 }
 
-std::string LibrarySettings::PortName() const {
-    return ini_.ReadString("Sistema", "Porta", "COM1");
+int LibrarySettings::PaperDots() const {
+    return columns == 48 ? 576 : 384;
 }
 
-PortResolution LibrarySettings::ResolvePort(const std::string& portName) const {
-    const std::string mapped = ini_.ReadString("Portas", portName, "");
-    if (mapped.empty()) {
-        return DefaultPortTarget(portName);
-    }
-    return ParsePortTarget(mapped, std::filesystem::path(IniPath()).parent_path().string());
-}
-
-SerialSettings LibrarySettings::Serial() const {
-    SerialSettings serial;
-    const std::string speedText = ini_.ReadString("Serial", "Velocidade", "9600");
-    serial.baudRate = StrToIntDef(speedText, -1);
-    if (std::ranges::find(kSpeeds, serial.baudRate) == kSpeeds.end()) {
-        serial.erro = "Velocidade '" + speedText +
-                      "' de [Serial] nao suportada; use 9600, 19200, 38400, 57600 ou 115200";
-    }
-    const std::string flow = lowered(ini_.ReadString("Serial", "ControleFluxo", "nenhum"));
-    if (flow == "rtscts") {
-        serial.flowControl = FlowControl::RtsCts;
-    } else if (flow == "xonxoff") {
-        serial.flowControl = FlowControl::XonXoff;
-    } else if (flow != "nenhum" && !flow.empty() && serial.erro.empty()) {
-        serial.erro =
-            "ControleFluxo '" + flow + "' de [Serial] desconhecido; use nenhum, rtscts ou xonxoff";
-    }
-    return serial;
-}
-
-std::chrono::milliseconds LibrarySettings::ResponseTimeout() const {
-    return readMilliseconds(ini_, "TempoResposta", 500, 60000);
-}
-
-std::chrono::milliseconds LibrarySettings::WriteTimeout() const {
-    return readMilliseconds(ini_, "TempoEscrita", 5000, 600000);
-}
-
-bool LibrarySettings::DrawerInverted() const {
-    return StrToIntDef(ini_.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
-}
-
-int LibrarySettings::Columns() const {
-    const int32_t columns = StrToIntDef(ini_.ReadString("Impressora", "Colunas", ""), 48);
-    return columns == 42 || columns == 32 ? columns : 48;
+LibrarySettings ReadLibrarySettings(const std::string& iniPath) {
+    const ProfileFile ini(iniPath);
+    LibrarySettings settings;
+    settings.portName = ini.ReadString("Sistema", "Porta", "COM1");
+    const std::string mapped = ini.ReadString("Portas", settings.portName, "");
+    settings.port = mapped.empty()
+                        ? DefaultPortTarget(settings.portName)
+                        : ParsePortValue(mapped, std::filesystem::path(iniPath).parent_path());
+    settings.serial = readSerial(ini);
+    settings.responseTimeout = readMilliseconds(ini, "TempoResposta", 500, 60000);
+    settings.writeTimeout = readMilliseconds(ini, "TempoEscrita", 5000, 600000);
+    settings.drawerInverted =
+        StrToIntDef(ini.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
+    settings.columns = readColumns(ini);
+    return settings;
 }
 
 } // namespace vaskor

@@ -1,8 +1,8 @@
 #pragma once
-// The library's settings, read afresh from VASKOR.INI at every call so that a change in
-// the file takes effect at once.
+// The library's settings as plain values: every key of VASKOR.INI read at once (the file
+// is read again only when it changes, see SettingsFile).
 
-#include "ProfileFile.h"
+#include "Result.h"
 
 #include <chrono>
 #include <cstdint>
@@ -23,44 +23,35 @@ struct PortTarget {
     std::string text; // as the operator wrote it, for reply texts
 };
 
-struct PortResolution {
-    bool ok = false;
-    PortTarget target;
-    std::string erro;
-};
+// A port value as [Portas] holds it: a device path, "tcp://HOST[:PORT]" or "arquivo:PATH".
+// Relative file paths are taken from baseFolder (the settings file's folder), not from the
+// working folder.
+Result<PortTarget> ParsePortValue(std::string_view value, const std::string& baseFolder);
+
+// "COMn" with n >= 1 stands for /dev/ttyS(n-1) when [Portas] does not name it.
+Result<PortTarget> DefaultPortTarget(std::string_view portName);
 
 struct SerialSettings {
     int32_t baudRate = 9600;
     FlowControl flowControl = FlowControl::None;
-    std::string erro; // an unsupported speed or flow control; serial ports refuse to open
 };
 
-// The settings file as the library reads it: each value is read when asked for, so a
-// call reads only what it needs and a change in the file counts from the next call.
-class LibrarySettings {
-  public:
-    explicit LibrarySettings(std::string iniPath);
-    static LibrarySettings Find(); // the file LocalizaArquivoIni() finds
+struct LibrarySettings {
+    std::string portName = "COM1";                       // [Sistema] Porta
+    Result<PortTarget> port = DefaultPortTarget("COM1"); // its [Portas] entry, else COMn
+    Result<SerialSettings> serial = SerialSettings{};    // [Serial]; refused by serial lines only
+    std::chrono::milliseconds responseTimeout{500};      // [Impressora] TempoResposta
+    std::chrono::milliseconds writeTimeout{5000};        // TempoEscrita: a write without progress
+    bool drawerInverted = false;                         // GavetaInvertida: sensor polarity
+    int columns = 48;                                    // Colunas: 48, 42 or 32 in font A
 
-    const std::string& IniPath() const { return ini_.path(); }
-
-    std::string PortName() const;                                  // [Sistema] Porta, "COM1"
-    PortResolution ResolvePort(const std::string& portName) const; // [Portas], else COMn
-    SerialSettings Serial() const;                                 // [Serial]
-    std::chrono::milliseconds ResponseTimeout() const;             // waiting for a status byte
-    std::chrono::milliseconds WriteTimeout() const;                // without progress, on writes
-    bool DrawerInverted() const;                                   // drawer sensor polarity
-    int Columns() const; // characters per line in font A: 48, 42 or 32
-
-  private:
-    ProfileFile ini_;
+    // The port as the operator knows it, for every reply: "COM1 (/dev/ttyUSB0)".
+    std::string PortLabel() const;
+    // Printable dots across the paper: 576 on 80 mm (48 columns), 384 on 58 mm.
+    int PaperDots() const;
 };
 
-// A [Portas] value: a device path, "tcp://HOST[:PORT]" or "arquivo:PATH". Relative file
-// paths are taken from baseFolder (the settings file's folder), not the working folder.
-PortResolution ParsePortTarget(std::string_view value, const std::string& baseFolder);
-
-// "COMn" with n >= 1 stands for /dev/ttyS(n-1) when [Portas] does not name it.
-PortResolution DefaultPortTarget(std::string_view portName);
+// Every key of the file; a missing file, section or key gives the defaults.
+LibrarySettings ReadLibrarySettings(const std::string& iniPath);
 
 } // namespace vaskor

@@ -1,16 +1,24 @@
 #include "PrinterSession.h"
 
 #include "EscPos.h"
-#include "Transport.h"
+#include "QrCode.h"
+#include "SettingsFile.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace vaskor {
 
 namespace {
 
-Outcome invalid(std::string reply) {
-    return {-1, std::move(reply)};
+Failure atPort(const LibrarySettings& settings, Failure failure) {
+    failure.reason = settings.PortLabel() + ": " + failure.reason;
+    return failure;
+}
+
+Failure nothingSent(Failure failure) {
+    failure.reason += "; nada foi enviado";
+    return failure;
 }
 
 std::string formattingOn(CodeTable table, bool underline, bool expanded, bool bold) {
@@ -22,24 +30,12 @@ std::string normalPrint() {
     return escpos::Bold(false) + escpos::CharacterSize(1, 1) + escpos::Underline(false);
 }
 
-// The port as the operator knows it, in every reply: "COM1 (/dev/ttyUSB0)".
-struct Opened {
-    std::string where;
-    OpenedTransport port;
-};
-
-Outcome unreachable(const Opened& opened, const std::string& erro) {
-    return {0, opened.where + ": " + erro};
-}
-
-Opened openPort(const LibrarySettings& settings, ConnectDeadline connectDeadline) {
-    const std::string name = settings.PortName();
-    const PortResolution resolution = settings.ResolvePort(name);
-    if (!resolution.ok) {
-        return {name, {nullptr, resolution.erro}};
-    }
-    return {name + " (" + resolution.target.text + ")",
-            OpenTransport(resolution.target, settings, connectDeadline)};
+// The printer's table may have been changed since this session chose it (by a fiscal
+// receipt, another program, a power cycle), so text that needs one brings its own.
+std::string selectingTableWhenNeeded(const std::string& text, CodeTable table) {
+    const bool needsTable =
+        std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return needsTable ? escpos::CancelKanji() + escpos::SelectCodeTable(table) : std::string();
 }
 
 std::optional<CodeTable> tableFromNumber(int32_t number) {
@@ -55,178 +51,182 @@ std::optional<CodeTable> tableFromNumber(int32_t number) {
     }
 }
 
-std::optional<std::string> checkFlag(int32_t value, const char* name) {
+Result<> checkFlag(int32_t value, const char* name) {
     if (value == 0 || value == 1) {
-        return std::nullopt;
+        return Done{};
     }
-    return std::string(name) + " deve ser 0 ou 1; recebeu " + std::to_string(value) +
-           "; nada foi enviado";
-}
-
-Outcome readStatus(const Opened& opened, const LibrarySettings& settings, StatusQuery query) {
-    Transport& port = *opened.port.transport;
-    port.DiscardInput();
-    if (const IoResult sent = port.Write(StatusRequest(query)); !sent.ok) {
-        return unreachable(opened, sent.erro);
-    }
-    const std::chrono::milliseconds timeout = settings.ResponseTimeout();
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        const ReadResult answer = port.ReadByte(deadline);
-        if (answer.kind == ReadResult::Kind::Byte && IsStatusByte(answer.byte)) {
-            const bool inverted = query == StatusQuery::Drawer && settings.DrawerInverted();
-            const int32_t status = StatusFromByte(query, answer.byte, inverted);
-            return {status, StatusText(query, status)};
-        }
-        if (answer.kind == ReadResult::Kind::TimedOut) {
-            return unreachable(opened, "a impressora nao respondeu em " +
-                                           std::to_string(timeout.count()) +
-                                           " ms; verifique se esta ligada e conectada");
-        }
-        if (answer.kind != ReadResult::Kind::Byte) {
-            return unreachable(opened, answer.erro);
-        }
-    }
+    return Refused(std::string(name) + " deve ser 0 ou 1; recebeu " + std::to_string(value));
 }
 
 } // namespace
 
-PrinterSession::PrinterSession() : PrinterSession(&LibrarySettings::Find) {}
+PrinterSession::PrinterSession()
+    : PrinterSession([file = std::make_shared<SettingsFile>()] { return file->Load(); },
+                     &OpenPort) {}
 
-PrinterSession::PrinterSession(SettingsLoader loadSettings)
-    : loadSettings_(std::move(loadSettings)) {}
+PrinterSession::PrinterSession(SettingsLoader loadSettings, PortOpener openPort)
+    : loadSettings_(std::move(loadSettings)), openPort_(std::move(openPort)) {}
 
-Outcome PrinterSession::deliver(std::string_view bytes, std::string_view what) {
-    const Opened opened = openPort(loadSettings_(), ConnectDeadline::WriteTimeout);
-    if (!opened.port.transport) {
-        return unreachable(opened, opened.port.erro);
+Result<std::string> PrinterSession::deliver(const LibrarySettings& settings, std::string_view bytes,
+                                            std::string_view what) {
+    if (!settings.port) {
+        return atPort(settings, settings.port.Error());
     }
-    if (const IoResult sent = opened.port.transport->Write(bytes); !sent.ok) {
-        return unreachable(opened, sent.erro);
+    const OpenedPort port = openPort_(settings.port.Value(), settings, PortUse::Printing);
+    if (!port) {
+        return atPort(settings, port.Error());
     }
-    return {1, std::string(what) + " enviado para " + opened.where};
+    if (const Result<> sent = port.Value()->Write(bytes); !sent) {
+        return atPort(settings, sent.Error());
+    }
+    return std::string(what) + " enviado para " + settings.PortLabel();
 }
 
-Outcome PrinterSession::sendInTable(std::string_view prefix, std::string_view text,
-                                    std::string_view suffix, std::string_view what) {
-    std::string bytes(prefix);
-    bytes += TranscodeToTable(text, table_);
-    bytes += suffix;
+Result<std::string> PrinterSession::deliver(std::string_view bytes, std::string_view what) {
+    return deliver(*loadSettings_(), bytes, what);
+}
+
+Result<std::string> PrinterSession::sendInTable(std::string_view before, std::string_view text,
+                                                std::string_view after, std::string_view what) {
+    const std::string inTable = TranscodeToTable(text, table_);
+    std::string bytes = selectingTableWhenNeeded(inTable, table_);
+    bytes += before;
+    bytes += inTable;
+    bytes += after;
     return deliver(bytes, what);
 }
 
-Outcome PrinterSession::SendBytes(std::string_view bytes, std::string_view what) {
+Result<std::string> PrinterSession::SendBytes(std::string_view bytes, std::string_view what) {
     std::lock_guard lock(mutex_);
     return deliver(bytes, what);
 }
 
-Outcome PrinterSession::SendText(std::string_view text) {
+Result<std::string> PrinterSession::SendText(std::string_view text) {
     std::lock_guard lock(mutex_);
     return sendInTable({}, text, {}, "Texto");
 }
 
-Outcome PrinterSession::SendFormatted(std::string_view text, int32_t table, int32_t underline,
-                                      int32_t expanded, int32_t bold) {
+Result<std::string> PrinterSession::SendFormatted(std::string_view text, int32_t table,
+                                                  int32_t underline, int32_t expanded,
+                                                  int32_t bold) {
     const std::optional<CodeTable> codeTable = tableFromNumber(table);
     if (!codeTable) {
-        return invalid("Tabela de caracteres " + std::to_string(table) +
-                       " invalida; use 0 (PC437), 2 (PC850) ou 3 (PC860); nada foi enviado");
+        return nothingSent(Refused("Tabela de caracteres " + std::to_string(table) +
+                                   " invalida; use 0 (PC437), 2 (PC850) ou 3 (PC860)"));
     }
     for (const auto& [value, name] :
          {std::pair{underline, "Sublinhado"}, std::pair{expanded, "Expandido"},
           std::pair{bold, "Negrito"}}) {
-        if (auto error = checkFlag(value, name)) {
-            return invalid(*error);
+        if (const Result<> flag = checkFlag(value, name); !flag) {
+            return nothingSent(flag.Error());
         }
     }
     std::lock_guard lock(mutex_);
     std::string bytes = formattingOn(*codeTable, underline == 1, expanded == 1, bold == 1);
     bytes += TranscodeToTable(text, *codeTable);
     bytes += normalPrint();
-    Outcome outcome = deliver(bytes, "Texto formatado");
-    if (outcome.result == 1) {
+    Result<std::string> sent = deliver(bytes, "Texto formatado");
+    if (sent) {
         table_ = *codeTable; // plain text from now on is in this table
     }
-    return outcome;
+    return sent;
 }
 
-Outcome PrinterSession::SendBold(std::string_view text) {
+Result<std::string> PrinterSession::SendBold(std::string_view text) {
     std::lock_guard lock(mutex_);
     return sendInTable(escpos::Bold(true), text, escpos::Bold(false), "Texto em negrito");
 }
 
-Outcome PrinterSession::SendExpanded(std::string_view text) {
+Result<std::string> PrinterSession::SendExpanded(std::string_view text) {
     std::lock_guard lock(mutex_);
     return sendInTable(escpos::CharacterSize(2, 1), text, escpos::CharacterSize(1, 1),
                        "Texto expandido");
 }
 
-Outcome PrinterSession::Cut(int32_t mode) {
+Result<std::string> PrinterSession::Cut(int32_t mode) {
     if (mode != 0 && mode != 1) {
-        return invalid("Modo de corte " + std::to_string(mode) +
-                       " invalido; use 1 (total) ou 0 (parcial); nada foi enviado");
+        return nothingSent(Refused("Modo de corte " + std::to_string(mode) +
+                                   " invalido; use 1 (total) ou 0 (parcial)"));
     }
     std::lock_guard lock(mutex_);
     return mode == 1 ? deliver(escpos::FeedAndCut(escpos::CutKind::Full), "Corte total")
                      : deliver(escpos::FeedAndCut(escpos::CutKind::Partial), "Corte parcial");
 }
 
-Outcome PrinterSession::CutPartial() {
+Result<std::string> PrinterSession::CutPartial() {
     return Cut(0);
 }
 
-Outcome PrinterSession::OpenDrawer() {
+Result<std::string> PrinterSession::OpenDrawer() {
     std::lock_guard lock(mutex_);
     return deliver(escpos::DrawerPulse(), "Pulso de abertura da gaveta");
 }
 
-Outcome PrinterSession::ConfigureBarcode(int32_t height, int32_t moduleWidth, int32_t hriPosition,
-                                         int32_t hriFont) {
+Result<std::string> PrinterSession::ConfigureBarcode(int32_t height, int32_t moduleWidth,
+                                                     int32_t hriPosition, int32_t hriFont) {
     const FittedSetup fitted = FitBarcodeSetup(height, moduleWidth, hriPosition, hriFont);
     std::lock_guard lock(mutex_);
-    Outcome outcome = deliver(escpos::ConfigureBarcode(fitted.setup), "Ajuste do codigo de barras");
-    if (!fitted.adjustments.empty()) {
-        outcome.reply += "; " + fitted.adjustments;
+    moduleWidth_ = fitted.setup.moduleWidth;
+    Result<std::string> sent =
+        deliver(escpos::ConfigureBarcode(fitted.setup), "Ajuste do codigo de barras");
+    if (sent && !fitted.adjustments.empty()) {
+        sent.Value() += "; " + fitted.adjustments;
     }
-    return outcome;
+    return sent;
 }
 
-Outcome PrinterSession::PrintBarcode(Symbology symbology, std::string_view data) {
-    const EncodedBarcode encoded = EncodeBarcode(symbology, data);
-    if (!encoded.ok) {
-        return invalid(encoded.erro + "; nada foi enviado");
+Result<std::string> PrinterSession::PrintBarcode(Symbology symbology, std::string_view data) {
+    const Result<LinearBarcode> barcode = EncodeBarcode(symbology, data);
+    if (!barcode) {
+        return nothingSent(barcode.Error());
     }
     std::lock_guard lock(mutex_);
-    return deliver(encoded.command, std::string("Codigo de barras ") + SymbologyName(symbology));
+    const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
+    if (const Result<> fits =
+            CheckBarcodeFits(symbology, barcode.Value(), moduleWidth_, settings->PaperDots());
+        !fits) {
+        return nothingSent(fits.Error());
+    }
+    return deliver(*settings,
+                   escpos::BarcodeModuleWidth(moduleWidth_) +
+                       escpos::Barcode(static_cast<uint8_t>(symbology), barcode->data),
+                   std::string("Codigo de barras ") + SymbologyName(symbology));
 }
 
-Outcome PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
-                                    std::string_view data) {
-    const EncodedBarcode encoded = EncodeQrCode(errorCorrection, moduleSize, data);
-    if (!encoded.ok) {
-        return invalid(encoded.erro + "; nada foi enviado");
-    }
+Result<std::string> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
+                                                std::string_view data) {
     std::lock_guard lock(mutex_);
-    return deliver(encoded.command, "QR Code");
+    const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
+    const Result<std::string> command =
+        EncodeQrCode(errorCorrection, moduleSize, data, settings->PaperDots());
+    if (!command) {
+        return nothingSent(command.Error());
+    }
+    return deliver(*settings, command.Value(), "QR Code");
 }
 
-Outcome PrinterSession::QueryStatus(StatusQuery query) {
+Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {
     std::lock_guard lock(mutex_);
-    const LibrarySettings settings = loadSettings_();
-    const Opened opened = openPort(settings, ConnectDeadline::ResponseTimeout);
-    if (!opened.port.transport) {
-        return unreachable(opened, opened.port.erro);
+    const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
+    if (!settings->port) {
+        return atPort(*settings, settings->port.Error());
     }
-    if (!opened.port.transport->CanRead()) {
-        return unreachable(opened, "esta porta nao le o estado da impressora; use uma "
-                                   "porta serial, USB ou de rede");
+    const OpenedPort port = openPort_(settings->port.Value(), *settings, PortUse::StatusQuery);
+    if (!port) {
+        return atPort(*settings, port.Error());
     }
-    return readStatus(opened, settings, query);
+    const Result<uint8_t> answer = port.Value()->ReadStatus(query, settings->responseTimeout);
+    if (!answer) {
+        return atPort(*settings, answer.Error());
+    }
+    const bool inverted = query == StatusQuery::Drawer && settings->drawerInverted;
+    const int32_t status = StatusFromByte(query, answer.Value(), inverted);
+    return StatusAnswer{status, StatusText(query, status)};
 }
 
 int PrinterSession::Columns() {
     std::lock_guard lock(mutex_);
-    return loadSettings_().Columns();
+    return loadSettings_()->columns;
 }
 
 } // namespace vaskor

@@ -1,8 +1,7 @@
 #include "SerialLine.h"
 
-#include "FdTransport.h"
-
 #include <cerrno>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 namespace vaskor {
@@ -52,21 +51,50 @@ void applyFlowControl(termios& mode, FlowControl flowControl) {
     }
 }
 
+// DTR and RTS drop at every close while HUPCL is set, which resets some printers and
+// USB adapters; without it they stay up between calls.
+void keepModemLinesUp(termios& mode) {
+    mode.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+}
+
 } // namespace
 
-std::string ConfigureSerialLine(int fd, const SerialSettings& serial) {
-    termios mode{};
-    if (tcgetattr(fd, &mode) != 0) {
-        return SystemReason(errno);
+Result<FdPortTraits> TakeSerialLine(int fd, const SerialSettings& serial) {
+    termios found{};
+    if (tcgetattr(fd, &found) != 0) {
+        return Unreachable("nao foi possivel ler a configuracao da linha serial (" +
+                           SystemReason(errno) + ")");
     }
-    makeRaw(mode);
-    applyFlowControl(mode, serial.flowControl);
+    termios raw = found;
+    makeRaw(raw);
+    applyFlowControl(raw, serial.flowControl);
+    keepModemLinesUp(raw);
     const speed_t speed = speedConstant(serial.baudRate);
-    if (cfsetispeed(&mode, speed) != 0 || cfsetospeed(&mode, speed) != 0 ||
-        tcsetattr(fd, TCSANOW, &mode) != 0) {
-        return SystemReason(errno);
+    if (cfsetispeed(&raw, speed) != 0 || cfsetospeed(&raw, speed) != 0 ||
+        tcsetattr(fd, TCSANOW, &raw) != 0) {
+        return Unreachable("nao foi possivel configurar a linha serial (" + SystemReason(errno) +
+                           ")");
     }
-    return {};
+    // Nobody else may open the line while this call holds it (the lock only keeps out
+    // programs that take it too).
+    ioctl(fd, TIOCEXCL);
+
+    termios restored = found;
+    keepModemLinesUp(restored);
+    FdPortTraits traits;
+    traits.delivery = FdPortTraits::Delivery::QueueEmpty;
+    traits.answers = true;
+    traits.idleReadsNothing = true;
+    traits.release = [restored](int line) {
+        // Bytes a stalled printer never took would hold the restore and the close up.
+        if (int queued = 0; ioctl(line, TIOCOUTQ, &queued) == 0 && queued > 0) {
+            tcflush(line, TCOFLUSH);
+        }
+        // Only once the last bytes have left the UART: a new speed would garble them.
+        tcsetattr(line, TCSADRAIN, &restored);
+        ioctl(line, TIOCNXCL);
+    };
+    return traits;
 }
 
 } // namespace vaskor

@@ -1,14 +1,13 @@
 #pragma once
-// Raw-mode set-up of a serial line, so that every byte value passes unchanged.
+// A serial line (or pseudo-terminal) taken for one call: raw mode with the settings' speed
+// and flow control, the line kept for this program alone, and everything given back as it
+// was found when the call ends.
 
+#include "FdTransport.h"
 #include "LibrarySettings.h"
-
-#include <string>
 
 namespace vaskor {
 
-// Raw mode, 8N1, the speed and flow control of the settings, reads that never block
-// (the transport waits with poll deadlines). Empty on success, else the system's reason.
-std::string ConfigureSerialLine(int fd, const SerialSettings& serial);
+Result<FdPortTraits> TakeSerialLine(int fd, const SerialSettings& serial);
 
 } // namespace vaskor

@@ -1,6 +1,6 @@
 // tcp://HOST:PORT, a network printer's raw port (9100 by convention).
 
-#include "FdTransport.h"
+#include "Ports.h"
 
 #include <cerrno>
 #include <netdb.h>
@@ -19,24 +19,13 @@ struct Connection {
 };
 
 int waitForConnection(int fd, Clock::time_point deadline) {
-    for (;;) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd entry{fd, POLLOUT, 0};
-        const int ready = poll(&entry, 1, static_cast<int>(std::max<int64_t>(left, 0)));
-        if (ready == 0) {
-            return ETIMEDOUT;
-        }
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        int error = ready < 0 ? errno : 0;
-        socklen_t length = sizeof error;
-        if (ready > 0) {
-            getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-        }
-        return error;
+    if (WaitFor(fd, POLLOUT, deadline) == Wait::TimedOut) {
+        return ETIMEDOUT;
     }
+    int error = 0;
+    socklen_t length = sizeof error;
+    getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    return error;
 }
 
 Connection connectTo(const addrinfo& address, Clock::time_point deadline) {
@@ -60,11 +49,19 @@ Connection connectTo(const addrinfo& address, Clock::time_point deadline) {
     return connection;
 }
 
+FdPortTraits socketTraits() {
+    FdPortTraits traits;
+    traits.delivery = FdPortTraits::Delivery::QueueEmpty;
+    traits.answers = true;
+    traits.socket = true;
+    return traits;
+}
+
 } // namespace
 
-OpenedTransport OpenTcpPort(const std::string& host, uint16_t port,
-                            std::chrono::milliseconds connectTimeout,
-                            std::chrono::milliseconds writeTimeout) {
+OpenedPort OpenTcpPort(const std::string& host, uint16_t port,
+                       std::chrono::milliseconds connectTimeout,
+                       std::chrono::milliseconds writeTimeout) {
     const std::string where = host + ":" + std::to_string(port);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -72,8 +69,8 @@ OpenedTransport OpenTcpPort(const std::string& host, uint16_t port,
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
-        return {nullptr,
-                "o endereco " + host + " nao foi encontrado; verifique o nome em VASKOR.INI"};
+        return Unreachable("o endereco " + host +
+                           " nao foi encontrado; verifique o nome em VASKOR.INI");
     }
     const auto deadline = Clock::now() + connectTimeout;
     Connection connection{UniqueFd(), EHOSTUNREACH};
@@ -85,17 +82,16 @@ OpenedTransport OpenTcpPort(const std::string& host, uint16_t port,
     }
     freeaddrinfo(found);
     if (connection.error == ETIMEDOUT) {
-        return {nullptr, "sem resposta de " + where + " em " +
-                             std::to_string(connectTimeout.count()) +
-                             " ms; verifique se a impressora esta ligada e na rede"};
+        return Unreachable("sem resposta de " + where + " em " +
+                           std::to_string(connectTimeout.count()) +
+                           " ms; verifique se a impressora esta ligada e na rede");
     }
     if (connection.error != 0) {
-        return {nullptr, "sem conexao com " + where + " (" + SystemReason(connection.error) +
-                             "); verifique o endereco e se a impressora esta ligada"};
+        return Unreachable("sem conexao com " + where + " (" + SystemReason(connection.error) +
+                           "); verifique o endereco e se a impressora esta ligada");
     }
-    return {std::make_unique<FdTransport>(std::move(connection.fd), FdTransport::Kind::Socket,
-                                          writeTimeout),
-            {}};
+    return OpenedPort(
+        std::make_unique<FdTransport>(std::move(connection.fd), socketTraits(), writeTimeout));
 }
 
 } // namespace vaskor

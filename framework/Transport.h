@@ -1,70 +1,53 @@
 #pragma once
-// The one small interface the printer session talks through, whatever the port is:
-// a serial line, a USB printer device, a TCP socket or a capture file.
+// The one small interface the printer session talks through, whatever the port is, and
+// the function that opens the port the settings name.
 
+#include "Deadline.h"
 #include "LibrarySettings.h"
+#include "PrinterStatus.h"
+#include "Result.h"
 
-#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <string>
+#include <optional>
 #include <string_view>
 
 namespace vaskor {
-
-using Clock = std::chrono::steady_clock;
-
-struct IoResult {
-    bool ok = true;
-    std::string erro; // what went wrong and what to check, when not ok
-};
-
-struct ReadResult {
-    enum class Kind { Byte, TimedOut, Closed, Failed };
-    Kind kind = Kind::TimedOut;
-    uint8_t byte = 0;
-    std::string erro;
-};
 
 class Transport {
   public:
     virtual ~Transport() = default;
 
-    // Sends every byte, resuming partial writes, and waits until the port has passed
-    // them on. Gives up when the port makes no progress for the write timeout.
-    virtual IoResult Write(std::string_view bytes) = 0;
+    // Sends every byte and waits until the port has passed them on towards the printer.
+    // A port that takes nothing for the write timeout has stalled.
+    virtual Result<> Write(std::string_view bytes) = 0;
 
-    // Whether answers can come back at all (a capture file has none).
-    virtual bool CanRead() const = 0;
+    // The printer's answer to a real-time status query: a byte of the form 0xx1xx10.
+    virtual Result<uint8_t> ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) = 0;
+};
 
+// A port that carries bytes both ways: status is asked with DLE EOT, and the answer picked
+// out of whatever else the printer sends.
+class ByteStream : public Transport {
+  public:
+    Result<uint8_t> ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) override;
+
+  protected:
     // Drops whatever arrived before now, so that an answer is not confused with it.
     virtual void DiscardInput() = 0;
-
-    virtual ReadResult ReadByte(Clock::time_point deadline) = 0;
+    // The next byte; nothing when none came by the deadline.
+    virtual Result<std::optional<uint8_t>> ReadByte(Clock::time_point deadline) = 0;
 };
 
-struct OpenedTransport {
-    std::unique_ptr<Transport> transport; // null when the port could not be opened
-    std::string erro;
-};
+// What a port is opened for: a job may wait for a network printer as long as a stalled
+// write may last, a status query no longer than its answer may take.
+enum class PortUse { Printing, StatusQuery };
 
-// How long a network printer has to accept the connection: as long as a stalled write
-// may last for a job, no longer than the answer may take for a status query.
-enum class ConnectDeadline { WriteTimeout, ResponseTimeout };
+using OpenedPort = Result<std::unique_ptr<Transport>>;
+using PortOpener = std::function<OpenedPort(const PortTarget&, const LibrarySettings&, PortUse)>;
 
-// Opens the port, with the timeouts and line settings of the settings file.
-OpenedTransport OpenTransport(const PortTarget& target, const LibrarySettings& settings,
-                              ConnectDeadline connectDeadline);
-
-// A device path: a terminal (serial line or pseudo-terminal) is set to raw mode with the
-// [Serial] settings; any other character device (a USB printer) is used as it is.
-OpenedTransport OpenDevicePort(const std::string& path, const LibrarySettings& settings);
-
-OpenedTransport OpenTcpPort(const std::string& host, uint16_t port,
-                            std::chrono::milliseconds connectTimeout,
-                            std::chrono::milliseconds writeTimeout);
-
-// Appends to the file, creating it when missing.
-OpenedTransport OpenFilePort(const std::string& path);
+// The real ports: serial lines, USB printer devices, network printers, files and FIFOs.
+OpenedPort OpenPort(const PortTarget& target, const LibrarySettings& settings, PortUse use);
 
 } // namespace vaskor

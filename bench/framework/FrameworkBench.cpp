@@ -1,83 +1,144 @@
-// The library's own time per call, next to the time its bytes take on a serial wire,
-// and what a status reading costs against a responsive and a missing printer.
+// The library's time per call, next to the time its bytes take on a serial wire, and what
+// a status reading costs against a responsive and a missing printer.
 //
-// Counters: bytes = bytes emitted per call; wire_us = their time at 115200 baud (10 bits
-// per byte); share_pct = the library's time per call as a percentage of that wire time.
+// ToFile/*: the whole call through the C entry point, to an arquivo: capture, so every
+// call also opens, writes and closes the file. Library/*: the same operation on the core
+// over a port in memory, with the settings file looked at (one stat) as at every call:
+// the library's own time, without the port's input and output.
+//
+// Counters: bytes = bytes emitted per call; wire_us = their time at 115200 baud (10 bits per
+// byte); share_pct = the call's wall time as a percentage of that wire time; cpu_share_pct =
+// the same with the calling thread's CPU time, which other programs on the machine do not
+// inflate.
 
+#include "MemoryPrinter.h"
+#include "PrinterSession.h"
+#include "SettingsFile.h"
 #include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
+using vaskor::PrinterSession;
+using vaskor::Symbology;
 using vaskor::test::IniBesideExecutable;
 using vaskor::test::TempFolder;
 
 constexpr double kBaud = 115200.0;
 
+const std::string kQrSample(421, 'Q');
+const char* const kText = "Pao de queijo com cafe: R$ 12,50 - promocao ate as 18h";
+const char* const kAccented = "A\xC3\xA7\xC3\xBA"
+                              "car, ma\xC3\xA7\xC3\xA3, p\xC3\xA3o, ca\xC3\xA7\xC3\xA3o, "
+                              "lim\xC3\xA3o, a\xC3\xA7"
+                              "a\xC3\xAD, caf\xC3\xA9";
+const char* const kKey = "35150812345678000190590000123450001234567890";
+
+// One operation, through the C entry point and on the core.
 struct Operation {
     const char* name;
-    std::function<int32_t()> call;
+    std::function<int32_t()> entryPoint;
+    std::function<bool(PrinterSession&)> core;
 };
-
-const std::string kQrSample(421, 'Q');
 
 const Operation kOperations[] = {
-    {"FormattedText",
-     [] {
-         return Vaskor_EnviaBufferFormatado(
-             "Pao de queijo com cafe: R$ 12,50 - promocao ate as 18h", 2, 0, 1, 1, 1);
-     }},
-    {"FormattedTextAccented",
-     [] {
-         return Vaskor_EnviaBufferFormatado(
-             "A\xC3\xA7\xC3\xBA"
-             "car, ma\xC3\xA7\xC3\xA3, p\xC3\xA3o, ca\xC3\xA7\xC3\xA3o, "
-             "lim\xC3\xA3o, a\xC3\xA7"
-             "a\xC3\xAD, caf\xC3\xA9",
-             3, 0, 0, 0, 0);
-     }},
-    {"PlainLine", [] { return Vaskor_EnviaBuffer("\r\n"); }},
-    {"Cut", [] { return Vaskor_AcionaGuilhotina(1); }},
-    {"Drawer", [] { return Vaskor_AcionaGaveta(); }},
-    {"BarcodeSetup", [] { return Vaskor_ConfiguraCodigoBarras(80, 2, 2, 0, 0); }},
-    {"Ean13", [] { return Vaskor_ImprimeCodigoBarrasEAN13("789123456789"); }},
-    {"Code128Digits",
-     [] {
-         return Vaskor_ImprimeCodigoBarrasCODE128("35150812345678000190590000123450001234567890");
-     }},
-    {"QrCode421", [] { return Vaskor_ImprimeCodigoBarrasQRCODE(49, 4, kQrSample.c_str()); }},
+    {"FormattedText", [] { return Vaskor_EnviaBufferFormatado(kText, 2, 0, 1, 1, 1); },
+     [](PrinterSession& s) { return s.SendFormatted(kText, 2, 1, 1, 1).Ok(); }},
+    {"FormattedTextAccented", [] { return Vaskor_EnviaBufferFormatado(kAccented, 3, 0, 0, 0, 0); },
+     [](PrinterSession& s) { return s.SendFormatted(kAccented, 3, 0, 0, 0).Ok(); }},
+    {"PlainLine", [] { return Vaskor_EnviaBuffer("\r\n"); },
+     [](PrinterSession& s) { return s.SendText("\r\n").Ok(); }},
+    {"Cut", [] { return Vaskor_AcionaGuilhotina(1); },
+     [](PrinterSession& s) { return s.Cut(1).Ok(); }},
+    {"Drawer", [] { return Vaskor_AcionaGaveta(); },
+     [](PrinterSession& s) { return s.OpenDrawer().Ok(); }},
+    {"BarcodeSetup", [] { return Vaskor_ConfiguraCodigoBarras(80, 2, 2, 0, 0); },
+     [](PrinterSession& s) { return s.ConfigureBarcode(80, 2, 2, 0).Ok(); }},
+    {"Ean13", [] { return Vaskor_ImprimeCodigoBarrasEAN13("789123456789"); },
+     [](PrinterSession& s) { return s.PrintBarcode(Symbology::Ean13, "789123456789").Ok(); }},
+    {"Code128Digits", [] { return Vaskor_ImprimeCodigoBarrasCODE128(kKey); },
+     [](PrinterSession& s) { return s.PrintBarcode(Symbology::Code128, kKey).Ok(); }},
+    {"QrCode421", [] { return Vaskor_ImprimeCodigoBarrasQRCODE(49, 4, kQrSample.c_str()); },
+     [](PrinterSession& s) { return s.PrintQrCode(49, 4, kQrSample).Ok(); }},
 };
+
+double threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Runs the call as long as the benchmark asks and sets the counters from the bytes it sent.
+template <typename Call, typename BytesSent>
+void measure(benchmark::State& state, Call call, BytesSent bytesSent) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMicroseconds();
+    for (auto _ : state) {
+        if (!call()) {
+            state.SkipWithError("the call failed");
+            return;
+        }
+    }
+    const double calls =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double wallMicroseconds =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count() /
+        calls;
+    const double cpuMicroseconds = (threadCpuMicroseconds() - cpuStart) / calls;
+    const double bytes = static_cast<double>(bytesSent()) / calls;
+    const double wireMicroseconds = bytes * 10.0 / kBaud * 1e6;
+    state.counters["bytes"] = bytes;
+    state.counters["wire_us"] = wireMicroseconds;
+    state.counters["share_pct"] = 100.0 * wallMicroseconds / wireMicroseconds;
+    state.counters["cpu_share_pct"] = 100.0 * cpuMicroseconds / wireMicroseconds;
+}
+
+// A settings file that has settled: one a call only looks at, as in use.
+void writeSettled(const IniBesideExecutable& ini, const std::string& content) {
+    ini.Write(content);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
 
 void toFile(benchmark::State& state, const Operation& operation) {
     TempFolder folder;
     IniBesideExecutable ini;
     const std::string capture = folder.File("papel.bin");
-    ini.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + capture + "\n");
-    const auto start = std::chrono::steady_clock::now();
+    writeSettled(ini, "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + capture + "\n");
+    measure(
+        state, [&] { return operation.entryPoint() == 1; },
+        [&] { return std::filesystem::file_size(capture); });
+}
+
+void onTheCore(benchmark::State& state, const Operation& operation) {
+    IniBesideExecutable ini;
+    writeSettled(ini, "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=/dev/memoria\n");
+    vaskor::SettingsFile settings({ini.Path()});
+    vaskor::test::MemoryPrinter printer;
+    PrinterSession session([&] { return settings.Load(); }, printer.Opener());
+    session.ConfigureBarcode(80, 2, 2, 0); // as toFile's calls find it after BarcodeSetup
+    printer.ClearWritten();
+    measure(
+        state, [&] { return operation.core(session); }, [&] { return printer.Written().size(); });
+}
+
+// The part of every call that looks at the settings file: one stat while it is unchanged.
+void SettingsLookup(benchmark::State& state) {
+    IniBesideExecutable ini;
+    writeSettled(ini, "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=/dev/memoria\n");
+    vaskor::SettingsFile settings({ini.Path()});
     for (auto _ : state) {
-        if (operation.call() != 1) {
-            state.SkipWithError("the call failed");
-            break;
-        }
+        benchmark::DoNotOptimize(settings.Load());
     }
-    const double calls =
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const double callMicroseconds =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count() /
-        calls;
-    const double bytes = static_cast<double>(std::filesystem::file_size(capture)) / calls;
-    const double wireMicroseconds = bytes * 10.0 / kBaud * 1e6;
-    state.counters["bytes"] = bytes;
-    state.counters["wire_us"] = wireMicroseconds;
-    state.counters["share_pct"] = 100.0 * callMicroseconds / wireMicroseconds;
 }
 
 void readAllFour() {
@@ -126,6 +187,14 @@ int main(int argc, char** argv) {
             [&operation](benchmark::State& state) { toFile(state, operation); })
             ->Unit(benchmark::kMicrosecond);
     }
+    for (const Operation& operation : kOperations) {
+        benchmark::RegisterBenchmark(
+            (std::string("Library/") + operation.name).c_str(),
+            [&operation](benchmark::State& state) { onTheCore(state, operation); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("Library/SettingsLookup", SettingsLookup)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("StatusReading/ResponsivePty", StatusReadingResponsivePrinter)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StatusReading/MissingDevice", StatusReadingMissingDevice)

@@ -1,4 +1,4 @@
-// Barcode data checks and the exact command each symbology gets.
+// Barcode data checks, the data each symbology sends and the width of its symbol.
 
 #include "Barcodes.h"
 
@@ -6,11 +6,6 @@
 
 namespace vaskor {
 namespace {
-
-std::string command(Symbology symbology, std::string_view data) {
-    std::string out = {0x1D, 0x6B, static_cast<char>(symbology), static_cast<char>(data.size())};
-    return out + std::string(data);
-}
 
 struct Case {
     Symbology symbology;
@@ -36,7 +31,10 @@ TEST(Barcodes, DataIsCheckedAndSentInTheFormPrintersTake) {
         {Symbology::UpcE, "0123456", "012345000065", ""},
         {Symbology::UpcE, "01234565", "012345000065", ""},
         {Symbology::UpcE, "01234564", "", "o certo e 5"},
-        {Symbology::UpcE, "1654321", "165100004324", ""},
+        // Printers read UPC-E in number system 0 only.
+        {Symbology::UpcE, "1234565", "", "sistema de numeracao 0"},
+        {Symbology::UpcE, "1654321", "", "sistema de numeracao 0"},
+        {Symbology::UpcE, "12345600005", "", "sistema de numeracao 0"},
         {Symbology::UpcE, "012345000065", "012345000065", ""},
         {Symbology::UpcE, "01234500006", "012345000065", ""},
         {Symbology::UpcE, "042100005264", "042100005264", ""},
@@ -45,6 +43,9 @@ TEST(Barcodes, DataIsCheckedAndSentInTheFormPrintersTake) {
         // Character sets.
         {Symbology::Code39, "CODE 39-$/+%.", "CODE 39-$/+%.", ""},
         {Symbology::Code39, "A*B", "", "Caractere '*' na posicao 2"},
+        {Symbology::Code39, "*CODE39*", "CODE39", ""}, // the printer adds start and stop itself
+        {Symbology::Code39, "**", "", "sem dados"},
+        {Symbology::Code39, "*AB", "", "Caractere '*' na posicao 1"},
         {Symbology::Code39, max39, max39, ""},
         {Symbology::Code39, max39 + "7", "", "de 1 a 255 caracteres; recebeu 256"},
         {Symbology::Code93, "abc\x7F", "abc\x7F", ""},
@@ -71,23 +72,67 @@ TEST(Barcodes, DataIsCheckedAndSentInTheFormPrintersTake) {
         {Symbology::Code128, "{Bx{", "", "'{' na posicao 4"},
         {Symbology::Code128, "{B{Z", "", "'{Z' na posicao 3"},
         {Symbology::Code128, "{B", "", "sem dados"},
+        // Selectors and functions alone draw no data; a shift reads one character of the
+        // other set.
+        {Symbology::Code128, "{A{B", "", "sem dados"},
+        {Symbology::Code128, "{B{1", "", "sem dados"},
+        {Symbology::Code128, "{C{1", "", "sem dados"},
+        {Symbology::Code128, "{C{C", "", "'{C' na posicao 3"},
+        {Symbology::Code128, "{A{Sa", "{A{Sa", ""},
+        {Symbology::Code128, "{B{SAb", "{B{SAb", ""},
+        {Symbology::Code128, "{B{Sa", "", "'a' na posicao 5 nao e permitido em CODE128 conjunto A"},
+        {Symbology::Code128, "{AA{S", "", "'{S' na posicao 4"},
+        {Symbology::Code128, "{A{S{{", "{A{S{{", ""},
+        {Symbology::Code128, "{B{B12", "", "'{B' na posicao 3"},
         {Symbology::Code128, "12345", "{B12345", ""}, // an odd run of digits stays in set B
         {Symbology::Code128, std::string(44, '9'), "{C" + std::string(22, '\x63'), ""},
         {Symbology::Code128, "ol\xC3\xA1", "", "Caractere de codigo 195 na posicao 3"},
     };
     for (const Case& c : cases) {
-        const EncodedBarcode encoded = EncodeBarcode(c.symbology, c.data);
+        const Result<LinearBarcode> encoded = EncodeBarcode(c.symbology, c.data);
         const std::string label = std::string(SymbologyName(c.symbology)) + " " + c.data;
         if (c.erro.empty()) {
-            EXPECT_TRUE(encoded.ok) << label << ": " << encoded.erro;
-            EXPECT_EQ(encoded.command, command(c.symbology, c.sent)) << label;
+            ASSERT_TRUE(encoded) << label << ": " << encoded.Reason();
+            EXPECT_EQ(encoded->data, c.sent) << label;
         } else {
-            EXPECT_FALSE(encoded.ok) << label;
-            EXPECT_NE(encoded.erro.find(c.erro), std::string::npos)
-                << label << ": " << encoded.erro;
-            EXPECT_EQ(encoded.command, "") << label;
+            ASSERT_FALSE(encoded) << label;
+            EXPECT_EQ(encoded.Error().kind, Failure::Kind::Refused) << label;
+            EXPECT_NE(encoded.Reason().find(c.erro), std::string::npos)
+                << label << ": " << encoded.Reason();
         }
     }
+}
+
+// Code 128 counts eleven modules per character (start, codes, data, check) and 13 for the
+// stop: 44 digits in set C are 277 modules, 554 dots at width 2.
+TEST(Barcodes, SymbolWidthsInModules) {
+    const std::vector<std::pair<Symbology, std::string>> known = {
+        {Symbology::Ean13, "789123456789"}, {Symbology::UpcA, "12345678901"},
+        {Symbology::Ean8, "1234567"},       {Symbology::UpcE, "123456"},
+        {Symbology::Itf, "1234567890"},     {Symbology::Code128, std::string(44, '9')},
+        {Symbology::Code128, "{A{SaB{1"},   {Symbology::Code39, "ABC"},
+    };
+    const std::vector<int> modules = {95, 95, 67, 51, 99, 277, 11 * 6 + 13, 0};
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        EXPECT_EQ(EncodeBarcode(known[i].first, known[i].second)->modules, modules[i])
+            << known[i].second;
+    }
+}
+
+TEST(Barcodes, ASymbolWiderThanThePaperIsRefusedWithTheWidestModuleThatFits) {
+    const LinearBarcode ean13 = EncodeBarcode(Symbology::Ean13, "789123456789").Value();
+    EXPECT_TRUE(CheckBarcodeFits(Symbology::Ean13, ean13, 6, 576)); // 570 dots
+    const Result<> narrow = CheckBarcodeFits(Symbology::Ean13, ean13, 5, 384);
+    ASSERT_FALSE(narrow);
+    EXPECT_EQ(narrow.Error().kind, Failure::Kind::Refused);
+    EXPECT_EQ(narrow.Reason(),
+              "EAN13 tem 95 modulos: 475 pontos na largura 5, mais que os 384 do papel; use "
+              "largura ate 4");
+    const LinearBarcode code128 = EncodeBarcode(Symbology::Code128, std::string(70, '1')).Value();
+    EXPECT_NE(
+        CheckBarcodeFits(Symbology::Code128, code128, 2, 384).Reason().find("nem na largura 2"),
+        std::string::npos);
+    EXPECT_TRUE(CheckBarcodeFits(Symbology::Code39, {"ABC", 0}, 6, 384)); // width unknown
 }
 
 TEST(Barcodes, UpcEExpandsByItsLastDigit) {
@@ -104,36 +149,6 @@ TEST(Barcodes, UpcEExpandsByItsLastDigit) {
     for (const auto& [upcE, upcA] : cases) {
         EXPECT_EQ(ExpandUpcE(upcE), upcA) << upcE;
     }
-}
-
-TEST(QrCode, CapacityDependsOnLevelAndMode) {
-    struct Case {
-        int level;
-        std::string data;
-        bool ok;
-    };
-    const std::vector<Case> cases = {
-        {48, std::string(7089, '1'), true},    {48, std::string(7090, '1'), false},
-        {49, std::string(3391, 'A'), true},    {49, std::string(3392, 'A'), false},
-        {50, std::string(1663, 'a'), true},    {50, std::string(1664, 'a'), false},
-        {51, std::string(1273, '\xC3'), true}, {51, std::string(1274, 'a'), false},
-        {51, std::string(3057, '0'), true},    {51, std::string(1852, ' '), true},
-    };
-    for (const Case& c : cases) {
-        const EncodedBarcode encoded = EncodeQrCode(c.level, 3, c.data);
-        EXPECT_EQ(encoded.ok, c.ok) << c.level << " " << c.data.size() << " " << encoded.erro;
-    }
-}
-
-TEST(QrCode, StoresTheDataWithItsByteCount) {
-    const std::string data(300, 'z');
-    const EncodedBarcode encoded = EncodeQrCode(51, 16, data);
-    ASSERT_TRUE(encoded.ok);
-    const std::string store = std::string("\x1D\x28\x6B\x2F\x01\x31\x50\x30", 8) + data;
-    EXPECT_NE(encoded.command.find(store), std::string::npos);
-    EXPECT_EQ(encoded.command.substr(9, 16), std::string("\x1D\x28\x6B\x03\x00\x31\x43\x10"
-                                                         "\x1D\x28\x6B\x03\x00\x31\x45\x33",
-                                                         16));
 }
 
 TEST(BarcodeSetup, ValuesAreBroughtIntoRangeAndSaidSo) {

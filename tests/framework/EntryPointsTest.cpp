@@ -20,8 +20,10 @@ class EntryPoints : public ::testing::Test {
   protected:
     void SetUp() override {
         UseFile(capture_);
-        // The library remembers the last code table for plain text: start every test from PC437.
+        // The library remembers the last code table for plain text and the module width for
+        // barcodes: start every test from PC437 and width 2.
         ASSERT_EQ(Vaskor_EnviaBufferFormatado("", 0, 0, 0, 0, 0), 1) << LastReply();
+        ASSERT_EQ(Vaskor_ConfiguraCodigoBarras(80, 2, 0, 0, 0), 1) << LastReply();
         std::remove(capture_.c_str());
     }
 
@@ -47,11 +49,15 @@ std::string operator""_b(const char* text, std::size_t size) {
 }
 
 const std::string kRestore = "\x1B\x45\x00\x1D\x21\x00\x1B\x2D\x00"_b;
+const std::string kWidth2 = "\x1D\x77\x02"_b; // each barcode brings its module width
 
 TEST_F(EntryPoints, EveryOperationSendsExactlyItsBytes) {
     const std::vector<ByteCase> cases = {
-        // Text: UTF-8 into the chosen table; formatted text restores normal print.
-        {"plain text", [] { return Vaskor_EnviaBuffer("Ol\xC3\xA1\r\n"); }, "Ol\xA0\r\n"},
+        // Text: UTF-8 into the chosen table, which text above 0x7F selects itself; formatted
+        // text restores normal print.
+        {"plain text", [] { return Vaskor_EnviaBuffer("Ol\xC3\xA1\r\n"); },
+         "\x1C\x2E\x1B\x74\x00Ol\xA0\r\n"_b},
+        {"plain ASCII text", [] { return Vaskor_EnviaBuffer("Ola\r\n"); }, "Ola\r\n"},
         {"sized block with NULs", [] { return Vaskor_EnviaBufferTam("a\0b\xFF", 4); },
          "a\0b\xFF"_b},
         {"formatted PC860, all attributes",
@@ -71,49 +77,42 @@ TEST_F(EntryPoints, EveryOperationSendsExactlyItsBytes) {
         {"partial cut by mode", [] { return Vaskor_AcionaGuilhotina(0); }, "\x1D\x56\x42\x00"_b},
         {"partial cut", [] { return Vaskor_AcionaGuilhotinaParcial(); }, "\x1D\x56\x42\x00"_b},
         {"drawer", [] { return Vaskor_AcionaGaveta(); }, "\x1B\x70\x00\x19\xFA"_b},
-        // Barcode setup, with values out of range brought to the nearest valid one.
-        {"barcode setup", [] { return Vaskor_ConfiguraCodigoBarras(80, 3, 2, 1, 0); },
-         "\x1D\x68\x50\x1D\x77\x03\x1D\x48\x02\x1D\x66\x01"_b},
-        {"barcode setup clamped", [] { return Vaskor_ConfiguraCodigoBarras(0, 1, 9, -4, 7); },
-         "\x1D\x68\x01\x1D\x77\x02\x1D\x48\x03\x1D\x66\x00"_b},
-        {"barcode setup upper bounds", [] { return Vaskor_ConfiguraCodigoBarras(999, 9, 3, 5, 0); },
-         "\x1D\x68\xFF\x1D\x77\x06\x1D\x48\x03\x1D\x66\x01"_b},
-        // Barcodes: GS k function B, length-prefixed.
+        // Barcodes: GS k function B, length-prefixed, after the module width.
         {"CODABAR", [] { return Vaskor_ImprimeCodigoBarrasCODABAR("A123456789D"); },
-         "\x1D\x6B\x47\x0B"
-         "A123456789D"_b},
+         kWidth2 + "\x1D\x6B\x47\x0B"
+                   "A123456789D"_b},
         {"CODE128 with selector", [] { return Vaskor_ImprimeCodigoBarrasCODE128("{BQuelbarn"); },
-         "\x1D\x6B\x49\x0A{BQuelbarn"_b},
+         kWidth2 + "\x1D\x6B\x49\x0A{BQuelbarn"_b},
         {"CODE128 set C packed", [] { return Vaskor_ImprimeCodigoBarrasCODE128("{C0123"); },
-         "\x1D\x6B\x49\x04\x7B\x43\x01\x17"_b},
+         kWidth2 + "\x1D\x6B\x49\x04\x7B\x43\x01\x17"_b},
         {"CODE128 digits get set C", [] { return Vaskor_ImprimeCodigoBarrasCODE128("0123"); },
-         "\x1D\x6B\x49\x04\x7B\x43\x01\x17"_b},
+         kWidth2 + "\x1D\x6B\x49\x04\x7B\x43\x01\x17"_b},
         {"CODE128 text gets set B", [] { return Vaskor_ImprimeCodigoBarrasCODE128("a{1"); },
-         "\x1D\x6B\x49\x06{Ba{{1"_b},
+         kWidth2 + "\x1D\x6B\x49\x06{Ba{{1"_b},
         {"CODE39", [] { return Vaskor_ImprimeCodigoBarrasCODE39("1234567890"); },
-         "\x1D\x6B\x45\x0A"
-         "1234567890"_b},
+         kWidth2 + "\x1D\x6B\x45\x0A"
+                   "1234567890"_b},
         {"CODE93", [] { return Vaskor_ImprimeCodigoBarrasCODE93("1234567890"); },
-         "\x1D\x6B\x48\x0A"
-         "1234567890"_b},
+         kWidth2 + "\x1D\x6B\x48\x0A"
+                   "1234567890"_b},
         {"EAN13", [] { return Vaskor_ImprimeCodigoBarrasEAN13("789123456789"); },
-         "\x1D\x6B\x43\x0C"
-         "789123456789"_b},
+         kWidth2 + "\x1D\x6B\x43\x0C"
+                   "789123456789"_b},
         {"EAN13 with check digit", [] { return Vaskor_ImprimeCodigoBarrasEAN13("7891234567895"); },
-         "\x1D\x6B\x43\x0D"
-         "7891234567895"_b},
+         kWidth2 + "\x1D\x6B\x43\x0D"
+                   "7891234567895"_b},
         {"EAN8", [] { return Vaskor_ImprimeCodigoBarrasEAN8("1234567"); },
-         "\x1D\x6B\x44\x07"
-         "1234567"_b},
+         kWidth2 + "\x1D\x6B\x44\x07"
+                   "1234567"_b},
         {"ITF", [] { return Vaskor_ImprimeCodigoBarrasITF("1234567890"); },
-         "\x1D\x6B\x46\x0A"
-         "1234567890"_b},
+         kWidth2 + "\x1D\x6B\x46\x0A"
+                   "1234567890"_b},
         {"UPC-A", [] { return Vaskor_ImprimeCodigoBarrasUPCA("12345678901"); },
-         "\x1D\x6B\x41\x0B"
-         "12345678901"_b},
+         kWidth2 + "\x1D\x6B\x41\x0B"
+                   "12345678901"_b},
         {"UPC-E sent in its UPC-A form", [] { return Vaskor_ImprimeCodigoBarrasUPCE("123456"); },
-         "\x1D\x6B\x42\x0C"
-         "012345000065"_b},
+         kWidth2 + "\x1D\x6B\x42\x0C"
+                   "012345000065"_b},
         {"QR Code", [] { return Vaskor_ImprimeCodigoBarrasQRCODE(49, 4, "abc"); },
          "\x1D\x28\x6B\x04\x00\x31\x41\x32\x00"
          "\x1D\x28\x6B\x03\x00\x31\x43\x04"
@@ -121,6 +120,13 @@ TEST_F(EntryPoints, EveryOperationSendsExactlyItsBytes) {
          "\x1D\x28\x6B\x06\x00\x31\x50\x30"
          "abc"
          "\x1D\x28\x6B\x03\x00\x31\x51\x30"_b},
+        // Barcode setup, with values out of range brought to the nearest valid one.
+        {"barcode setup", [] { return Vaskor_ConfiguraCodigoBarras(80, 3, 2, 1, 0); },
+         "\x1D\x68\x50\x1D\x77\x03\x1D\x48\x02\x1D\x66\x01"_b},
+        {"barcode setup clamped", [] { return Vaskor_ConfiguraCodigoBarras(0, 1, 9, -4, 7); },
+         "\x1D\x68\x01\x1D\x77\x02\x1D\x48\x03\x1D\x66\x00"_b},
+        {"barcode setup upper bounds", [] { return Vaskor_ConfiguraCodigoBarras(999, 9, 3, 5, 0); },
+         "\x1D\x68\xFF\x1D\x77\x06\x1D\x48\x03\x1D\x66\x01"_b},
     };
     for (const ByteCase& c : cases) {
         std::remove(capture_.c_str());
@@ -134,7 +140,39 @@ TEST_F(EntryPoints, PlainTextUsesTheTableLastSelected) {
     std::remove(capture_.c_str());
     Vaskor_EnviaBuffer("\xC3\xA3");    // ã
     Vaskor_ImprimeNegrito("\xC3\xA3"); // the other texts follow the table too
-    EXPECT_EQ(Captured(), "\xC6\x1B\x45\x01\xC6\x1B\x45\x00"_b);
+    EXPECT_EQ(Captured(), "\x1C\x2E\x1B\x74\x02\xC6"
+                          "\x1C\x2E\x1B\x74\x02\x1B\x45\x01\xC6\x1B\x45\x00"_b);
+}
+
+// The printer's table may have been changed by anything in between (a fiscal receipt,
+// another program, a power cycle): text with bytes above 0x7F brings its own.
+TEST_F(EntryPoints, TextCarriesItsCodeTableWhenItNeedsOne) {
+    ASSERT_EQ(Vaskor_EnviaBufferFormatado("x", 3, 0, 0, 0, 0), 1);
+    std::remove(capture_.c_str());
+    Vaskor_EnviaBufferTam("\x1B\x74\x02", 3); // the printer now holds PC850
+    Vaskor_EnviaBuffer("\xC3\x83");           // Ã
+    Vaskor_EnviaBuffer("ok\r\n");             // nothing above 0x7F: nothing to select
+    EXPECT_EQ(Captured(), "\x1B\x74\x02\x1C\x2E\x1B\x74\x03\x8Eok\r\n"_b);
+}
+
+TEST_F(EntryPoints, SymbolsWiderThanThePaperAreRefused) {
+    const std::string qrSample =
+        std::string(44, '3') + "|20240101120000|6.05|12345678901|" + std::string(342, 'A') + "==";
+    ASSERT_EQ(qrSample.size(), 421u);
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasQRCODE(51, 6, qrSample.c_str()), -1);
+    EXPECT_NE(LastReply().find("use modulo ate 5"), std::string::npos) << LastReply();
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasQRCODE(51, 5, qrSample.c_str()), 1) << LastReply();
+    Vaskor_ConfiguraCodigoBarras(80, 6, 0, 0, 0);
+    std::remove(capture_.c_str());
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasITF("1234567890"), -1); // 99 modules: 594 dots
+    EXPECT_NE(LastReply().find("use largura ate 5"), std::string::npos) << LastReply();
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasEAN13("789123456789"), 1) << LastReply(); // 570 dots
+    ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + capture_ +
+               "\n[Impressora]\nColunas=32\n");
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasEAN13("789123456789"), -1); // 58 mm: 384 dots
+    EXPECT_NE(LastReply().find("use largura ate 4"), std::string::npos) << LastReply();
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasCODE128(std::string(100, '7').c_str()), -1);
+    EXPECT_NE(LastReply().find("nem na largura 2"), std::string::npos) << LastReply();
 }
 
 TEST_F(EntryPoints, SuccessNamesWhatWasSentAndWhere) {
@@ -181,8 +219,8 @@ TEST_F(EntryPoints, BadInputIsRefusedWithItsReasonAndNothingSent) {
         {"odd ITF", [] { return Vaskor_ImprimeCodigoBarrasITF("123"); }, "quantidade par"},
         {"UPC-A too short", [] { return Vaskor_ImprimeCodigoBarrasUPCA("123"); },
          "UPC-A precisa de 11 ou 12 digitos; recebeu 3"},
-        {"UPC-E number system 5", [] { return Vaskor_ImprimeCodigoBarrasUPCE("5234567"); },
-         "sistema de numeracao 0 ou 1"},
+        {"UPC-E number system 1", [] { return Vaskor_ImprimeCodigoBarrasUPCE("1234565"); },
+         "sistema de numeracao 0"},
         {"UPC-E not compressible", [] { return Vaskor_ImprimeCodigoBarrasUPCE("012345678905"); },
          "nao pode ser escrito como UPC-E"},
         {"CODABAR without start", [] { return Vaskor_ImprimeCodigoBarrasCODABAR("123D"); },

@@ -1,19 +1,22 @@
-// Port resolution and the library's settings, read from files in a temporary folder.
+// Port values, the library's settings, and the settings file read again only when it
+// changes; files live in a temporary folder.
 
 #include "LibrarySettings.h"
+#include "SettingsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace vaskor {
 namespace {
 
 using Kind = PortTarget::Kind;
 
-TEST(PortTarget, ValuesOfThePortsSection) {
+TEST(PortValue, ValuesOfThePortsSection) {
     struct Case {
         std::string value;
         bool ok;
@@ -41,27 +44,27 @@ TEST(PortTarget, ValuesOfThePortsSection) {
         {"ttyUSB0", false, Kind::Device, "", 0},
     };
     for (const Case& c : cases) {
-        const PortResolution resolution = ParsePortTarget(c.value, "/etc/vaskor");
-        EXPECT_EQ(resolution.ok, c.ok) << c.value << ": " << resolution.erro;
+        const Result<PortTarget> target = ParsePortValue(c.value, "/etc/vaskor");
+        ASSERT_EQ(target.Ok(), c.ok) << c.value;
         if (!c.ok) {
-            EXPECT_FALSE(resolution.erro.empty()) << c.value;
+            EXPECT_EQ(target.Error().kind, Failure::Kind::Unreachable) << c.value;
+            EXPECT_FALSE(target.Reason().empty()) << c.value;
             continue;
         }
-        EXPECT_EQ(resolution.target.kind, c.kind) << c.value;
-        const PortTarget& target = resolution.target;
-        EXPECT_EQ(c.kind == Kind::Tcp ? target.host : target.path, c.pathOrHost) << c.value;
+        EXPECT_EQ(target->kind, c.kind) << c.value;
+        EXPECT_EQ(c.kind == Kind::Tcp ? target->host : target->path, c.pathOrHost) << c.value;
         if (c.kind == Kind::Tcp) {
-            EXPECT_EQ(target.tcpPort, c.port) << c.value;
+            EXPECT_EQ(target->tcpPort, c.port) << c.value;
         }
     }
 }
 
-TEST(PortTarget, ComPortsWithoutAnEntryAreTheSerialLines) {
-    EXPECT_EQ(DefaultPortTarget("COM1").target.path, "/dev/ttyS0");
-    EXPECT_EQ(DefaultPortTarget("com8").target.path, "/dev/ttyS7");
-    EXPECT_EQ(DefaultPortTarget("COM12").target.path, "/dev/ttyS11");
+TEST(PortValue, ComPortsWithoutAnEntryAreTheSerialLines) {
+    EXPECT_EQ(DefaultPortTarget("COM1")->path, "/dev/ttyS0");
+    EXPECT_EQ(DefaultPortTarget("com8")->path, "/dev/ttyS7");
+    EXPECT_EQ(DefaultPortTarget("COM12")->path, "/dev/ttyS11");
     for (const char* name : {"COM0", "COM", "LPT1", "COM1x", "", "COM-1"}) {
-        EXPECT_FALSE(DefaultPortTarget(name).ok) << name;
+        EXPECT_FALSE(DefaultPortTarget(name)) << name;
     }
 }
 
@@ -74,9 +77,14 @@ class Settings : public ::testing::Test {
     }
     ~Settings() override { std::filesystem::remove_all(folder_); }
 
+    // Rewritten in place, as an editor that keeps the file does.
+    void Write(const std::string& content, const std::string& path = "") const {
+        std::ofstream(path.empty() ? ini_ : path, std::ios::trunc) << content;
+    }
+
     LibrarySettings Load(const std::string& content) const {
-        std::ofstream(ini_) << content;
-        return LibrarySettings(ini_);
+        Write(content);
+        return ReadLibrarySettings(ini_);
     }
 
     std::string folder_;
@@ -84,17 +92,17 @@ class Settings : public ::testing::Test {
 };
 
 TEST_F(Settings, DefaultsWhenTheFileIsMissing) {
-    const LibrarySettings settings(ini_);
-    EXPECT_EQ(settings.PortName(), "COM1");
-    EXPECT_EQ(settings.ResolvePort("COM1").target.path, "/dev/ttyS0");
-    const SerialSettings serial = settings.Serial();
-    EXPECT_EQ(serial.baudRate, 9600);
-    EXPECT_EQ(serial.flowControl, FlowControl::None);
-    EXPECT_EQ(serial.erro, "");
-    EXPECT_EQ(settings.ResponseTimeout().count(), 500);
-    EXPECT_EQ(settings.WriteTimeout().count(), 5000);
-    EXPECT_FALSE(settings.DrawerInverted());
-    EXPECT_EQ(settings.Columns(), 48);
+    const LibrarySettings settings = ReadLibrarySettings(ini_);
+    EXPECT_EQ(settings.portName, "COM1");
+    EXPECT_EQ(settings.port->path, "/dev/ttyS0");
+    EXPECT_EQ(settings.PortLabel(), "COM1 (/dev/ttyS0)");
+    EXPECT_EQ(settings.serial->baudRate, 9600);
+    EXPECT_EQ(settings.serial->flowControl, FlowControl::None);
+    EXPECT_EQ(settings.responseTimeout.count(), 500);
+    EXPECT_EQ(settings.writeTimeout.count(), 5000);
+    EXPECT_FALSE(settings.drawerInverted);
+    EXPECT_EQ(settings.columns, 48);
+    EXPECT_EQ(settings.PaperDots(), 576);
 }
 
 TEST_F(Settings, EveryKeyIsRead) {
@@ -103,31 +111,77 @@ TEST_F(Settings, EveryKeyIsRead) {
                                           "[Serial]\nVelocidade=115200\nControleFluxo=rtscts\n"
                                           "[Impressora]\nTempoResposta=250\nTempoEscrita=$3E8\n"
                                           "GavetaInvertida=1\nColunas=42\n");
-    EXPECT_EQ(settings.PortName(), "COM5");
-    const PortResolution port = settings.ResolvePort("COM5");
-    EXPECT_EQ(port.target.kind, Kind::File);
-    EXPECT_EQ(port.target.path, folder_ + "/saida.bin");
-    EXPECT_EQ(settings.Serial().baudRate, 115200);
-    EXPECT_EQ(settings.Serial().flowControl, FlowControl::RtsCts);
-    EXPECT_EQ(settings.ResponseTimeout().count(), 250);
-    EXPECT_EQ(settings.WriteTimeout().count(), 1000);
-    EXPECT_TRUE(settings.DrawerInverted());
-    EXPECT_EQ(settings.Columns(), 42);
+    EXPECT_EQ(settings.portName, "COM5");
+    EXPECT_EQ(settings.port->kind, Kind::File);
+    EXPECT_EQ(settings.port->path, folder_ + "/saida.bin");
+    EXPECT_EQ(settings.serial->baudRate, 115200);
+    EXPECT_EQ(settings.serial->flowControl, FlowControl::RtsCts);
+    EXPECT_EQ(settings.responseTimeout.count(), 250);
+    EXPECT_EQ(settings.writeTimeout.count(), 1000);
+    EXPECT_TRUE(settings.drawerInverted);
+    EXPECT_EQ(settings.columns, 42);
+    EXPECT_EQ(settings.PaperDots(), 384);
 }
 
 TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {
     const LibrarySettings settings = Load("[Serial]\nVelocidade=9601\nControleFluxo=\n"
                                           "[Impressora]\nTempoResposta=-5\nTempoEscrita=abc\n"
                                           "Colunas=40\nGavetaInvertida=talvez\n");
-    EXPECT_NE(settings.Serial().erro.find("Velocidade '9601'"), std::string::npos)
-        << settings.Serial().erro;
-    EXPECT_EQ(settings.ResponseTimeout().count(), 500);
-    EXPECT_EQ(settings.WriteTimeout().count(), 5000);
-    EXPECT_EQ(settings.Columns(), 48);
-    EXPECT_FALSE(settings.DrawerInverted());
-    EXPECT_NE(Load("[Serial]\nControleFluxo=dsrdtr\n").Serial().erro.find("ControleFluxo"),
+    ASSERT_FALSE(settings.serial);
+    // Every speed the library accepts is named.
+    EXPECT_NE(settings.serial.Reason().find("Velocidade '9601' de [Serial] nao suportada; use "
+                                            "1200, 2400, 4800, 9600, 19200, 38400, 57600, "
+                                            "115200 ou 230400"),
+              std::string::npos)
+        << settings.serial.Reason();
+    EXPECT_EQ(settings.responseTimeout.count(), 500);
+    EXPECT_EQ(settings.writeTimeout.count(), 5000);
+    EXPECT_EQ(settings.columns, 48);
+    EXPECT_FALSE(settings.drawerInverted);
+    EXPECT_NE(Load("[Serial]\nControleFluxo=dsrdtr\n").serial.Reason().find("ControleFluxo"),
               std::string::npos);
-    EXPECT_EQ(Load("[Serial]\nControleFluxo=\n").Serial().erro, "");
+    EXPECT_TRUE(Load("[Serial]\nControleFluxo=\n").serial);
+    for (const char* speed : {"1200", "2400", "4800", "57600", "230400"}) {
+        EXPECT_EQ(Load(std::string("[Serial]\nVelocidade=") + speed + "\n").serial->baudRate,
+                  std::atoi(speed));
+    }
+}
+
+// A same-size rewrite within the same clock tick keeps size and every file time: the
+// change must still count at the next call.
+TEST_F(Settings, AChangeCountsFromTheNextLoadEvenWithinOneClockTick) {
+    SettingsFile file({ini_});
+    Write("[Sistema]\nPorta=COM1\n");
+    EXPECT_EQ(file.Load()->portName, "COM1");
+    for (int round = 2; round <= 9; ++round) {
+        Write("[Sistema]\nPorta=COM" + std::to_string(round) + "\n");
+        EXPECT_EQ(file.Load()->portName, "COM" + std::to_string(round));
+    }
+}
+
+TEST_F(Settings, AnUnchangedFileIsNotReadAgain) {
+    SettingsFile file({ini_});
+    Write("[Sistema]\nPorta=COM2\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // past any clock tick
+    const auto first = file.Load();
+    EXPECT_EQ(file.Load(), first);
+    Write("[Sistema]\nPorta=COM3\n");
+    EXPECT_EQ(file.Load()->portName, "COM3");
+}
+
+TEST_F(Settings, TheFirstFolderThatHoldsTheFileWins) {
+    std::filesystem::create_directory(folder_ + "/primeira");
+    std::filesystem::create_directory(folder_ + "/segunda");
+    const std::string first = folder_ + "/primeira/VASKOR.INI";
+    const std::string second = folder_ + "/segunda/VASKOR.INI";
+    SettingsFile file({first, second});
+    EXPECT_EQ(file.Load()->portName, "COM1"); // none yet: the defaults
+    Write("[Sistema]\nPorta=COM2\n[Portas]\nCOM2=arquivo:papel.bin\n", second);
+    EXPECT_EQ(file.Load()->port->path, folder_ + "/segunda/papel.bin");
+    Write("[Sistema]\nPorta=COM3\n", first);
+    EXPECT_EQ(file.Load()->portName, "COM3");
+    std::filesystem::remove(first);
+    EXPECT_EQ(file.Load()->portName, "COM2");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vaskor::test {
@@ -63,6 +64,25 @@ TEST_F(NetworkPort, APeerThatClosesMidWriteGivesZero) {
         4096);
     UsePort(server.Port());
     const std::string job(8 << 20, 'x');
+    EXPECT_EQ(Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())), 0);
+    EXPECT_NE(LastReply().find("fechou a conexao"), std::string::npos) << LastReply();
+}
+
+// The job fits in the computer's send queue but not in the printer's window, so it is still
+// waiting to leave when the printer resets the connection.
+TEST_F(NetworkPort, AResetWhileTheJobWaitsToLeaveIsReportedAsSuch) {
+    LoopbackServer server(
+        [](int fd) {
+            pollfd entry{fd, POLLIN, 0};
+            poll(&entry, 1, 5000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const linger reset{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            close(fd);
+        },
+        4096);
+    UsePort(server.Port(), "[Impressora]\nTempoEscrita=3000\n");
+    const std::string job(48 << 10, 'x');
     EXPECT_EQ(Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())), 0);
     EXPECT_NE(LastReply().find("fechou a conexao"), std::string::npos) << LastReply();
 }

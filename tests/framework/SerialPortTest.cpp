@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #include <future>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,14 +20,6 @@ class SerialPort : public ::testing::Test {
   protected:
     void UsePort(const std::string& extra = "") const {
         ini_.Write("[Sistema]\nPorta=COM3\n[Portas]\nCOM3=" + printer_.SlavePath() + "\n" + extra);
-    }
-
-    termios LineMode() const {
-        const int fd = open(printer_.SlavePath().c_str(), O_RDWR | O_NOCTTY);
-        termios mode{};
-        tcgetattr(fd, &mode);
-        close(fd);
-        return mode;
     }
 
     IniBesideExecutable ini_;
@@ -111,21 +105,78 @@ TEST_F(SerialPort, NoAnswerWithinTheResponseTimeGivesZero) {
     EXPECT_NE(LastReply().find("nao respondeu em 50 ms"), std::string::npos) << LastReply();
 }
 
+// Read while the library waits for an answer, that is while it holds the line.
 TEST_F(SerialPort, SpeedAndFlowControlComeFromTheSettings) {
+    printer_.Responder().SetAnswers({0x12, 0x12, ""});
     printer_.Start();
     UsePort("[Serial]\nVelocidade=115200\nControleFluxo=xonxoff\n");
-    ASSERT_EQ(Vaskor_EnviaBuffer("x"), 1) << LastReply();
-    termios mode = LineMode();
+    ASSERT_EQ(Vaskor_VerificaOnLine(), 1) << LastReply();
+    termios mode = printer_.LineWhenBytesArrived().mode;
     EXPECT_EQ(cfgetospeed(&mode), static_cast<speed_t>(B115200));
     EXPECT_TRUE(mode.c_iflag & IXON);
     EXPECT_FALSE(mode.c_iflag & IXANY);
     EXPECT_FALSE(mode.c_oflag & OPOST);
     EXPECT_FALSE(mode.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
     UsePort("[Serial]\nControleFluxo=RTSCTS\n");
-    ASSERT_EQ(Vaskor_EnviaBuffer("y"), 1) << LastReply();
-    mode = LineMode();
+    ASSERT_EQ(Vaskor_VerificaOnLine(), 1) << LastReply();
+    mode = printer_.LineWhenBytesArrived().mode;
     EXPECT_EQ(cfgetospeed(&mode), static_cast<speed_t>(B9600));
     EXPECT_FALSE(mode.c_iflag & IXON);
+}
+
+// Dropping DTR and RTS at every close resets some printers and adapters; everything else
+// is given back as the library found it.
+TEST_F(SerialPort, TheLineIsGivenBackAsFoundWithDtrAndRtsKeptUp) {
+    termios found = printer_.LineNow();
+    found.c_lflag |= ICANON | ISIG;
+    found.c_oflag |= OPOST;
+    found.c_cflag |= HUPCL;
+    cfsetspeed(&found, B9600);
+    printer_.SetLine(found);
+    printer_.Responder().SetAnswers({0x12, 0x12, ""});
+    printer_.Start();
+    UsePort("[Serial]\nVelocidade=115200\n");
+    for (auto call :
+         {+[] { return Vaskor_VerificaOnLine(); }, +[] { return Vaskor_EnviaBuffer("x"); }}) {
+        ASSERT_EQ(call(), 1) << LastReply();
+        termios after = printer_.LineNow();
+        EXPECT_FALSE(after.c_cflag & HUPCL);
+        EXPECT_EQ(after.c_lflag & (ICANON | ISIG), found.c_lflag & (ICANON | ISIG));
+        EXPECT_TRUE(after.c_oflag & OPOST);
+        EXPECT_EQ(cfgetospeed(&after), static_cast<speed_t>(B9600));
+    }
+    const LineState during = printer_.LineWhenBytesArrived();
+    EXPECT_FALSE(during.mode.c_cflag & HUPCL);
+    EXPECT_FALSE(during.mode.c_lflag & ICANON);
+}
+
+TEST_F(SerialPort, ThePortIsTheLibrarysAloneForTheLengthOfACall) {
+    printer_.Responder().SetAnswers({0x12, 0x12, ""});
+    printer_.Start();
+    UsePort();
+    ASSERT_EQ(Vaskor_VerificaOnLine(), 1) << LastReply();
+    EXPECT_TRUE(printer_.LineWhenBytesArrived().exclusive);
+    const int other = open(printer_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(other, 0); // the line is open to others again between calls
+    int exclusive = 1;
+    ioctl(other, TIOCGEXCL, &exclusive);
+    EXPECT_EQ(exclusive, 0);
+    close(other);
+}
+
+TEST_F(SerialPort, APortHeldByAnotherProgramGivesZeroAndSendsNothing) {
+    printer_.Responder().SetAnswers({0x12, 0x12, ""});
+    printer_.Start();
+    UsePort();
+    const int other = open(printer_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Vaskor_EnviaBuffer("x"), 0);
+    EXPECT_NE(LastReply().find("em uso por outro programa"), std::string::npos) << LastReply();
+    EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
+    EXPECT_NE(LastReply().find("em uso por outro programa"), std::string::npos) << LastReply();
+    close(other);
+    ASSERT_EQ(Vaskor_EnviaBuffer("y"), 1) << LastReply();
+    EXPECT_EQ(printer_.Bytes().WaitFor(1), "y");
 }
 
 TEST_F(SerialPort, UnsupportedLineSettingsAreReportedAndNothingIsSent) {

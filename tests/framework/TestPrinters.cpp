@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -165,6 +166,15 @@ void PtyPrinter::run() {
         if (got <= 0) {
             continue;
         }
+        LineState line;
+        tcgetattr(slave_, &line.mode);
+        int exclusive = 0;
+        ioctl(slave_, TIOCGEXCL, &exclusive);
+        line.exclusive = exclusive != 0;
+        {
+            std::lock_guard lock(lineMutex_);
+            line_ = line;
+        }
         received_.Append(buffer.data(), static_cast<std::size_t>(got));
         writeAll(master_, responder_.Feed({buffer.data(), static_cast<std::size_t>(got)}));
     }
@@ -182,6 +192,21 @@ void PtyPrinter::WaitUntilComputerCanRead() {
 bool PtyPrinter::WaitUntilDataWaiting(std::chrono::milliseconds timeout) {
     pollfd entry{master_, POLLIN, 0};
     return poll(&entry, 1, static_cast<int>(timeout.count())) == 1;
+}
+
+LineState PtyPrinter::LineWhenBytesArrived() {
+    std::lock_guard lock(lineMutex_);
+    return line_;
+}
+
+termios PtyPrinter::LineNow() const {
+    termios mode{};
+    tcgetattr(slave_, &mode);
+    return mode;
+}
+
+void PtyPrinter::SetLine(const termios& mode) const {
+    tcsetattr(slave_, TCSANOW, &mode);
 }
 
 void PtyPrinter::Unplug() {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,13 @@ class StatusResponder {
     std::string pending_;
 };
 
+// The line as the printer side saw it when the last bytes arrived (while the library still
+// held the port, when it waits for an answer).
+struct LineState {
+    termios mode{};
+    bool exclusive = false; // TIOCEXCL: nobody else may open the line
+};
+
 // A pseudo-terminal pair: the library opens the slave path as its serial port, the
 // printer side is the master, read by a thread that records and answers.
 class PtyPrinter {
@@ -92,6 +100,9 @@ class PtyPrinter {
     void WaitUntilComputerCanRead();
     bool WaitUntilDataWaiting(std::chrono::milliseconds timeout); // unread bytes at the master
     void Unplug(); // closes the master: the port is gone
+    LineState LineWhenBytesArrived();
+    termios LineNow() const;
+    void SetLine(const termios& mode) const;
 
   private:
     void run();
@@ -102,6 +113,8 @@ class PtyPrinter {
     std::string slavePath_;
     Received received_;
     StatusResponder responder_;
+    std::mutex lineMutex_;
+    LineState line_;
     std::thread reader_;
 };
 

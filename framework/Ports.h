@@ -1,0 +1,34 @@
+#pragma once
+// The kinds of port, each opened by a small part of its own; all of them are descriptor
+// transports that differ in their traits.
+
+#include "FdTransport.h"
+#include "Transport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace vaskor {
+
+// A device path: a terminal (serial line or pseudo-terminal) set to raw mode with the
+// [Serial] settings, or any other character device (a USB printer) used as it is. Either
+// is locked for the length of the call: a port another program holds gives a failure.
+OpenedPort OpenDevicePort(const std::string& path, const LibrarySettings& settings);
+
+// tcp://HOST:PORT, a network printer's raw port.
+OpenedPort OpenTcpPort(const std::string& host, uint16_t port,
+                       std::chrono::milliseconds connectTimeout,
+                       std::chrono::milliseconds writeTimeout);
+
+// arquivo:PATH: a file the bytes are appended to (created when missing), or a FIFO that
+// another program reads.
+OpenedPort OpenFilePort(const std::string& path, std::chrono::milliseconds writeTimeout);
+
+// How a character device that is not a terminal behaves: a USB printer.
+FdPortTraits UsbPrinterTraits();
+
+// What to do about a device the user may not open: join the group that owns it.
+std::string PermissionAdvice(const std::string& path);
+
+} // namespace vaskor

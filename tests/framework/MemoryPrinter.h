@@ -1,0 +1,36 @@
+#pragma once
+// A printer in memory for the session's tests: the port the session opens records what
+// each call writes and plays what the test scripts (status answers, noise, a flood, a port
+// that cannot be opened, a write that stalls or is reset).
+
+#include "Transport.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vaskor::test {
+
+class MemoryPrinter {
+  public:
+    // Bytes the printer sends after each status request: noise, then its answer.
+    std::string answer;
+    // Before the answer, the line streams bytes that are not one for this long.
+    std::chrono::milliseconds flood{0};
+    std::optional<Failure> openFailure;
+    std::optional<Failure> writeFailure;
+
+    PortOpener Opener();
+    std::string Written() const; // every byte of every call
+    void ClearWritten();
+    int Opens() const { return opens_; }
+
+  private:
+    class Port;
+
+    std::vector<std::string> writes_;
+    int opens_ = 0;
+};
+
+} // namespace vaskor::test

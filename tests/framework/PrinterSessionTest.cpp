@@ -1,0 +1,145 @@
+// The session over a printer in memory: what each operation sends, what it remembers
+// between calls, and what it says when the port fails or the printer misbehaves.
+
+#include "PrinterSession.h"
+#include "MemoryPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace vaskor::test {
+namespace {
+
+using namespace std::string_literals;
+
+class Session : public ::testing::Test {
+  protected:
+    Session() {
+        settings_.port =
+            PortTarget{PortTarget::Kind::Device, "/dev/memoria", {}, 0, "/dev/memoria"};
+    }
+
+    PrinterSession& Open() {
+        session_.emplace([this] { return std::make_shared<const LibrarySettings>(settings_); },
+                         printer_.Opener());
+        return *session_;
+    }
+
+    LibrarySettings settings_;
+    MemoryPrinter printer_;
+    std::optional<PrinterSession> session_;
+};
+
+// Anything may change the printer's table between two calls (a fiscal receipt selects its
+// own, another program, a power cycle): text above 0x7F always brings the session's table.
+TEST_F(Session, TextNeverReliesOnTheTableThePrinterHolds) {
+    PrinterSession& session = Open();
+    ASSERT_TRUE(session.SendText("\xC3\xA7")); // a new session: PC437
+    EXPECT_EQ(printer_.Written(), "\x1C\x2E\x1B\x74\x00\x87"s);
+    ASSERT_TRUE(session.SendFormatted("x", 3, 0, 0, 0));
+    ASSERT_TRUE(session.SendBytes("\x1B\x74\x02", "Bloco"));
+    printer_.ClearWritten();
+    ASSERT_TRUE(session.SendText("\xC3\x83")); // Ã
+    ASSERT_TRUE(session.SendExpanded("\xC3\x83"));
+    ASSERT_TRUE(session.SendText("ok"));
+    EXPECT_EQ(printer_.Written(), "\x1C\x2E\x1B\x74\x03\x8E"
+                                  "\x1C\x2E\x1B\x74\x03\x1D\x21\x10\x8E\x1D\x21\x00"
+                                  "ok"s);
+}
+
+// Whatever happened in between (a receipt that ends with ESC @, raw bytes), a barcode is
+// drawn at the module width it was measured with.
+TEST_F(Session, EachBarcodeBringsTheModuleWidthItWasCheckedAgainst) {
+    PrinterSession& session = Open();
+    ASSERT_TRUE(session.PrintBarcode(Symbology::Ean8, "1234567")); // printers start at 3
+    ASSERT_TRUE(session.ConfigureBarcode(60, 4, 0, 0));
+    ASSERT_TRUE(session.SendBytes("\x1B\x40", "Bloco"));
+    ASSERT_TRUE(session.PrintBarcode(Symbology::Ean8, "1234567"));
+    EXPECT_EQ(printer_.Written(), "\x1D\x77\x03\x1D\x6B\x44\x07"
+                                  "1234567"
+                                  "\x1D\x68\x3C\x1D\x77\x04\x1D\x48\x00\x1D\x66\x00"
+                                  "\x1B\x40"
+                                  "\x1D\x77\x04\x1D\x6B\x44\x07"
+                                  "1234567"s);
+    settings_.columns = 32; // 58 mm: 67 modules at 6 are 402 dots, more than 384
+    ASSERT_TRUE(session.ConfigureBarcode(60, 6, 0, 0));
+    const Result<std::string> refused = session.PrintBarcode(Symbology::Ean8, "1234567");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().kind, Failure::Kind::Refused);
+    EXPECT_NE(refused.Reason().find("use largura ate 5; nada foi enviado"), std::string::npos)
+        << refused.Reason();
+}
+
+TEST_F(Session, StatusAnswersAreReadPastNoise) {
+    PrinterSession& session = Open();
+    printer_.answer = "\x00\xFF\x13\x1E"s; // noise, then: off line, drawer sensor set
+    const Result<StatusAnswer> online = session.QueryStatus(StatusQuery::OnLine);
+    ASSERT_TRUE(online) << online.Reason();
+    EXPECT_EQ(online->status, 2);
+    EXPECT_EQ(online->text, "Impressora off line");
+    settings_.drawerInverted = true;
+    EXPECT_EQ(session.QueryStatus(StatusQuery::Drawer)->status, 1);
+    EXPECT_EQ(printer_.Written(), "\x10\x04\x01\x10\x04\x01"s);
+}
+
+// A line that keeps delivering bytes that are no answer (a printer streaming garbage, a
+// wrong speed) must not hold the query past its deadline, however many bytes come.
+TEST_F(Session, AStatusQueryEndsAtItsDeadlineWhateverTheLineSends) {
+    settings_.responseTimeout = std::chrono::milliseconds(50);
+    printer_.flood = std::chrono::milliseconds(300);
+    printer_.answer = "\x12";
+    const Result<StatusAnswer> answer = Open().QueryStatus(StatusQuery::PaperEnd);
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.Reason(), "COM1 (/dev/memoria): a impressora nao respondeu em 50 ms; "
+                               "verifique se esta ligada e conectada");
+}
+
+TEST_F(Session, PortFailuresNameThePortAndSendNothing) {
+    struct Case {
+        const char* name;
+        std::optional<Failure> open;
+        std::optional<Failure> write;
+    };
+    const Failure stall = Unreachable("a impressora nao recebeu dados por 100 ms");
+    const Failure reset = Unreachable("a impressora fechou a conexao durante o envio");
+    const std::vector<Case> cases = {
+        {"cannot open", Unreachable("nao foi possivel abrir"), std::nullopt},
+        {"in use", Unreachable("esta em uso por outro programa"), std::nullopt},
+        {"stall", std::nullopt, stall},
+        {"reset", std::nullopt, reset},
+    };
+    for (const Case& c : cases) {
+        printer_.openFailure = c.open;
+        printer_.writeFailure = c.write;
+        const Failure& expected = c.open ? *c.open : *c.write;
+        const Result<std::string> drawer = Open().OpenDrawer();
+        ASSERT_FALSE(drawer) << c.name;
+        EXPECT_EQ(drawer.Error().kind, Failure::Kind::Unreachable) << c.name;
+        EXPECT_EQ(drawer.Reason(), "COM1 (/dev/memoria): " + expected.reason) << c.name;
+        EXPECT_FALSE(Open().QueryStatus(StatusQuery::OnLine)) << c.name;
+    }
+    EXPECT_EQ(printer_.Written(), "");
+}
+
+TEST_F(Session, RefusedDataNeverOpensThePort) {
+    PrinterSession& session = Open();
+    EXPECT_FALSE(session.PrintBarcode(Symbology::Itf, "123"));
+    EXPECT_FALSE(session.PrintQrCode(51, 6, std::string(421, 'x')));
+    EXPECT_FALSE(session.SendFormatted("x", 1, 0, 0, 0));
+    EXPECT_FALSE(session.Cut(2));
+    EXPECT_EQ(printer_.Opens(), 0);
+}
+
+TEST_F(Session, SettingsAreTakenAtEveryCall) {
+    PrinterSession& session = Open();
+    EXPECT_EQ(session.Columns(), 48);
+    settings_.columns = 42;
+    EXPECT_EQ(session.Columns(), 42);
+    settings_.port = Unreachable("A porta 'LPT1' nao existe");
+    settings_.portName = "LPT1";
+    const Result<std::string> cut = session.Cut(1);
+    EXPECT_EQ(cut.Reason(), "LPT1: A porta 'LPT1' nao existe");
+    EXPECT_EQ(printer_.Opens(), 0);
+}
+
+} // namespace
+} // namespace vaskor::test
