@@ -173,6 +173,53 @@ TEST(EscPosParser, TruncatedCommandWaitsThenIsDroppedAsUnknown) {
     EXPECT_EQ(commands.back().data, "next");
 }
 
+// Function A barcode data ends at a NUL and holds at most 255 bytes: a stream that never
+// sends the NUL is ordinary data after that, and the printer holds no more than one command.
+TEST(EscPosParser, BarcodeWithoutItsEndIsDataAfter255Bytes) {
+    struct Case {
+        const char* what;
+        std::string data;
+        std::vector<Command> expected;
+    };
+    const std::string header = Bytes({0x1D, 'k', 0});
+    const Case cases[] = {
+        {"255 bytes and the NUL: a barcode",
+         std::string(255, '1') + '\0',
+         {C(K::Barcode, 65, 0, std::string(255, '1'))}},
+        {"256 bytes: data",
+         std::string(256, '1') + '\0',
+         {{K::Unknown, 0, 0, header},
+          C(K::Text, 0, 0, std::string(256, '1')),
+          {K::Unknown, 0, 0, std::string(1, '\0')}}},
+        {"a command inside the data runs",
+         std::string(300, 'A') + "\n",
+         {{K::Unknown, 0, 0, header}, C(K::Text, 0, 0, std::string(300, 'A')), C(K::LineFeed)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::size_t piece : {std::size_t(0), std::size_t(1), std::size_t(7)}) {
+            const Parsed parsed = Parse(header + c.data, piece);
+            ExpectSame(JoinText(parsed.commands), c.expected);
+            EXPECT_EQ(parsed.raw, header + c.data);
+        }
+    }
+}
+
+TEST(EscPosParser, HoldsAtMostOneCommandHoweverTheStreamIsSliced) {
+    std::size_t text = 0, mostHeld = 0;
+    EscPosParser parser(
+        [&](const Command& c, std::string_view) { text += c.kind == K::Text ? c.data.size() : 0; });
+    parser.Feed(Bytes({0x1D, 'k', 0}));
+    const std::string piece(1024, 'A');
+    for (int i = 0; i < 1024; ++i) {
+        parser.Feed(piece);
+        mostHeld = std::max(mostHeld, parser.PartialBytes());
+    }
+    EXPECT_LE(mostHeld, 3u + 255u);
+    EXPECT_EQ(text, std::size_t(1) << 20);
+    EXPECT_EQ(parser.PartialBytes(), 0u);
+}
+
 TEST(EscPosParser, HeldBytesNeverExceedTheLongestCommand) {
     EscPosParser parser([](const Command&, std::string_view) {});
     // A QR store that announces 65 535 bytes and then sends more than that.
