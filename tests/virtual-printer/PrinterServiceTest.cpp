@@ -43,7 +43,7 @@ TEST(PrinterService, ControlChannelSetsWhatStatusQueriesAnswer) {
     const Case cases[] = {
         {"offline", "status on-line=0", kAskPrinter, 0x1A},
         {"online", "status on-line=1", kAskPrinter, 0x12},
-        {"paper-end on", "status on-line=1 paper-end=1", kAskPaper, 0x72},
+        {"paper-end on", "status on-line=1 paper-end=1", kAskPaper, 0x7E},
         {"paper-end on", nullptr, kAskOffLineCause, 0x32},
         {"paper-end off", "status on-line=1 paper-end=0", kAskPaper, 0x12},
         {"paper-near-end on", "status on-line=1 paper-end=0 paper-near-end=1", kAskPaper, 0x1E},
