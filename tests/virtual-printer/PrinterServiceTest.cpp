@@ -230,7 +230,10 @@ TEST(PrinterService, NumberingContinuesAfterReceiptsAlreadyThere) {
     PrinterProcess printer({"--out", folder.path()});
     ASSERT_TRUE(printer.Ready());
     Exchange(printer.Port(), "x\n" + kFullCut);
-    EXPECT_TRUE(printer.WaitForReceipt().endsWith("receipt-0008.png"));
+    const auto announced = printer.WaitForLine("receipt ");
+    ASSERT_TRUE(announced);
+    EXPECT_TRUE(announced->startsWith("receipt 8 ")) << announced->toStdString();
+    EXPECT_TRUE(announced->endsWith("receipt-0008.png")) << announced->toStdString();
 }
 
 TEST(PrinterService, RefusesBadOptionsClearly) {

@@ -84,17 +84,17 @@ void VirtualPrinter::FinishUncutReceipt() {
 }
 
 void VirtualPrinter::SaveReceipt(const Receipt& receipt) {
-    ++receiptsCut_;
     if (!writer_) {
-        emit receiptSaved(receiptsCut_, QString());
+        emit receiptSaved(++receiptsCut_, QString());
         return;
     }
+    const int number = writer_->NextNumber();
     QString error;
-    const QString png = writer_->Write(receipt, &error);
+    const QString png = writer_->Write(receipt, number, &error);
     if (png.isEmpty()) {
         emit writeFailed(error);
     } else {
-        emit receiptSaved(receiptsCut_, png);
+        emit receiptSaved(number, png);
     }
 }
 
