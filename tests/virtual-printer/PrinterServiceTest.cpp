@@ -222,6 +222,16 @@ TEST(PrinterService, StoppingSavesThePaperStillInThePrinter) {
     EXPECT_TRUE(QFile::exists(QDir(printer.OutputFolder()).filePath("receipt-0001.png")));
 }
 
+TEST(PrinterService, SwitchedOffWhileHoldingDataItSaysSo) {
+    PrinterProcess printer({"--offline"});
+    ASSERT_TRUE(printer.Ready());
+    EXPECT_EQ(Exchange(printer.Port(), "never printed\n" + kAskPrinter, 1), Bytes({0x1A}));
+    printer.Stop();
+    const std::string transcript =
+        Transcript(QDir(printer.OutputFolder()).filePath("receipt-0001.png"));
+    EXPECT_NE(transcript.find("switched off holding 14 bytes"), std::string::npos) << transcript;
+}
+
 TEST(PrinterService, NumberingContinuesAfterReceiptsAlreadyThere) {
     QTemporaryDir folder;
     QFile existing(QDir(folder.path()).filePath("receipt-0007.png"));

@@ -1,5 +1,7 @@
 #include "VirtualPrinter.h"
 
+#include <limits>
+
 namespace vaskor::vp {
 
 VirtualPrinter::VirtualPrinter(const PrinterSettings& settings, std::optional<ReceiptWriter> writer)
@@ -25,24 +27,12 @@ void VirtualPrinter::SetStatus(const DeviceStatus& status) {
     if (!status.drawerOpen) {
         drawerTimer_.stop();
     }
-    if (status.CanPrint()) {
-        discardNoted_ = false;
-    }
+    const bool resumes = status.CanPrint() && !status_.CanPrint();
     status_ = status;
     emit statusChanged(status_);
-}
-
-bool VirtualPrinter::MovesPaper(CommandKind kind) {
-    switch (kind) {
-    case CommandKind::Text:
-    case CommandKind::LineFeed:
-    case CommandKind::FeedLines:
-    case CommandKind::Cut:
-    case CommandKind::Barcode:
-    case CommandKind::QrPrint:
-        return true;
-    default:
-        return false;
+    if (resumes) {
+        PrintHeld();
+        emit readyForData();
     }
 }
 
@@ -53,19 +43,29 @@ void VirtualPrinter::Execute(const Command& command, std::string_view raw, std::
         }
         return; // real-time queries are answered, not printed or recorded
     }
+    if (!status_.CanPrint()) {
+        held_.push_back({command, std::string(raw)});
+        heldBytes_ += raw.size();
+        return;
+    }
+    Perform(command, raw);
+}
+
+void VirtualPrinter::Perform(const Command& command, std::string_view raw) {
     paper_.RecordRaw(raw);
     if (command.kind == CommandKind::DrawerPulse) {
         OpenDrawer();
     }
-    if (MovesPaper(command.kind) && !status_.CanPrint()) {
-        if (!discardNoted_) {
-            paper_.Note(status_.paperEnd ? "paper end: printing discarded"
-                                         : "off line: printing discarded");
-        }
-        discardNoted_ = true;
-        return;
-    }
     paper_.Print(command);
+}
+
+void VirtualPrinter::PrintHeld() {
+    while (!held_.empty() && status_.CanPrint()) {
+        const HeldCommand next = std::move(held_.front());
+        held_.pop_front();
+        heldBytes_ -= next.raw.size();
+        Perform(next.command, next.raw);
+    }
 }
 
 void VirtualPrinter::OpenDrawer() {
@@ -78,6 +78,10 @@ void VirtualPrinter::OpenDrawer() {
 }
 
 void VirtualPrinter::FinishUncutReceipt() {
+    if (heldBytes_ > 0) {
+        paper_.Note("switched off holding " + std::to_string(heldBytes_) +
+                    " bytes received while it could not print");
+    }
     if (paper_.HasContent()) {
         SaveReceipt(paper_.TakeUncutReceipt());
     }
@@ -103,9 +107,36 @@ PrinterSession::PrinterSession(VirtualPrinter& printer)
           printer_.Execute(command, raw, replies_);
       }) {}
 
-std::string PrinterSession::Receive(std::string_view bytes) {
-    parser_.Feed(bytes);
-    return std::exchange(replies_, {});
+Reception PrinterSession::Receive(std::string_view bytes) {
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+        const std::string_view rest = bytes.substr(taken);
+        std::size_t step = std::min(Room(), rest.size());
+        if (step == 0 && rest.size() >= kRealTimeCommand &&
+            MayBeStatusQuery(rest.substr(0, kRealTimeCommand - 1))) {
+            step = kRealTimeCommand;
+        }
+        if (step == 0) {
+            break;
+        }
+        parser_.Feed(rest.substr(0, step));
+        taken += step;
+    }
+    return {taken, std::exchange(replies_, {})};
+}
+
+std::size_t PrinterSession::Room() const {
+    if (printer_.Status().CanPrint()) {
+        return std::numeric_limits<std::size_t>::max();
+    }
+    const std::size_t used = printer_.HeldBytes() + parser_.PartialBytes();
+    return used < VirtualPrinter::kReceiveBuffer ? VirtualPrinter::kReceiveBuffer - used : 0;
+}
+
+bool PrinterSession::MayBeStatusQuery(std::string_view untaken) const {
+    static constexpr std::string_view kStatusQuery("\x10\x04", 2);
+    return parser_.PartialBytes() == 0 && untaken.size() < kRealTimeCommand &&
+           kStatusQuery.substr(0, untaken.size()) == untaken;
 }
 
 void PrinterSession::Abandon() {
