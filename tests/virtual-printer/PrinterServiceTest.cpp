@@ -222,6 +222,37 @@ TEST(PrinterService, StoppingSavesThePaperStillInThePrinter) {
     EXPECT_TRUE(QFile::exists(QDir(printer.OutputFolder()).filePath("receipt-0001.png")));
 }
 
+// Paper printed but not cut is saved once the printer has been quiet a while, marked as
+// not cut yet; the same receipt is saved again when more is printed, and when it is cut.
+// Blank paper fed past a cut is not saved.
+TEST(PrinterService, UncutPaperIsSavedWhenThePrinterFallsQuiet) {
+    PrinterProcess printer({"--settle-ms", "200"});
+    ASSERT_TRUE(printer.Ready());
+    Exchange(printer.Port(), "first line\nnot ended");
+    const auto first = printer.WaitForLine("uncut ");
+    ASSERT_TRUE(first);
+    const QString png = first->section(' ', 2);
+    EXPECT_TRUE(first->startsWith("uncut 1 ")) << first->toStdString();
+    std::string transcript = Transcript(png);
+    EXPECT_EQ(transcript.substr(0, 11), "first line\n");
+    EXPECT_NE(transcript.find("waiting for a line end: not ended"), std::string::npos);
+    EXPECT_NE(transcript.find("not cut yet"), std::string::npos) << transcript;
+
+    Exchange(printer.Port(), "\nsecond line\n");
+    EXPECT_EQ(printer.WaitForLine("uncut "), "uncut 1 " + png);
+    EXPECT_EQ(Transcript(png).substr(0, 33), "first line\nnot ended\nsecond line\n");
+
+    Exchange(printer.Port(), kFullCut);
+    EXPECT_EQ(printer.WaitForLine("receipt "), "receipt 1 " + png);
+    transcript = Transcript(png);
+    EXPECT_NE(transcript.find("full cut"), std::string::npos);
+    EXPECT_EQ(transcript.find("not cut yet"), std::string::npos) << transcript;
+    // Paper fed past the cut, with nothing on it, is no receipt.
+    Exchange(printer.Port(), "\r\n\r\n\r\n");
+    printer.Stop();
+    EXPECT_EQ(QDir(printer.OutputFolder()).entryList({"*.png"}).size(), 1);
+}
+
 TEST(PrinterService, SwitchedOffWhileHoldingDataItSaysSo) {
     PrinterProcess printer({"--offline"});
     ASSERT_TRUE(printer.Ready());

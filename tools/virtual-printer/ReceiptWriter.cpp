@@ -22,6 +22,10 @@ QString TranscriptFooter(const Receipt& receipt) {
     if (receipt.end == ReceiptEnd::NotCut) {
         footer += "[printer stopped before a cut]\n";
     }
+    if (receipt.end == ReceiptEnd::AwaitingCut) {
+        footer += "[not cut yet: saved while the printer is quiet, and again when more is "
+                  "printed or the paper is cut]\n";
+    }
     if (receipt.rawBytesDropped > 0) {
         footer += QString("[raw bytes file holds the first %1 bytes; %2 more were received]\n")
                       .arg(receipt.raw.size())

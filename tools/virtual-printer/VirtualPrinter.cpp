@@ -18,6 +18,8 @@ VirtualPrinter::VirtualPrinter(const PrinterSettings& settings, std::optional<Re
         closed.drawerOpen = false;
         SetStatus(closed);
     });
+    settleTimer_.setSingleShot(true);
+    connect(&settleTimer_, &QTimer::timeout, this, &VirtualPrinter::PrintingPaused);
 }
 
 void VirtualPrinter::SetStatus(const DeviceStatus& status) {
@@ -57,6 +59,11 @@ void VirtualPrinter::Perform(const Command& command, std::string_view raw) {
         OpenDrawer();
     }
     paper_.Print(command);
+    // The timer is only armed here, not restarted: a receipt is thousands of commands.
+    sinceLastPrint_.start();
+    if (settings_.settleMs > 0 && !settleTimer_.isActive() && paper_.HasContent()) {
+        settleTimer_.start(settings_.settleMs);
+    }
 }
 
 void VirtualPrinter::PrintHeld() {
@@ -87,19 +94,49 @@ void VirtualPrinter::FinishUncutReceipt() {
     }
 }
 
-void VirtualPrinter::SaveReceipt(const Receipt& receipt) {
-    if (!writer_) {
-        emit receiptSaved(++receiptsCut_, QString());
+// A newcomer who prints without cutting still finds the paper in a file.
+void VirtualPrinter::PrintingPaused() {
+    const qint64 quietFor = sinceLastPrint_.elapsed();
+    if (quietFor < settings_.settleMs) {
+        settleTimer_.start(int(settings_.settleMs - quietFor));
         return;
     }
-    const int number = writer_->NextNumber();
+    if (!paper_.HasContent()) {
+        return;
+    }
+    const int number = PaperNumber();
+    if (const auto png = Write(paper_.Snapshot(), number)) {
+        emit uncutPaperSaved(number, *png);
+    }
+}
+
+void VirtualPrinter::SaveReceipt(const Receipt& receipt) {
+    settleTimer_.stop();
+    const int number = PaperNumber();
+    paperNumber_ = 0; // the next paper gets a number of its own
+    if (const auto png = Write(receipt, number)) {
+        emit receiptSaved(number, *png);
+    }
+}
+
+int VirtualPrinter::PaperNumber() {
+    if (paperNumber_ == 0) {
+        paperNumber_ = writer_ ? writer_->NextNumber() : ++lastNumber_;
+    }
+    return paperNumber_;
+}
+
+std::optional<QString> VirtualPrinter::Write(const Receipt& receipt, int number) {
+    if (!writer_) {
+        return QString();
+    }
     QString error;
     const QString png = writer_->Write(receipt, number, &error);
     if (png.isEmpty()) {
         emit writeFailed(error);
-    } else {
-        emit receiptSaved(number, png);
+        return std::nullopt;
     }
+    return png;
 }
 
 PrinterSession::PrinterSession(VirtualPrinter& printer)

@@ -2,13 +2,14 @@
 // The printer itself: one paper roll, one mechanism and one receive buffer shared by
 // every connection. Sessions feed it bytes; it answers status queries at once, prints the
 // rest (or holds it while it cannot print), works the drawer and saves each receipt when
-// it is cut.
+// it is cut, and the paper so far whenever printing pauses without a cut.
 
 #include "DeviceStatus.h"
 #include "EscPosParser.h"
 #include "PaperRenderer.h"
 #include "ReceiptWriter.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -21,6 +22,8 @@ struct PrinterSettings {
     int paperWidth = 576;
     PaperLimits limits;
     int drawerCloseMs = 3000; // the drawer closes by itself after this; 0 = never
+    int settleMs = 2000;      // paper not cut is saved after this long without printing;
+                              // 0 = only when it is cut or the printer stops
     DeviceStatus initialStatus;
 };
 
@@ -53,7 +56,11 @@ class VirtualPrinter : public QObject {
     void statusChanged(const vaskor::vp::DeviceStatus& status);
     void bandPrinted(const QImage& band);
     void paperCut(vaskor::vp::ReceiptEnd end);
+    // A receipt was cut (or the printer stopped) and saved. A number stays with its paper:
+    // earlier saves of the same paper, not cut yet, are replaced.
     void receiptSaved(int number, const QString& pngPath);
+    // The paper so far was saved, not cut yet, as receipt number.
+    void uncutPaperSaved(int number, const QString& pngPath);
     void writeFailed(const QString& reason);
     // A sender went away in the middle of a command; its bytes were dropped.
     void commandAbandoned(qsizetype bytes);
@@ -69,16 +76,24 @@ class VirtualPrinter : public QObject {
     void Perform(const Command& command, std::string_view raw);
     void PrintHeld();
     void OpenDrawer();
+    void PrintingPaused();
     void SaveReceipt(const Receipt& receipt);
+    // The number of the paper in the printer, given when it is first saved.
+    int PaperNumber();
+    // The receipt's PNG (an empty path without a writer); nothing when it was not written.
+    std::optional<QString> Write(const Receipt& receipt, int number);
 
     PrinterSettings settings_;
     std::optional<ReceiptWriter> writer_;
     DeviceStatus status_;
     PaperRenderer paper_;
     QTimer drawerTimer_;
+    QTimer settleTimer_;
+    QElapsedTimer sinceLastPrint_;
     std::deque<HeldCommand> held_;
     std::size_t heldBytes_ = 0;
-    int receiptsCut_ = 0;
+    int lastNumber_ = 0;  // of the receipts, when there is no writer to number them
+    int paperNumber_ = 0; // of the paper in the printer, 0 until it is first saved
 };
 
 // What a session took of the bytes offered to it, and the status bytes to send back.
