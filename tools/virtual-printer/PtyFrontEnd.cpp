@@ -60,12 +60,14 @@ std::size_t PtyFrontEnd::BytesToRead() const {
 }
 
 void PtyFrontEnd::Read() {
-    char buffer[kReadChunk];
-    const ssize_t count = ::read(master_, buffer, std::min(sizeof buffer, BytesToRead()));
-    if (count <= 0) {
-        return;
+    // Another sender may have filled the receive buffer since the line was last read.
+    if (const std::size_t wanted = BytesToRead(); wanted > 0) {
+        char buffer[kReadChunk];
+        const ssize_t count = ::read(master_, buffer, std::min(sizeof buffer, wanted));
+        if (count > 0) {
+            untaken_.append(buffer, std::size_t(count));
+        }
     }
-    untaken_.append(buffer, std::size_t(count));
     Deliver();
 }
 

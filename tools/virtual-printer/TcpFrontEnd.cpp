@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <sys/socket.h>
 
 namespace vaskor::vp {
 
@@ -29,7 +30,7 @@ class TcpConnection : public QObject {
         if (finished_) {
             return;
         }
-        const QByteArray offered = socket_->peek(TcpFrontEnd::kReadChunk);
+        const QByteArray offered = socket_->peek(TcpFrontEnd::kSocketBuffer);
         const Reception reception =
             session_.Receive(std::string_view(offered.data(), std::size_t(offered.size())));
         socket_->read(qint64(reception.taken));
@@ -70,7 +71,7 @@ class TcpConnection : public QObject {
 
 void BoundedTcpServer::incomingConnection(qintptr descriptor) {
     auto* socket = new QTcpSocket(this);
-    socket->setReadBufferSize(TcpFrontEnd::kReadChunk);
+    socket->setReadBufferSize(TcpFrontEnd::kSocketBuffer);
     if (socket->setSocketDescriptor(descriptor)) {
         addPendingConnection(socket);
     } else {
@@ -94,6 +95,9 @@ TcpFrontEnd::~TcpFrontEnd() {
 
 bool TcpFrontEnd::Listen(const QHostAddress& address, quint16 port, QString* error) {
     if (server_.listen(address, port)) {
+        // Connections inherit it, from the window they first offer on.
+        const int size = int(kSocketBuffer);
+        setsockopt(int(server_.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
         return true;
     }
     *error = QString("cannot listen on %1:%2: %3")

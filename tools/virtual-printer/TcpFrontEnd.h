@@ -23,7 +23,10 @@ class BoundedTcpServer : public QTcpServer {
 class TcpFrontEnd : public QObject {
     Q_OBJECT
   public:
-    static constexpr qint64 kReadChunk = 64 * 1024;        // bytes taken from a socket per turn
+    // A network printer's TCP window is a few KiB, so a sender whose data the printer
+    // cannot take stalls soon after its receive buffer fills: this much is read ahead from
+    // the socket, and the kernel is asked to keep no more than this for it either.
+    static constexpr qint64 kSocketBuffer = 4096;
     static constexpr int kIdleTimeoutMs = 120000;          // a silent client loses its connection
     static constexpr qint64 kMaxUnreadReplies = 64 * 1024; // status bytes waiting for a reader
     static constexpr int kBacklog = 128;                   // connections waiting their turn
