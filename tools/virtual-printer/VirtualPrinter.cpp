@@ -149,8 +149,10 @@ Reception PrinterSession::Receive(std::string_view bytes) {
     while (taken < bytes.size()) {
         const std::string_view rest = bytes.substr(taken);
         std::size_t step = std::min(Room(), rest.size());
-        if (step == 0 && rest.size() >= kRealTimeCommand &&
-            MayBeStatusQuery(rest.substr(0, kRealTimeCommand - 1))) {
+        // A full buffer still lets a whole status query through.
+        const bool statusQueryNext = rest.size() >= kRealTimeCommand &&
+                                     MayBeStatusQuery(rest.substr(0, kRealTimeCommand - 1));
+        if (step == 0 && statusQueryNext) {
             step = kRealTimeCommand;
         }
         if (step == 0) {
