@@ -137,13 +137,38 @@ TEST(EscPosParser, DecodesEveryCommandWholeAndByteByByte) {
 }
 
 // However the transport splits a stream, even garbage, the same commands come out.
-TEST(EscPosParser, ChunkingNeverChangesTheCommands) {
-    std::mt19937 generator(5);
-    std::uniform_int_distribution<int> byte(0, 255), piece(1, 300);
+using Stream = std::string (*)(std::mt19937&);
+
+std::string RandomBytes(std::mt19937& generator) {
+    std::uniform_int_distribution<int> byte(0, 255);
     std::string stream;
     for (int i = 0; i < 200000; ++i) {
         stream += char(byte(generator));
     }
+    return stream;
+}
+
+// Pieces of commands in any order: barcodes that end, or never end, commands cut anywhere.
+std::string CommandPieces(std::mt19937& generator) {
+    const std::string pieces[] = {Bytes({0x1D, 'k'}), Bytes({0}),   Bytes({2}),       Bytes({73}),
+                                  Bytes({0x1B, '('}), Bytes({'k'}), Bytes({0x10, 4}), Bytes({0x1D}),
+                                  Bytes({5}),         "\n"};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces)), run(0, 300);
+    std::string stream;
+    while (stream.size() < 200000) {
+        const std::size_t which = pick(generator);
+        stream += which < std::size(pieces) ? pieces[which] : std::string(run(generator), 'A');
+    }
+    return stream;
+}
+
+// Random bytes, and command pieces where barcodes that never end are frequent.
+class ChunkedStream : public testing::TestWithParam<Stream> {};
+
+TEST_P(ChunkedStream, ChunkingNeverChangesTheCommands) {
+    std::mt19937 generator(5);
+    std::uniform_int_distribution<std::size_t> piece(1, 300);
+    const std::string stream = GetParam()(generator);
     Parsed chunked;
     EscPosParser parser([&](const Command& c, std::string_view raw) {
         chunked.commands.push_back(c);
@@ -159,6 +184,9 @@ TEST(EscPosParser, ChunkingNeverChangesTheCommands) {
     EXPECT_EQ(chunked.raw, whole.raw);
     EXPECT_EQ(whole.raw.size() + parser.PartialBytes(), stream.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Streams, ChunkedStream, testing::Values(RandomBytes, CommandPieces),
+                         [](const auto& info) { return info.index == 0 ? "Random" : "Pieces"; });
 
 TEST(EscPosParser, TruncatedCommandWaitsThenIsDroppedAsUnknown) {
     std::vector<Command> commands;
