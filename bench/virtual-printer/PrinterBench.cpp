@@ -1,7 +1,8 @@
 // How fast the virtual printer turns a whole receipt into paper, and how much memory a
 // receipt holds. The receipt is the driver library's own CF-e-SAT extract of 31 items
 // (text in several sizes, a Code 128 of the key, a QR Code, a cut). Goal: under 50 ms
-// per receipt.
+// per receipt. The parser alone is measured over streams handed over in slices of
+// different sizes.
 
 #include "EscPosParser.h"
 #include "PaperRenderer.h"
@@ -85,6 +86,40 @@ void BM_PrintAndSaveSatReceipt(benchmark::State& state) {
     state.counters["png_KiB"] = double(pngBytes) / 1024;
 }
 BENCHMARK(BM_PrintAndSaveSatReceipt)->Unit(benchmark::kMillisecond);
+
+// The parser alone over 1 MiB, handed over whole or in slices of state.range(0) bytes.
+// Its cost must not depend on the slicing; the barcode that never ends is the stream
+// that once made it grow with the square of the length.
+void FeedInSlices(benchmark::State& state, const std::string& stream) {
+    const auto slice = std::size_t(state.range(0));
+    std::size_t commands = 0;
+    for (auto _ : state) {
+        EscPosParser parser([&](const Command&, std::string_view) { ++commands; });
+        for (std::size_t at = 0; at < stream.size(); at += slice) {
+            parser.Feed(std::string_view(stream).substr(at, slice));
+        }
+        benchmark::DoNotOptimize(parser.PartialBytes());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
+}
+
+void BM_ParseUnendedBarcode(benchmark::State& state) {
+    static const std::string stream = std::string("\x1Dk\0", 3) + std::string(1 << 20, 'A');
+    FeedInSlices(state, stream);
+}
+BENCHMARK(BM_ParseUnendedBarcode)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_ParseSatReceipts(benchmark::State& state) {
+    static const std::string stream = [] {
+        std::string bytes;
+        while (bytes.size() < (1 << 20)) {
+            bytes += SatReceiptBytes();
+        }
+        return bytes;
+    }();
+    FeedInSlices(state, stream);
+}
+BENCHMARK(BM_ParseSatReceipts)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

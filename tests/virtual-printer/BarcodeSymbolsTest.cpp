@@ -1,28 +1,103 @@
 #include "BarcodeSymbols.h"
 
 #include <gtest/gtest.h>
+#include <zint.h>
 
 namespace vaskor::vp {
 namespace {
 
+std::string Pairs(std::initializer_list<int> pairs) {
+    std::string bytes;
+    for (int pair : pairs) {
+        bytes += char(pair);
+    }
+    return bytes;
+}
+
 TEST(BarcodeSymbols, Code128AsSentToThePrinter) {
     struct Case {
         std::string sent;
-        std::optional<std::string> meant;
+        std::optional<std::string> humanReadable; // nothing: the printer refuses it
     };
     const Case cases[] = {
         {"{BQuelbarn", "Quelbarn"},
-        {std::string("{C") + char(1) + char(23) + char(99), "012399"},
+        {"{C" + Pairs({1, 23, 99}), "012399"},
         {"{Ba{{b", "a{b"},
-        {std::string("{Bab{C") + char(45), "ab45"},
-        {std::string("{C{1") + char(12) + char(34), "1234"}, // FNC1 keeps set C
-        // Errors: no code-set selector, or a set C byte that is not a pair.
+        {"{Bab{C" + Pairs({45}), "ab45"},
+        {"{C{1" + Pairs({12, 34}), "1234"}, // FNC1 keeps set C
+        {"{AAB{Sc{BdE", "ABcdE"},           // a shift changes one character's set
+        {"{A12{B{4x", "12x"},
+        // Errors: no code-set selector, a set C byte that is not a pair, a character
+        // outside its set, codes a set does not have, or nothing but codes.
         {"Quelbarn", std::nullopt},
         {"{", std::nullopt},
-        {std::string("{C") + char(100), std::nullopt},
+        {"{C" + Pairs({100}), std::nullopt},
+        {"{Aabc", std::nullopt},
+        {"{C{S" + Pairs({1}), std::nullopt},
+        {"{A{{", std::nullopt},
+        {"{Bab{", std::nullopt},
+        {"{B{1", std::nullopt},
+        {"{C{C", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ExpandCode128(c.sent), c.meant) << c.sent;
+        const SymbolResult result = EncodeBarcode(73, c.sent);
+        EXPECT_EQ(result.ok, c.humanReadable.has_value()) << c.sent << " " << result.error;
+        if (result.ok && c.humanReadable) {
+            EXPECT_EQ(result.symbol.humanReadable, *c.humanReadable) << c.sent;
+        }
+    }
+}
+
+// Where zint is sure to choose the code set the data was sent in, it is an independent
+// reference for the bar patterns, the start and stop characters and the check character.
+// Every character of the three sets is drawn, in symbols of up to 40 characters.
+TEST(BarcodeSymbols, Code128MatchesZintWhereZintChoosesTheSameCodeSet) {
+    struct Case {
+        std::string sent;
+        std::string zintInput;
+    };
+    std::vector<Case> cases;
+    const auto add = [&](const std::string& selector, const std::string& sent,
+                         const std::string& zintInput) {
+        if (cases.empty() || cases.back().zintInput.size() >= 40 ||
+            cases.back().sent.substr(0, 2) != selector) {
+            cases.push_back({selector, {}});
+        }
+        cases.back().sent += sent;
+        cases.back().zintInput += zintInput;
+    };
+    for (int c = 0x20; c < 0x80; ++c) { // set B; digits kept apart, so zint keeps set B
+        add("{B", c == '{' ? "{{" : std::string(1, char(c)), std::string(1, char(c)));
+        if (c >= '0' && c <= '9') {
+            add("{B", "x", "x");
+        }
+    }
+    for (int pair = 0; pair < 100; ++pair) {
+        add("{C", std::string(1, char(pair)),
+            std::to_string(pair / 10) + std::to_string(pair % 10));
+    }
+    for (int c = 0; c < 0x20; ++c) { // set A: control characters between capitals
+        add("{A", std::string{char(c), 'Z'}, std::string{char(c), 'Z'});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        const SymbolResult ours = EncodeBarcode(73, c.sent);
+        ASSERT_TRUE(ours.ok) << ours.error;
+        zint_symbol* reference = ZBarcode_Create();
+        reference->symbology = BARCODE_CODE128;
+        reference->input_mode = DATA_MODE;
+        ASSERT_LT(ZBarcode_Encode(reference,
+                                  reinterpret_cast<const unsigned char*>(c.zintInput.data()),
+                                  int(c.zintInput.size())),
+                  ZINT_ERROR)
+            << reference->errtxt;
+        ASSERT_EQ(ours.symbol.columns, reference->width);
+        for (int column = 0; column < reference->width; ++column) {
+            ASSERT_EQ(ours.symbol.IsDark(0, column),
+                      bool(reference->encoded_data[0][column >> 3] >> (column & 7) & 1))
+                << column;
+        }
+        ZBarcode_Delete(reference);
     }
 }
 

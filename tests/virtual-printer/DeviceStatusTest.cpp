@@ -22,7 +22,7 @@ const Case kCases[] = {
     {"no off-line cause", {true, false, false, false}, 2, 0x12},
     {"paper fine", {}, 4, 0x12},
     {"paper near end", {false, false, true, false}, 4, 0x1E},
-    {"paper end", {false, true, false, false}, 4, 0x72},
+    {"paper end: both sensors see no paper", {false, true, false, false}, 4, 0x7E},
     {"both paper sensors", {false, true, true, false}, 4, 0x7E},
     {"paper end is not off line by itself", {false, true, false, false}, 1, 0x12},
 };

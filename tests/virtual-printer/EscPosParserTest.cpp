@@ -137,13 +137,38 @@ TEST(EscPosParser, DecodesEveryCommandWholeAndByteByByte) {
 }
 
 // However the transport splits a stream, even garbage, the same commands come out.
-TEST(EscPosParser, ChunkingNeverChangesTheCommands) {
-    std::mt19937 generator(5);
-    std::uniform_int_distribution<int> byte(0, 255), piece(1, 300);
+using Stream = std::string (*)(std::mt19937&);
+
+std::string RandomBytes(std::mt19937& generator) {
+    std::uniform_int_distribution<int> byte(0, 255);
     std::string stream;
     for (int i = 0; i < 200000; ++i) {
         stream += char(byte(generator));
     }
+    return stream;
+}
+
+// Pieces of commands in any order: barcodes that end, or never end, commands cut anywhere.
+std::string CommandPieces(std::mt19937& generator) {
+    const std::string pieces[] = {Bytes({0x1D, 'k'}), Bytes({0}),   Bytes({2}),       Bytes({73}),
+                                  Bytes({0x1B, '('}), Bytes({'k'}), Bytes({0x10, 4}), Bytes({0x1D}),
+                                  Bytes({5}),         "\n"};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces)), run(0, 300);
+    std::string stream;
+    while (stream.size() < 200000) {
+        const std::size_t which = pick(generator);
+        stream += which < std::size(pieces) ? pieces[which] : std::string(run(generator), 'A');
+    }
+    return stream;
+}
+
+// Random bytes, and command pieces where barcodes that never end are frequent.
+class ChunkedStream : public testing::TestWithParam<Stream> {};
+
+TEST_P(ChunkedStream, ChunkingNeverChangesTheCommands) {
+    std::mt19937 generator(5);
+    std::uniform_int_distribution<std::size_t> piece(1, 300);
+    const std::string stream = GetParam()(generator);
     Parsed chunked;
     EscPosParser parser([&](const Command& c, std::string_view raw) {
         chunked.commands.push_back(c);
@@ -160,6 +185,9 @@ TEST(EscPosParser, ChunkingNeverChangesTheCommands) {
     EXPECT_EQ(whole.raw.size() + parser.PartialBytes(), stream.size());
 }
 
+INSTANTIATE_TEST_SUITE_P(Streams, ChunkedStream, testing::Values(RandomBytes, CommandPieces),
+                         [](const auto& info) { return info.index == 0 ? "Random" : "Pieces"; });
+
 TEST(EscPosParser, TruncatedCommandWaitsThenIsDroppedAsUnknown) {
     std::vector<Command> commands;
     EscPosParser parser([&](const Command& c, std::string_view) { commands.push_back(c); });
@@ -171,6 +199,53 @@ TEST(EscPosParser, TruncatedCommandWaitsThenIsDroppedAsUnknown) {
     EXPECT_EQ(commands[0].kind, K::Unknown);
     parser.Feed("next");
     EXPECT_EQ(commands.back().data, "next");
+}
+
+// Function A barcode data ends at a NUL and holds at most 255 bytes: a stream that never
+// sends the NUL is ordinary data after that, and the printer holds no more than one command.
+TEST(EscPosParser, BarcodeWithoutItsEndIsDataAfter255Bytes) {
+    struct Case {
+        const char* what;
+        std::string data;
+        std::vector<Command> expected;
+    };
+    const std::string header = Bytes({0x1D, 'k', 0});
+    const Case cases[] = {
+        {"255 bytes and the NUL: a barcode",
+         std::string(255, '1') + '\0',
+         {C(K::Barcode, 65, 0, std::string(255, '1'))}},
+        {"256 bytes: data",
+         std::string(256, '1') + '\0',
+         {{K::Unknown, 0, 0, header},
+          C(K::Text, 0, 0, std::string(256, '1')),
+          {K::Unknown, 0, 0, std::string(1, '\0')}}},
+        {"a command inside the data runs",
+         std::string(300, 'A') + "\n",
+         {{K::Unknown, 0, 0, header}, C(K::Text, 0, 0, std::string(300, 'A')), C(K::LineFeed)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::size_t piece : {std::size_t(0), std::size_t(1), std::size_t(7)}) {
+            const Parsed parsed = Parse(header + c.data, piece);
+            ExpectSame(JoinText(parsed.commands), c.expected);
+            EXPECT_EQ(parsed.raw, header + c.data);
+        }
+    }
+}
+
+TEST(EscPosParser, HoldsAtMostOneCommandHoweverTheStreamIsSliced) {
+    std::size_t text = 0, mostHeld = 0;
+    EscPosParser parser(
+        [&](const Command& c, std::string_view) { text += c.kind == K::Text ? c.data.size() : 0; });
+    parser.Feed(Bytes({0x1D, 'k', 0}));
+    const std::string piece(1024, 'A');
+    for (int i = 0; i < 1024; ++i) {
+        parser.Feed(piece);
+        mostHeld = std::max(mostHeld, parser.PartialBytes());
+    }
+    EXPECT_LE(mostHeld, 3u + 255u);
+    EXPECT_EQ(text, std::size_t(1) << 20);
+    EXPECT_EQ(parser.PartialBytes(), 0u);
 }
 
 TEST(EscPosParser, HeldBytesNeverExceedTheLongestCommand) {

@@ -133,6 +133,43 @@ TEST_P(RoundTrip, DrawerPulseOpensTheDrawer) {
     EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 2);
 }
 
+// The library opens a connection for every call, and sends faster than the printer saves
+// receipts: every job is printed, whole and in the order it was sent.
+TEST_P(RoundTrip, ABurstOfJobsIsPrintedWholeAndInOrder) {
+    constexpr int kJobs = 120;
+    for (int job = 0; job < kJobs; ++job) {
+        ASSERT_EQ(Vaskor_EnviaBuffer(("job " + std::to_string(job) + "\r\n").c_str()), 1);
+        ASSERT_EQ(Vaskor_AcionaGuilhotina(1), 1);
+    }
+    for (int job = 0; job < kJobs; ++job) {
+        const QString png = printer_->WaitForReceipt();
+        ASSERT_FALSE(png.isEmpty()) << "receipt of job " << job;
+        const std::string transcript = Transcript(png);
+        EXPECT_EQ(transcript.substr(0, transcript.find('\n')), "job " + std::to_string(job));
+    }
+}
+
+// Off line, the printer keeps what fits its receive buffer and prints it once back on line;
+// it answers status queries meanwhile, even with the buffer full; a sender whose data does
+// not fit stalls until its write gives up.
+TEST_P(RoundTrip, OffLineTheDataWaitsInThePrinter) {
+    ProfileFile(IniPath().toStdString()).WriteString("Impressora", "TempoEscrita", "500");
+    printer_->Control("offline");
+    ASSERT_TRUE(printer_->WaitForLine("ok"));
+    ASSERT_EQ(Vaskor_EnviaBuffer("held while off line\r\n"), 1);
+    ASSERT_EQ(Vaskor_AcionaGuilhotina(1), 1);
+    EXPECT_EQ(Vaskor_VerificaOnLine(), 2);
+    printer_->Control("online");
+    const std::string transcript = Transcript(printer_->WaitForReceipt());
+    EXPECT_EQ(transcript.substr(0, transcript.find('\n')), "held while off line");
+
+    printer_->Control("offline");
+    ASSERT_TRUE(printer_->WaitForLine("ok"));
+    ASSERT_EQ(Vaskor_EnviaBuffer(std::string(4096, 'x').c_str()), 1);
+    EXPECT_EQ(Vaskor_VerificaOnLine(), 2) << "answered with the buffer full";
+    EXPECT_EQ(Vaskor_EnviaBuffer(std::string(4 << 20, 'y').c_str()), 0);
+}
+
 // The QR payload as the XML gives it: key|date and time|amount|consumer|signature.
 std::string QrPayloadOf(const char* xmlPath) {
     pugi::xml_document document;

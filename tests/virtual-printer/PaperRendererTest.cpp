@@ -187,6 +187,39 @@ TEST(PaperRenderer, EverySymbologyReadsBackFromThePaper) {
     }
 }
 
+// Code 128 is drawn in the code sets the data selects, as a printer draws it: the same
+// digits are twice as wide in set A as in set C.
+TEST(PaperRenderer, Code128IsDrawnInTheCodeSetsItWasSent) {
+    std::string pairs; // 12345678901234567890 as set C pairs
+    for (int pair : {12, 34, 56, 78, 90, 12, 34, 56, 78, 90}) {
+        pairs += char(pair);
+    }
+    struct Case {
+        const char* what;
+        std::string sent;
+        int modules; // start, data and check characters of 11 modules, stop of 13
+        const char* read;
+    };
+    const Case cases[] = {
+        {"set A digits", "{A12345678901234567890", (1 + 20 + 1) * 11 + 13, "12345678901234567890"},
+        {"set C pairs", "{C" + pairs, (1 + 10 + 1) * 11 + 13, "12345678901234567890"},
+        {"sets switched and shifted", "{AAB{Sc{C" + pairs.substr(0, 2) + "{Bxy",
+         (1 + 3 + 1 + 1 + 2 + 1 + 2 + 1) * 11 + 13, "ABc1234xy"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paper paper;
+        paper << Bytes({0x1D, 'h', 80, 0x1D, 'w', 2}) + BarcodeB(73, c.sent) + kFullCut;
+        const auto [first, last] = InkExtent(paper.receipts.at(0));
+        EXPECT_EQ(last - first + 1, c.modules * 2);
+        QString error;
+        EXPECT_EQ(ReadBarcodes(SavePng(paper.receipts[0], dir, c.what), Reader::Zbar, &error),
+                  QStringList{c.read})
+            << error.toStdString();
+    }
+}
+
 TEST(PaperRenderer, QrCodeReadsBackAtEveryErrorCorrectionLevel) {
     QTemporaryDir dir;
     for (int level = 48; level <= 51; ++level) {

@@ -43,7 +43,7 @@ TEST(PrinterService, ControlChannelSetsWhatStatusQueriesAnswer) {
     const Case cases[] = {
         {"offline", "status on-line=0", kAskPrinter, 0x1A},
         {"online", "status on-line=1", kAskPrinter, 0x12},
-        {"paper-end on", "status on-line=1 paper-end=1", kAskPaper, 0x72},
+        {"paper-end on", "status on-line=1 paper-end=1", kAskPaper, 0x7E},
         {"paper-end on", nullptr, kAskOffLineCause, 0x32},
         {"paper-end off", "status on-line=1 paper-end=0", kAskPaper, 0x12},
         {"paper-near-end on", "status on-line=1 paper-end=0 paper-near-end=1", kAskPaper, 0x1E},
@@ -222,6 +222,47 @@ TEST(PrinterService, StoppingSavesThePaperStillInThePrinter) {
     EXPECT_TRUE(QFile::exists(QDir(printer.OutputFolder()).filePath("receipt-0001.png")));
 }
 
+// Paper printed but not cut is saved once the printer has been quiet a while, marked as
+// not cut yet; the same receipt is saved again when more is printed, and when it is cut.
+// Blank paper fed past a cut is not saved.
+TEST(PrinterService, UncutPaperIsSavedWhenThePrinterFallsQuiet) {
+    PrinterProcess printer({"--settle-ms", "200"});
+    ASSERT_TRUE(printer.Ready());
+    Exchange(printer.Port(), "first line\nnot ended");
+    const auto first = printer.WaitForLine("uncut ");
+    ASSERT_TRUE(first);
+    const QString png = first->section(' ', 2);
+    EXPECT_TRUE(first->startsWith("uncut 1 ")) << first->toStdString();
+    std::string transcript = Transcript(png);
+    EXPECT_EQ(transcript.substr(0, 11), "first line\n");
+    EXPECT_NE(transcript.find("waiting for a line end: not ended"), std::string::npos);
+    EXPECT_NE(transcript.find("not cut yet"), std::string::npos) << transcript;
+
+    Exchange(printer.Port(), "\nsecond line\n");
+    EXPECT_EQ(printer.WaitForLine("uncut "), "uncut 1 " + png);
+    EXPECT_EQ(Transcript(png).substr(0, 33), "first line\nnot ended\nsecond line\n");
+
+    Exchange(printer.Port(), kFullCut);
+    EXPECT_EQ(printer.WaitForLine("receipt "), "receipt 1 " + png);
+    transcript = Transcript(png);
+    EXPECT_NE(transcript.find("full cut"), std::string::npos);
+    EXPECT_EQ(transcript.find("not cut yet"), std::string::npos) << transcript;
+    // Paper fed past the cut, with nothing on it, is no receipt.
+    Exchange(printer.Port(), "\r\n\r\n\r\n");
+    printer.Stop();
+    EXPECT_EQ(QDir(printer.OutputFolder()).entryList({"*.png"}).size(), 1);
+}
+
+TEST(PrinterService, SwitchedOffWhileHoldingDataItSaysSo) {
+    PrinterProcess printer({"--offline"});
+    ASSERT_TRUE(printer.Ready());
+    EXPECT_EQ(Exchange(printer.Port(), "never printed\n" + kAskPrinter, 1), Bytes({0x1A}));
+    printer.Stop();
+    const std::string transcript =
+        Transcript(QDir(printer.OutputFolder()).filePath("receipt-0001.png"));
+    EXPECT_NE(transcript.find("switched off holding 14 bytes"), std::string::npos) << transcript;
+}
+
 TEST(PrinterService, NumberingContinuesAfterReceiptsAlreadyThere) {
     QTemporaryDir folder;
     QFile existing(QDir(folder.path()).filePath("receipt-0007.png"));
@@ -230,7 +271,10 @@ TEST(PrinterService, NumberingContinuesAfterReceiptsAlreadyThere) {
     PrinterProcess printer({"--out", folder.path()});
     ASSERT_TRUE(printer.Ready());
     Exchange(printer.Port(), "x\n" + kFullCut);
-    EXPECT_TRUE(printer.WaitForReceipt().endsWith("receipt-0008.png"));
+    const auto announced = printer.WaitForLine("receipt ");
+    ASSERT_TRUE(announced);
+    EXPECT_TRUE(announced->startsWith("receipt 8 ")) << announced->toStdString();
+    EXPECT_TRUE(announced->endsWith("receipt-0008.png")) << announced->toStdString();
 }
 
 TEST(PrinterService, RefusesBadOptionsClearly) {

@@ -32,15 +32,15 @@ TEST(PrinterWindow, SwitchesSetThePrinterAndFollowIt) {
     for (const char* caption : captions) {
         ASSERT_NE(shown.Switch(caption), nullptr) << caption;
     }
-    shown.Switch("Off line")->click();
-    shown.Switch("Paper near end")->click();
-    EXPECT_EQ(shown.printer.Status(), (DeviceStatus{true, false, true, false}));
     // A drawer pulse from a client shows on the window.
     PrinterSession session(shown.printer);
     session.Receive(Bytes({0x1B, 'p', 0, 25, 250}));
     EXPECT_TRUE(shown.Switch("Drawer open")->isChecked());
     shown.Switch("Drawer open")->click();
     EXPECT_FALSE(shown.printer.Status().drawerOpen);
+    shown.Switch("Off line")->click();
+    shown.Switch("Paper near end")->click();
+    EXPECT_EQ(shown.printer.Status(), (DeviceStatus{true, false, true, false}));
 }
 
 TEST(PrinterWindow, RollGrowsAsItPrintsAndFollowsThePaper) {

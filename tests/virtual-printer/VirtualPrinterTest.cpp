@@ -1,5 +1,6 @@
 #include "VirtualPrinter.h"
 #include "EscPosBytes.h"
+#include "PrinterProcess.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,20 +15,33 @@ using namespace test;
 const std::string kAskPrinter = Bytes({0x10, 4, 1});
 const std::string kAskPaper = Bytes({0x10, 4, 4});
 
+ReceiptWriter PreparedWriter(const QString& folder) {
+    ReceiptWriter writer(folder);
+    QString error;
+    EXPECT_TRUE(writer.Prepare(&error)) << error.toStdString();
+    return writer;
+}
+
+// A printer that saves its receipts in a folder of its own, and their transcripts.
 struct Printer {
-    explicit Printer(PrinterSettings settings = {}) : printer(settings, std::nullopt) {
-        QObject::connect(&printer, &VirtualPrinter::paperCut, [this](ReceiptEnd) { ++cuts; });
+    explicit Printer(PrinterSettings settings = {})
+        : printer(settings, PreparedWriter(folder.path())) {
+        QObject::connect(&printer, &VirtualPrinter::receiptSaved, [this](int, const QString& png) {
+            transcripts.push_back(Transcript(png));
+        });
     }
+    QTemporaryDir folder;
     VirtualPrinter printer;
-    int cuts = 0;
+    std::vector<std::string> transcripts;
 };
 
 TEST(VirtualPrinter, AnswersStatusInTheMiddleOfALine) {
     Printer p;
     PrinterSession session(p.printer);
-    EXPECT_EQ(session.Receive("half a line " + kAskPrinter + " and the rest"), Bytes({0x12}));
+    EXPECT_EQ(session.Receive("half a line " + kAskPrinter + " and the rest").replies,
+              Bytes({0x12}));
     p.printer.SetStatus({false, false, true, false});
-    EXPECT_EQ(session.Receive(kAskPaper + kAskPrinter), Bytes({0x1E, 0x12}));
+    EXPECT_EQ(session.Receive(kAskPaper + kAskPrinter).replies, Bytes({0x1E, 0x12}));
 }
 
 TEST(VirtualPrinter, DrawerPulseOpensTheDrawerUntilItClosesItself) {
@@ -35,24 +49,51 @@ TEST(VirtualPrinter, DrawerPulseOpensTheDrawerUntilItClosesItself) {
     settings.drawerCloseMs = 50;
     Printer p(settings);
     PrinterSession session(p.printer);
-    EXPECT_EQ(session.Receive(Bytes({0x1B, 'p', 0, 25, 250}) + kAskPrinter), Bytes({0x16}));
+    EXPECT_EQ(session.Receive(Bytes({0x1B, 'p', 0, 25, 250}) + kAskPrinter).replies, Bytes({0x16}));
     QTRY_VERIFY_WITH_TIMEOUT(!p.printer.Status().drawerOpen, 5000);
-    EXPECT_EQ(session.Receive(kAskPrinter), Bytes({0x12}));
+    EXPECT_EQ(session.Receive(kAskPrinter).replies, Bytes({0x12}));
 }
 
-TEST(VirtualPrinter, OffLineOrOutOfPaperPrintsNothingButStillAnswers) {
+// Off line or out of paper, data waits in the receive buffer, in order, and is printed
+// when the printer can print again; status queries are answered meanwhile.
+TEST(VirtualPrinter, HoldsWhatComesWhileItCannotPrintAndPrintsItAfterwards) {
     for (const DeviceStatus& stopped :
          {DeviceStatus{true, false, false, false}, DeviceStatus{false, true, false, false}}) {
         PrinterSettings settings;
         settings.initialStatus = stopped;
         Printer p(settings);
         PrinterSession session(p.printer);
-        EXPECT_EQ(session.Receive("lost\n" + kFullCut + kAskPaper).size(), 1u);
-        EXPECT_EQ(p.cuts, 0);
+        const std::string held = Bytes({0x1B, 'E', 1}) + "held\n" + kFullCut;
+        const Reception reception = session.Receive(held + kAskPaper + "second\n");
+        EXPECT_EQ(reception.taken, held.size() + kAskPaper.size() + 7);
+        EXPECT_EQ(reception.replies.size(), 1u);
+        EXPECT_TRUE(p.transcripts.empty());
         p.printer.SetStatus({});
-        session.Receive("printed\n" + kFullCut);
-        EXPECT_EQ(p.cuts, 1);
+        session.Receive(kFullCut);
+        ASSERT_EQ(p.transcripts.size(), 2u);
+        EXPECT_EQ(p.transcripts[0].substr(0, 5), "held\n");
+        EXPECT_EQ(p.transcripts[1].substr(0, 7), "second\n");
+        EXPECT_TRUE(p.printer.Paper().State().text.bold) << "modes held in order too";
     }
+}
+
+// A full buffer stops the data, as a busy printer stops its sender, but a status query
+// that comes next still passes ahead of it.
+TEST(VirtualPrinter, AFullBufferTakesNoMoreDataButStillAnswersStatus) {
+    PrinterSettings settings;
+    settings.initialStatus.offline = true;
+    Printer p(settings);
+    PrinterSession session(p.printer);
+    EXPECT_EQ(session.Receive(std::string(5000, 'x')).taken, VirtualPrinter::kReceiveBuffer);
+    const Reception asked = session.Receive(kAskPrinter + "more");
+    EXPECT_EQ(asked.taken, kAskPrinter.size());
+    EXPECT_EQ(asked.replies, Bytes({0x1A}));
+    EXPECT_EQ(session.Receive("more").taken, 0u);
+    p.printer.SetStatus({});
+    const std::string rest = std::string(5000 - VirtualPrinter::kReceiveBuffer, 'x') + "\n";
+    EXPECT_EQ(session.Receive(rest + kFullCut).taken, rest.size() + kFullCut.size());
+    ASSERT_EQ(p.transcripts.size(), 1u);
+    EXPECT_EQ(std::count(p.transcripts[0].begin(), p.transcripts[0].end(), 'x'), 5000);
 }
 
 TEST(VirtualPrinter, AnAbandonedCommandDoesNotSwallowTheNextClient) {
@@ -63,8 +104,8 @@ TEST(VirtualPrinter, AnAbandonedCommandDoesNotSwallowTheNextClient) {
         vanished.Abandon();
     }
     PrinterSession next(p.printer);
-    EXPECT_EQ(next.Receive("hello\n" + kFullCut + kAskPrinter), Bytes({0x12}));
-    EXPECT_EQ(p.cuts, 1);
+    EXPECT_EQ(next.Receive("hello\n" + kFullCut + kAskPrinter).replies, Bytes({0x12}));
+    EXPECT_EQ(p.transcripts.size(), 1u);
 }
 
 } // namespace

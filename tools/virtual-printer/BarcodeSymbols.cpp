@@ -1,5 +1,7 @@
 #include "BarcodeSymbols.h"
 
+#include "Code128Symbol.h"
+
 #include <zint.h>
 
 #include <algorithm>
@@ -92,27 +94,6 @@ std::optional<Prepared> PrepareCode93(std::string_view d) {
     return Prepared{BARCODE_CODE93, std::string(d)};
 }
 
-std::optional<Prepared> PrepareCode128(std::string_view d) {
-    const auto expanded = ExpandCode128(d);
-    if (!expanded || expanded->empty()) {
-        return std::nullopt;
-    }
-    return Prepared{BARCODE_CODE128, *expanded};
-}
-
-struct Symbology {
-    const char* name;
-    Prepare prepare;
-};
-
-const std::map<int, Symbology> kSymbologies{
-    {65, {"UPC-A", PrepareUpcA}},      {66, {"UPC-E", PrepareUpcE}},
-    {67, {"EAN13", PrepareEan13}},     {68, {"EAN8", PrepareEan8}},
-    {69, {"CODE39", PrepareCode39}},   {70, {"ITF", PrepareItf}},
-    {71, {"CODABAR", PrepareCodabar}}, {72, {"CODE93", PrepareCode93}},
-    {73, {"CODE128", PrepareCode128}},
-};
-
 using ZintSymbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
 
 SymbolResult Encode(int zintSymbology, std::string_view data, int option1) {
@@ -141,39 +122,35 @@ SymbolResult Encode(int zintSymbology, std::string_view data, int option1) {
     return result;
 }
 
-} // namespace
-
-std::optional<std::string> ExpandCode128(std::string_view data) {
-    if (data.size() < 2 || data[0] != '{' || (data[1] != 'A' && data[1] != 'B' && data[1] != 'C')) {
-        return std::nullopt;
+// A symbology zint draws as the printer would, once the printer's own rules are checked.
+template <Prepare prepare> SymbolResult ThroughZint(std::string_view data) {
+    const auto prepared = prepare(data);
+    if (!prepared) {
+        return {false, {}, {}};
     }
-    std::string expanded;
-    char set = 0;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        const char byte = data[i];
-        if (byte == '{' && i + 1 < data.size() && data[i + 1] != '{') {
-            const char code = data[++i];
-            if (code == 'A' || code == 'B' || code == 'C') {
-                set = code; // other codes (FNC1..4, shift) carry no data of their own
-            }
-            continue;
-        }
-        if (byte == '{') {
-            ++i; // "{{" stands for one '{'
-        }
-        if (set == 'C') {
-            const auto pair = static_cast<unsigned char>(byte);
-            if (pair > 99) {
-                return std::nullopt;
-            }
-            expanded += char('0' + pair / 10);
-            expanded += char('0' + pair % 10);
-        } else {
-            expanded += byte;
-        }
-    }
-    return expanded;
+    return Encode(prepared->zintSymbology, prepared->data, -1);
 }
+
+// Code 128 is drawn by hand: the printer draws the code sets the data selects, which
+// Debian 12's zint (2.11) cannot be told.
+struct Symbology {
+    const char* name;
+    SymbolResult (*encode)(std::string_view data);
+};
+
+const std::map<int, Symbology> kSymbologies{
+    {65, {"UPC-A", ThroughZint<PrepareUpcA>}},
+    {66, {"UPC-E", ThroughZint<PrepareUpcE>}},
+    {67, {"EAN13", ThroughZint<PrepareEan13>}},
+    {68, {"EAN8", ThroughZint<PrepareEan8>}},
+    {69, {"CODE39", ThroughZint<PrepareCode39>}},
+    {70, {"ITF", ThroughZint<PrepareItf>}},
+    {71, {"CODABAR", ThroughZint<PrepareCodabar>}},
+    {72, {"CODE93", ThroughZint<PrepareCode93>}},
+    {73, {"CODE128", EncodeCode128}},
+};
+
+} // namespace
 
 std::optional<std::string> CompressUpcA(std::string_view d) {
     if (!AllDigits(d) || !LengthIn(d, {11, 12}) || (d[0] != '0' && d[0] != '1')) {
@@ -210,11 +187,12 @@ SymbolResult EncodeBarcode(int m, std::string_view data) {
     if (found == kSymbologies.end()) {
         return {false, {}, "unknown symbology " + SymbologyName(m)};
     }
-    const auto prepared = found->second.prepare(data);
-    if (!prepared) {
-        return {false, {}, "data not valid for " + SymbologyName(m)};
+    SymbolResult result = found->second.encode(data);
+    if (!result.ok) {
+        result.error = "data not valid for " + SymbologyName(m) +
+                       (result.error.empty() ? "" : ": " + result.error);
     }
-    return Encode(prepared->zintSymbology, prepared->data, -1);
+    return result;
 }
 
 SymbolResult EncodeQrCode(std::string_view data, int errorCorrection) {

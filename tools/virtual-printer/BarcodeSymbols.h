@@ -1,6 +1,7 @@
 #pragma once
-// Barcodes and QR Code as the printer receives them (GS k, GS ( k), encoded by zint
-// into a grid of modules that the paper renderer draws at the chosen module width.
+// Barcodes and QR Code as the printer receives them (GS k, GS ( k), encoded into a grid
+// of modules that the paper renderer draws at the chosen module width: by zint, apart
+// from Code 128.
 
 #include <cstdint>
 #include <optional>
@@ -32,9 +33,6 @@ SymbolResult EncodeQrCode(std::string_view data, int errorCorrection);
 // "CODE128", or "m=NN" for a symbology this printer does not know.
 std::string SymbologyName(int m);
 
-// Code 128 as sent to the printer ("{B" text, "{C" digit pairs as bytes 0..99, "{{")
-// back to the characters it stands for; nothing when it breaks those rules.
-std::optional<std::string> ExpandCode128(std::string_view data);
 // UPC-A form (11 or 12 digits) compressed to number system + six UPC-E digits;
 // nothing when the number cannot be compressed.
 std::optional<std::string> CompressUpcA(std::string_view digits);

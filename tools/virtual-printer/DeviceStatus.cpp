@@ -19,8 +19,9 @@ std::optional<uint8_t> RealTimeStatus(const DeviceStatus& status, int n) {
         return kFixedBits | Bit(status.paperEnd, 0x20);
     case 3: // error cause: the simulation has no mechanical errors
         return kFixedBits;
-    case 4: // paper roll sensors
-        return kFixedBits | Bit(status.paperNearEnd, 0x0C) | Bit(status.paperEnd, 0x60);
+    case 4: // paper roll sensors: with the paper out, the near-end sensor sees none either
+        return kFixedBits | Bit(status.paperNearEnd || status.paperEnd, 0x0C) |
+               Bit(status.paperEnd, 0x60);
     default:
         return std::nullopt;
     }

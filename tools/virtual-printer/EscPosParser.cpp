@@ -12,44 +12,61 @@ uint8_t At(std::string_view bytes, std::size_t index) {
     return static_cast<uint8_t>(bytes[index]);
 }
 
-// Length functions: the whole command's length, or 0 while more bytes are needed.
-using Measure = std::size_t (*)(std::string_view);
+// How far a command at the start of the bytes reaches. length 0: more bytes are needed.
+// refused: the first length bytes name a command whose parameters break its rules; what
+// follows them is ordinary data.
+struct Extent {
+    std::size_t length = 0;
+    bool refused = false;
+};
 
-template <std::size_t N> std::size_t Fixed(std::string_view bytes) {
-    return bytes.size() >= N ? N : 0;
+// seen: how many of the bytes an earlier call already looked at, so that a search for the
+// end of a command goes on where it stopped instead of starting again.
+using Measure = Extent (*)(std::string_view bytes, std::size_t seen);
+
+template <std::size_t N> Extent Fixed(std::string_view bytes, std::size_t) {
+    return {bytes.size() >= N ? N : 0};
 }
 
 // GS V m: the feed-then-cut forms carry one more byte.
-std::size_t MeasureCut(std::string_view bytes) {
+Extent MeasureCut(std::string_view bytes, std::size_t) {
     if (bytes.size() < 3) {
-        return 0;
+        return {};
     }
     const uint8_t m = At(bytes, 2);
     const bool withFeed = m == 65 || m == 66 || m == 97 || m == 98 || m == 103 || m == 104;
     const std::size_t length = withFeed ? 4 : 3;
-    return bytes.size() >= length ? length : 0;
+    return {bytes.size() >= length ? length : 0};
 }
 
-// GS k: function A (m 0..6) ends at a NUL; function B carries its length.
-std::size_t MeasureBarcode(std::string_view bytes) {
+constexpr std::size_t kMaxBarcodeData = 255;
+
+// GS k: function A (m 0..6) ends at a NUL after at most 255 bytes; function B carries
+// its length.
+Extent MeasureBarcode(std::string_view bytes, std::size_t seen) {
     if (bytes.size() < 4) {
-        return 0;
+        return {};
     }
-    if (At(bytes, 2) <= 6) {
-        const auto end = bytes.find('\0', 3);
-        return end == std::string_view::npos ? 0 : end + 1;
+    if (At(bytes, 2) > 6) {
+        const std::size_t length = 4 + At(bytes, 3);
+        return {bytes.size() >= length ? length : 0};
     }
-    const std::size_t length = 4 + At(bytes, 3);
-    return bytes.size() >= length ? length : 0;
+    constexpr std::size_t kData = 3, kLongest = kData + kMaxBarcodeData + 1;
+    const std::string_view candidates = bytes.substr(0, kLongest);
+    const auto end = candidates.find('\0', std::max(kData, seen));
+    if (end != std::string_view::npos) {
+        return {end + 1};
+    }
+    return bytes.size() >= kLongest ? Extent{kData, true} : Extent{};
 }
 
 // GS ( x pL pH: every command of this family carries a 16-bit length.
-std::size_t MeasureWithLength(std::string_view bytes) {
+Extent MeasureWithLength(std::string_view bytes, std::size_t) {
     if (bytes.size() < 5) {
-        return 0;
+        return {};
     }
     const std::size_t length = 5 + At(bytes, 3) + 256u * At(bytes, 4);
-    return bytes.size() >= length ? length : 0;
+    return {bytes.size() >= length ? length : 0};
 }
 
 using Decode = Command (*)(CommandKind, std::string_view);
@@ -108,6 +125,9 @@ struct Entry {
     Decode decode;
 };
 
+// No command is longer: GS ( with the largest 16-bit length.
+constexpr std::size_t kLongestCommand = 5 + 0xFFFF;
+
 // Every command the driver library sends, plus the few that are common in the wild.
 constexpr std::array kCommands{
     Entry{kEsc, '@', CommandKind::Initialize, Fixed<2>, NoParameter},
@@ -143,20 +163,42 @@ bool IsPrintable(char byte) {
 } // namespace
 
 void EscPosParser::Feed(std::string_view bytes) {
-    std::string_view input = bytes;
-    if (!pending_.empty()) {
-        pending_.append(bytes);
-        input = pending_;
+    while (!pending_.empty() && !bytes.empty()) {
+        bytes = CompletePending(bytes);
     }
-    std::size_t position = 0;
-    while (position < input.size()) {
-        const std::size_t used = ParseOne(input.substr(position));
+    ParseFrom(bytes);
+}
+
+void EscPosParser::ParseFrom(std::string_view input) {
+    for (std::size_t position = 0; position < input.size();) {
+        const std::size_t used = ParseOne(input.substr(position), 0);
         if (used == 0) {
-            break;
+            pending_.assign(input.substr(position));
+            return;
         }
         position += used;
     }
-    pending_ = std::string(input.substr(position));
+}
+
+// The held command takes what it still needs from the new bytes; the rest is returned.
+// What the held bytes were already examined for is not examined again.
+std::string_view EscPosParser::CompletePending(std::string_view bytes) {
+    const std::size_t seen = pending_.size();
+    const std::size_t appended = std::min(bytes.size(), kLongestCommand - seen);
+    pending_.append(bytes.substr(0, appended));
+    const std::size_t used = ParseOne(pending_, seen);
+    if (used == 0) {
+        return bytes.substr(appended);
+    }
+    if (used >= seen) {
+        pending_.clear();
+        return bytes.substr(used - seen);
+    }
+    // A refused command gives back bytes that were held as its parameters: they are data.
+    const std::string again = pending_.substr(used);
+    pending_.clear();
+    ParseFrom(again);
+    return bytes.substr(appended);
 }
 
 void EscPosParser::DropPartialCommand() {
@@ -168,7 +210,7 @@ void EscPosParser::DropPartialCommand() {
     sink_({CommandKind::Unknown, 0, 0, dropped}, dropped);
 }
 
-std::size_t EscPosParser::ParseOne(std::string_view input) {
+std::size_t EscPosParser::ParseOne(std::string_view input, std::size_t seen) {
     const char first = input.front();
     if (IsPrintable(first)) {
         return ParseText(input);
@@ -179,7 +221,7 @@ std::size_t EscPosParser::ParseOne(std::string_view input) {
         return 1;
     }
     if (IsCommandPrefix(first)) {
-        return ParseEscape(input);
+        return ParseEscape(input, seen);
     }
     sink_({CommandKind::Unknown, 0, 0, std::string(1, first)}, input.substr(0, 1));
     return 1;
@@ -192,7 +234,7 @@ std::size_t EscPosParser::ParseText(std::string_view input) {
     return length;
 }
 
-std::size_t EscPosParser::ParseEscape(std::string_view input) {
+std::size_t EscPosParser::ParseEscape(std::string_view input, std::size_t seen) {
     if (input.size() < 2) {
         return 0;
     }
@@ -204,12 +246,14 @@ std::size_t EscPosParser::ParseEscape(std::string_view input) {
         sink_({CommandKind::Unknown, 0, 0, std::string(input.substr(0, 2))}, input.substr(0, 2));
         return 2;
     }
-    const std::size_t length = entry->measure(input);
-    if (length == 0) {
-        return 0;
+    const Extent extent = entry->measure(input, seen);
+    const std::string_view command = input.substr(0, extent.length);
+    if (extent.refused) {
+        sink_({CommandKind::Unknown, 0, 0, std::string(command)}, command);
+    } else if (extent.length > 0) {
+        sink_(entry->decode(entry->kind, command), command);
     }
-    sink_(entry->decode(entry->kind, input.substr(0, length)), input.substr(0, length));
-    return length;
+    return extent.length;
 }
 
 } // namespace vaskor::vp

@@ -2,7 +2,9 @@
 // Turns a stream of bytes, arriving in chunks of any size, into commands. A command
 // cut in two by the transport waits for its remaining bytes; nothing else is held, so
 // the bytes kept between chunks never exceed the longest command (GS ( with a 16-bit
-// length: 65 540 bytes).
+// length: 65 540 bytes; a barcode: 259). Every byte is examined once whatever the size
+// of the chunks, apart from the parameters of a refused command, which are read again
+// as data.
 
 #include "EscPosCommand.h"
 
@@ -28,11 +30,14 @@ class EscPosParser {
     void DropPartialCommand();
 
   private:
-    // Parses one command at the start of input; returns the bytes used, 0 when the
-    // command is not complete yet.
-    std::size_t ParseOne(std::string_view input);
+    // Parses the commands in input; an unfinished one at its end is held.
+    void ParseFrom(std::string_view input);
+    std::string_view CompletePending(std::string_view bytes);
+    // Parses one command at the start of input, whose first seen bytes were examined
+    // before; returns the bytes used, 0 when the command is not complete yet.
+    std::size_t ParseOne(std::string_view input, std::size_t seen);
     std::size_t ParseText(std::string_view input);
-    std::size_t ParseEscape(std::string_view input);
+    std::size_t ParseEscape(std::string_view input, std::size_t seen);
 
     Sink sink_;
     std::string pending_;

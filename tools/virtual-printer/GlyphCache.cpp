@@ -15,15 +15,42 @@ const QImage& GlyphCache::Glyph(char32_t character, int font, bool bold) {
     return found->second;
 }
 
-QImage GlyphCache::Draw(char32_t character, int font, bool bold) const {
-    const CellSize cell = Cell(font);
-    QImage image(cell.width, cell.height, QImage::Format_RGB32);
-    image.fill(Qt::white);
+namespace {
+
+// The largest size at which every character of the screen font, from the lowest descender
+// to the highest accent and box-drawing line, fits the cell. Accents on capitals and bold
+// strokes reach up to a dot past the font's ascent, so one dot is kept free.
+int PixelSizeFor(const CellSize& cell) {
     QFont face(QStringLiteral("DejaVu Sans Mono"));
     face.setStyleHint(QFont::Monospace);
-    // A monospace advance is 0.6 em, so these sizes fill the 12- and 9-dot cells.
-    face.setPixelSize(font == 1 ? 15 : 20);
+    for (int size = cell.height; size > 1; --size) {
+        face.setPixelSize(size);
+        const QFontMetricsF metrics(face);
+        if (metrics.ascent() + metrics.descent() + 1 <= cell.height &&
+            metrics.horizontalAdvance(QChar('M')) <= cell.width) {
+            return size;
+        }
+    }
+    return 1;
+}
+
+QFont FaceFor(int font, bool bold) {
+    static const int sizes[] = {PixelSizeFor(GlyphCache::Cell(0)),
+                                PixelSizeFor(GlyphCache::Cell(1))};
+    QFont face(QStringLiteral("DejaVu Sans Mono"));
+    face.setStyleHint(QFont::Monospace);
+    face.setPixelSize(sizes[font & 1]);
     face.setBold(bold);
+    return face;
+}
+
+} // namespace
+
+QImage GlyphCache::Draw(char32_t character, int font, bool bold, int margin) {
+    const CellSize cell = Cell(font);
+    QImage image(cell.width + 2 * margin, cell.height + 2 * margin, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QFont face = FaceFor(font, bold);
     const QFontMetricsF metrics(face);
     const QString text = QString::fromUcs4(&character, 1);
     const qreal left = (cell.width - metrics.horizontalAdvance(text)) / 2;
@@ -31,7 +58,7 @@ QImage GlyphCache::Draw(char32_t character, int font, bool bold) const {
     QPainter painter(&image);
     painter.setFont(face);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(left, baseline), text);
+    painter.drawText(QPointF(margin + left, margin + baseline), text);
     painter.end();
     return image.convertToFormat(QImage::Format_Grayscale8);
 }

@@ -20,9 +20,11 @@ class GlyphCache {
     // A Grayscale8 cell: white background, dark character.
     const QImage& Glyph(char32_t character, int font, bool bold);
 
-  private:
-    QImage Draw(char32_t character, int font, bool bold) const;
+    // The character as Glyph draws it, with margin white dots around its cell: whatever
+    // a character would draw outside the cell shows there.
+    static QImage Draw(char32_t character, int font, bool bold, int margin = 0);
 
+  private:
     std::unordered_map<uint64_t, QImage> cells_;
 };
 

@@ -44,6 +44,10 @@ OptionsResult ParseOptions(const QStringList& arguments) {
          "3000"},
         {"max-receipt-height", "Dots printed per receipt before the rest is dropped.", "dots",
          "32768"},
+        {"settle-ms",
+         "Paper printed but not cut is saved this long after printing stops, and saved again "
+         "as it goes on (0: only at a cut or when the printer stops).",
+         "ms", "2000"},
     });
     if (!parser.parse(arguments)) {
         return Fail(parser.errorText());
@@ -61,9 +65,10 @@ OptionsResult ParseOptions(const QStringList& arguments) {
     const auto width = Number(parser, "width", 64, 2048);
     const auto drawerClose = Number(parser, "drawer-close-ms", 0, 3600000);
     const auto maxHeight = Number(parser, "max-receipt-height", 240, 1000000);
-    if (!port || !width || !drawerClose || !maxHeight) {
-        return Fail("--port, --width, --drawer-close-ms and --max-receipt-height take numbers "
-                    "in their ranges (see --help)");
+    const auto settle = Number(parser, "settle-ms", 0, 3600000);
+    if (!port || !width || !drawerClose || !maxHeight || !settle) {
+        return Fail("--port, --width, --drawer-close-ms, --max-receipt-height and --settle-ms "
+                    "take numbers in their ranges (see --help)");
     }
     if (!options.address.setAddress(parser.value("listen"))) {
         return Fail("--listen needs an IP address, not " + parser.value("listen"));
@@ -80,6 +85,7 @@ OptionsResult ParseOptions(const QStringList& arguments) {
     options.printer.paperWidth = *width;
     options.printer.drawerCloseMs = *drawerClose;
     options.printer.limits.maxReceiptHeight = *maxHeight;
+    options.printer.settleMs = *settle;
     options.printer.initialStatus = {parser.isSet("offline"), parser.isSet("paper-end"),
                                      parser.isSet("paper-low"), parser.isSet("drawer-open")};
     return {options, {}, false};

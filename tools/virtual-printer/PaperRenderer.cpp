@@ -101,7 +101,7 @@ void PaperRenderer::Note(std::string_view text) {
 }
 
 bool PaperRenderer::HasContent() const {
-    return receipt_.height > 0 || !line_.empty() || !receipt_.transcript.empty();
+    return !line_.empty() || receipt_.transcript.find_first_not_of('\n') != std::string::npos;
 }
 
 Receipt PaperRenderer::TakeUncutReceipt() {
@@ -110,6 +110,15 @@ Receipt PaperRenderer::TakeUncutReceipt() {
     receipt_ = Receipt{};
     receipt_.paperWidth = paperWidth_;
     return finished;
+}
+
+Receipt PaperRenderer::Snapshot() const {
+    Receipt snapshot = receipt_;
+    snapshot.end = ReceiptEnd::AwaitingCut;
+    if (!line_.empty()) {
+        snapshot.transcript += "[not printed yet, waiting for a line end: " + LineText() + "]\n";
+    }
+    return snapshot;
 }
 
 void PaperRenderer::AddText(std::string_view bytes) {
@@ -134,13 +143,19 @@ void PaperRenderer::FlushLine() {
     }
 }
 
+std::string PaperRenderer::LineText() const {
+    std::string text;
+    for (const PlacedGlyph& glyph : line_) {
+        AppendUtf8(text, glyph.character);
+    }
+    return text;
+}
+
 void PaperRenderer::PrintLine() {
     int glyphHeight = 0;
-    std::string text;
     for (const PlacedGlyph& glyph : line_) {
         glyphHeight = std::max(glyphHeight,
                                GlyphCache::Cell(glyph.modes.font).height * glyph.modes.heightScale);
-        AppendUtf8(text, glyph.character);
     }
     const bool blank = line_.empty();
     if (!blank && !receipt_.heightLimitReached) {
@@ -154,7 +169,7 @@ void PaperRenderer::PrintLine() {
     } else if (blank) {
         Feed(kLineSpacing);
     }
-    AppendTranscript(text + "\n");
+    AppendTranscript(LineText() + "\n");
     line_.clear();
     lineWidth_ = 0;
 }

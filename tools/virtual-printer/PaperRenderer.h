@@ -33,9 +33,13 @@ class PaperRenderer {
     // A bracketed remark in the transcript: what the printer did besides printing.
     void Note(std::string_view text);
 
+    // Something is printed or noted, or a line waits for its end: blank paper fed past a
+    // cut is not a receipt.
     bool HasContent() const;
     // Ends the receipt without a cut (the printer is switched off with paper in it).
     Receipt TakeUncutReceipt();
+    // The paper printed so far, left in the printer; a line not yet ended is only noted.
+    Receipt Snapshot() const;
 
     const PrinterState& State() const { return state_; }
     int PaperWidth() const { return paperWidth_; }
@@ -47,6 +51,7 @@ class PaperRenderer {
     };
 
     void AddText(std::string_view bytes);
+    std::string LineText() const;
     void PrintLine();
     void FlushLine();
     void Feed(int dots);

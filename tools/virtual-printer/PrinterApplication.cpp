@@ -20,7 +20,8 @@ namespace {
 
 // Lines on standard output are the printer's machine-readable announcements:
 // "output DIR", "listening tcp ADDR:PORT", "pty PATH", "ready", then
-// "receipt N PATH", "status ..." and "abandoned N bytes ..." as things happen.
+// "receipt N PATH", "uncut N PATH", "status ..." and "abandoned N bytes ..." as things
+// happen.
 void Announce(const QString& line) {
     std::fputs((line + '\n').toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
@@ -99,6 +100,10 @@ int RunVirtualPrinter(int argc, char** argv) {
     QObject::connect(&printer, &VirtualPrinter::receiptSaved, [](int number, const QString& png) {
         Announce(QString("receipt %1 %2").arg(number).arg(png));
     });
+    QObject::connect(&printer, &VirtualPrinter::uncutPaperSaved,
+                     [](int number, const QString& png) {
+                         Announce(QString("uncut %1 %2").arg(number).arg(png));
+                     });
     QObject::connect(&printer, &VirtualPrinter::statusChanged, [](const DeviceStatus& status) {
         Announce("status " + QString::fromStdString(Describe(status)));
     });

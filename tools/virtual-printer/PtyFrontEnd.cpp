@@ -12,6 +12,11 @@ namespace vaskor::vp {
 PtyFrontEnd::PtyFrontEnd(VirtualPrinter& printer) : session_(printer) {
     abandon_.setSingleShot(true);
     connect(&abandon_, &QTimer::timeout, this, [this] { session_.Abandon(); });
+    connect(&printer, &VirtualPrinter::readyForData, this, [this] {
+        if (notifier_) {
+            Deliver();
+        }
+    });
 }
 
 PtyFrontEnd::~PtyFrontEnd() {
@@ -45,18 +50,39 @@ bool PtyFrontEnd::Open(QString* error) {
     return true;
 }
 
+std::size_t PtyFrontEnd::BytesToRead() const {
+    const std::size_t room = session_.Room();
+    if (room > untaken_.size()) {
+        return std::min(room - untaken_.size(), kReadChunk);
+    }
+    return session_.MayBeStatusQuery(untaken_) ? PrinterSession::kRealTimeCommand - untaken_.size()
+                                               : 0;
+}
+
 void PtyFrontEnd::Read() {
-    char buffer[16384];
-    const ssize_t count = ::read(master_, buffer, sizeof buffer);
-    if (count <= 0) {
-        return;
+    // Another sender may have filled the receive buffer since the line was last read.
+    if (const std::size_t wanted = BytesToRead(); wanted > 0) {
+        char buffer[kReadChunk];
+        const ssize_t count = ::read(master_, buffer, std::min(sizeof buffer, wanted));
+        if (count > 0) {
+            untaken_.append(buffer, std::size_t(count));
+        }
     }
-    const std::string replies = session_.Receive(std::string_view(buffer, std::size_t(count)));
-    // Status replies are a byte each; a client that does not read them loses them.
-    if (!replies.empty() && ::write(master_, replies.data(), replies.size()) < 0) {
-        return;
+    Deliver();
+}
+
+void PtyFrontEnd::Deliver() {
+    const Reception reception = session_.Receive(untaken_);
+    untaken_.erase(0, reception.taken);
+    if (!reception.replies.empty()) {
+        // Status replies are a byte each; a client that does not read them loses them.
+        [[maybe_unused]] const ssize_t written =
+            ::write(master_, reception.replies.data(), reception.replies.size());
     }
-    if (session_.PartialBytes() > 0) {
+    const bool reading = BytesToRead() > 0;
+    notifier_->setEnabled(reading);
+    // A line the printer stopped reading is quiet because of the printer, not the sender.
+    if (reading && session_.PartialBytes() > 0) {
         abandon_.start(kAbandonAfterMs);
     } else {
         abandon_.stop();

@@ -12,7 +12,7 @@ constexpr int kCutMarkHeight = 12;
 constexpr uchar kCutGray = 96;
 
 void DrawCutMark(QImage& image, ReceiptEnd end) {
-    if (end == ReceiptEnd::NotCut) {
+    if (end != ReceiptEnd::FullCut && end != ReceiptEnd::PartialCut) {
         return;
     }
     uchar* row = image.scanLine(image.height() - kCutMarkHeight / 2);

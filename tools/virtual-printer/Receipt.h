@@ -9,7 +9,9 @@
 
 namespace vaskor::vp {
 
-enum class ReceiptEnd { FullCut, PartialCut, NotCut };
+// NotCut: the printer stopped with the paper in it. AwaitingCut: the paper so far, saved
+// while the printer is quiet; the same receipt is saved again as it goes on.
+enum class ReceiptEnd { FullCut, PartialCut, NotCut, AwaitingCut };
 
 struct Receipt {
     int paperWidth = 576;      // printable dots

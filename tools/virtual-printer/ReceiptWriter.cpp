@@ -22,6 +22,10 @@ QString TranscriptFooter(const Receipt& receipt) {
     if (receipt.end == ReceiptEnd::NotCut) {
         footer += "[printer stopped before a cut]\n";
     }
+    if (receipt.end == ReceiptEnd::AwaitingCut) {
+        footer += "[not cut yet: saved while the printer is quiet, and again when more is "
+                  "printed or the paper is cut]\n";
+    }
     if (receipt.rawBytesDropped > 0) {
         footer += QString("[raw bytes file holds the first %1 bytes; %2 more were received]\n")
                       .arg(receipt.raw.size())
@@ -50,11 +54,11 @@ bool ReceiptWriter::Prepare(QString* error) {
         return false;
     }
     folder_ = QDir(folder_).absolutePath();
-    lastNumber_ = NextNumber() - 1;
+    lastNumber_ = HighestNumberInFolder();
     return true;
 }
 
-int ReceiptWriter::NextNumber() const {
+int ReceiptWriter::HighestNumberInFolder() const {
     static const QRegularExpression pattern(QStringLiteral("^receipt-(\\d+)\\.(png|txt|bin)$"));
     int highest = 0;
     for (const QString& name : QDir(folder_).entryList(QDir::Files)) {
@@ -63,12 +67,12 @@ int ReceiptWriter::NextNumber() const {
             highest = std::max(highest, match.captured(1).toInt());
         }
     }
-    return highest + 1;
+    return highest;
 }
 
-QString ReceiptWriter::Write(const Receipt& receipt, QString* error) {
+QString ReceiptWriter::Write(const Receipt& receipt, int number, QString* error) {
     const QString base =
-        QDir(folder_).filePath(QString("receipt-%1").arg(++lastNumber_, 4, 10, QChar('0')));
+        QDir(folder_).filePath(QString("receipt-%1").arg(number, 4, 10, QChar('0')));
     const QByteArray transcript =
         QByteArray::fromStdString(receipt.transcript) + TranscriptFooter(receipt).toUtf8();
     const bool written = SaveWhole(base + ".bin", QByteArray::fromStdString(receipt.raw), error) &&

@@ -20,13 +20,18 @@ class ReceiptWriter {
     // Creates the folder; false with a reason when that is impossible.
     bool Prepare(QString* error);
 
-    // The PNG's path, or an empty string (and the reason) when a file could not be written.
-    QString Write(const Receipt& receipt, QString* error);
+    // Reserves a number for a receipt: one more than the last, and than any in the folder.
+    int NextNumber() { return ++lastNumber_; }
+
+    // Writes the receipt's files under its number, replacing what an earlier save of the
+    // same paper wrote. The PNG's path, or an empty string (and the reason) when a file
+    // could not be written.
+    QString Write(const Receipt& receipt, int number, QString* error);
 
     const QString& Folder() const { return folder_; }
 
   private:
-    int NextNumber() const;
+    int HighestNumberInFolder() const;
 
     QString folder_;
     int lastNumber_ = 0;

@@ -1,6 +1,8 @@
 #pragma once
-// Raw TCP (port 9100 by convention): each connection gets its own session in front of
-// the one printer.
+// Raw TCP (port 9100 by convention), served as a raw-port printer serves it: one
+// connection at a time, in the order they were accepted. The others wait in the listen
+// backlog, pushed back by the backlog and their own connect deadline; none is ever
+// closed to make room, and nothing a client sent is dropped.
 
 #include "VirtualPrinter.h"
 
@@ -9,13 +11,25 @@
 
 namespace vaskor::vp {
 
+class TcpConnection;
+
+// Accepted connections read into a bounded buffer: a client that floods while it waits for
+// its turn fills its own socket, not the printer's memory.
+class BoundedTcpServer : public QTcpServer {
+  protected:
+    void incomingConnection(qintptr descriptor) override;
+};
+
 class TcpFrontEnd : public QObject {
     Q_OBJECT
   public:
-    static constexpr int kMaxConnections = 16;
-    static constexpr qint64 kReadChunk = 64 * 1024;        // bytes taken from a socket per turn
+    // A network printer's TCP window is a few KiB, so a sender whose data the printer
+    // cannot take stalls soon after its receive buffer fills: this much is read ahead from
+    // the socket, and the kernel is asked to keep no more than this for it either.
+    static constexpr qint64 kSocketBuffer = 4096;
     static constexpr int kIdleTimeoutMs = 120000;          // a silent client loses its connection
     static constexpr qint64 kMaxUnreadReplies = 64 * 1024; // status bytes waiting for a reader
+    static constexpr int kBacklog = 128;                   // connections waiting their turn
 
     explicit TcpFrontEnd(VirtualPrinter& printer);
     ~TcpFrontEnd() override;
@@ -25,11 +39,12 @@ class TcpFrontEnd : public QObject {
     QHostAddress Address() const { return server_.serverAddress(); }
 
   private:
-    void Accept();
+    // Takes the next waiting connection when none is being served.
+    void ServeNext();
 
     VirtualPrinter& printer_;
-    QTcpServer server_;
-    int connections_ = 0;
+    BoundedTcpServer server_;
+    TcpConnection* serving_ = nullptr;
 };
 
 } // namespace vaskor::vp

@@ -1,5 +1,7 @@
 #include "VirtualPrinter.h"
 
+#include <limits>
+
 namespace vaskor::vp {
 
 VirtualPrinter::VirtualPrinter(const PrinterSettings& settings, std::optional<ReceiptWriter> writer)
@@ -16,6 +18,8 @@ VirtualPrinter::VirtualPrinter(const PrinterSettings& settings, std::optional<Re
         closed.drawerOpen = false;
         SetStatus(closed);
     });
+    settleTimer_.setSingleShot(true);
+    connect(&settleTimer_, &QTimer::timeout, this, &VirtualPrinter::PrintingPaused);
 }
 
 void VirtualPrinter::SetStatus(const DeviceStatus& status) {
@@ -25,24 +29,12 @@ void VirtualPrinter::SetStatus(const DeviceStatus& status) {
     if (!status.drawerOpen) {
         drawerTimer_.stop();
     }
-    if (status.CanPrint()) {
-        discardNoted_ = false;
-    }
+    const bool resumes = status.CanPrint() && !status_.CanPrint();
     status_ = status;
     emit statusChanged(status_);
-}
-
-bool VirtualPrinter::MovesPaper(CommandKind kind) {
-    switch (kind) {
-    case CommandKind::Text:
-    case CommandKind::LineFeed:
-    case CommandKind::FeedLines:
-    case CommandKind::Cut:
-    case CommandKind::Barcode:
-    case CommandKind::QrPrint:
-        return true;
-    default:
-        return false;
+    if (resumes) {
+        PrintHeld();
+        emit readyForData();
     }
 }
 
@@ -53,19 +45,34 @@ void VirtualPrinter::Execute(const Command& command, std::string_view raw, std::
         }
         return; // real-time queries are answered, not printed or recorded
     }
+    if (!status_.CanPrint()) {
+        held_.push_back({command, std::string(raw)});
+        heldBytes_ += raw.size();
+        return;
+    }
+    Perform(command, raw);
+}
+
+void VirtualPrinter::Perform(const Command& command, std::string_view raw) {
     paper_.RecordRaw(raw);
     if (command.kind == CommandKind::DrawerPulse) {
         OpenDrawer();
     }
-    if (MovesPaper(command.kind) && !status_.CanPrint()) {
-        if (!discardNoted_) {
-            paper_.Note(status_.paperEnd ? "paper end: printing discarded"
-                                         : "off line: printing discarded");
-        }
-        discardNoted_ = true;
-        return;
-    }
     paper_.Print(command);
+    // The timer is only armed here, not restarted: a receipt is thousands of commands.
+    sinceLastPrint_.start();
+    if (settings_.settleMs > 0 && !settleTimer_.isActive() && paper_.HasContent()) {
+        settleTimer_.start(settings_.settleMs);
+    }
+}
+
+void VirtualPrinter::PrintHeld() {
+    while (!held_.empty() && status_.CanPrint()) {
+        const HeldCommand next = std::move(held_.front());
+        held_.pop_front();
+        heldBytes_ -= next.raw.size();
+        Perform(next.command, next.raw);
+    }
 }
 
 void VirtualPrinter::OpenDrawer() {
@@ -78,24 +85,58 @@ void VirtualPrinter::OpenDrawer() {
 }
 
 void VirtualPrinter::FinishUncutReceipt() {
+    if (heldBytes_ > 0) {
+        paper_.Note("switched off holding " + std::to_string(heldBytes_) +
+                    " bytes received while it could not print");
+    }
     if (paper_.HasContent()) {
         SaveReceipt(paper_.TakeUncutReceipt());
     }
 }
 
-void VirtualPrinter::SaveReceipt(const Receipt& receipt) {
-    ++receiptsCut_;
-    if (!writer_) {
-        emit receiptSaved(receiptsCut_, QString());
+// A newcomer who prints without cutting still finds the paper in a file.
+void VirtualPrinter::PrintingPaused() {
+    const qint64 quietFor = sinceLastPrint_.elapsed();
+    if (quietFor < settings_.settleMs) {
+        settleTimer_.start(int(settings_.settleMs - quietFor));
         return;
     }
+    if (!paper_.HasContent()) {
+        return;
+    }
+    const int number = PaperNumber();
+    if (const auto png = Write(paper_.Snapshot(), number)) {
+        emit uncutPaperSaved(number, *png);
+    }
+}
+
+void VirtualPrinter::SaveReceipt(const Receipt& receipt) {
+    settleTimer_.stop();
+    const int number = PaperNumber();
+    paperNumber_ = 0; // the next paper gets a number of its own
+    if (const auto png = Write(receipt, number)) {
+        emit receiptSaved(number, *png);
+    }
+}
+
+int VirtualPrinter::PaperNumber() {
+    if (paperNumber_ == 0) {
+        paperNumber_ = writer_ ? writer_->NextNumber() : ++lastNumber_;
+    }
+    return paperNumber_;
+}
+
+std::optional<QString> VirtualPrinter::Write(const Receipt& receipt, int number) {
+    if (!writer_) {
+        return QString();
+    }
     QString error;
-    const QString png = writer_->Write(receipt, &error);
+    const QString png = writer_->Write(receipt, number, &error);
     if (png.isEmpty()) {
         emit writeFailed(error);
-    } else {
-        emit receiptSaved(receiptsCut_, png);
+        return std::nullopt;
     }
+    return png;
 }
 
 PrinterSession::PrinterSession(VirtualPrinter& printer)
@@ -103,9 +144,38 @@ PrinterSession::PrinterSession(VirtualPrinter& printer)
           printer_.Execute(command, raw, replies_);
       }) {}
 
-std::string PrinterSession::Receive(std::string_view bytes) {
-    parser_.Feed(bytes);
-    return std::exchange(replies_, {});
+Reception PrinterSession::Receive(std::string_view bytes) {
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+        const std::string_view rest = bytes.substr(taken);
+        std::size_t step = std::min(Room(), rest.size());
+        // A full buffer still lets a whole status query through.
+        const bool statusQueryNext = rest.size() >= kRealTimeCommand &&
+                                     MayBeStatusQuery(rest.substr(0, kRealTimeCommand - 1));
+        if (step == 0 && statusQueryNext) {
+            step = kRealTimeCommand;
+        }
+        if (step == 0) {
+            break;
+        }
+        parser_.Feed(rest.substr(0, step));
+        taken += step;
+    }
+    return {taken, std::exchange(replies_, {})};
+}
+
+std::size_t PrinterSession::Room() const {
+    if (printer_.Status().CanPrint()) {
+        return std::numeric_limits<std::size_t>::max();
+    }
+    const std::size_t used = printer_.HeldBytes() + parser_.PartialBytes();
+    return used < VirtualPrinter::kReceiveBuffer ? VirtualPrinter::kReceiveBuffer - used : 0;
+}
+
+bool PrinterSession::MayBeStatusQuery(std::string_view untaken) const {
+    static constexpr std::string_view kStatusQuery("\x10\x04", 2);
+    return parser_.PartialBytes() == 0 && untaken.size() < kRealTimeCommand &&
+           kStatusQuery.substr(0, untaken.size()) == untaken;
 }
 
 void PrinterSession::Abandon() {
