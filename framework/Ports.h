@@ -25,6 +25,11 @@ OpenedPort OpenTcpPort(const std::string& host, uint16_t port,
 // another program reads.
 OpenedPort OpenFilePort(const std::string& path, std::chrono::milliseconds writeTimeout);
 
+// cups:QUEUE or cups://HOST:PORT/QUEUE: each write one raw job on a CUPS queue, status
+// from the queue's state.
+OpenedPort OpenCupsPort(const PortTarget& target, std::chrono::milliseconds connectTimeout,
+                        std::chrono::milliseconds writeTimeout);
+
 // How a character device that is not a terminal behaves: a USB printer.
 FdPortTraits UsbPrinterTraits();
 
