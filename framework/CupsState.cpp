@@ -8,10 +8,10 @@ namespace vaskor {
 
 namespace {
 
-constexpr uint8_t kIdle = 0x12;       // the fixed bits of every status byte
-constexpr uint8_t kOffLine = 0x08;    // DLE EOT 1
-constexpr uint8_t kPaperEnd = 0x60;   // DLE EOT 4
-constexpr uint8_t kPaperLow = 0x0C;   // DLE EOT 4
+constexpr uint8_t kIdle = 0x12;     // the fixed bits of every status byte
+constexpr uint8_t kOffLine = 0x08;  // DLE EOT 1
+constexpr uint8_t kPaperEnd = 0x60; // DLE EOT 4
+constexpr uint8_t kPaperLow = 0x0C; // DLE EOT 4
 
 bool isReason(std::string_view reason, std::string_view keyword) {
     constexpr std::array<std::string_view, 3> kSeverities = {"-error", "-warning", "-report"};
@@ -23,8 +23,8 @@ bool isReason(std::string_view reason, std::string_view keyword) {
 }
 
 bool hasReason(const QueueState& state, std::string_view keyword) {
-    return std::ranges::any_of(state.reasons,
-                               [&](const std::string& reason) { return isReason(reason, keyword); });
+    return std::ranges::any_of(
+        state.reasons, [&](const std::string& reason) { return isReason(reason, keyword); });
 }
 
 } // namespace

@@ -32,12 +32,13 @@ TEST(CupsState, QueueStateAnswersAsThePrinterWould) {
         {"paper present", {false, true, {"media-low-report"}, ""}, StatusQuery::PaperEnd, 1},
         {"media-empty", {false, true, {"media-empty"}, ""}, StatusQuery::PaperEnd, 2},
         {"media-empty-error", {false, true, {"media-empty-error"}, ""}, StatusQuery::PaperEnd, 2},
-        {"a longer keyword", {false, true, {"media-emptyish"}, ""}, StatusQuery::PaperEnd,
-         1},
+        {"a longer keyword", {false, true, {"media-emptyish"}, ""}, StatusQuery::PaperEnd, 1},
         {"paper OK", {false, true, {"media-empty"}, ""}, StatusQuery::PaperLow, 1},
         {"media-low-warning", {false, true, {"media-low-warning"}, ""}, StatusQuery::PaperLow, 2},
-        {"media-low-report", {false, true, {"toner-low", "media-low-report"}, ""},
-         StatusQuery::PaperLow, 2},
+        {"media-low-report",
+         {false, true, {"toner-low", "media-low-report"}, ""},
+         StatusQuery::PaperLow,
+         2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(statusOf(c.query, c.state), c.expected) << c.name;
