@@ -21,10 +21,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,15 +38,13 @@ using namespace vaskor::vp::test;
 
 constexpr const char* kQueue = "recibos";
 
-using PrintBarcode = int32_t (*)(const char*);
-
-const std::map<std::string, PrintBarcode> kBarcodeEntryPoints = {
-    {"CODABAR", Vaskor_ImprimeCodigoBarrasCODABAR}, {"CODE128", Vaskor_ImprimeCodigoBarrasCODE128},
-    {"CODE39", Vaskor_ImprimeCodigoBarrasCODE39},   {"CODE93", Vaskor_ImprimeCodigoBarrasCODE93},
-    {"EAN13", Vaskor_ImprimeCodigoBarrasEAN13},     {"EAN8", Vaskor_ImprimeCodigoBarrasEAN8},
-    {"ITF", Vaskor_ImprimeCodigoBarrasITF},         {"UPCA", Vaskor_ImprimeCodigoBarrasUPCA},
-    {"UPCE", Vaskor_ImprimeCodigoBarrasUPCE},
-};
+// Vaskor_ImprimeCodigoBarrasCODE128 and its kind, found by the symbology's name.
+int32_t printBarcode(const std::string& symbology, const std::string& data) {
+    using Print = int32_t (*)(const char*);
+    const std::string name = "Vaskor_ImprimeCodigoBarras" + symbology;
+    const auto print = reinterpret_cast<Print>(dlsym(RTLD_DEFAULT, name.c_str()));
+    return print != nullptr ? print(data.c_str()) : -2;
+}
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -151,7 +149,7 @@ TEST_F(CupsQueue, EveryBarcodeReadsBack) {
     for (const SymbologySample& sample : kBarcodeSamples) {
         SCOPED_TRACE(sample.name);
         ASSERT_EQ(Vaskor_ConfiguraCodigoBarras(80, 2, 2, 0, 0), 1) << LastReply();
-        ASSERT_EQ(kBarcodeEntryPoints.at(sample.name)(sample.data.c_str()), 1) << LastReply();
+        ASSERT_EQ(printBarcode(sample.name, sample.data), 1) << LastReply();
         Vaskor_AcionaGuilhotina(1);
         const QString png = printer_->WaitForReceipt();
         QString error;
@@ -285,31 +283,20 @@ TEST_F(CupsQueue, AJobTheServerCutsOffGivesZeroAndTheProgramLivesOn) {
 
 // A server nobody answers on: the address is taken, nothing listens.
 TEST_F(CupsQueue, AServerThatIsNotThereGivesZero) {
-    const int taken = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const LoopbackSocket taken = BindLoopback();
+    ASSERT_NE(taken.port, 0);
+    const std::string server = "127.0.0.1:" + std::to_string(taken.port);
     UsePort("cups://" + server + "/recibos");
     EXPECT_EQ(Vaskor_EnviaBuffer("texto\r\n"), 0);
     EXPECT_TRUE(contains(LastReply(), "sem conexao com o CUPS " + server)) << LastReply();
-    close(taken);
+    close(taken.fd);
 }
 
 // A server that takes the connection and never answers: each call ends at its deadline.
 TEST_F(CupsQueue, AServerThatNeverAnswersGivesZeroAtTheDeadline) {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 8), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const LoopbackSocket silent = BindLoopback();
+    ASSERT_EQ(listen(silent.fd, 8), 0);
+    const std::string server = "127.0.0.1:" + std::to_string(silent.port);
     UsePort("cups://" + server + "/recibos", "TempoResposta=300\nTempoEscrita=800\n");
 
     const auto started = std::chrono::steady_clock::now();
@@ -319,7 +306,7 @@ TEST_F(CupsQueue, AServerThatNeverAnswersGivesZeroAtTheDeadline) {
     EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
     EXPECT_TRUE(contains(LastReply(), "nao respondeu em 300 ms")) << LastReply();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    close(listener);
+    close(silent.fd);
 }
 
 } // namespace

@@ -22,18 +22,9 @@ constexpr int kStartMs = 20000;
 
 // A port nobody listens on at this moment.
 uint16_t freeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    close(fd);
-    return port;
+    const LoopbackSocket bound = BindLoopback();
+    close(bound.fd);
+    return bound.port;
 }
 
 // cupsd started by root refuses to run its jobs as root: they run as lp, which must be able
@@ -52,6 +43,19 @@ bool writeFile(const QString& path, const QString& content) {
 }
 
 } // namespace
+
+LoopbackSocket BindLoopback() {
+    LoopbackSocket bound{socket(AF_INET, SOCK_STREAM, 0), 0};
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(bound.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(bound.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        bound.port = ntohs(address.sin_port);
+    }
+    return bound;
+}
 
 std::optional<std::string> PrivateCups::Unavailable() {
     for (const char* needed : {kCupsd, kSocketBackend}) {

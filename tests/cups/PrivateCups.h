@@ -13,6 +13,14 @@
 
 namespace vaskor::cups::test {
 
+// A TCP socket bound to a free port of 127.0.0.1, for a server that is not there (closed
+// again, or never listening) or never answers (listening, never accepting).
+struct LoopbackSocket {
+    int fd = -1;
+    uint16_t port = 0;
+};
+LoopbackSocket BindLoopback();
+
 class PrivateCups {
   public:
     // Why cupsd cannot run on this machine at all (not installed); nothing when it can.
