@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -290,6 +291,31 @@ TEST_F(CupsQueue, AServerThatIsNotThereGivesZero) {
     EXPECT_EQ(Vaskor_EnviaBuffer("texto\r\n"), 0);
     EXPECT_TRUE(contains(LastReply(), "sem conexao com o CUPS " + server)) << LastReply();
     close(taken.fd);
+}
+
+// A server whose accept queue is full drops further connection requests unanswered, as one
+// off the network would: connecting gives up after TempoResposta, however long a job may take.
+TEST_F(CupsQueue, AServerThatNeverTakesTheConnectionGivesZeroWithinTheResponseTime) {
+    const LoopbackSocket full = BindLoopback();
+    ASSERT_EQ(listen(full.fd, 0), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 2; ++i) {
+        fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(full.port);
+        connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    const std::string server = "127.0.0.1:" + std::to_string(full.port);
+    UsePort("cups://" + server + "/recibos", "TempoResposta=200\nTempoEscrita=60000\n");
+    EXPECT_EQ(Vaskor_EnviaBuffer("texto\r\n"), 0);
+    EXPECT_TRUE(contains(LastReply(), "o CUPS " + server + " nao respondeu em 200 ms"))
+        << LastReply();
+    for (int fd : fillers) {
+        close(fd);
+    }
+    close(full.fd);
 }
 
 // A server that takes the connection and never answers: each call ends at its deadline.
