@@ -98,9 +98,16 @@ CupsConnection::Open(const PortTarget& target, std::chrono::milliseconds connect
                        "; verifique o endereco e se o cupsd esta ativo");
 }
 
+// The queue's URI in the form libcups' own calls give it, with its name encoded, and the
+// path the requests go to.
 CupsConnection::CupsConnection(http_t* http, std::string serverName, std::string queue)
     : http_(http), serverName_(std::move(serverName)), queue_(std::move(queue)) {
     httpSetTimeout(http_, kDeadlineCheckSeconds, &CupsConnection::inTime, this);
+    std::array<char, HTTP_MAX_URI> uri{};
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
+                     "localhost", ippPort(), "/printers/%s", queue_.c_str());
+    uri_ = uri.data();
+    resource_ = uri_.substr(uri_.find("/printers/"));
 }
 
 CupsConnection::~CupsConnection() {
@@ -119,16 +126,10 @@ void CupsConnection::StartClock(std::chrono::milliseconds budget) {
     timedOut_ = false;
 }
 
-std::string CupsConnection::resource() const {
-    return "/printers/" + queue_;
-}
-
 Ipp CupsConnection::NewRequest(ipp_op_t operation) const {
-    std::array<char, HTTP_MAX_URI> uri{};
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
-                     "localhost", ippPort(), "/printers/%s", queue_.c_str());
     Ipp request(ippNewRequest(operation));
-    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.data());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 uri_.c_str());
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
     return request;
@@ -138,17 +139,17 @@ Ipp CupsConnection::NewRequest(ipp_op_t operation) const {
 // local server's own), once.
 Result<Ipp> CupsConnection::Exchange(ipp_t* request, std::string_view document) {
     const SigpipeHold hold;
-    const std::string path = resource();
+    const char* path = resource_.c_str();
     for (int attempt = 0;; ++attempt) {
         http_status_t sent =
-            cupsSendRequest(http_, request, path.c_str(), ippLength(request) + document.size());
+            cupsSendRequest(http_, request, path, ippLength(request) + document.size());
         if (sent == HTTP_STATUS_CONTINUE && !document.empty()) {
             sent = cupsWriteRequestData(http_, document.data(), document.size());
         }
-        Ipp response(sent == HTTP_STATUS_CONTINUE ? cupsGetResponse(http_, path.c_str()) : nullptr);
+        Ipp response(sent == HTTP_STATUS_CONTINUE ? cupsGetResponse(http_, path) : nullptr);
         const http_status_t status = sent == HTTP_STATUS_CONTINUE ? httpGetStatus(http_) : sent;
         if (status == HTTP_STATUS_UNAUTHORIZED && attempt == 0 &&
-            cupsDoAuthentication(http_, "POST", path.c_str()) == 0) {
+            cupsDoAuthentication(http_, "POST", path) == 0) {
             continue;
         }
         if (sent != HTTP_STATUS_CONTINUE) {

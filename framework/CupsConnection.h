@@ -50,7 +50,6 @@ class CupsConnection {
   private:
     CupsConnection(http_t* http, std::string serverName, std::string queue);
     static int inTime(http_t* http, void* self);
-    std::string resource() const;
     Failure passwordWanted() const;
     Failure sendFailed(http_status_t status) const;
     Failure answerFailed() const;
@@ -58,6 +57,8 @@ class CupsConnection {
     http_t* http_;
     std::string serverName_;
     std::string queue_;
+    std::string uri_;
+    std::string resource_;
     std::chrono::milliseconds budget_{0};
     Clock::time_point deadline_{};
     bool timedOut_ = false;
