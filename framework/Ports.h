@@ -1,6 +1,6 @@
 #pragma once
-// The kinds of port, each opened by a small part of its own; all of them are descriptor
-// transports that differ in their traits.
+// The kinds of port, each opened by a small part of its own: descriptor transports that
+// differ in their traits, and CUPS queues, which take whole jobs through libcups.
 
 #include "FdTransport.h"
 #include "Transport.h"
