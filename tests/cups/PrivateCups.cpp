@@ -7,8 +7,10 @@
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <filesystem>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -76,6 +78,8 @@ PrivateCups::PrivateCups() : port_(freeLoopbackPort()) {
     process_.setProgram(kCupsd);
     process_.setArguments({"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that dies (a crash, a signal) takes its cupsd with it.
+    process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_.start();
     if (!process_.waitForStarted(kStartMs) || !waitUntilListening()) {
         port_ = 0;
