@@ -1,6 +1,7 @@
 // The library's C entry points: each checks its arguments, calls the printer session
 // and records the reply text. Nothing escapes them: no exception, no signal, no output.
 
+#include "EntryPointName.h"
 #include "PrinterSession.h"
 #include "SatExtract.h"
 #include "Vaskor_Declaracoes.h"
@@ -72,7 +73,9 @@ Outcome toOutcome(Outcome outcome) {
     return outcome;
 }
 
-template <typename Operation> int32_t run(Operation operation) noexcept {
+// entryPoint names the jobs the call sends, where the port keeps a name with them.
+template <typename Operation> int32_t run(const char* entryPoint, Operation operation) noexcept {
+    const vaskor::EntryPointScope scope(entryPoint);
     try {
         const Outcome outcome = toOutcome(operation());
         recordReply(outcome.reply);
@@ -94,23 +97,25 @@ Outcome nullArgument(const char* name) {
 }
 
 template <typename Operation>
-int32_t withText(const char* text, const char* name, Operation operation) noexcept {
-    return run([&] {
+int32_t withText(const char* entryPoint, const char* text, const char* name,
+                 Operation operation) noexcept {
+    return run(entryPoint, [&] {
         return text != nullptr ? toOutcome(operation(std::string_view(text))) : nullArgument(name);
     });
 }
 
-int32_t printBarcode(Symbology symbology, const char* dados) noexcept {
-    return withText(dados, "dados",
+int32_t printBarcode(const char* entryPoint, Symbology symbology, const char* dados) noexcept {
+    return withText(entryPoint, dados, "dados",
                     [&](std::string_view data) { return session().PrintBarcode(symbology, data); });
 }
 
-int32_t queryStatus(StatusQuery query) noexcept {
-    return run([&] { return session().QueryStatus(query); });
+int32_t queryStatus(const char* entryPoint, StatusQuery query) noexcept {
+    return run(entryPoint, [&] { return session().QueryStatus(query); });
 }
 
-int32_t printSatReceipt(const char* caminho, vaskor::sat::ExtractKind kind) noexcept {
-    return withText(caminho, "caminho", [&](std::string_view path) {
+int32_t printSatReceipt(const char* entryPoint, const char* caminho,
+                        vaskor::sat::ExtractKind kind) noexcept {
+    return withText(entryPoint, caminho, "caminho", [&](std::string_view path) {
         const vaskor::Result<std::string> receipt =
             vaskor::sat::BuildExtract(std::string(path), kind, session().Columns());
         if (!receipt) {
@@ -125,11 +130,12 @@ int32_t printSatReceipt(const char* caminho, vaskor::sat::ExtractKind kind) noex
 extern "C" {
 
 int32_t Vaskor_EnviaBuffer(const char* texto) {
-    return withText(texto, "texto", [](std::string_view text) { return session().SendText(text); });
+    return withText(__func__, texto, "texto",
+                    [](std::string_view text) { return session().SendText(text); });
 }
 
 int32_t Vaskor_EnviaBufferTam(const char* dados, int32_t tamanho) {
-    return run([&] {
+    return run(__func__, [&] {
         if (tamanho < 0) {
             return Outcome{-1,
                            "Tamanho " + std::to_string(tamanho) + " invalido; nada foi enviado"};
@@ -146,102 +152,104 @@ int32_t Vaskor_EnviaBufferTam(const char* dados, int32_t tamanho) {
 
 int32_t Vaskor_EnviaBufferFormatado(const char* texto, int32_t tabela, int32_t /*reservado*/,
                                     int32_t sublinhado, int32_t expandido, int32_t negrito) {
-    return withText(texto, "texto", [&](std::string_view text) {
+    return withText(__func__, texto, "texto", [&](std::string_view text) {
         return session().SendFormatted(text, tabela, sublinhado, expandido, negrito);
     });
 }
 
 int32_t Vaskor_ImprimeNegrito(const char* texto) {
-    return withText(texto, "texto", [](std::string_view text) { return session().SendBold(text); });
+    return withText(__func__, texto, "texto",
+                    [](std::string_view text) { return session().SendBold(text); });
 }
 
 int32_t Vaskor_ImprimeExpandido(const char* texto) {
-    return withText(texto, "texto",
+    return withText(__func__, texto, "texto",
                     [](std::string_view text) { return session().SendExpanded(text); });
 }
 
 int32_t Vaskor_AcionaGuilhotina(int32_t modo) {
-    return run([&] { return session().Cut(modo); });
+    return run(__func__, [&] { return session().Cut(modo); });
 }
 
 int32_t Vaskor_AcionaGuilhotinaParcial(void) {
-    return run([] { return session().CutPartial(); });
+    return run(__func__, [] { return session().CutPartial(); });
 }
 
 int32_t Vaskor_AcionaGaveta(void) {
-    return run([] { return session().OpenDrawer(); });
+    return run(__func__, [] { return session().OpenDrawer(); });
 }
 
 int32_t Vaskor_ConfiguraCodigoBarras(int32_t altura, int32_t largura, int32_t posicaoHri,
                                      int32_t fonteHri, int32_t /*reservado*/) {
-    return run([&] { return session().ConfigureBarcode(altura, largura, posicaoHri, fonteHri); });
+    return run(__func__,
+               [&] { return session().ConfigureBarcode(altura, largura, posicaoHri, fonteHri); });
 }
 
 int32_t Vaskor_ImprimeCodigoBarrasCODABAR(const char* dados) {
-    return printBarcode(Symbology::Codabar, dados);
+    return printBarcode(__func__, Symbology::Codabar, dados);
 }
 
 int32_t Vaskor_ImprimeCodigoBarrasCODE128(const char* dados) {
-    return printBarcode(Symbology::Code128, dados);
+    return printBarcode(__func__, Symbology::Code128, dados);
 }
 
 int32_t Vaskor_ImprimeCodigoBarrasCODE39(const char* dados) {
-    return printBarcode(Symbology::Code39, dados);
+    return printBarcode(__func__, Symbology::Code39, dados);
 }
 
 int32_t Vaskor_ImprimeCodigoBarrasCODE93(const char* dados) {
-    return printBarcode(Symbology::Code93, dados);
+    return printBarcode(__func__, Symbology::Code93, dados);
 }
 
 int32_t Vaskor_ImprimeCodigoBarrasEAN13(const char* dados) {
-    return printBarcode(Symbology::Ean13, dados);
+    return printBarcode(__func__, Symbology::Ean13, dados);
 }
 
 int32_t Vaskor_ImprimeCodigoBarrasEAN8(const char* dados) {
-    return printBarcode(Symbology::Ean8, dados);
+    return printBarcode(__func__, Symbology::Ean8, dados);
 }
 
 int32_t Vaskor_ImprimeCodigoBarrasITF(const char* dados) {
-    return printBarcode(Symbology::Itf, dados);
+    return printBarcode(__func__, Symbology::Itf, dados);
 }
 
 int32_t Vaskor_ImprimeCodigoBarrasUPCA(const char* dados) {
-    return printBarcode(Symbology::UpcA, dados);
+    return printBarcode(__func__, Symbology::UpcA, dados);
 }
 
 int32_t Vaskor_ImprimeCodigoBarrasUPCE(const char* dados) {
-    return printBarcode(Symbology::UpcE, dados);
+    return printBarcode(__func__, Symbology::UpcE, dados);
 }
 
 int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoModulo,
                                          const char* dados) {
-    return withText(dados, "dados", [&](std::string_view data) {
+    return withText(__func__, dados, "dados", [&](std::string_view data) {
         return session().PrintQrCode(correcaoErro, tamanhoModulo, data);
     });
 }
 
 int32_t Vaskor_VerificaOnLine(void) {
-    return queryStatus(StatusQuery::OnLine);
+    return queryStatus(__func__, StatusQuery::OnLine);
 }
 
 int32_t Vaskor_VerificaFimPapel(void) {
-    return queryStatus(StatusQuery::PaperEnd);
+    return queryStatus(__func__, StatusQuery::PaperEnd);
 }
 
 int32_t Vaskor_VerificaPoucoPapel(void) {
-    return queryStatus(StatusQuery::PaperLow);
+    return queryStatus(__func__, StatusQuery::PaperLow);
 }
 
 int32_t Vaskor_VerificaEstadoGaveta(void) {
-    return queryStatus(StatusQuery::Drawer);
+    return queryStatus(__func__, StatusQuery::Drawer);
 }
 
 int32_t Vaskor_ImprimeCupomSATCompleto(const char* caminho) {
-    return printSatReceipt(caminho, vaskor::sat::ExtractKind::Complete);
+    return printSatReceipt(__func__, caminho, vaskor::sat::ExtractKind::Complete);
 }
 
 int32_t Vaskor_ImprimeCupomSATResumido(const char* caminho) {
-    return printSatReceipt(caminho, vaskor::sat::ExtractKind::Summary);
+    return printSatReceipt(__func__, caminho, vaskor::sat::ExtractKind::Summary);
 }
 
 int32_t Vaskor_RetornoImpressora(char* buffer) {

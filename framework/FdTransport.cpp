@@ -1,8 +1,9 @@
 #include "FdTransport.h"
 
+#include "SigpipeHold.h"
+
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -22,46 +23,6 @@ bool wouldBlock(int error) {
 bool peerClosed(int error) {
     return error == 0 || error == EPIPE || error == ECONNRESET;
 }
-
-// A write to a pipe whose reader has left raises SIGPIPE, which ends the host program
-// unless it handles the signal. The signal is held back for this thread during the write,
-// and one that came meanwhile is taken away before the thread's mask is given back.
-class SigpipeHold {
-  public:
-    explicit SigpipeHold(bool needed) : needed_(needed) {
-        if (!needed_) {
-            return;
-        }
-        sigemptyset(&pipeOnly_);
-        sigaddset(&pipeOnly_, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipeOnly_, &previous_);
-    }
-
-    ~SigpipeHold() {
-        if (!needed_) {
-            return;
-        }
-        sigset_t pending;
-        sigpending(&pending);
-        if (!alreadyPending_ && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec noWait{};
-            sigtimedwait(&pipeOnly_, nullptr, &noWait);
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-
-    SigpipeHold(const SigpipeHold&) = delete;
-    SigpipeHold& operator=(const SigpipeHold&) = delete;
-
-  private:
-    bool needed_;
-    bool alreadyPending_ = false;
-    sigset_t pipeOnly_{};
-    sigset_t previous_{};
-};
 
 } // namespace
 

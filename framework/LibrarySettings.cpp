@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 namespace vaskor {
 
@@ -49,20 +50,66 @@ HostAndPort splitHostAndPort(std::string_view text) {
     return {text.substr(0, colon), text.substr(colon + 1), true};
 }
 
-Result<PortTarget> parseTcp(std::string_view value) {
-    const HostAndPort parts = splitHostAndPort(value.substr(6)); // after "tcp://"
-    const int32_t port = !parts.hasPort          ? 9100
+struct Server {
+    std::string host;
+    uint16_t port = 0;
+};
+
+// "HOST[:PORT]" with a port from 1 to 65535; nothing when it is not one.
+std::optional<Server> parseServer(std::string_view text, uint16_t defaultPort) {
+    const HostAndPort parts = splitHostAndPort(text);
+    const int32_t port = !parts.hasPort          ? defaultPort
                          : AllDigits(parts.port) ? StrToIntDef(parts.port, -1)
                                                  : -1;
     if (parts.host.empty() || port < 1 || port > 65535) {
+        return std::nullopt;
+    }
+    return Server{std::string(parts.host), static_cast<uint16_t>(port)};
+}
+
+Result<PortTarget> parseTcp(std::string_view value) {
+    const std::optional<Server> server = parseServer(value.substr(6), 9100); // after "tcp://"
+    if (!server) {
         return Unreachable("Endereco de rede invalido: " + std::string(value) +
                            "; use tcp://HOST:PORTA");
     }
-    return PortTarget{PortTarget::Kind::Tcp,
-                      {},
-                      std::string(parts.host),
-                      static_cast<uint16_t>(port),
-                      std::string(value)};
+    return PortTarget{PortTarget::Kind::Tcp, {}, server->host, server->port, std::string(value)};
+}
+
+// What lpadmin takes as a queue's name: up to 127 printable characters, but not space, tab,
+// "/", "\", "'", '"' or "#".
+bool isQueueName(std::string_view name) {
+    constexpr std::string_view kForbidden = "/\\'\"#";
+    return !name.empty() && name.size() <= 127 && std::ranges::none_of(name, [&](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7F || kForbidden.find(c) != std::string_view::npos;
+    });
+}
+
+// "cups:QUEUE" on the local server, "cups://HOST[:PORT]/QUEUE" (631 by default) on another.
+Result<PortTarget> parseCups(std::string_view value) {
+    PortTarget target{PortTarget::Kind::Cups, {}, {}, 0, std::string(value)};
+    std::string_view queue = value.substr(5); // after "cups:"
+    if (queue.starts_with("//")) {
+        const std::string_view rest = queue.substr(2);
+        const auto slash = rest.find('/');
+        const std::optional<Server> server = slash == std::string_view::npos
+                                                 ? std::nullopt
+                                                 : parseServer(rest.substr(0, slash), 631);
+        if (!server) {
+            queue = {};
+        } else {
+            target.host = server->host;
+            target.tcpPort = server->port;
+            queue = rest.substr(slash + 1);
+        }
+    }
+    if (!isQueueName(queue)) {
+        return Unreachable("Fila CUPS invalida: " + std::string(value) +
+                           "; use cups:FILA ou cups://SERVIDOR[:PORTA]/FILA");
+    }
+    target.path = std::string(queue);
+    return target;
 }
 
 Result<PortTarget> parseFile(std::string_view value, const std::string& baseFolder) {
@@ -127,9 +174,13 @@ Result<PortTarget> ParsePortValue(std::string_view value, const std::string& bas
     if (lowered(value.substr(0, 8)) == "arquivo:") {
         return parseFile(value, baseFolder);
     }
+    if (lowered(value.substr(0, 5)) == "cups:") {
+        return parseCups(value);
+    }
     if (!value.starts_with('/')) {
         return Unreachable("Porta invalida: " + std::string(value) +
-                           "; use um dispositivo (/dev/...), tcp://HOST:PORTA ou arquivo:CAMINHO");
+                           "; use um dispositivo (/dev/...), tcp://HOST:PORTA, arquivo:CAMINHO ou "
+                           "cups:FILA");
     }
     return PortTarget{PortTarget::Kind::Device, std::string(value), {}, 0, std::string(value)};
 }

@@ -15,15 +15,16 @@ enum class FlowControl { None, RtsCts, XonXoff };
 
 // Where the bytes of a port go.
 struct PortTarget {
-    enum class Kind { Device, Tcp, File };
+    enum class Kind { Device, Tcp, File, Cups };
     Kind kind = Kind::Device;
-    std::string path; // Device and File
-    std::string host; // Tcp
-    uint16_t tcpPort = 9100;
-    std::string text; // as the operator wrote it, for reply texts
+    std::string path;        // Device and File; the queue's name for Cups
+    std::string host;        // Tcp; for Cups the server, empty for the local one
+    uint16_t tcpPort = 9100; // Tcp, and the port of a Cups server named by host
+    std::string text;        // as the operator wrote it, for reply texts
 };
 
-// A port value as [Portas] holds it: a device path, "tcp://HOST[:PORT]" or "arquivo:PATH".
+// A port value as [Portas] holds it: a device path, "tcp://HOST[:PORT]", "arquivo:PATH",
+// "cups:QUEUE" (a queue of the local CUPS server) or "cups://HOST[:PORT]/QUEUE".
 // Relative file paths are taken from baseFolder (the settings file's folder), not from the
 // working folder.
 Result<PortTarget> ParsePortValue(std::string_view value, const std::string& baseFolder);

@@ -1,6 +1,6 @@
 #pragma once
-// The kinds of port, each opened by a small part of its own; all of them are descriptor
-// transports that differ in their traits.
+// The kinds of port, each opened by a small part of its own: descriptor transports that
+// differ in their traits, and CUPS queues, which take whole jobs through libcups.
 
 #include "FdTransport.h"
 #include "Transport.h"
@@ -24,6 +24,11 @@ OpenedPort OpenTcpPort(const std::string& host, uint16_t port,
 // arquivo:PATH: a file the bytes are appended to (created when missing), or a FIFO that
 // another program reads.
 OpenedPort OpenFilePort(const std::string& path, std::chrono::milliseconds writeTimeout);
+
+// cups:QUEUE or cups://HOST:PORT/QUEUE: each write one raw job on a CUPS queue, status
+// from the queue's state.
+OpenedPort OpenCupsPort(const PortTarget& target, std::chrono::milliseconds connectTimeout,
+                        std::chrono::milliseconds writeTimeout);
 
 // How a character device that is not a terminal behaves: a USB printer.
 FdPortTraits UsbPrinterTraits();

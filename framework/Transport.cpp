@@ -37,6 +37,8 @@ OpenedPort OpenPort(const PortTarget& target, const LibrarySettings& settings, P
                            settings.writeTimeout);
     case PortTarget::Kind::File:
         return OpenFilePort(target.path, settings.writeTimeout);
+    case PortTarget::Kind::Cups:
+        return OpenCupsPort(target, settings.responseTimeout, settings.writeTimeout);
     case PortTarget::Kind::Device:
         break;
     }

@@ -47,7 +47,8 @@ enum class PortUse { Printing, StatusQuery };
 using OpenedPort = Result<std::unique_ptr<Transport>>;
 using PortOpener = std::function<OpenedPort(const PortTarget&, const LibrarySettings&, PortUse)>;
 
-// The real ports: serial lines, USB printer devices, network printers, files and FIFOs.
+// The real ports: serial lines, USB printer devices, network printers, files and FIFOs,
+// and CUPS queues.
 OpenedPort OpenPort(const PortTarget& target, const LibrarySettings& settings, PortUse use);
 
 } // namespace vaskor

@@ -59,6 +59,56 @@ TEST(PortValue, ValuesOfThePortsSection) {
     }
 }
 
+TEST(PortValue, CupsQueuesOnTheLocalServerOrAnother) {
+    struct Case {
+        std::string value;
+        std::string server; // empty: the local one
+        uint16_t port;
+        std::string queue;
+    };
+    const std::vector<Case> accepted = {
+        {"cups:recibos", "", 0, "recibos"},
+        {"CUPS:Caixa_2", "", 0, "Caixa_2"},
+        {"cups://servidor/recibos", "servidor", 631, "recibos"},
+        {"cups://192.168.0.10:8631/recibos", "192.168.0.10", 8631, "recibos"},
+        {"cups://[::1]:631/fila-ç", "::1", 631, "fila-ç"},
+        {"cups:" + std::string(127, 'f'), "", 0, std::string(127, 'f')},
+    };
+    for (const Case& c : accepted) {
+        const Result<PortTarget> target = ParsePortValue(c.value, "/etc/vaskor");
+        ASSERT_TRUE(target) << c.value << ": " << target.Reason();
+        EXPECT_EQ(target->kind, Kind::Cups) << c.value;
+        EXPECT_EQ(target->host, c.server) << c.value;
+        EXPECT_EQ(target->path, c.queue) << c.value;
+        EXPECT_EQ(target->text, c.value) << c.value;
+        if (!c.server.empty()) {
+            EXPECT_EQ(target->tcpPort, c.port) << c.value;
+        }
+    }
+    const std::vector<std::string> refused = {
+        "cups:",
+        "cups://servidor",
+        "cups://servidor/",
+        "cups://:631/recibos",
+        "cups://servidor:0/recibos",
+        "cups://servidor:x/recibos",
+        "cups://servidor/printers/recibos",
+        "cups:fila com espaco",
+        "cups:fila#1",
+        "cups:fila\\1",
+        "cups:fila'1",
+        "cups:fila\t1",
+        "cups:" + std::string(128, 'f'),
+    };
+    for (const std::string& value : refused) {
+        const Result<PortTarget> target = ParsePortValue(value, "/etc/vaskor");
+        ASSERT_FALSE(target) << value;
+        EXPECT_EQ(target.Error().kind, Failure::Kind::Unreachable) << value;
+        EXPECT_NE(target.Reason().find("cups://SERVIDOR[:PORTA]/FILA"), std::string::npos)
+            << target.Reason();
+    }
+}
+
 TEST(PortValue, ComPortsWithoutAnEntryAreTheSerialLines) {
     EXPECT_EQ(DefaultPortTarget("COM1")->path, "/dev/ttyS0");
     EXPECT_EQ(DefaultPortTarget("com8")->path, "/dev/ttyS7");
