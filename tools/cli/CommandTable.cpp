@@ -163,7 +163,7 @@ Options:
 
 With --json, one JSON object on standard output:
   settings   the settings file read, or null when none was found
-  port       the port in use ([Sistema] Porta, or --port)
+  port       the port in use ([Sistema] Porta, or --port): name, value, probe
   mappings   one object per [Portas] entry: name, value, in_use, probe
   devices    one object per device: path, kind (serial, usb-serial, usb-printer,
              bluetooth), maker and model (null when unknown), ports (the names that
