@@ -74,10 +74,6 @@ std::string Bool(bool value) {
     return value ? "true" : "false";
 }
 
-std::string Number(long value) {
-    return std::to_string(value);
-}
-
 std::string OptionalString(const std::optional<std::string>& text) {
     return text ? String(*text) : kNull;
 }

@@ -13,7 +13,6 @@ namespace vaskor::cli::json {
 // Quoted and escaped; bytes that are not UTF-8 become U+FFFD.
 std::string String(std::string_view text);
 std::string Bool(bool value);
-std::string Number(long value);
 inline const std::string kNull = "null";
 
 // A string, or null when text is missing.

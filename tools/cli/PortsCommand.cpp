@@ -63,7 +63,7 @@ std::string targetKey(const Result<PortTarget>& port) {
     return "device " + std::filesystem::weakly_canonical(port->path, error).string();
 }
 
-Probe probe(const LibrarySettings& settings) {
+Probe askStatus(const LibrarySettings& settings) {
     if (!settings.port) {
         return {false, std::nullopt, settings.port.Reason()};
     }
@@ -97,12 +97,12 @@ void probeAll(Survey& survey) {
     for (const auto& [settings, result] : wanted) {
         const std::string key = targetKey(settings->port);
         if (!key.empty() && !asked.contains(key)) {
-            asked.emplace(key, std::async(std::launch::async, probe, *settings).share());
+            asked.emplace(key, std::async(std::launch::async, askStatus, *settings).share());
         }
     }
     for (const auto& [settings, result] : wanted) {
         const std::string key = targetKey(settings->port);
-        *result = key.empty() ? probe(*settings) : asked.at(key).get();
+        *result = key.empty() ? askStatus(*settings) : asked.at(key).get();
     }
 }
 
@@ -211,14 +211,19 @@ void writeProbe(std::ostream& out, const Probe& probe) {
         << probe.reply << '\n';
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (const std::string& part : parts) {
-        if (!part.empty()) {
-            text += (text.empty() ? "" : std::string(separator)) + part;
-        }
+void writeDevice(std::ostream& out, const Device& entry) {
+    out << "  " << entry.device.path << "  " << entry.device.kind;
+    for (const std::string& detail : {entry.device.maker, entry.device.model}) {
+        out << (detail.empty() ? "" : "  ") << detail;
     }
-    return text;
+    for (std::size_t i = 0; i < entry.ports.size(); ++i) {
+        out << (i == 0 ? "  as " : ", ") << entry.ports[i];
+    }
+    out << '\n';
+    if (!entry.access.mayOpen) {
+        out << "    may not open it: " << AccessAdvice(entry.access) << '\n';
+    }
+    writeProbe(out, entry.probe);
 }
 
 void writeList(std::ostream& out, const Survey& found) {
@@ -233,16 +238,7 @@ void writeList(std::ostream& out, const Survey& found) {
     }
     out << "\nDevices:" << (found.devices.empty() ? " none found\n" : "\n");
     for (const Device& entry : found.devices) {
-        const std::string ports = entry.ports.empty() ? "" : "as " + joined(entry.ports, ", ");
-        out << "  "
-            << joined({entry.device.path, entry.device.kind, entry.device.maker, entry.device.model,
-                       ports},
-                      "  ")
-            << '\n';
-        if (!entry.access.mayOpen) {
-            out << "    may not open it: " << AccessAdvice(entry.access) << '\n';
-        }
-        writeProbe(out, entry.probe);
+        writeDevice(out, entry);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Symbologies.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -57,8 +58,8 @@ Result<std::string> textToPrint(Invocation& run) {
         }
         text = std::move(read).Value();
     } else {
-        for (const std::string& operand : operands) {
-            text += (&operand == operands.data() ? "" : " ") + operand;
+        for (std::size_t i = 0; i < operands.size(); ++i) {
+            text += (i == 0 ? "" : " ") + operands[i];
         }
     }
     // The library takes text as C strings take it: a NUL would end it there.
@@ -158,7 +159,9 @@ int RunBarcode(Invocation& run) {
     const std::vector<std::string>& operands = run.Arguments().operands;
     const std::optional<Symbology> symbology = SymbologyNamed(operands[0]);
     if (!symbology) {
-        const bool qr = operands[0] == "QR" || operands[0] == "QRCODE" || operands[0] == "qr";
+        const bool qr =
+            std::ranges::count(std::array<std::string_view, 4>{"QR", "QRCODE", "qr", "qrcode"},
+                               operands[0]) > 0;
         return run.Usage("unknown symbology '" + operands[0] + "'; use " + SymbologyNames() +
                          (qr ? " (the qr command prints QR Codes)" : ""));
     }
