@@ -1,7 +1,6 @@
 // The printer executable over its real front ends: TCP, pseudo-terminal, control channel.
 #include "EscPosBytes.h"
 #include "PrinterProcess.h"
-#include "TcpFrontEnd.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <memory>
 #include <poll.h>
 #include <random>
 #include <termios.h>
@@ -191,28 +189,6 @@ TEST(PrinterService, AClientThatVanishesMidCommandDoesNotBlockTheNext) {
     EXPECT_EQ(Exchange(printer.Port(), "next client\n" + kFullCut + kAskPrinter, 1), Bytes({0x12}));
     const std::string transcript = Transcript(printer.WaitForReceipt());
     EXPECT_NE(transcript.find("next client\n"), std::string::npos) << transcript;
-}
-
-// A printer takes so many clients at a time; the next ones wait their turn, as at a network
-// printer, and what they sent meanwhile (already taken in by the system) is still printed.
-TEST(PrinterService, ClientsBeyondTheLimitWaitTheirTurnAndLoseNothing) {
-    PrinterProcess printer;
-    ASSERT_TRUE(printer.Ready());
-    std::vector<std::unique_ptr<QTcpSocket>> held;
-    for (int i = 0; i < TcpFrontEnd::kMaxConnections; ++i) {
-        auto& client = held.emplace_back(std::make_unique<QTcpSocket>());
-        client->connectToHost(QHostAddress::LocalHost, printer.Port());
-        ASSERT_TRUE(client->waitForConnected(10000));
-        client->write(kAskPrinter.data(), qint64(kAskPrinter.size()));
-        ASSERT_TRUE(client->waitForReadyRead(10000)) << "client " << i << " not served";
-    }
-    Exchange(printer.Port(), "waited its turn\n");
-    held.clear();
-    Exchange(printer.Port(), kAskPrinter, 1);
-    printer.Stop();
-    const std::string transcript =
-        Transcript(QDir(printer.OutputFolder()).filePath("receipt-0001.png"));
-    EXPECT_EQ(transcript.substr(0, 16), "waited its turn\n") << transcript;
 }
 
 // On a serial line nothing says the sender has gone: an unfinished command is dropped

@@ -8,8 +8,6 @@
 namespace vaskor::vp {
 
 TcpFrontEnd::TcpFrontEnd(VirtualPrinter& printer) : printer_(printer) {
-    // Past this many waiting clients, the rest wait in the system's queue.
-    server_.setMaxPendingConnections(kMaxConnections);
     connect(&server_, &QTcpServer::newConnection, this, &TcpFrontEnd::Accept);
 }
 
@@ -44,15 +42,6 @@ class TcpConnection : public QObject {
         connect(&idle_, &QTimer::timeout, socket_, &QTcpSocket::abort);
         connect(socket_, &QTcpSocket::readyRead, this, &TcpConnection::ReadChunk);
         connect(socket_, &QTcpSocket::disconnected, this, &TcpConnection::Close);
-        // A client that waited its turn may have sent everything and gone meanwhile, with
-        // nobody listening for it.
-        QTimer::singleShot(0, this, [this] {
-            if (socket_->state() == QAbstractSocket::UnconnectedState) {
-                Close();
-            } else if (socket_->bytesAvailable() > 0) {
-                ReadChunk();
-            }
-        });
     }
 
   private:
@@ -90,19 +79,15 @@ class TcpConnection : public QObject {
 
 } // namespace
 
-// Clients beyond the limit wait, as at a network printer, until one ends: the system has
-// taken in what they sent, so turning them away would lose it.
 void TcpFrontEnd::Accept() {
-    while (connections_ < kMaxConnections) {
-        QTcpSocket* socket = server_.nextPendingConnection();
-        if (socket == nullptr) {
-            return;
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        if (connections_ >= kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
         }
         ++connections_;
-        new TcpConnection(socket, printer_, [this] {
-            --connections_;
-            Accept();
-        });
+        new TcpConnection(socket, printer_, [this] { --connections_; });
     }
 }
 
