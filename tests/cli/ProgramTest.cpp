@@ -233,7 +233,7 @@ TEST_F(OnTheVirtualPrinter, EveryBarcodeOfTheTestPageReadsBack) {
     const Outcome selftest = Run({"selftest"});
     ASSERT_EQ(selftest.status, 0) << selftest.err;
     EXPECT_EQ(selftest.err,
-              "Corte total enviado para " + printer_.PortValue(false).toStdString() + "\n");
+              "Teste de impressao enviado para " + printer_.PortValue(false).toStdString() + "\n");
     const QString png = printer_.WaitForReceipt();
     ASSERT_FALSE(png.isEmpty());
     QString zbarError;

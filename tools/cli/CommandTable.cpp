@@ -182,7 +182,8 @@ With --json, one JSON object on standard output:
      "print a test page",
      R"(Prints a test page: the title and the port, a line in each code table, bold,
 expanded and underlined print, every barcode symbology with its sample, a QR
-Code, then feeds and cuts. It stops at the first failure.
+Code, then feeds and cuts. The page is sent as one job: whole, or not at all
+when a part of it is refused.
 )",
      {},
      0,

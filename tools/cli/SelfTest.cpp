@@ -1,17 +1,34 @@
 // selftest: one page that shows what the printer can do through the library, each part
-// printed by the call the window would make for it.
+// made by the call the window would make for it.
 
 #include "Commands.h"
 #include "Symbologies.h"
 
 #include <functional>
-#include <ostream>
+#include <memory>
 
 namespace vaskor::cli {
 
 namespace {
 
 using Step = std::function<Result<std::string>(PrinterSession&)>;
+
+// Where the library's calls write the page while it is made.
+class PageBuffer final : public Transport {
+  public:
+    explicit PageBuffer(std::string& page) : page_(page) {}
+
+    Result<> Write(std::string_view bytes) override {
+        page_ += bytes;
+        return Done{};
+    }
+    Result<uint8_t> ReadStatus(StatusQuery, std::chrono::milliseconds) override {
+        return Unreachable("a page being made has no status");
+    }
+
+  private:
+    std::string& page_;
+};
 
 constexpr int32_t kPc860 = 3;
 
@@ -45,7 +62,7 @@ std::vector<Step> barcodes() {
     return steps;
 }
 
-std::vector<Step> page(const std::string& portLabel) {
+std::vector<Step> testPage(const std::string& portLabel) {
     std::vector<Step> steps = {line("Vaskor test page", kPc860, 0, 1, 1), line(portLabel),
                                line("")};
     for (auto part : {codeTables(), printModes(), barcodes()}) {
@@ -62,16 +79,20 @@ std::vector<Step> page(const std::string& portLabel) {
 
 } // namespace
 
-// The page stops at the first step that fails; the last reply (the cut's) says where it went.
+// The page goes to the printer as one job: whole, or not at all when the library refuses a
+// part of it, and never with another program's job in the middle.
 int RunSelfTest(Invocation& run) {
-    Result<std::string> reply = std::string();
-    for (const Step& step : page(run.Settings().PortLabel())) {
-        reply = step(run.Session());
-        if (!reply) {
-            break;
+    std::string page;
+    PrinterSession composer([settings = run.Chosen().settings] { return settings; },
+                            [&page](const PortTarget&, const LibrarySettings&, PortUse) {
+                                return OpenedPort(std::make_unique<PageBuffer>(page));
+                            });
+    for (const Step& step : testPage(run.Settings().PortLabel())) {
+        if (const Result<std::string> composed = step(composer); !composed) {
+            return run.Report(composed);
         }
     }
-    return run.Report(reply);
+    return run.Report(run.Session().SendBytes(page, "Teste de impressao"));
 }
 
 } // namespace vaskor::cli
