@@ -185,27 +185,35 @@ class OnTheVirtualPrinter : public testing::Test {
 TEST_F(OnTheVirtualPrinter, StatusFollowsThePrinterState) {
     ASSERT_TRUE(printer_.Ready()) << printer_.Errors().toStdString();
     struct Case {
-        const char* change;
+        std::vector<const char*> changes;
         int status;
         const char* readings; // online, paper_end, paper_near_end, drawer_open
     };
     const Case cases[] = {
-        {"online", 0,
+        {{},
+         0,
          R"("ready":true,"online":true,"paper_end":false,"paper_near_end":false,"drawer_open":false)"},
-        {"offline", 1,
+        {{"offline"},
+         1,
          R"("ready":false,"online":false,"paper_end":false,"paper_near_end":false,"drawer_open":false)"},
-        {"paper-end on", 1,
-         R"("ready":false,"online":true,"paper_end":true,"paper_near_end":false,"drawer_open":false)"},
-        {"paper-near-end on", 0,
+        // A roll that runs out has passed its near end first.
+        {{"paper-near-end on", "paper-end on"},
+         1,
+         R"("ready":false,"online":true,"paper_end":true,"paper_near_end":true,"drawer_open":false)"},
+        {{"paper-near-end on"},
+         0,
          R"("ready":true,"online":true,"paper_end":false,"paper_near_end":true,"drawer_open":false)"},
-        {"drawer open", 0,
+        {{"drawer open"},
+         0,
          R"("ready":true,"online":true,"paper_end":false,"paper_near_end":false,"drawer_open":true)"},
     };
     const std::string port = printer_.PortValue(false).toStdString();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.change);
-        for (const char* control :
-             {"online", "paper-end off", "paper-near-end off", "drawer closed", c.change}) {
+        std::vector<const char*> controls = {"online", "paper-end off", "paper-near-end off",
+                                             "drawer closed"};
+        controls.insert(controls.end(), c.changes.begin(), c.changes.end());
+        SCOPED_TRACE(controls.back());
+        for (const char* control : controls) {
             Set(control);
         }
         const Outcome json = Run({"status", "--json"});
