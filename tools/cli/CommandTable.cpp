@@ -200,8 +200,8 @@ window.
 constexpr std::string_view kGlobalHelp = R"(
 Options, before or after the command:
   --port PORT   the port to use: a name of [Portas] or COMn, resolved through the
-                settings file as the library does, or a value such as [Portas]
-                holds: a device (/dev/ttyUSB0), tcp://HOST[:PORT] or
+                settings file as the library does, or any value [Portas] holds,
+                such as a device (/dev/ttyUSB0), tcp://HOST[:PORT] or
                 arquivo:PATH. Default: [Sistema] Porta.
   --ini FILE    the settings file. Default: VASKOR.INI beside vaskor, in /etc,
                 or in /usr/local/etc, the first found.

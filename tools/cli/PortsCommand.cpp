@@ -50,17 +50,18 @@ bool sameName(std::string_view a, std::string_view b) {
         a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-// What tells one printer from another whatever name reaches it; empty for a file, which is
-// not asked.
+// What tells one printer from another whatever name reaches it (a device by any of its
+// links); empty for a file, which is not asked.
 std::string targetKey(const Result<PortTarget>& port) {
     if (!port || port->kind == PortTarget::Kind::File) {
         return {};
     }
-    if (port->kind == PortTarget::Kind::Tcp) {
-        return "tcp " + port->host + " " + std::to_string(port->tcpPort);
+    if (port->kind == PortTarget::Kind::Device) {
+        std::error_code error;
+        return "device " + std::filesystem::weakly_canonical(port->path, error).string();
     }
-    std::error_code error;
-    return "device " + std::filesystem::weakly_canonical(port->path, error).string();
+    return std::to_string(static_cast<int>(port->kind)) + " " + port->host + " " +
+           std::to_string(port->tcpPort) + " " + port->path;
 }
 
 Probe askStatus(const LibrarySettings& settings) {
