@@ -4,6 +4,7 @@ set(VASKOR_PACKAGE_library libvaskor-framework${PROJECT_VERSION_MAJOR})
 set(VASKOR_PACKAGE_development libvaskor-framework-dev)
 set(VASKOR_PACKAGE_demo vaskor-demo)
 set(VASKOR_PACKAGE_virtualprinter vaskor-virtual-printer)
+set(VASKOR_PACKAGE_cli vaskor-cli)
 
 set_target_properties(Vaskor_Framework PROPERTIES EXPORT_NAME Framework)
 install(TARGETS Vaskor_Framework EXPORT VaskorFrameworkTargets
@@ -16,6 +17,7 @@ install(FILES driver/Vaskor_Declaracoes.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR
 install(TARGETS Vaskor_Demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT demo)
 install(TARGETS vaskor-virtual-printer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT virtualprinter)
+install(TARGETS vaskor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
 
 # find_package(VaskorFramework) gives Vaskor::Framework.
 include(CMakePackageConfigHelpers)

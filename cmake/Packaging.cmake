@@ -20,7 +20,7 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL library development demo virtualprinter)
+set(CPACK_COMPONENTS_ALL library development demo virtualprinter cli)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
 set(CPACK_COMPONENT_DEMO_DEPENDS library)
@@ -72,5 +72,18 @@ vaskor-virtual-printer listens on TCP or a pseudo-terminal like a thermal
 receipt printer, saves every receipt it prints as a PNG image with a
 transcript and the raw bytes, and answers status queries from a simulated
 state, so that printing programs can be tried without a printer.")
+
+# The terminal tool has a package of its own, so that a point-of-sale machine reached over
+# SSH can have it without a desktop: it needs no Qt, and it carries the library's code.
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME ${VASKOR_PACKAGE_cli})
+set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)
+set(CPACK_COMPONENT_CLI_DESCRIPTION
+    "receipt printer test program for a terminal
+vaskor tries a thermal receipt printer from a terminal or a script, with the
+code of the Vaskor driver library: the printer's status (with an exit status
+for scripts and JSON), text, paper feed, cuts, the cash drawer, barcodes, QR
+Codes, CF-e-SAT fiscal receipts, raw bytes and a test page. It lists the
+printer ports and devices of the machine and which of them answer. It needs
+no display.")
 
 include(CPack)

@@ -165,6 +165,22 @@ int readColumns(const ProfileFile& ini) {
     return columns == 42 || columns == 32 ? columns : 48;
 }
 
+LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName) {
+    LibrarySettings settings;
+    settings.portName = portName;
+    const std::string mapped = ini.ReadString("Portas", portName, "");
+    settings.port = mapped.empty()
+                        ? DefaultPortTarget(portName)
+                        : ParsePortValue(mapped, std::filesystem::path(ini.path()).parent_path());
+    settings.serial = readSerial(ini);
+    settings.responseTimeout = readMilliseconds(ini, "TempoResposta", 500, 60000);
+    settings.writeTimeout = readMilliseconds(ini, "TempoEscrita", 5000, 600000);
+    settings.drawerInverted =
+        StrToIntDef(ini.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
+    settings.columns = readColumns(ini);
+    return settings;
+}
+
 } // namespace
 
 Result<PortTarget> ParsePortValue(std::string_view value, const std::string& baseFolder) {
@@ -197,7 +213,7 @@ Result<PortTarget> DefaultPortTarget(std::string_view portName) {
 }
 
 std::string LibrarySettings::PortLabel() const {
-    return port ? portName + " (" + port->text + ")" : portName;
+    return port && port->text != portName ? portName + " (" + port->text + ")" : portName;
 }
 
 int LibrarySettings::PaperDots() const {
@@ -206,19 +222,11 @@ int LibrarySettings::PaperDots() const {
 
 LibrarySettings ReadLibrarySettings(const std::string& iniPath) {
     const ProfileFile ini(iniPath);
-    LibrarySettings settings;
-    settings.portName = ini.ReadString("Sistema", "Porta", "COM1");
-    const std::string mapped = ini.ReadString("Portas", settings.portName, "");
-    settings.port = mapped.empty()
-                        ? DefaultPortTarget(settings.portName)
-                        : ParsePortValue(mapped, std::filesystem::path(iniPath).parent_path());
-    settings.serial = readSerial(ini);
-    settings.responseTimeout = readMilliseconds(ini, "TempoResposta", 500, 60000);
-    settings.writeTimeout = readMilliseconds(ini, "TempoEscrita", 5000, 600000);
-    settings.drawerInverted =
-        StrToIntDef(ini.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
-    settings.columns = readColumns(ini);
-    return settings;
+    return readSettings(ini, ini.ReadString("Sistema", "Porta", "COM1"));
+}
+
+LibrarySettings ReadLibrarySettings(const std::string& iniPath, const std::string& portName) {
+    return readSettings(ProfileFile(iniPath), portName);
 }
 
 } // namespace vaskor

@@ -46,7 +46,8 @@ struct LibrarySettings {
     bool drawerInverted = false;                         // GavetaInvertida: sensor polarity
     int columns = 48;                                    // Colunas: 48, 42 or 32 in font A
 
-    // The port as the operator knows it, for every reply: "COM1 (/dev/ttyUSB0)".
+    // The port as the operator knows it, for every reply: "COM1 (/dev/ttyUSB0)", or just
+    // "/dev/ttyUSB0" when the port was named by its value.
     std::string PortLabel() const;
     // Printable dots across the paper: 576 on 80 mm (48 columns), 384 on 58 mm.
     int PaperDots() const;
@@ -54,5 +55,7 @@ struct LibrarySettings {
 
 // Every key of the file; a missing file, section or key gives the defaults.
 LibrarySettings ReadLibrarySettings(const std::string& iniPath);
+// The same for the port named here (a key of [Portas], or COMn) instead of [Sistema] Porta.
+LibrarySettings ReadLibrarySettings(const std::string& iniPath, const std::string& portName);
 
 } // namespace vaskor

@@ -51,6 +51,14 @@ std::optional<CodeTable> tableFromNumber(int32_t number) {
     }
 }
 
+// The reply says which values the printer could not take as they were given.
+Result<std::string> noting(const FittedSetup& fitted, Result<std::string> sent) {
+    if (sent && !fitted.adjustments.empty()) {
+        sent.Value() += "; " + fitted.adjustments;
+    }
+    return sent;
+}
+
 Result<> checkFlag(int32_t value, const char* name) {
     if (value == 0 || value == 1) {
         return Done{};
@@ -167,30 +175,44 @@ Result<std::string> PrinterSession::ConfigureBarcode(int32_t height, int32_t mod
     const FittedSetup fitted = FitBarcodeSetup(height, moduleWidth, hriPosition, hriFont);
     std::lock_guard lock(mutex_);
     moduleWidth_ = fitted.setup.moduleWidth;
-    Result<std::string> sent =
-        deliver(escpos::ConfigureBarcode(fitted.setup), "Ajuste do codigo de barras");
-    if (sent && !fitted.adjustments.empty()) {
-        sent.Value() += "; " + fitted.adjustments;
-    }
-    return sent;
+    return noting(fitted,
+                  deliver(escpos::ConfigureBarcode(fitted.setup), "Ajuste do codigo de barras"));
 }
 
-Result<std::string> PrinterSession::PrintBarcode(Symbology symbology, std::string_view data) {
+Result<std::string> PrinterSession::printBarcode(Symbology symbology, std::string_view data,
+                                                 int moduleWidth, const std::string& setup) {
     const Result<LinearBarcode> barcode = EncodeBarcode(symbology, data);
     if (!barcode) {
         return nothingSent(barcode.Error());
     }
-    std::lock_guard lock(mutex_);
     const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
     if (const Result<> fits =
-            CheckBarcodeFits(symbology, barcode.Value(), moduleWidth_, settings->PaperDots());
+            CheckBarcodeFits(symbology, barcode.Value(), moduleWidth, settings->PaperDots());
         !fits) {
         return nothingSent(fits.Error());
     }
     return deliver(*settings,
-                   escpos::BarcodeModuleWidth(moduleWidth_) +
+                   setup + escpos::BarcodeModuleWidth(moduleWidth) +
                        escpos::Barcode(static_cast<uint8_t>(symbology), barcode->data),
                    std::string("Codigo de barras ") + SymbologyName(symbology));
+}
+
+Result<std::string> PrinterSession::PrintBarcode(Symbology symbology, std::string_view data) {
+    std::lock_guard lock(mutex_);
+    return printBarcode(symbology, data, moduleWidth_, {});
+}
+
+Result<std::string> PrinterSession::PrintBarcode(Symbology symbology, std::string_view data,
+                                                 int32_t height, int32_t moduleWidth,
+                                                 int32_t hriPosition, int32_t hriFont) {
+    const FittedSetup fitted = FitBarcodeSetup(height, moduleWidth, hriPosition, hriFont);
+    std::lock_guard lock(mutex_);
+    Result<std::string> sent = printBarcode(symbology, data, fitted.setup.moduleWidth,
+                                            escpos::ConfigureBarcode(fitted.setup));
+    if (sent.Ok() || sent.Error().kind == Failure::Kind::Unreachable) {
+        moduleWidth_ = fitted.setup.moduleWidth; // the printer may hold it now
+    }
+    return noting(fitted, std::move(sent));
 }
 
 Result<std::string> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t moduleSize,

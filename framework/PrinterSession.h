@@ -51,6 +51,10 @@ class PrinterSession {
                                          int32_t hriFont);
     // Each barcode brings the module width it was measured with.
     Result<std::string> PrintBarcode(Symbology symbology, std::string_view data);
+    // The setup and the barcode in one delivery, as ConfigureBarcode and then PrintBarcode
+    // would send them; data that is refused sends no setup either.
+    Result<std::string> PrintBarcode(Symbology symbology, std::string_view data, int32_t height,
+                                     int32_t moduleWidth, int32_t hriPosition, int32_t hriFont);
     Result<std::string> PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
                                     std::string_view data);
 
@@ -63,6 +67,8 @@ class PrinterSession {
     Result<std::string> deliver(const LibrarySettings& settings, std::string_view bytes,
                                 std::string_view what);
     Result<std::string> deliver(std::string_view bytes, std::string_view what);
+    Result<std::string> printBarcode(Symbology symbology, std::string_view data, int moduleWidth,
+                                     const std::string& setup);
     Result<std::string> sendInTable(std::string_view before, std::string_view text,
                                     std::string_view after, std::string_view what);
 

@@ -213,6 +213,27 @@ std::string ProfileFile::ReadString(const std::string& section, const std::strin
     return keyValue(lines[*where.keyLine])->value.text;
 }
 
+std::vector<std::string> ProfileFile::ReadSection(const std::string& sectionGiven) const {
+    const std::string section = trim(sectionGiven);
+    std::vector<std::string> keys;
+    bool inSection = false;
+    for (const std::string& line : lines()) {
+        if (const auto name = sectionName(line)) {
+            if (inSection) {
+                break;
+            }
+            inSection = sameName(*name, section);
+            continue;
+        }
+        const auto entry = inSection ? keyValue(line) : std::nullopt;
+        if (entry && std::ranges::none_of(
+                         keys, [&](const std::string& key) { return sameName(key, entry->key); })) {
+            keys.push_back(entry->key);
+        }
+    }
+    return keys;
+}
+
 void ProfileFile::WriteString(const std::string& sectionGiven, const std::string& keyGiven,
                               const std::string& value) const {
     // Names are looked up trimmed, so they are written trimmed.

@@ -29,6 +29,10 @@ class ProfileFile {
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
 
+    // The keys of the section, each once and in the file's order: those ReadString finds.
+    // Empty when the file or the section is missing.
+    std::vector<std::string> ReadSection(const std::string& section) const;
+
     // Writes the key, creating the file, section and key when missing. The file is saved
     // where it was found, through links, keeping its owner, group and mode (see
     // RewriteFile). Throws ProfileWriteError.

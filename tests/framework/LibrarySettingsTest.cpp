@@ -173,6 +173,40 @@ TEST_F(Settings, EveryKeyIsRead) {
     EXPECT_EQ(settings.PaperDots(), 384);
 }
 
+// A program may print through another port of the file than the chosen one: the port is
+// resolved as the chosen one would be, and every other key is read as it stands.
+TEST_F(Settings, AnotherPortOfTheFile) {
+    Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=/dev/ttyUSB0\ncom3=tcp://caixa:9101\n"
+          "[Impressora]\nTempoResposta=250\n");
+    struct Case {
+        const char* name;
+        const char* label; // empty: the port cannot be used
+    };
+    const Case cases[] = {
+        {"COM3", "COM3 (tcp://caixa:9101)"},
+        {"COM2", "COM2 (/dev/ttyS1)"},
+        {"COM1", "COM1 (/dev/ttyUSB0)"},
+        {"CAIXA", ""},
+    };
+    for (const Case& c : cases) {
+        const LibrarySettings settings = ReadLibrarySettings(ini_, c.name);
+        EXPECT_EQ(settings.portName, c.name);
+        EXPECT_EQ(settings.port.Ok(), *c.label != '\0') << c.name;
+        EXPECT_EQ(settings.port ? settings.PortLabel() : "", c.label);
+        EXPECT_EQ(settings.responseTimeout.count(), 250) << c.name;
+    }
+}
+
+// A port value given as the port itself names it once in the replies.
+TEST(PortLabel, AValueStandingForItselfIsNamedOnce) {
+    LibrarySettings settings;
+    for (const char* value : {"tcp://127.0.0.1:9100", "/dev/usb/lp0", "arquivo:saida.bin"}) {
+        settings.portName = value;
+        settings.port = ParsePortValue(value, "/tmp");
+        EXPECT_EQ(settings.PortLabel(), value);
+    }
+}
+
 TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {
     const LibrarySettings settings = Load("[Serial]\nVelocidade=9601\nControleFluxo=\n"
                                           "[Impressora]\nTempoResposta=-5\nTempoEscrita=abc\n"

@@ -69,6 +69,33 @@ TEST_F(Session, EachBarcodeBringsTheModuleWidthItWasCheckedAgainst) {
         << refused.Reason();
 }
 
+// A barcode with its own setup: refused data sends no setup either, and what is sent is
+// what the setup call and then the barcode call would send.
+TEST_F(Session, ABarcodeWithItsSetupIsSentWholeOrNotAtAll) {
+    settings_.columns = 32; // 58 mm: 67 modules at 6 are 402 dots, more than 384
+    PrinterSession& session = Open();
+    for (const auto& [data, width] : {std::pair{"12a", 2}, std::pair{"1234567", 6}}) {
+        const Result<std::string> refused =
+            session.PrintBarcode(Symbology::Ean8, data, 60, width, 2, 0);
+        ASSERT_FALSE(refused) << data;
+        EXPECT_EQ(refused.Error().kind, Failure::Kind::Refused);
+        EXPECT_TRUE(refused.Reason().ends_with("; nada foi enviado")) << refused.Reason();
+    }
+    EXPECT_EQ(printer_.Opens(), 0);
+
+    const Result<std::string> sent = session.PrintBarcode(Symbology::Ean8, "1234567", 60, 1, 2, 0);
+    ASSERT_TRUE(sent) << sent.Reason();
+    EXPECT_EQ(sent.Value(), "Codigo de barras EAN8 enviado para COM1 (/dev/memoria); "
+                            "largura 1 ajustada para 2");
+    const std::string together = printer_.Written();
+    printer_.ClearWritten();
+    PrinterSession apart([this] { return std::make_shared<const LibrarySettings>(settings_); },
+                         printer_.Opener());
+    ASSERT_TRUE(apart.ConfigureBarcode(60, 1, 2, 0));
+    ASSERT_TRUE(apart.PrintBarcode(Symbology::Ean8, "1234567"));
+    EXPECT_EQ(together, printer_.Written());
+}
+
 TEST_F(Session, StatusAnswersAreReadPastNoise) {
     PrinterSession& session = Open();
     printer_.answer = "\x00\xFF\x13\x1E"s; // noise, then: off line, drawer sensor set

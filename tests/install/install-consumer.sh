@@ -24,9 +24,10 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
 for file in "$libdir/libVaskor_Framework.so" "$libdir/libVaskor_Framework.so.1" \
     include/vaskor/Vaskor_Declaracoes.h "$libdir/pkgconfig/vaskor-framework.pc" \
     "$libdir/cmake/VaskorFramework/VaskorFrameworkConfig.cmake" \
-    bin/Vaskor_Demo bin/vaskor-virtual-printer etc/VASKOR.INI \
+    bin/Vaskor_Demo bin/vaskor-virtual-printer bin/vaskor etc/VASKOR.INI \
     share/applications/vaskor-demo.desktop share/icons/hicolor/scalable/apps/vaskor-demo.svg \
     share/man/man1/Vaskor_Demo.1.gz share/man/man1/vaskor-virtual-printer.1.gz \
+    share/man/man1/vaskor.1.gz share/doc/vaskor-cli/copyright \
     share/man/man5/VASKOR.INI.5.gz share/doc/libvaskor-framework1/examples/VASKOR.INI; do
     [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
@@ -56,6 +57,12 @@ print_through() {
     grep -qF 'Vaskor instalado' "$folder/capture.bin" || fail "the $name consumer's line did not arrive"
 }
 
+# The installed terminal tool prints with the settings file it is given.
+printf '[Portas]\nCOM1=arquivo:%s\n' "$work/tool.bin" >"$work/tool.ini"
+"$prefix/bin/vaskor" --ini "$work/tool.ini" --quiet text "Vaskor instalado" ||
+    fail "the installed vaskor did not print"
+grep -qF 'Vaskor instalado' "$work/tool.bin" || fail "the installed vaskor's line did not arrive"
+
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 # shellcheck disable=SC2046,SC2086 # pkg-config's and the sanitizers' flags are word lists
 cc $flags "$here/consumer/consumer.c" $(pkg-config --cflags --libs vaskor-framework) \
@@ -72,4 +79,4 @@ cmake --build "$work/consumer-cmake" >"$work/cmake.log" || {
     fail "building with Vaskor::Framework"
 }
 print_through find_package "$work/consumer-cmake/consumer"
-echo "installed, built with pkg-config and find_package, printed"
+echo "installed, built with pkg-config and find_package, printed, and printed with vaskor"

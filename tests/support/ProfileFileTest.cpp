@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,19 @@ TEST_F(Profile, ReadsWithDefaultsAndWithoutRegardToCase) {
     EXPECT_EQ(ini.ReadString("PORTAS", "com5", ""), "/dev/ttyUSB0");
     EXPECT_EQ(ini.ReadString("Sistema", "Outra", "x"), "x") << "missing key";
     EXPECT_EQ(ini.ReadString("Nada", "Porta", "y"), "y") << "missing section";
+}
+
+// Each key once, in the file's order, as read from the first section of that name:
+// what ReadString would find for every one of them.
+TEST_F(Profile, SectionKeysAsReadStringSeesThem) {
+    EXPECT_TRUE(ProfileFile(path).ReadSection("Portas").empty()) << "no file";
+    write("[Portas]\r\n; COM9=/dev/comment\r\n COM2 = /dev/ttyUSB0\r\ncom1=tcp://x\r\n"
+          "COM2=/dev/other\r\nnot an entry\r\n\r\n[Sistema]\r\nPorta=COM2\r\n"
+          "[portas]\r\nCOM7=/dev/later\r\n");
+    const ProfileFile ini(path);
+    EXPECT_EQ(ini.ReadSection("PORTAS"), (std::vector<std::string>{"COM2", "com1"}));
+    EXPECT_EQ(ini.ReadSection("Sistema"), std::vector<std::string>{"Porta"});
+    EXPECT_TRUE(ini.ReadSection("Nada").empty());
 }
 
 TEST_F(Profile, WriteKeepsEverythingElseInPlace) {

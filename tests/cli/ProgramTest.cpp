@@ -1,0 +1,317 @@
+// The vaskor executable as a user runs it: against the driver library's entry points (the
+// same bytes), the virtual printer (its states, the test page read back) and a printer on a
+// pseudo-terminal (what ports asks, and nothing else).
+
+#include "BarcodeReader.h"
+#include "PrinterProcess.h"
+#include "Samples.h"
+#include "TestPrinters.h"
+#include "Vaskor_Declaracoes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace vaskor::cli {
+namespace {
+
+using vaskor::test::IniBesideExecutable;
+using vaskor::test::PtyPrinter;
+using vaskor::test::ReadFile;
+using vaskor::test::TempFolder;
+using vp::test::PrinterProcess;
+
+struct Outcome {
+    int status = -1; // -1: did not end by itself
+    std::string out;
+    std::string err;
+};
+
+Outcome RunVaskor(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess process;
+    process.start(QStringLiteral(VASKOR_CLI), arguments);
+    if (!process.waitForStarted(20000)) {
+        return {};
+    }
+    process.write(input);
+    process.closeWriteChannel(); // standard input is a pipe that ends
+    const bool ended =
+        process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+    return {ended ? process.exitCode() : -1, process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// The entry points print through COM1 of the VASKOR.INI beside this executable, the tool
+// through COM2 of the same file: each into a capture of its own.
+class SameBytes : public testing::Test {
+  protected:
+    SameBytes() {
+        ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + Library() +
+                   "\nCOM2=arquivo:" + Tool() + "\n");
+    }
+    std::string Library() const { return folder_.File("library.bin"); }
+    std::string Tool() const { return folder_.File("tool.bin"); }
+
+    TempFolder folder_;
+    IniBesideExecutable ini_;
+};
+
+TEST_F(SameBytes, EachCommandSendsWhatTheWindowsCallsSend) {
+    const std::string qr = vp::test::QrSample();
+    const std::string sat = SAT_FIXTURES_DIR "/producao-cpf-descontos.xml";
+    const std::string raw("\x1B@\0\xFF raw\r\n", 9);
+    const std::string rawFile = folder_.File("raw.bin");
+    WriteFile(rawFile, raw);
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QByteArray input;
+        std::function<void()> entryPoints;
+    };
+    const std::vector<Case> cases = {
+        {"text",
+         {"text", "--table", "437", "Olá", "mundo"},
+         {},
+         [] { Vaskor_EnviaBufferFormatado("Olá mundo\r\n", 0, 0, 0, 0, 0); }},
+        {"text with every attribute",
+         {"text", "--bold", "--expanded", "--underline", "--table", "850", "Ação"},
+         {},
+         [] { Vaskor_EnviaBufferFormatado("Ação\r\n", 2, 0, 1, 1, 1); }},
+        {"text from a pipe",
+         {"text", "-"},
+         "linha 1\nlinha 2 ç\n",
+         [] { Vaskor_EnviaBufferFormatado("linha 1\nlinha 2 ç\n", 3, 0, 0, 0, 0); }},
+        {"text from a pipe without its last line end",
+         {"text", "-"},
+         "sem fim",
+         [] { Vaskor_EnviaBufferFormatado("sem fim\r\n", 3, 0, 0, 0, 0); }},
+        {"feed",
+         {"feed"},
+         {},
+         [] {
+             for (int line = 0; line < 5; ++line) {
+                 Vaskor_EnviaBuffer("\r\n");
+             }
+         }},
+        {"feed 2",
+         {"feed", "2"},
+         {},
+         [] {
+             Vaskor_EnviaBuffer("\r\n");
+             Vaskor_EnviaBuffer("\r\n");
+         }},
+        {"cut", {"cut"}, {}, [] { Vaskor_AcionaGuilhotina(1); }},
+        {"partial cut", {"cut", "--partial"}, {}, [] { Vaskor_AcionaGuilhotinaParcial(); }},
+        {"drawer", {"drawer"}, {}, [] { Vaskor_AcionaGaveta(); }},
+        {"barcode",
+         {"barcode", "ean-13", "789123456789", "--height", "60", "--width", "3", "--hri", "above"},
+         {},
+         [] {
+             Vaskor_ConfiguraCodigoBarras(60, 3, 1, 0, 0);
+             Vaskor_ImprimeCodigoBarrasEAN13("789123456789");
+         }},
+        {"barcode as it comes",
+         {"barcode", "CODE128", "{BQuelbarn"},
+         {},
+         [] {
+             Vaskor_ConfiguraCodigoBarras(80, 2, 2, 0, 0);
+             Vaskor_ImprimeCodigoBarrasCODE128("{BQuelbarn");
+         }},
+        {"qr",
+         {"qr", Q(qr), "--level", "q", "--size", "5"},
+         {},
+         [&] { Vaskor_ImprimeCodigoBarrasQRCODE(50, 5, qr.c_str()); }},
+        {"qr as it comes", {"qr", "x"}, {}, [] { Vaskor_ImprimeCodigoBarrasQRCODE(49, 4, "x"); }},
+        {"sat", {"sat", Q(sat)}, {}, [&] { Vaskor_ImprimeCupomSATCompleto(sat.c_str()); }},
+        {"sat summary",
+         {"sat", "--summary", Q(sat)},
+         {},
+         [&] { Vaskor_ImprimeCupomSATResumido(sat.c_str()); }},
+        {"raw", {"raw", Q(rawFile)}, {}, [&] { Vaskor_EnviaBufferTam(raw.data(), 9); }},
+        {"raw from a pipe",
+         {"raw"},
+         QByteArray(raw.data(), 9),
+         [&] { Vaskor_EnviaBufferTam(raw.data(), 9); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Library());
+        std::filesystem::remove(Tool());
+        c.entryPoints();
+        const Outcome outcome = RunVaskor(
+            QStringList{"--ini", Q(ini_.Path()), "--port", "COM2"} + c.arguments, c.input);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_NE(outcome.err.find(" enviado para COM2 (arquivo:"), std::string::npos)
+            << outcome.err;
+        const std::string sent = ReadFile(Library());
+        EXPECT_FALSE(sent.empty());
+        EXPECT_EQ(ReadFile(Tool()), sent);
+    }
+}
+
+// The virtual printer on TCP, and a settings file that names nothing else.
+class OnTheVirtualPrinter : public testing::Test {
+  protected:
+    OnTheVirtualPrinter() { WriteFile(Ini(), "[Impressora]\nTempoResposta=2000\n"); }
+    std::string Ini() const { return folder_.File("VASKOR.INI"); }
+    Outcome Run(const QStringList& arguments) const {
+        return RunVaskor(QStringList{"--ini", Q(Ini()), "--port", printer_.PortValue(false)} +
+                         arguments);
+    }
+    void Set(const QString& control) {
+        printer_.Control(control);
+        ASSERT_TRUE(printer_.WaitForLine("ok")) << control.toStdString();
+    }
+
+    TempFolder folder_;
+    PrinterProcess printer_;
+};
+
+TEST_F(OnTheVirtualPrinter, StatusFollowsThePrinterState) {
+    ASSERT_TRUE(printer_.Ready()) << printer_.Errors().toStdString();
+    struct Case {
+        std::vector<const char*> changes;
+        int status;
+        const char* readings; // online, paper_end, paper_near_end, drawer_open
+    };
+    const Case cases[] = {
+        {{},
+         0,
+         R"("ready":true,"online":true,"paper_end":false,"paper_near_end":false,"drawer_open":false)"},
+        {{"offline"},
+         1,
+         R"("ready":false,"online":false,"paper_end":false,"paper_near_end":false,"drawer_open":false)"},
+        // A roll that runs out has passed its near end first.
+        {{"paper-near-end on", "paper-end on"},
+         1,
+         R"("ready":false,"online":true,"paper_end":true,"paper_near_end":true,"drawer_open":false)"},
+        {{"paper-near-end on"},
+         0,
+         R"("ready":true,"online":true,"paper_end":false,"paper_near_end":true,"drawer_open":false)"},
+        {{"drawer open"},
+         0,
+         R"("ready":true,"online":true,"paper_end":false,"paper_near_end":false,"drawer_open":true)"},
+    };
+    const std::string port = printer_.PortValue(false).toStdString();
+    for (const Case& c : cases) {
+        std::vector<const char*> controls = {"online", "paper-end off", "paper-near-end off",
+                                             "drawer closed"};
+        controls.insert(controls.end(), c.changes.begin(), c.changes.end());
+        SCOPED_TRACE(controls.back());
+        for (const char* control : controls) {
+            Set(control);
+        }
+        const Outcome json = Run({"status", "--json"});
+        EXPECT_EQ(json.status, c.status) << json.err;
+        EXPECT_EQ(json.out, R"({"port":")" + port + "\"," + c.readings +
+                                R"(,"error":null})"
+                                "\n");
+        EXPECT_EQ(json.err, "");
+        EXPECT_EQ(Run({"status"}).status, c.status);
+    }
+    EXPECT_EQ(Run({"status"}).out, "on line         yes  Impressora on line\n"
+                                   "paper end       no   Papel presente\n"
+                                   "paper near end  no   Papel OK\n"
+                                   "drawer open     yes  Gaveta aberta\n");
+    printer_.Stop();
+    const Outcome gone = Run({"status", "--json"});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_NE(gone.out.find(R"("ready":false,"online":null,)"), std::string::npos) << gone.out;
+    EXPECT_NE(gone.err.find("sem conexao com 127.0.0.1:"), std::string::npos) << gone.err;
+}
+
+// What the issue asks of the tool on a machine without a display.
+TEST_F(OnTheVirtualPrinter, EveryBarcodeOfTheTestPageReadsBack) {
+    ASSERT_TRUE(printer_.Ready()) << printer_.Errors().toStdString();
+    const Outcome selftest = Run({"selftest"});
+    ASSERT_EQ(selftest.status, 0) << selftest.err;
+    EXPECT_EQ(selftest.err,
+              "Teste de impressao enviado para " + printer_.PortValue(false).toStdString() + "\n");
+    const QString png = printer_.WaitForReceipt();
+    ASSERT_FALSE(png.isEmpty());
+    QString zbarError;
+    QString zxingError;
+    const QStringList read = vp::test::ReadBarcodes(png, vp::test::Reader::Zbar, &zbarError) +
+                             vp::test::ReadBarcodes(png, vp::test::Reader::ZXing, &zxingError);
+    for (const vp::test::SymbologySample& sample : vp::test::kBarcodeSamples) {
+        EXPECT_TRUE(read.contains(Q(sample.decoded)))
+            << sample.name << " not read back: " << read.join(", ").toStdString()
+            << zbarError.toStdString() << zxingError.toStdString();
+    }
+    EXPECT_TRUE(read.contains("Vaskor test page: QR Code"));
+    const std::string transcript = vp::test::Transcript(png);
+    for (const char* line :
+         {"PC437 Aç?o p?o ?É??? ?? ?? Ç Ü ñ\n", "PC850 Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ\n",
+          "PC860 Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ\n", "Bold\nExpanded\nUnderlined\n"}) {
+        EXPECT_NE(transcript.find(line), std::string::npos) << line << transcript;
+    }
+}
+
+// A printer on a pseudo-terminal, mapped under two names: ports asks it once for its status,
+// and leaves a capture file alone.
+TEST(Ports, EachPrinterIsAskedOnceAndNothingElseIsWritten) {
+    TempFolder folder;
+    PtyPrinter printer;
+    printer.Responder().SetAnswers({0x12, 0x12, ""});
+    printer.Start();
+    const std::string ini = folder.File("VASKOR.INI");
+    const std::string capture = folder.File("untouched.bin");
+    WriteFile(ini, "[Sistema]\nPorta=COM5\n[Portas]\nCOM5=" + printer.SlavePath() +
+                       "\nCOM6=arquivo:" + capture + "\nCOM7=" + printer.SlavePath() + "\n");
+
+    const Outcome listed = RunVaskor({"--ini", Q(ini), "ports", "--json"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const QJsonObject survey =
+        QJsonDocument::fromJson(QByteArray::fromStdString(listed.out)).object();
+    EXPECT_EQ(survey["settings"].toString(), Q(ini));
+    const QJsonObject inUse = survey["port"].toObject();
+    EXPECT_EQ(inUse["name"].toString(), "COM5");
+    EXPECT_EQ(inUse["probe"].toObject()["reply"].toString(), "Impressora on line");
+    struct Expected {
+        const char* name;
+        bool inUse;
+        bool asked;
+        QJsonValue online;
+    };
+    const Expected expected[] = {{"COM5", true, true, true},
+                                 {"COM6", false, false, QJsonValue::Null},
+                                 {"COM7", false, true, true}};
+    const QJsonArray mappings = survey["mappings"].toArray();
+    ASSERT_EQ(mappings.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject mapping = mappings[i].toObject();
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(mapping["name"].toString(), expected[i].name);
+        EXPECT_EQ(mapping["in_use"].toBool(), expected[i].inUse);
+        EXPECT_EQ(mapping["probe"].toObject()["asked"].toBool(), expected[i].asked);
+        EXPECT_EQ(mapping["probe"].toObject()["online"], expected[i].online);
+    }
+    EXPECT_TRUE(survey["devices"].isArray());
+    EXPECT_EQ(printer.Bytes().WaitFor(4, std::chrono::milliseconds(300)), "\x10\x04\x01")
+        << "one status query for the three names of one printer";
+    EXPECT_FALSE(std::filesystem::exists(capture));
+
+    const Outcome plain = RunVaskor({"--ini", Q(ini), "ports"});
+    EXPECT_NE(plain.out.find("Port in use: COM5 (" + printer.SlavePath() +
+                             ")\n    answers: Impressora on line\n"),
+              std::string::npos)
+        << plain.out;
+}
+
+} // namespace
+} // namespace vaskor::cli

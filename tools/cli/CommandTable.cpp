@@ -1,0 +1,250 @@
+#include "Commands.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vaskor::cli {
+
+namespace {
+
+constexpr std::array<OptionSpec, 5> kGlobalOptions{{
+    {"port", "PORT"},
+    {"ini", "FILE"},
+    {"quiet", ""},
+    {"help", ""},
+    {"version", ""},
+}};
+
+const std::vector<Command> kCommands = {
+    {"status",
+     "status [--json]",
+     "the four status readings; exit 0 only when on line with paper",
+     R"(Asks the printer whether it is on line, whether the paper is out or near its
+end, and whether the cash drawer is open, each within TempoResposta, and shows
+each answer with the library's words. The exit status is 0 only when the
+printer is on line with paper (a roll near its end still prints); 1 otherwise.
+
+Options:
+  --json   one JSON object instead of the table
+
+With --json, one JSON object on standard output:
+  port            the port asked, as the replies name it: COM1 (/dev/ttyUSB0)
+  ready           true when on line with paper (the exit status is 0)
+  online          true on line, false off line
+  paper_end       true when the paper is out
+  paper_near_end  true when the roll is near its end
+  drawer_open     true when the cash drawer is open
+  error           the library's reply when a reading failed, else null
+A reading the printer did not give is null; after the first failure none is asked.
+)",
+     {{"json", ""}},
+     0,
+     0,
+     RunStatus},
+    {"text",
+     "text [--bold] [--expanded] [--underline] [--table 437|850|860] [TEXT... | -]",
+     "print a line of text; - reads standard input",
+     R"(Prints the TEXT operands, joined by spaces, or standard input when the only
+operand is -. Text is UTF-8 (bytes that are not are read as Windows-1252) and
+is printed in the code table chosen; a character the table lacks prints as ?.
+A line end (CR LF) is added when the text does not end with one. Text that
+holds a NUL byte is refused; raw sends bytes as they are.
+
+Options:
+  --bold        bold print
+  --expanded    double-width print
+  --underline   underlined print
+  --table T     code table: 437, 850 or 860 (PC437, PC850, PC860); default 860
+)",
+     {{"bold", ""}, {"expanded", ""}, {"underline", ""}, {"table", "437|850|860"}},
+     0,
+     kAnyNumber,
+     RunText},
+    {"feed",
+     "feed [LINES]",
+     "feed paper by LINES lines (default 5)",
+     R"(Feeds the paper by LINES lines, 1 to 255 (default 5), each a CR LF.
+)",
+     {},
+     0,
+     1,
+     RunFeed},
+    {"cut",
+     "cut [--partial]",
+     "cut the paper, fully or partially",
+     R"(Feeds the last printed lines past the blade, then cuts the paper. Many
+mechanisms only cut partially, whatever they are asked.
+
+Options:
+  --partial   a partial cut, which leaves a strip holding the receipt
+)",
+     {{"partial", ""}},
+     0,
+     0,
+     RunCut},
+    {"drawer",
+     "drawer",
+     "open the cash drawer",
+     R"(Sends the pulse that opens the cash drawer wired to the printer.
+)",
+     {},
+     0,
+     0,
+     RunDrawer},
+    {"barcode",
+     "barcode SYMBOLOGY DATA [--height N] [--width N] [--hri none|above|below|both]",
+     "print a barcode",
+     R"(Prints DATA as a barcode of SYMBOLOGY: CODABAR, CODE128, CODE39, CODE93,
+EAN13, EAN8, ITF, UPCA or UPCE (case, dashes and underscores do not matter).
+Data the symbology cannot carry, or a symbol wider than the paper, is refused
+and nothing is sent. CODE128 data starts with its code set: {A, {B or {C.
+
+Options:
+  --height N   bar height in dots, 1 to 255 (default 80)
+  --width N    module width in dots, 2 to 6 (default 2)
+  --hri P      where the human-readable text goes: none, above, below (the
+               default) or both
+A height or width outside its range is brought into it, and the reply says so.
+)",
+     {{"height", "N"}, {"width", "N"}, {"hri", "none|above|below|both"}},
+     2,
+     2,
+     RunBarcode},
+    {"qr",
+     "qr DATA [--level L|M|Q|H] [--size N]",
+     "print a QR Code",
+     R"(Prints DATA as a QR Code (model 2). Data beyond what the level holds, or a
+symbol wider than the paper, is refused and nothing is sent.
+
+Options:
+  --level L   error correction: L (7 %), M (15 %, the default), Q (25 %) or H (30 %)
+  --size N    module size in dots, 1 to 16 (default 4)
+)",
+     {{"level", "L|M|Q|H"}, {"size", "N"}},
+     1,
+     1,
+     RunQrCode},
+    {"sat",
+     "sat FILE [--summary]",
+     "print a CF-e-SAT or cancellation extract",
+     R"(Prints the extract of the CF-e-SAT (or of its cancellation) in the XML FILE,
+laid out for [Impressora] Colunas, and cuts. A file that is not such a
+document is refused and nothing is sent.
+
+Options:
+  --summary   the summarised extract instead of the complete one
+)",
+     {{"summary", ""}},
+     1,
+     1,
+     RunSat},
+    {"raw",
+     "raw [FILE | -]",
+     "send bytes as they are",
+     R"(Sends the bytes of FILE, or of standard input when FILE is - or missing, to
+the printer as they are: ESC/POS commands, a receipt made elsewhere.
+)",
+     {},
+     0,
+     1,
+     RunRaw},
+    {"ports",
+     "ports [--json]",
+     "list the ports of [Portas] and the devices present, and what answers",
+     R"(Lists every port of [Portas] in the settings file and every serial or USB
+printer device present (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*, /dev/usb/lp*,
+/dev/rfcomm*), with the USB maker and model where the system knows them,
+whether you may open each device (and the group to join if not), and how
+each answers a status query within TempoResposta. Nothing but that query is
+sent; files are not touched.
+
+Options:
+  --json   one JSON object instead of the list
+
+With --json, one JSON object on standard output:
+  settings   the settings file read, or null when none was found
+  port       the port in use ([Sistema] Porta, or --port): name, value, probe
+  mappings   one object per [Portas] entry: name, value, in_use, probe
+  devices    one object per device: path, kind (serial, usb-serial, usb-printer,
+             bluetooth), maker and model (null when unknown), ports (the names that
+             stand for it), may_open, group (null when unknown), in_group (the user
+             is in the group, which counts from the next login), probe
+  probe      asked (false when there is nothing to ask: a file, a port that cannot
+             be used), answered, online (null without an answer), reply (the
+             library's reply, or why nothing was asked)
+)",
+     {{"json", ""}},
+     0,
+     0,
+     RunPorts},
+    {"selftest",
+     "selftest",
+     "print a test page",
+     R"(Prints a test page: the title and the port, a line in each code table, bold,
+expanded and underlined print, every barcode symbology with its sample, a QR
+Code, then feeds and cuts. The page is sent as one job: whole, or not at all
+when a part of it is refused.
+)",
+     {},
+     0,
+     0,
+     RunSelfTest},
+};
+
+constexpr std::string_view kToolIntro =
+    R"(Tries an ESC/POS receipt printer from a terminal, through the Vaskor driver
+library: what it sends, and the replies it shows, are those of the program's
+window.
+)";
+
+constexpr std::string_view kGlobalHelp = R"(
+Options, before or after the command:
+  --port PORT   the port to use: a name of [Portas] or COMn, resolved through the
+                settings file as the library does, or any value [Portas] holds,
+                such as a device (/dev/ttyUSB0), tcp://HOST[:PORT] or
+                arquivo:PATH. Default: [Sistema] Porta.
+  --ini FILE    the settings file. Default: VASKOR.INI beside vaskor, in /etc,
+                or in /usr/local/etc, the first found.
+  -q, --quiet   say nothing when a command succeeds
+  -h, --help    show this help; vaskor COMMAND --help shows a command's
+  --version     show the version
+
+The library's reply goes to standard error. Exit status: 0 done, 1 printer
+unreachable or not ready, 2 data refused (nothing sent) or bad usage.
+)";
+
+} // namespace
+
+std::span<const Command> AllCommands() {
+    return kCommands;
+}
+
+const Command* FindCommand(std::string_view name) {
+    const auto found = std::ranges::find_if(
+        kCommands, [&](const Command& command) { return command.name == name; });
+    return found == kCommands.end() ? nullptr : &*found;
+}
+
+std::span<const OptionSpec> GlobalOptions() {
+    return kGlobalOptions;
+}
+
+std::string ToolHelp() {
+    std::string help = "Usage: vaskor [--port PORT] [--ini FILE] [--quiet] COMMAND [ARGS]\n\n";
+    help += kToolIntro;
+    help += "\nCommands:\n";
+    for (const Command& command : kCommands) {
+        help += "  " + std::string(command.name);
+        help.append(10 - command.name.size(), ' ');
+        help += std::string(command.summary) + '\n';
+    }
+    return help + std::string(kGlobalHelp);
+}
+
+std::string CommandHelp(const Command& command) {
+    std::string help = "Usage: vaskor [--port PORT] [--ini FILE] " + std::string(command.synopsis);
+    help += "\n\n" + std::string(command.help);
+    return help + "\nSee vaskor --help for the options every command takes.\n";
+}
+
+} // namespace vaskor::cli

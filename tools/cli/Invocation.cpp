@@ -1,0 +1,42 @@
+#include "Invocation.h"
+
+#include <ostream>
+
+namespace vaskor::cli {
+
+int ExitStatusOf(const Failure& failure) {
+    return failure.kind == Failure::Kind::Refused ? kRefused : kNotReady;
+}
+
+int UsageError(std::ostream& err, const std::string& message, const std::string& command) {
+    err << "vaskor: " << message << "\nTry 'vaskor " << (command.empty() ? "" : command + " ")
+        << "--help' for more information.\n";
+    return kRefused;
+}
+
+Invocation::Invocation(std::string command, ParsedArguments arguments, ChosenSettings chosen,
+                       Streams streams)
+    : command_(std::move(command)), arguments_(std::move(arguments)), chosen_(std::move(chosen)),
+      streams_(streams), session_([settings = chosen_.settings] { return settings; }, &OpenPort) {}
+
+int Invocation::Report(const Result<std::string>& reply) {
+    if (!reply) {
+        streams_.err << reply.Reason() << '\n';
+        return ExitStatusOf(reply.Error());
+    }
+    if (!arguments_.Has("quiet")) {
+        streams_.err << reply.Value() << '\n';
+    }
+    return kDone;
+}
+
+int Invocation::Fail(const Failure& failure) {
+    streams_.err << "vaskor: " << failure.reason << '\n';
+    return ExitStatusOf(failure);
+}
+
+int Invocation::Usage(const std::string& message) {
+    return UsageError(streams_.err, message, command_);
+}
+
+} // namespace vaskor::cli

@@ -1,0 +1,58 @@
+#pragma once
+// What a command runs with: its arguments, the settings and a printer session over them,
+// and the terminal's streams; and how it ends: the exit status and what is said on the way.
+
+#include "Arguments.h"
+#include "PortChoice.h"
+#include "PrinterSession.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace vaskor::cli {
+
+enum ExitStatus : int {
+    kDone = 0,
+    kNotReady = 1, // the printer could not be reached, or is not ready
+    kRefused = 2,  // bad usage, or data the library refused (nothing was sent)
+};
+
+int ExitStatusOf(const Failure& failure);
+
+struct Streams {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// How bad usage is told: the problem, then where to read about it.
+int UsageError(std::ostream& err, const std::string& message, const std::string& command = "");
+
+class Invocation {
+  public:
+    Invocation(std::string command, ParsedArguments arguments, ChosenSettings chosen,
+               Streams streams);
+
+    const ParsedArguments& Arguments() const { return arguments_; }
+    const ChosenSettings& Chosen() const { return chosen_; }
+    const LibrarySettings& Settings() const { return *chosen_.settings; }
+    PrinterSession& Session() { return session_; }
+    std::istream& In() { return streams_.in; }
+    std::ostream& Out() { return streams_.out; }
+
+    // The library's reply on standard error, a success's only without --quiet; the exit
+    // status that goes with it.
+    int Report(const Result<std::string>& reply);
+    // A failure of the tool's own (a file it cannot read): "vaskor: ...".
+    int Fail(const Failure& failure);
+    int Usage(const std::string& message);
+
+  private:
+    std::string command_;
+    ParsedArguments arguments_;
+    ChosenSettings chosen_;
+    Streams streams_;
+    PrinterSession session_;
+};
+
+} // namespace vaskor::cli

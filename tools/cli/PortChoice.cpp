@@ -1,0 +1,58 @@
+#include "PortChoice.h"
+
+#include "GlobalTools.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace vaskor::cli {
+
+namespace {
+
+Result<std::string> settingsPath(const std::optional<std::string>& given) {
+    if (!given) {
+        return LocalizaArquivoIni();
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*given, error) || !std::ifstream(*given)) {
+        return Refused("cannot read the settings file " + *given);
+    }
+    return *given;
+}
+
+} // namespace
+
+bool IsPortValue(std::string_view port) {
+    return port.find_first_of("/:") != std::string_view::npos;
+}
+
+LibrarySettings WithPortValue(LibrarySettings settings, const std::string& value,
+                              const std::string& baseFolder) {
+    settings.portName = value;
+    settings.port = ParsePortValue(value, baseFolder);
+    return settings;
+}
+
+Result<ChosenSettings> ChooseSettings(const PortChoice& choice) {
+    const Result<std::string> path = settingsPath(choice.iniPath);
+    if (!path) {
+        return path.Error();
+    }
+    LibrarySettings settings;
+    if (!choice.port) {
+        settings = ReadLibrarySettings(path.Value());
+    } else if (IsPortValue(*choice.port)) {
+        settings = WithPortValue(ReadLibrarySettings(path.Value()), *choice.port,
+                                 std::filesystem::current_path().string());
+    } else {
+        settings = ReadLibrarySettings(path.Value(), *choice.port);
+    }
+    if (choice.port && !settings.port) {
+        return Refused(settings.port.Reason());
+    }
+    std::error_code error;
+    return ChosenSettings{path.Value(), std::filesystem::is_regular_file(path.Value(), error),
+                          std::make_shared<const LibrarySettings>(std::move(settings))};
+}
+
+} // namespace vaskor::cli

@@ -1,0 +1,258 @@
+// ports: where a printer may be, for an installer who does not know yet. Every port is
+// only asked for its status (DLE EOT, three bytes), all at once, so the whole list takes
+// about one TempoResposta.
+
+#include "Commands.h"
+#include "DeviceScan.h"
+#include "Json.h"
+#include "ProfileFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <ostream>
+
+namespace vaskor::cli {
+
+namespace {
+
+struct Probe {
+    bool asked = false;
+    std::optional<bool> online; // nothing without an answer
+    std::string reply;
+};
+
+struct Port {
+    std::string name;
+    std::string value; // as the settings file holds it
+    LibrarySettings settings;
+    Probe probe;
+};
+
+struct Device {
+    PrinterDevice device;
+    DeviceAccess access;
+    std::vector<std::string> ports; // the names that stand for it
+    LibrarySettings settings;
+    Probe probe;
+};
+
+struct Survey {
+    std::optional<std::string> iniPath;
+    Port inUse;
+    std::vector<Port> mappings;
+    std::vector<Device> devices;
+};
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// What tells one printer from another whatever name reaches it (a device by any of its
+// links); empty for a file, which is not asked.
+std::string targetKey(const Result<PortTarget>& port) {
+    if (!port || port->kind == PortTarget::Kind::File) {
+        return {};
+    }
+    if (port->kind == PortTarget::Kind::Device) {
+        std::error_code error;
+        return "device " + std::filesystem::weakly_canonical(port->path, error).string();
+    }
+    return std::to_string(static_cast<int>(port->kind)) + " " + port->host + " " +
+           std::to_string(port->tcpPort) + " " + port->path;
+}
+
+Probe askStatus(const LibrarySettings& settings) {
+    if (!settings.port) {
+        return {false, std::nullopt, settings.port.Reason()};
+    }
+    if (settings.port->kind == PortTarget::Kind::File) {
+        return {false, std::nullopt, "a file has no status to ask; it was left untouched"};
+    }
+    // A line that takes nothing (flow control held back) is given up on as soon as a printer
+    // that does not answer would be.
+    auto asked = std::make_shared<LibrarySettings>(settings);
+    asked->writeTimeout = std::min(asked->writeTimeout, asked->responseTimeout);
+    PrinterSession session(
+        [shared = std::shared_ptr<const LibrarySettings>(asked)] { return shared; }, &OpenPort);
+    const Result<StatusAnswer> answer = session.QueryStatus(StatusQuery::OnLine);
+    if (!answer) {
+        return {true, std::nullopt, answer.Reason()};
+    }
+    return {true, answer->status == 1, answer->text};
+}
+
+// Each printer is asked once, and all of them at the same time.
+void probeAll(Survey& survey) {
+    std::vector<std::pair<const LibrarySettings*, Probe*>> wanted = {
+        {&survey.inUse.settings, &survey.inUse.probe}};
+    for (Port& port : survey.mappings) {
+        wanted.emplace_back(&port.settings, &port.probe);
+    }
+    for (Device& device : survey.devices) {
+        wanted.emplace_back(&device.settings, &device.probe);
+    }
+    std::map<std::string, std::shared_future<Probe>> asked;
+    for (const auto& [settings, result] : wanted) {
+        const std::string key = targetKey(settings->port);
+        if (!key.empty() && !asked.contains(key)) {
+            asked.emplace(key, std::async(std::launch::async, askStatus, *settings).share());
+        }
+    }
+    for (const auto& [settings, result] : wanted) {
+        const std::string key = targetKey(settings->port);
+        *result = key.empty() ? askStatus(*settings) : asked.at(key).get();
+    }
+}
+
+// Without an entry of its own, COMn stands for /dev/ttyS(n-1).
+std::optional<std::string> implicitName(const std::string& path,
+                                        const std::vector<std::string>& mapped) {
+    constexpr std::string_view kSerial = "/dev/ttyS";
+    if (!path.starts_with(kSerial)) {
+        return std::nullopt;
+    }
+    const std::string name = "COM" + std::to_string(std::stoi(path.substr(kSerial.size())) + 1);
+    const bool hasEntry =
+        std::ranges::any_of(mapped, [&](const std::string& key) { return sameName(key, name); });
+    return hasEntry ? std::nullopt : std::optional(name);
+}
+
+Survey survey(const Invocation& run) {
+    const ChosenSettings& chosen = run.Chosen();
+    Survey found;
+    if (chosen.iniFound) {
+        found.iniPath = chosen.iniPath;
+    }
+    const LibrarySettings& inUse = run.Settings();
+    found.inUse = {inUse.portName, inUse.port ? inUse.port->text : "", inUse, {}};
+    const ProfileFile ini(chosen.iniPath);
+    const std::vector<std::string> keys = ini.ReadSection("Portas");
+    for (const std::string& key : keys) {
+        found.mappings.push_back(
+            {key, ini.ReadString("Portas", key, ""), ReadLibrarySettings(chosen.iniPath, key), {}});
+    }
+    for (PrinterDevice& device : FindPrinterDevices()) {
+        Device entry{device, AccessTo(device.path), {}, WithPortValue(inUse, device.path, "/"), {}};
+        const std::string key = targetKey(entry.settings.port);
+        for (const Port& port : found.mappings) {
+            if (targetKey(port.settings.port) == key) {
+                entry.ports.push_back(port.name);
+            }
+        }
+        if (const auto name = implicitName(device.path, keys)) {
+            entry.ports.push_back(*name);
+        }
+        found.devices.push_back(std::move(entry));
+    }
+    probeAll(found);
+    return found;
+}
+
+std::string probeJson(const Probe& probe) {
+    return json::Object({{"asked", json::Bool(probe.asked)},
+                         {"answered", json::Bool(probe.online.has_value())},
+                         {"online", json::OptionalBool(probe.online)},
+                         {"reply", json::String(probe.reply)}});
+}
+
+std::string portJson(const Port& port, std::optional<bool> inUse) {
+    std::vector<json::Member> members = {{"name", json::String(port.name)},
+                                         {"value", json::String(port.value)}};
+    if (inUse) {
+        members.emplace_back("in_use", json::Bool(*inUse));
+    }
+    members.emplace_back("probe", probeJson(port.probe));
+    return json::Object(members);
+}
+
+std::optional<std::string> known(const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional(text);
+}
+
+std::string deviceJson(const Device& entry) {
+    std::vector<std::string> ports;
+    for (const std::string& name : entry.ports) {
+        ports.push_back(json::String(name));
+    }
+    return json::Object({{"path", json::String(entry.device.path)},
+                         {"kind", json::String(entry.device.kind)},
+                         {"maker", json::OptionalString(known(entry.device.maker))},
+                         {"model", json::OptionalString(known(entry.device.model))},
+                         {"ports", json::Array(ports)},
+                         {"may_open", json::Bool(entry.access.mayOpen)},
+                         {"group", json::OptionalString(known(entry.access.group))},
+                         {"in_group", json::Bool(entry.access.inGroup)},
+                         {"probe", probeJson(entry.probe)}});
+}
+
+void writeJson(std::ostream& out, const Survey& found) {
+    std::vector<std::string> mappings;
+    for (const Port& port : found.mappings) {
+        mappings.push_back(portJson(port, sameName(port.name, found.inUse.name)));
+    }
+    std::vector<std::string> devices;
+    for (const Device& entry : found.devices) {
+        devices.push_back(deviceJson(entry));
+    }
+    out << json::Object({{"settings", json::OptionalString(found.iniPath)},
+                         {"port", portJson(found.inUse, std::nullopt)},
+                         {"mappings", json::Array(mappings)},
+                         {"devices", json::Array(devices)}})
+        << '\n';
+}
+
+void writeProbe(std::ostream& out, const Probe& probe) {
+    out << "    "
+        << (!probe.asked   ? "not asked: "
+            : probe.online ? "answers: "
+                           : "no answer: ")
+        << probe.reply << '\n';
+}
+
+void writeDevice(std::ostream& out, const Device& entry) {
+    out << "  " << entry.device.path << "  " << entry.device.kind;
+    for (const std::string& detail : {entry.device.maker, entry.device.model}) {
+        out << (detail.empty() ? "" : "  ") << detail;
+    }
+    for (std::size_t i = 0; i < entry.ports.size(); ++i) {
+        out << (i == 0 ? "  as " : ", ") << entry.ports[i];
+    }
+    out << '\n';
+    if (!entry.access.mayOpen) {
+        out << "    may not open it: " << AccessAdvice(entry.access) << '\n';
+    }
+    writeProbe(out, entry.probe);
+}
+
+void writeList(std::ostream& out, const Survey& found) {
+    out << "Settings: " << (found.iniPath ? *found.iniPath : "none found, so the defaults apply")
+        << '\n';
+    out << "Port in use: " << found.inUse.settings.PortLabel() << '\n';
+    writeProbe(out, found.inUse.probe);
+    out << "\nPorts of [Portas]:" << (found.mappings.empty() ? " none\n" : "\n");
+    for (const Port& port : found.mappings) {
+        out << "  " << port.name << "  " << port.value << '\n';
+        writeProbe(out, port.probe);
+    }
+    out << "\nDevices:" << (found.devices.empty() ? " none found\n" : "\n");
+    for (const Device& entry : found.devices) {
+        writeDevice(out, entry);
+    }
+}
+
+} // namespace
+
+int RunPorts(Invocation& run) {
+    const Survey found = survey(run);
+    if (run.Arguments().Has("json")) {
+        writeJson(run.Out(), found);
+    } else {
+        writeList(run.Out(), found);
+    }
+    return kDone;
+}
+
+} // namespace vaskor::cli

@@ -1,0 +1,217 @@
+// The commands that print: each is one call of the library's session, as the entry point
+// of the same name makes it.
+
+#include "Commands.h"
+#include "SatExtract.h"
+#include "Symbologies.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <limits>
+
+namespace vaskor::cli {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+Result<std::string> readAll(std::istream& in, const std::string& what) {
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return Refused("cannot read " + what);
+    }
+    return bytes;
+}
+
+Result<std::string> readFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return Refused("cannot read " + path + ": it is a folder");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Refused("cannot read " + path + ": " + std::strerror(errno));
+    }
+    return readAll(in, path);
+}
+
+bool readsStandardInput(const std::vector<std::string>& operands) {
+    return operands.empty() || (operands.size() == 1 && operands[0] == "-");
+}
+
+// The operands joined by spaces, or standard input for "-"; printed as a line.
+Result<std::string> textToPrint(Invocation& run) {
+    const std::vector<std::string>& operands = run.Arguments().operands;
+    std::string text;
+    if (!operands.empty() && readsStandardInput(operands)) {
+        Result<std::string> read = readAll(run.In(), "standard input");
+        if (!read) {
+            return read;
+        }
+        text = std::move(read).Value();
+    } else {
+        for (std::size_t i = 0; i < operands.size(); ++i) {
+            text += (i == 0 ? "" : " ") + operands[i];
+        }
+    }
+    // The library takes text as C strings take it: a NUL would end it there.
+    if (text.find('\0') != std::string::npos) {
+        return Refused("the text holds a NUL byte, which text cannot print; raw sends bytes as "
+                       "they are");
+    }
+    if (!text.ends_with('\n')) {
+        text += kLineEnd;
+    }
+    return text;
+}
+
+std::optional<int32_t> codeTable(std::string_view name) {
+    if (name == "437") {
+        return 0;
+    }
+    if (name == "850") {
+        return 2;
+    }
+    if (name == "860") {
+        return 3;
+    }
+    return std::nullopt;
+}
+
+// A number option; the library brings it into range or refuses it, as it does for the window.
+std::optional<int32_t> numberOption(const Invocation& run, std::string_view name, int32_t absent) {
+    const std::optional<std::string> text = run.Arguments().Value(name);
+    return text ? ParseNumber(*text, std::numeric_limits<int32_t>::min(),
+                              std::numeric_limits<int32_t>::max())
+                : std::optional(absent);
+}
+
+int badNumber(Invocation& run, std::string_view name) {
+    return run.Usage("--" + std::string(name) + " takes a whole number, not '" +
+                     *run.Arguments().Value(name) + "'");
+}
+
+std::optional<int32_t> hriPosition(std::string_view name) {
+    constexpr std::array<std::string_view, 4> kPositions = {"none", "above", "below", "both"};
+    const auto found = std::ranges::find(kPositions, name);
+    return found == kPositions.end() ? std::nullopt
+                                     : std::optional<int32_t>(found - kPositions.begin());
+}
+
+// L, M, Q, H as the library counts them: 48 to 51.
+std::optional<int32_t> qrLevel(std::string_view name) {
+    constexpr std::string_view kLevels = "LMQH";
+    const auto at =
+        name.size() == 1
+            ? kLevels.find(static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))))
+            : std::string_view::npos;
+    return at == std::string_view::npos ? std::nullopt : std::optional<int32_t>(48 + int32_t(at));
+}
+
+} // namespace
+
+int RunText(Invocation& run) {
+    const std::optional<int32_t> table = codeTable(run.Arguments().Value("table").value_or("860"));
+    if (!table) {
+        return run.Usage("--table takes 437, 850 or 860, not '" + *run.Arguments().Value("table") +
+                         "'");
+    }
+    const Result<std::string> text = textToPrint(run);
+    if (!text) {
+        return run.Fail(text.Error());
+    }
+    const auto flag = [&run](std::string_view name) { return run.Arguments().Has(name) ? 1 : 0; };
+    return run.Report(run.Session().SendFormatted(text.Value(), *table, flag("underline"),
+                                                  flag("expanded"), flag("bold")));
+}
+
+int RunFeed(Invocation& run) {
+    const std::vector<std::string>& operands = run.Arguments().operands;
+    const std::optional<int> lines = operands.empty() ? 5 : ParseNumber(operands[0], 1, 255);
+    if (!lines) {
+        return run.Usage("LINES is a number from 1 to 255, not '" + operands[0] + "'");
+    }
+    std::string feed;
+    for (int line = 0; line < *lines; ++line) {
+        feed += kLineEnd;
+    }
+    return run.Report(run.Session().SendText(feed));
+}
+
+int RunCut(Invocation& run) {
+    return run.Report(run.Arguments().Has("partial") ? run.Session().CutPartial()
+                                                     : run.Session().Cut(1));
+}
+
+int RunDrawer(Invocation& run) {
+    return run.Report(run.Session().OpenDrawer());
+}
+
+int RunBarcode(Invocation& run) {
+    const std::vector<std::string>& operands = run.Arguments().operands;
+    const std::optional<Symbology> symbology = SymbologyNamed(operands[0]);
+    if (!symbology) {
+        const bool qr =
+            std::ranges::count(std::array<std::string_view, 4>{"QR", "QRCODE", "qr", "qrcode"},
+                               operands[0]) > 0;
+        return run.Usage("unknown symbology '" + operands[0] + "'; use " + SymbologyNames() +
+                         (qr ? " (the qr command prints QR Codes)" : ""));
+    }
+    const std::optional<int32_t> height = numberOption(run, "height", 80);
+    const std::optional<int32_t> width = numberOption(run, "width", 2);
+    const std::optional<int32_t> hri = hriPosition(run.Arguments().Value("hri").value_or("below"));
+    if (!height || !width) {
+        return badNumber(run, height ? "width" : "height");
+    }
+    if (!hri) {
+        return run.Usage("--hri takes none, above, below or both, not '" +
+                         *run.Arguments().Value("hri") + "'");
+    }
+    return run.Report(
+        run.Session().PrintBarcode(*symbology, operands[1], *height, *width, *hri, 0));
+}
+
+int RunQrCode(Invocation& run) {
+    const std::optional<int32_t> level = qrLevel(run.Arguments().Value("level").value_or("M"));
+    const std::optional<int32_t> size = numberOption(run, "size", 4);
+    if (!level) {
+        return run.Usage("--level takes L, M, Q or H, not '" + *run.Arguments().Value("level") +
+                         "'");
+    }
+    if (!size) {
+        return badNumber(run, "size");
+    }
+    return run.Report(run.Session().PrintQrCode(*level, *size, run.Arguments().operands[0]));
+}
+
+int RunSat(Invocation& run) {
+    const sat::ExtractKind kind =
+        run.Arguments().Has("summary") ? sat::ExtractKind::Summary : sat::ExtractKind::Complete;
+    const Result<std::string> receipt =
+        sat::BuildExtract(run.Arguments().operands[0], kind, run.Session().Columns());
+    if (!receipt) {
+        return run.Report(receipt);
+    }
+    return run.Report(run.Session().SendBytes(receipt.Value(), "Extrato do cupom SAT"));
+}
+
+int RunRaw(Invocation& run) {
+    const std::vector<std::string>& operands = run.Arguments().operands;
+    const Result<std::string> bytes =
+        readsStandardInput(operands) ? readAll(run.In(), "standard input") : readFile(operands[0]);
+    if (!bytes) {
+        return run.Fail(bytes.Error());
+    }
+    return run.Report(run.Session().SendBytes(
+        bytes.Value(), "Bloco de " + std::to_string(bytes->size()) + " bytes"));
+}
+
+} // namespace vaskor::cli

@@ -1,0 +1,108 @@
+#include "Program.h"
+
+#include "Commands.h"
+
+#include <exception>
+#include <ostream>
+
+namespace vaskor::cli {
+
+namespace {
+
+// "vaskor help" and "vaskor help COMMAND", as "--help" gives them.
+int showHelp(const std::vector<std::string>& operands, Streams streams) {
+    if (operands.size() < 2) {
+        streams.out << ToolHelp();
+        return kDone;
+    }
+    const Command* command = FindCommand(operands[1]);
+    if (command == nullptr) {
+        return UsageError(streams.err, "unknown command '" + operands[1] + "'");
+    }
+    streams.out << CommandHelp(*command);
+    return kDone;
+}
+
+std::string operandCountProblem(const Command& command, std::size_t count) {
+    if (count < command.fewestOperands) {
+        return "missing operand; usage: vaskor " + std::string(command.synopsis);
+    }
+    if (count > command.mostOperands) {
+        return std::string(command.name) + " takes " +
+               (command.mostOperands == 0
+                    ? "no operands"
+                    : "at most " + std::to_string(command.mostOperands) + " operand" +
+                          (command.mostOperands == 1 ? "" : "s"));
+    }
+    return {};
+}
+
+int runCommand(const Command& command, std::span<const std::string> arguments,
+               const ParsedArguments& global, Streams streams) {
+    std::vector<OptionSpec> specs(GlobalOptions().begin(), GlobalOptions().end());
+    specs.insert(specs.end(), command.options.begin(), command.options.end());
+    Result<ParsedArguments> parsed = ParseArguments(arguments, specs);
+    if (!parsed) {
+        return UsageError(streams.err, parsed.Reason(), std::string(command.name));
+    }
+    parsed->options.insert(global.options.begin(), global.options.end()); // after wins
+    if (parsed->Has("help")) {
+        streams.out << CommandHelp(command);
+        return kDone;
+    }
+    if (const std::string problem = operandCountProblem(command, parsed->operands.size());
+        !problem.empty()) {
+        return UsageError(streams.err, problem, std::string(command.name));
+    }
+    Result<ChosenSettings> chosen = ChooseSettings({parsed->Value("ini"), parsed->Value("port")});
+    if (!chosen) {
+        streams.err << "vaskor: " << chosen.Reason() << '\n';
+        return kRefused;
+    }
+    Invocation invocation(std::string(command.name), std::move(parsed).Value(),
+                          std::move(chosen).Value(), streams);
+    return command.run(invocation);
+}
+
+int dispatch(std::span<const std::string> arguments, Streams streams) {
+    const Result<ParsedArguments> global =
+        ParseArguments(arguments, GlobalOptions(), /*stopAtOperand=*/true);
+    if (!global) {
+        return UsageError(streams.err, global.Reason());
+    }
+    if (global->Has("version")) {
+        streams.out << "vaskor " VASKOR_VERSION "\n";
+        return kDone;
+    }
+    const std::vector<std::string>& operands = global->operands;
+    if (operands.empty() || operands[0] == "help") {
+        if (operands.empty() && !global->Has("help")) {
+            return UsageError(streams.err, "no command given");
+        }
+        return showHelp(operands, streams);
+    }
+    const Command* command = FindCommand(operands[0]);
+    if (command == nullptr) {
+        return UsageError(streams.err, "unknown command '" + operands[0] + "'");
+    }
+    return runCommand(*command, std::span(operands).subspan(1), global.Value(), streams);
+}
+
+} // namespace
+
+int Run(std::span<const std::string> arguments, Streams streams) {
+    int status = kNotReady;
+    try {
+        status = dispatch(arguments, streams);
+    } catch (const std::exception& error) {
+        streams.err << "vaskor: " << error.what() << '\n';
+    }
+    // Output that could not be written (a full disk, a closed pipe) is not a success.
+    if (!streams.out.flush()) {
+        streams.err << "vaskor: cannot write to standard output\n";
+        return status == kDone ? kNotReady : status;
+    }
+    return status;
+}
+
+} // namespace vaskor::cli

@@ -1,0 +1,13 @@
+#pragma once
+// vaskor [--port PORT] [--ini FILE] COMMAND [ARGS]: the arguments to an exit status.
+
+#include "Invocation.h"
+
+#include <span>
+#include <string>
+
+namespace vaskor::cli {
+
+int Run(std::span<const std::string> arguments, Streams streams);
+
+} // namespace vaskor::cli
