@@ -233,7 +233,11 @@ Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {
     if (!settings->port) {
         return atPort(*settings, settings->port.Error());
     }
-    const OpenedPort port = openPort_(settings->port.Value(), *settings, PortUse::StatusQuery);
+    // The query is three bytes: a line that will not take them (nobody reading, flow control
+    // held back) is given up on as soon as a printer that does not answer would be.
+    LibrarySettings asking = *settings;
+    asking.writeTimeout = std::min(asking.writeTimeout, asking.responseTimeout);
+    const OpenedPort port = openPort_(settings->port.Value(), asking, PortUse::StatusQuery);
     if (!port) {
         return atPort(*settings, port.Error());
     }

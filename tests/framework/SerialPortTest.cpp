@@ -105,6 +105,20 @@ TEST_F(SerialPort, NoAnswerWithinTheResponseTimeGivesZero) {
     EXPECT_NE(LastReply().find("nao respondeu em 50 ms"), std::string::npos) << LastReply();
 }
 
+// The query is three bytes: a line that will not take them (nobody reads, flow control held
+// back) is given up on as soon as a printer that does not answer would be.
+TEST_F(SerialPort, AStatusQueryTheLineWillNotTakeEndsAtTheResponseTime) {
+    UsePort("[Impressora]\nTempoResposta=50\nTempoEscrita=3000\n");
+    const int line = open(printer_.SlavePath().c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    ASSERT_GE(line, 0);
+    const std::string block(4096, 'x');
+    while (write(line, block.data(), block.size()) > 0) {
+    }
+    close(line);
+    EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
+    EXPECT_NE(LastReply().find(" 50 ms"), std::string::npos) << LastReply();
+}
+
 // Read while the library waits for an answer, that is while it holds the line.
 TEST_F(SerialPort, SpeedAndFlowControlComeFromTheSettings) {
     printer_.Responder().SetAnswers({0x12, 0x12, ""});

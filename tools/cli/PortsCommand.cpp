@@ -71,12 +71,8 @@ Probe askStatus(const LibrarySettings& settings) {
     if (settings.port->kind == PortTarget::Kind::File) {
         return {false, std::nullopt, "a file has no status to ask; it was left untouched"};
     }
-    // A line that takes nothing (flow control held back) is given up on as soon as a printer
-    // that does not answer would be.
-    auto asked = std::make_shared<LibrarySettings>(settings);
-    asked->writeTimeout = std::min(asked->writeTimeout, asked->responseTimeout);
     PrinterSession session(
-        [shared = std::shared_ptr<const LibrarySettings>(asked)] { return shared; }, &OpenPort);
+        [shared = std::make_shared<const LibrarySettings>(settings)] { return shared; }, &OpenPort);
     const Result<StatusAnswer> answer = session.QueryStatus(StatusQuery::OnLine);
     if (!answer) {
         return {true, std::nullopt, answer.Reason()};
