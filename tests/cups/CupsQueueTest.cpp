@@ -146,6 +146,18 @@ TEST_F(CupsQueue, EachCallIsOneJobNamedAfterItsEntryPoint) {
                                         "Vaskor_AcionaGuilhotina"}));
 }
 
+TEST_F(CupsQueue, TheTerminalProgramsJobsAreNamedAfterItsCommands) {
+    for (const QStringList& command : {QStringList{"text", "x"}, QStringList{"cut"}}) {
+        QProcess vaskor;
+        vaskor.start(VASKOR_CLI,
+                     QStringList{"--port", QString::fromStdString(QueueUri(kQueue))} + command);
+        ASSERT_TRUE(vaskor.waitForFinished(30000));
+        ASSERT_EQ(vaskor.exitCode(), 0) << vaskor.readAllStandardError().toStdString();
+    }
+    ASSERT_FALSE(printer_->WaitForReceipt().isEmpty());
+    EXPECT_EQ(jobNames(cups_->Port()), (std::vector<std::string>{"vaskor text", "vaskor cut"}));
+}
+
 TEST_F(CupsQueue, EveryBarcodeReadsBack) {
     for (const SymbologySample& sample : kBarcodeSamples) {
         SCOPED_TRACE(sample.name);

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "Commands.h"
+#include "EntryPointName.h"
 
 #include <exception>
 #include <ostream>
@@ -61,6 +62,10 @@ int runCommand(const Command& command, std::span<const std::string> arguments,
     }
     Invocation invocation(std::string(command.name), std::move(parsed).Value(),
                           std::move(chosen).Value(), streams);
+    // A CUPS queue lists each job under this name, as it lists the library's calls under
+    // their entry points.
+    const std::string jobName = "vaskor " + std::string(command.name);
+    const EntryPointScope scope(jobName.c_str());
     return command.run(invocation);
 }
 
