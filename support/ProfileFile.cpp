@@ -48,9 +48,14 @@ Lines readLines(const std::string& path) {
             line.erase(0, kByteOrderMark.size());
             lines.byteOrderMark = true;
         }
-        if (!line.empty() && line.back() == '\r') {
+        // The first line tells the file's line end. A carriage return that is no part of
+        // it stays with its line, so a save rewrites every other line as it was; names and
+        // values are read without blanks around them, carriage returns included.
+        if (lines.text.empty()) {
+            lines.crlf = line.ends_with('\r');
+        }
+        if (lines.crlf && line.ends_with('\r')) {
             line.pop_back();
-            lines.crlf = lines.crlf || lines.text.empty();
         }
         lines.text.push_back(std::move(line));
     }

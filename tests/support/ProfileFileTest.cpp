@@ -120,6 +120,21 @@ TEST_F(Profile, ByteOrderMarkAndPaddedNames) {
     EXPECT_EQ(content(), "[Novo]\nChave=2\n");
 }
 
+// Every line but the key's keeps its own end, whatever the file's other lines use, so a
+// second save of the same value changes nothing.
+TEST_F(Profile, SavesKeepEveryOtherLineEnd) {
+    for (const std::string lineEnd : {"\n", "\r\n"}) {
+        const std::string otherLines = "Outra=x\r\nNota=a\r\r\n[Fim]" + lineEnd;
+        write("[Sistema]" + lineEnd + "Porta=COM1" + lineEnd + otherLines);
+        ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
+        EXPECT_EQ(content(), "[Sistema]" + lineEnd + "Porta=COM2" + lineEnd + otherLines);
+        const std::string saved = content();
+        ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
+        EXPECT_EQ(content(), saved);
+        EXPECT_EQ(ProfileFile(path).ReadString("Sistema", "Outra", ""), "x");
+    }
+}
+
 // The example settings file of the README, copied as it stands.
 TEST_F(Profile, ReadmeExampleWorksAsItStands) {
     std::ifstream readme(README_PATH);
