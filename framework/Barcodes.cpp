@@ -21,13 +21,17 @@ int itfModules(std::size_t digits) {
     return static_cast<int>(digits) * 9 + 9;
 }
 
+bool isVisible(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code > 0x20 && code < 0x7F;
+}
+
 // A character as an operator can find it in the text: itself when printable, else its code.
 std::string describeCharacter(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code > 0x20 && code < 0x7F) {
+    if (isVisible(c)) {
         return std::string("Caractere '") + c + "'";
     }
-    return "Caractere de codigo " + std::to_string(code);
+    return "Caractere de codigo " + std::to_string(static_cast<unsigned char>(c));
 }
 
 Failure notAllowed(std::string_view data, std::size_t index, const char* what) {
@@ -299,12 +303,22 @@ class Code128Reader {
         }
     }
 
+    // "'{x'", or "'{' e caractere de codigo N" when what follows the brace is no visible
+    // character: a reply never carries a raw byte of the data.
+    std::string describeCode(std::size_t at) const {
+        if (at + 1 < data_.size() && !isVisible(data_[at + 1])) {
+            return "'{' e caractere de codigo " +
+                   std::to_string(static_cast<unsigned char>(data_[at + 1]));
+        }
+        return "'" + std::string(data_.substr(at, 2)) + "'";
+    }
+
     Result<> readCode() {
         const std::size_t at = at_;
         const char code = at + 1 < data_.size() ? data_[at + 1] : '\0';
         const auto refused = [&](const char* why) {
-            return Refused("Codigo '" + std::string(data_.substr(at, 2)) + "' na posicao " +
-                           std::to_string(at + 1) + why);
+            return Refused("Codigo " + describeCode(at) + " na posicao " + std::to_string(at + 1) +
+                           why);
         };
         if (!codeAllowed(code)) {
             return refused(" nao e permitido em CODE128 (use {{ para uma chave)");

@@ -87,6 +87,9 @@ TEST(Barcodes, DataIsCheckedAndSentInTheFormPrintersTake) {
         {Symbology::Code128, "12345", "{B12345", ""}, // an odd run of digits stays in set B
         {Symbology::Code128, std::string(44, '9'), "{C" + std::string(22, '\x63'), ""},
         {Symbology::Code128, "ol\xC3\xA1", "", "Caractere de codigo 195 na posicao 3"},
+        // A reply names a byte that is no printable character by its code, never by itself.
+        {Symbology::Code128, "{Bab{\xBE", "", "Codigo '{' e caractere de codigo 190 na posicao 5"},
+        {Symbology::Code128, "{Bab{\n", "", "Codigo '{' e caractere de codigo 10 na posicao 5"},
     };
     for (const Case& c : cases) {
         const Result<LinearBarcode> encoded = EncodeBarcode(c.symbology, c.data);
