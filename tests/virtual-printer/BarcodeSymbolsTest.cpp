@@ -143,6 +143,14 @@ TEST(BarcodeSymbols, RefusesWhatAPrinterRefuses) {
     }
 }
 
+// Printers take Codabar's start and stop characters in either case, and draw them alike.
+TEST(BarcodeSymbols, CodabarStartAndStopInEitherCase) {
+    const SymbolResult upper = EncodeBarcode(71, "A12-34B");
+    const SymbolResult lower = EncodeBarcode(71, "a12-34b");
+    ASSERT_TRUE(upper.ok && lower.ok) << lower.error;
+    EXPECT_EQ(lower.symbol.dark, upper.symbol.dark);
+}
+
 TEST(BarcodeSymbols, HumanReadableTextCarriesCheckDigits) {
     EXPECT_EQ(EncodeBarcode(67, "789123456789").symbol.humanReadable, "7891234567895");
     EXPECT_EQ(EncodeBarcode(68, "1234567").symbol.humanReadable, "12345670");
