@@ -195,6 +195,16 @@ bool isAscii(char c) {
     return static_cast<unsigned char>(c) < 0x80;
 }
 
+// Code 93 is drawn in characters of nine modules: start, data, two check characters and
+// stop, then a closing bar. A character outside Code 39's 43 takes two: a shift and one.
+int code93Modules(std::string_view data) {
+    int symbols = 4;
+    for (const char c : data) {
+        symbols += isCode39Character(c) ? 1 : 2;
+    }
+    return symbols * 9 + 1;
+}
+
 Result<LinearBarcode> encodeSimple(Symbology symbology, std::string_view data,
                                    bool (*allowed)(char), int modules = 0) {
     const char* what = SymbologyName(symbology);
@@ -486,7 +496,7 @@ Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data) 
     case Symbology::Code39:
         return encodeCode39(data);
     case Symbology::Code93:
-        return encodeSimple(symbology, data, isAscii);
+        return encodeSimple(symbology, data, isAscii, code93Modules(data));
     case Symbology::Itf:
         return encodeItf(data);
     case Symbology::Codabar:

@@ -114,8 +114,12 @@ TEST(Barcodes, SymbolWidthsInModules) {
         {Symbology::Ean8, "1234567"},       {Symbology::UpcE, "123456"},
         {Symbology::Itf, "1234567890"},     {Symbology::Code128, std::string(44, '9')},
         {Symbology::Code128, "{A{SaB{1"},   {Symbology::Code39, "ABC"},
+        {Symbology::Code93, "AB-1"},        {Symbology::Code93, "ab\n"},
     };
-    const std::vector<int> modules = {95, 95, 67, 51, 99, 277, 11 * 6 + 13, 0};
+    // Code 93: nine modules per character (start, data, two checks, stop) and a closing
+    // bar; a character outside Code 39's 43 takes two, a shift and one of them.
+    const std::vector<int> modules = {95,  95,          67, 51,        99,
+                                      277, 11 * 6 + 13, 0,  8 * 9 + 1, 10 * 9 + 1};
     for (std::size_t i = 0; i < known.size(); ++i) {
         EXPECT_EQ(EncodeBarcode(known[i].first, known[i].second)->modules, modules[i])
             << known[i].second;
