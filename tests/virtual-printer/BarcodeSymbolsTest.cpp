@@ -1,5 +1,6 @@
 #include "BarcodeSymbols.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -38,10 +39,14 @@ TEST(BarcodeSymbols, Code128AsSentToThePrinter) {
         {"{Bab{", std::nullopt},
         {"{B{1", std::nullopt},
         {"{C{C", std::nullopt},
+        {"{Bab{\x06", std::nullopt},
+        {"{Bab{\xC3", std::nullopt},
     };
     for (const Case& c : cases) {
         const SymbolResult result = EncodeBarcode(73, c.sent);
         EXPECT_EQ(result.ok, c.humanReadable.has_value()) << c.sent << " " << result.error;
+        EXPECT_TRUE(std::ranges::all_of(result.error, [](char e) { return e >= 0x20 && e < 0x7F; }))
+            << "the reason names bytes by number: " << result.error;
         if (result.ok && c.humanReadable) {
             EXPECT_EQ(result.symbol.humanReadable, *c.humanReadable) << c.sent;
         }
