@@ -17,6 +17,15 @@ using vaskor::fuzz::Escaped;
 
 constexpr int kPaperDots[] = {576, 384}; // 80 and 58 mm paper
 
+// Whether the symbol may fit the widest paper at the narrowest module: a printer refuses
+// longer ones however it reads them. Where the library leaves the width to the printer
+// (Code 39, Codabar), each character takes at least ten modules.
+bool MayFitThePaper(const vaskor::LinearBarcode& barcode) {
+    const std::size_t modules =
+        barcode.modules > 0 ? std::size_t(barcode.modules) : barcode.data.size() * 10;
+    return modules * vaskor::kNarrowestModule <= std::size_t(kPaperDots[0]);
+}
+
 bool Readable(std::string_view reply) {
     return !reply.empty() && std::ranges::all_of(reply, [](char c) {
         return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
@@ -28,7 +37,10 @@ void CheckAccepted(vaskor::Symbology symbology, const vaskor::LinearBarcode& bar
     const int m = static_cast<int>(symbology);
     Check(barcode.data.size() <= 255, "what is sent fits GS k's one-byte length");
     const vaskor::vp::SymbolResult drawn = vaskor::vp::EncodeBarcode(m, barcode.data);
-    Check(drawn.ok, "the printer draws what the library accepts",
+    if (!MayFitThePaper(barcode)) {
+        return;
+    }
+    Check(drawn.ok, "the printer draws what the library accepts and the paper can hold",
           vaskor::SymbologyName(symbology) + std::string(" ") + Escaped(data) + " sent as " +
               Escaped(barcode.data) + ": " + drawn.error);
     if (barcode.modules == 0) {

@@ -49,18 +49,33 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     return out;
 }
 
-// The byte iconv gives the character in the table, or '?' when the table lacks it.
-char ExpectedByte(char32_t character, CodeTable table) {
-    static std::map<std::pair<char32_t, CodeTable>, char> known;
-    const auto [entry, added] = known.try_emplace({character, table}, '?');
-    if (added) {
-        const std::string utf32(reinterpret_cast<const char*>(&character), sizeof character);
-        const std::optional<std::string> bytes = Convert(IconvName(table), "UTF-32LE", utf32);
-        if (bytes && bytes->size() == 1) {
-            entry->second = (*bytes)[0];
-        }
+// The character iconv reads from one byte, or U+FFFD.
+char32_t Decoded(const char* table, unsigned char byte) {
+    const std::optional<std::string> utf32 =
+        Convert("UTF-32LE", table, std::string(1, static_cast<char>(byte)));
+    char32_t character = 0xFFFD;
+    if (utf32 && utf32->size() == sizeof character) {
+        std::copy(utf32->begin(), utf32->end(), reinterpret_cast<char*>(&character));
     }
-    return entry->second;
+    return character;
+}
+
+// The table's byte for the character, as iconv reads the table's 128 upper bytes, or '?'
+// when the table lacks it. These code pages give each character one byte at most.
+char ExpectedByte(char32_t character, CodeTable table) {
+    static const auto bytesOf = [] {
+        std::map<CodeTable, std::map<char32_t, char>> tables;
+        for (const CodeTable t : kTables) {
+            for (int byte = 0x80; byte < 0x100; ++byte) {
+                tables[t].emplace(Decoded(IconvName(t), static_cast<unsigned char>(byte)),
+                                  static_cast<char>(byte));
+            }
+        }
+        return tables;
+    }();
+    const auto& bytes = bytesOf.at(table);
+    const auto found = bytes.find(character);
+    return found != bytes.end() && character != 0xFFFD ? found->second : '?';
 }
 
 // A byte that starts no UTF-8 character is read as Windows-1252, as Windows programs wrote.
@@ -68,12 +83,7 @@ char32_t Windows1252(unsigned char byte) {
     static const std::array<char32_t, 256> characters = [] {
         std::array<char32_t, 256> table{};
         for (std::size_t b = 0; b < table.size(); ++b) {
-            const std::optional<std::string> utf32 =
-                Convert("UTF-32LE", "CP1252", std::string(1, static_cast<char>(b)));
-            table[b] = 0xFFFD;
-            if (utf32 && utf32->size() == sizeof(char32_t)) {
-                std::copy(utf32->begin(), utf32->end(), reinterpret_cast<char*>(&table[b]));
-            }
+            table[b] = Decoded("CP1252", static_cast<unsigned char>(b));
         }
         return table;
     }();
