@@ -40,15 +40,17 @@ void CheckAccepted(vaskor::Symbology symbology, const vaskor::LinearBarcode& bar
     if (!MayFitThePaper(barcode)) {
         return;
     }
-    Check(drawn.ok, "the printer draws what the library accepts and the paper can hold",
-          vaskor::SymbologyName(symbology) + std::string(" ") + Escaped(data) + " sent as " +
-              Escaped(barcode.data) + ": " + drawn.error);
+    Check(drawn.ok, "the printer draws what the library accepts and the paper can hold", [&] {
+        return vaskor::SymbologyName(symbology) + std::string(" ") + Escaped(data) + " sent as " +
+               Escaped(barcode.data) + ": " + drawn.error;
+    });
     if (barcode.modules == 0) {
         return; // the width depends on the printer's wide-to-narrow ratio
     }
-    Check(drawn.symbol.columns == barcode.modules, "the library counts the symbol's modules",
-          Escaped(data) + ": " + std::to_string(barcode.modules) + " counted, " +
-              std::to_string(drawn.symbol.columns) + " drawn");
+    Check(drawn.symbol.columns == barcode.modules, "the library counts the symbol's modules", [&] {
+        return Escaped(data) + ": " + std::to_string(barcode.modules) + " counted, " +
+               std::to_string(drawn.symbol.columns) + " drawn";
+    });
     for (const int dots : kPaperDots) {
         for (int width = vaskor::kNarrowestModule; width <= vaskor::kWidestModule; ++width) {
             const bool fits = vaskor::CheckBarcodeFits(symbology, barcode, width, dots).Ok();
@@ -69,7 +71,8 @@ void CheckUpcE(std::string_view data) {
     }
     const std::optional<std::string> compressed = vaskor::vp::CompressUpcA(upcA);
     Check(compressed && vaskor::ExpandUpcE(*compressed) == upcA,
-          "the printer's UPC-E stands for the library's number", digits + " -> " + upcA);
+          "the printer's UPC-E stands for the library's number",
+          [&] { return digits + " -> " + upcA; });
 }
 
 } // namespace
@@ -84,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         CheckAccepted(symbology, barcode.Value(), text);
     } else {
         Check(Readable(barcode.Reason()), "a refusal is a printable reply",
-              Escaped(barcode.Reason()));
+              [&] { return Escaped(barcode.Reason()); });
     }
     CheckUpcE(text);
     return 0;

@@ -35,7 +35,8 @@ const char* IconvName(CodeTable table) {
 // One conversion of a whole buffer; nothing when iconv cannot convert all of it.
 std::optional<std::string> Convert(const char* to, const char* from, std::string in) {
     const iconv_t converter = iconv_open(to, from);
-    Check(converter != reinterpret_cast<iconv_t>(-1), "glibc has the code table", to);
+    Check(converter != reinterpret_cast<iconv_t>(-1), "glibc has the code table",
+          [&] { return to; });
     std::string out(8, '\0');
     char* inPointer = in.data();
     char* outPointer = out.data();
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string out = vaskor::TranscodeToTable(text, table);
 
     Check(ControlBytes(out) == ControlBytes(text),
-          "control bytes pass as they are and no other appears", Escaped(out));
+          "control bytes pass as they are and no other appears", [&] { return Escaped(out); });
     std::size_t at = 0;
     for (std::string_view rest = text; !rest.empty(); ++at) {
         const vaskor::fuzz::Utf8Character character = vaskor::fuzz::FirstUtf8Character(rest);
@@ -120,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const char expected = codePoint < 0x80 ? char(codePoint) : ExpectedByte(codePoint, table);
         Check(at < out.size() && out[at] == expected,
               "each character becomes the table's byte for it, or '?'",
-              Escaped(text) + " gives " + Escaped(out));
+              [&] { return Escaped(text) + " gives " + Escaped(out); });
     }
-    Check(at == out.size(), "one byte per character", Escaped(out));
+    Check(at == out.size(), "one byte per character", [&] { return Escaped(out); });
     return 0;
 }

@@ -27,16 +27,17 @@ struct Parsed {
 void CheckCommand(const Command& command, std::string_view raw) {
     Check(!raw.empty(), "every command comes from at least one byte");
     if (command.kind == CommandKind::Text) {
-        Check(!command.data.empty() && command.data == raw, "text is its own bytes", Escaped(raw));
+        Check(!command.data.empty() && command.data == raw, "text is its own bytes",
+              [&] { return Escaped(raw); });
         Check(std::ranges::all_of(command.data,
                                   [](char c) { return static_cast<unsigned char>(c) >= 0x20; }),
-              "text holds no control byte", Escaped(raw));
+              "text holds no control byte", [&] { return Escaped(raw); });
     }
     if (command.kind == CommandKind::Barcode) {
         Check(command.data.size() <= kLongestBarcodeData, "barcode data is at most 255 bytes",
-              Escaped(raw));
+              [&] { return Escaped(raw); });
         Check(static_cast<uint8_t>(raw[2]) > 6 || command.data.find('\0') == std::string::npos,
-              "function A barcode data ends at its NUL", Escaped(raw));
+              "function A barcode data ends at its NUL", [&] { return Escaped(raw); });
     }
 }
 

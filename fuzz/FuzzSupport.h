@@ -3,6 +3,7 @@
 // stopping loudly when a property does not hold, so that libFuzzer keeps the input that
 // broke it (and the replay in the test suite fails on it).
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,9 +14,17 @@ namespace vaskor::fuzz {
 // Prints the property and what was seen, then aborts.
 [[noreturn]] void Fail(std::string_view property, std::string_view seen = {});
 
-inline void Check(bool holds, std::string_view property, std::string_view seen = {}) {
+inline void Check(bool holds, std::string_view property) {
     if (!holds) {
-        Fail(property, seen);
+        Fail(property);
+    }
+}
+
+// seen() tells what broke the property; it is made only then, as it may cost more than the
+// check.
+template <std::invocable Seen> void Check(bool holds, std::string_view property, Seen&& seen) {
+    if (!holds) {
+        Fail(property, std::string(seen()));
     }
 }
 

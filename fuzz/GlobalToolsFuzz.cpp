@@ -62,7 +62,7 @@ int32_t ReferenceStrToIntDef(std::string_view text, int32_t fallback) {
 void CheckStrToIntDef(std::string_view text, int32_t fallback) {
     const int32_t expected = ReferenceStrToIntDef(text, fallback);
     Check(StrToIntDef(text, fallback) == expected, "StrToIntDef reads numbers as documented",
-          Escaped(text) + " should give " + std::to_string(expected));
+          [&] { return Escaped(text) + " should give " + std::to_string(expected); });
 }
 
 bool AllAre(std::string_view text, char c) {
@@ -114,19 +114,23 @@ void CheckLineFitting(std::string_view text, std::size_t width) {
     Check(!lines.empty(), "wrapping gives at least one line");
     std::string joined;
     for (const std::string& line : lines) {
-        Check(vaskor::sat::Width(line) <= width, "a wrapped line fits the width", line);
+        Check(vaskor::sat::Width(line) <= width, "a wrapped line fits the width",
+              [&] { return line; });
         joined += line;
     }
     Check(WithoutSpaces(joined) == WithoutSpaces(text),
-          "wrapping keeps every character but the spaces where it breaks", Escaped(text));
+          "wrapping keeps every character but the spaces where it breaks",
+          [&] { return Escaped(text); });
 
     for (const std::string& line : vaskor::sat::AlignRight(text, width)) {
-        Check(vaskor::sat::Width(line) == width, "a right-aligned line reaches the edge", line);
+        Check(vaskor::sat::Width(line) == width, "a right-aligned line reaches the edge",
+              [&] { return line; });
     }
     const std::size_t half = text.find(' ');
     const std::string_view label = text.substr(0, half), value = text.substr(label.size());
     for (const std::string& line : vaskor::sat::LabelAndValue(label, value, width)) {
-        Check(vaskor::sat::Width(line) <= width, "a label and value fit the width", line);
+        Check(vaskor::sat::Width(line) <= width, "a label and value fit the width",
+              [&] { return line; });
     }
     std::vector<std::string> parts;
     for (std::size_t at = 0; at < text.size();) {
@@ -135,7 +139,8 @@ void CheckLineFitting(std::string_view text, std::size_t width) {
         at = end + 1;
     }
     for (const std::string& line : vaskor::sat::PackParts(parts, "  ", width)) {
-        Check(vaskor::sat::Width(line) <= width, "packed parts fit the width", line);
+        Check(vaskor::sat::Width(line) <= width, "packed parts fit the width",
+              [&] { return line; });
     }
 }
 

@@ -44,7 +44,7 @@ void CheckReceipt(const Receipt& receipt, int paperWidth, const PaperLimits& lim
               receipt.raw.size() <= limits.maxRawBytes,
           "a receipt's transcript and bytes stay within their limits");
     Check(IsText(receipt.transcript), "the transcript is UTF-8 text, one line per line",
-          Escaped(receipt.transcript));
+          [&] { return Escaped(receipt.transcript); });
     const QImage image = receipt.ToImage();
     Check(!image.isNull() && image.height() >= receipt.height,
           "the receipt becomes one picture with all its paper");
@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int paperWidth = kNarrowestPaper + input.Word() % (kWidestPaper - kNarrowestPaper + 1);
     const std::string_view stream = input.Rest();
 
-    const PaperLimits limits;
+    // Limits far below the printer's own keep each run short; they are reached all the same.
+    const PaperLimits limits{
+        .maxReceiptHeight = 4096, .maxTranscriptBytes = 64 << 10, .maxRawBytes = 256 << 10};
     PaperRenderer paper(paperWidth, limits);
     std::vector<Receipt> receipts;
     paper.onReceiptCut = [&](Receipt receipt) { receipts.push_back(std::move(receipt)); };

@@ -26,7 +26,8 @@ const std::string& SettingsPath() {
         const fs::path base =
             fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string folder = (base / "vaskor-fuzz-XXXXXX").string();
-        Check(mkdtemp(folder.data()) != nullptr, "a temporary folder can be made", folder);
+        Check(mkdtemp(folder.data()) != nullptr, "a temporary folder can be made",
+              [&] { return folder; });
         static const fs::path made = folder;
         std::atexit([] { fs::remove_all(made); });
         return (made / "VASKOR.INI").string();
@@ -127,28 +128,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         settings.WriteString(section, key, value);
     } catch (const ProfileWriteError&) {
         Check(Refusable(section, key, value), "only entries that would break the file are refused",
-              Escaped(section) + " / " + Escaped(key) + " = " + Escaped(value));
+              [&] { return Escaped(section) + " / " + Escaped(key) + " = " + Escaped(value); });
         Check(Contents(path) == contents, "a refused write leaves the file as it was");
         return 0;
     }
     Check(!Refusable(section, key, value), "an entry that would break the file is refused",
-          Escaped(section) + " / " + Escaped(key) + " = " + Escaped(value));
+          [&] { return Escaped(section) + " / " + Escaped(key) + " = " + Escaped(value); });
     Check(settings.ReadString(section, key, kDefault) == value, "the writer reads its value back",
-          Escaped(value));
+          [&] { return Escaped(value); });
     const std::string written = Contents(path);
     const ProfileFile reread(path);
     Check(reread.ReadString(section, key, kDefault) == value, "a written value reads back",
-          Escaped(value) + " from " + Escaped(written));
+          [&] { return Escaped(value) + " from " + Escaped(written); });
     for (std::size_t i = 0; i < others.size(); ++i) {
         Check(reread.ReadString(others[i].section, others[i].key, kDefault) == before[i],
-              "every other entry keeps its value",
-              Escaped(others[i].section) + " / " + Escaped(others[i].key) + " in " +
-                  Escaped(written));
+              "every other entry keeps its value", [&] {
+                  return Escaped(others[i].section) + " / " + Escaped(others[i].key) + " in " +
+                         Escaped(written);
+              });
     }
     Check(contents.starts_with("\xEF\xBB\xBF") == written.starts_with("\xEF\xBB\xBF"),
           "a byte-order mark is kept, and none is added");
     ProfileFile(path).WriteString(section, key, value);
     Check(Contents(path) == written, "saving the same value again changes nothing",
-          Escaped(written));
+          [&] { return Escaped(written); });
     return 0;
 }

@@ -41,9 +41,9 @@ void CheckLayout(const Layout& layout) {
     for (const Element& element : layout.elements) {
         if (const auto* line = std::get_if<TextLine>(&element)) {
             Check(Width(line->text) <= std::size_t(FontColumns(layout.columns, line->font)),
-                  "a line is no wider than its font's columns", line->text);
+                  "a line is no wider than its font's columns", [&] { return line->text; });
             Check(PrintableText(line->text), "a line is UTF-8 without control characters",
-                  Escaped(line->text));
+                  [&] { return Escaped(line->text); });
         }
     }
 }
@@ -69,12 +69,12 @@ void CheckPrinterReads(const Layout& layout, const std::string& bytes) {
     std::size_t lineFeeds = 0;
     for (const Command& command : commands) {
         Check(command.kind != CommandKind::Unknown, "the printer knows every command sent",
-              Escaped(command.data));
+              [&] { return Escaped(command.data); });
         lineFeeds += command.kind == CommandKind::LineFeed;
         if (command.kind == CommandKind::Barcode) {
             const vaskor::vp::SymbolResult symbol =
                 vaskor::vp::EncodeBarcode(command.value, command.data);
-            Check(symbol.ok, "the printer draws the key's barcode", symbol.error);
+            Check(symbol.ok, "the printer draws the key's barcode", [&] { return symbol.error; });
         }
     }
     Check(lineFeeds == TextLines(layout), "each text line ends in its own line feed");
