@@ -182,6 +182,17 @@ TEST_F(Profile, WrittenValuesReadBackUnchanged) {
     }
 }
 
+// A value written between quotes next to a kept comment that holds a quote: the comment
+// must neither end the value early nor be lost.
+TEST_F(Profile, AQuoteInAKeptCommentNeverEndsTheValue) {
+    for (const std::string comment : {" ; was \" # old", " ; was \" # 'old' # older"}) {
+        write("[S]\nK=old" + comment + "\n");
+        ProfileFile(path).WriteString("S", "K", " padded ");
+        EXPECT_EQ(ProfileFile(path).ReadString("S", "K", "default"), " padded ") << content();
+        EXPECT_NE(content().find(comment.substr(1)), std::string::npos) << content();
+    }
+}
+
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 
