@@ -21,13 +21,17 @@ int itfModules(std::size_t digits) {
     return static_cast<int>(digits) * 9 + 9;
 }
 
+bool isVisible(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code > 0x20 && code < 0x7F;
+}
+
 // A character as an operator can find it in the text: itself when printable, else its code.
 std::string describeCharacter(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code > 0x20 && code < 0x7F) {
+    if (isVisible(c)) {
         return std::string("Caractere '") + c + "'";
     }
-    return "Caractere de codigo " + std::to_string(code);
+    return "Caractere de codigo " + std::to_string(static_cast<unsigned char>(c));
 }
 
 Failure notAllowed(std::string_view data, std::size_t index, const char* what) {
@@ -191,6 +195,16 @@ bool isAscii(char c) {
     return static_cast<unsigned char>(c) < 0x80;
 }
 
+// Code 93 is drawn in characters of nine modules: start, data, two check characters and
+// stop, then a closing bar. A character outside Code 39's 43 takes two: a shift and one.
+int code93Modules(std::string_view data) {
+    int symbols = 4;
+    for (const char c : data) {
+        symbols += isCode39Character(c) ? 1 : 2;
+    }
+    return symbols * 9 + 1;
+}
+
 Result<LinearBarcode> encodeSimple(Symbology symbology, std::string_view data,
                                    bool (*allowed)(char), int modules = 0) {
     const char* what = SymbologyName(symbology);
@@ -299,12 +313,22 @@ class Code128Reader {
         }
     }
 
+    // "'{x'", or "'{' e caractere de codigo N" when what follows the brace is no visible
+    // character: a reply never carries a raw byte of the data.
+    std::string describeCode(std::size_t at) const {
+        if (at + 1 < data_.size() && !isVisible(data_[at + 1])) {
+            return "'{' e caractere de codigo " +
+                   std::to_string(static_cast<unsigned char>(data_[at + 1]));
+        }
+        return "'" + std::string(data_.substr(at, 2)) + "'";
+    }
+
     Result<> readCode() {
         const std::size_t at = at_;
         const char code = at + 1 < data_.size() ? data_[at + 1] : '\0';
         const auto refused = [&](const char* why) {
-            return Refused("Codigo '" + std::string(data_.substr(at, 2)) + "' na posicao " +
-                           std::to_string(at + 1) + why);
+            return Refused("Codigo " + describeCode(at) + " na posicao " + std::to_string(at + 1) +
+                           why);
         };
         if (!codeAllowed(code)) {
             return refused(" nao e permitido em CODE128 (use {{ para uma chave)");
@@ -472,7 +496,7 @@ Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data) 
     case Symbology::Code39:
         return encodeCode39(data);
     case Symbology::Code93:
-        return encodeSimple(symbology, data, isAscii);
+        return encodeSimple(symbology, data, isAscii, code93Modules(data));
     case Symbology::Itf:
         return encodeItf(data);
     case Symbology::Codabar:

@@ -32,7 +32,7 @@ constexpr int kWidestModule = 6;
 
 struct LinearBarcode {
     std::string data; // what follows GS k m n
-    int modules = 0; // the symbol's width; 0 where it depends on the printer (Code 39, 93, Codabar)
+    int modules = 0;  // the symbol's width; 0 where it depends on the printer (Code 39, Codabar)
 };
 
 Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data);

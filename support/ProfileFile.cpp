@@ -48,9 +48,14 @@ Lines readLines(const std::string& path) {
             line.erase(0, kByteOrderMark.size());
             lines.byteOrderMark = true;
         }
-        if (!line.empty() && line.back() == '\r') {
+        // The first line tells the file's line end. A carriage return that is no part of
+        // it stays with its line, so a save rewrites every other line as it was; names and
+        // values are read without blanks around them, carriage returns included.
+        if (lines.text.empty()) {
+            lines.crlf = line.ends_with('\r');
+        }
+        if (lines.crlf && line.ends_with('\r')) {
             line.pop_back();
-            lines.crlf = lines.crlf || lines.text.empty();
         }
         lines.text.push_back(std::move(line));
     }
@@ -149,9 +154,27 @@ std::optional<Entry> keyValue(const std::string& line) {
                  parseValue(std::string_view(text).substr(equals + 1))};
 }
 
-std::string entryLine(const std::string& key, const std::string& value,
-                      const std::string& comment) {
-    return key + "=" + (needsQuotes(value) ? '"' + value + '"' : value) + comment;
+std::string entryLine(const std::string& key, const std::string& value, const std::string& comment,
+                      char quote = '"') {
+    return key + "=" + (needsQuotes(value) ? quote + value + quote : value) + comment;
+}
+
+bool readsBack(const std::string& line, const std::string& value) {
+    const auto entry = keyValue(line);
+    return entry && entry->value.text == value;
+}
+
+// The key's line keeping the comment that followed its old value. A quote in that comment
+// could read as the end of a quoted value: the other quote is used then, and where both
+// would, the comment moves to a line of its own above the key, so that nothing is lost.
+std::vector<std::string> entryKeepingComment(const std::string& key, const std::string& value,
+                                             const std::string& comment) {
+    for (const char quote : {'"', '\''}) {
+        if (std::string line = entryLine(key, value, comment, quote); readsBack(line, value)) {
+            return {std::move(line)};
+        }
+    }
+    return {trim(comment), entryLine(key, value, {})};
 }
 
 // Where the key's line is, or where a new key of the section goes.
@@ -250,8 +273,11 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
     auto [lines, crlf, byteOrderMark] = readLines(path_);
     const Location where = locate(lines, section, key);
     if (where.keyLine) {
-        std::string& line = lines[*where.keyLine];
-        line = entryLine(key, value, keyValue(line)->value.comment);
+        const auto at = lines.begin() + static_cast<std::ptrdiff_t>(*where.keyLine);
+        std::vector<std::string> entry =
+            entryKeepingComment(key, value, keyValue(*at)->value.comment);
+        *at = std::move(entry.back());
+        lines.insert(at, entry.begin(), entry.end() - 1);
     } else if (where.sectionEnd) {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*where.sectionEnd),
                      entryLine(key, value, {}));

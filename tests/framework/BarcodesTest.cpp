@@ -87,6 +87,9 @@ TEST(Barcodes, DataIsCheckedAndSentInTheFormPrintersTake) {
         {Symbology::Code128, "12345", "{B12345", ""}, // an odd run of digits stays in set B
         {Symbology::Code128, std::string(44, '9'), "{C" + std::string(22, '\x63'), ""},
         {Symbology::Code128, "ol\xC3\xA1", "", "Caractere de codigo 195 na posicao 3"},
+        // A reply names a byte that is no printable character by its code, never by itself.
+        {Symbology::Code128, "{Bab{\xBE", "", "Codigo '{' e caractere de codigo 190 na posicao 5"},
+        {Symbology::Code128, "{Bab{\n", "", "Codigo '{' e caractere de codigo 10 na posicao 5"},
     };
     for (const Case& c : cases) {
         const Result<LinearBarcode> encoded = EncodeBarcode(c.symbology, c.data);
@@ -111,8 +114,12 @@ TEST(Barcodes, SymbolWidthsInModules) {
         {Symbology::Ean8, "1234567"},       {Symbology::UpcE, "123456"},
         {Symbology::Itf, "1234567890"},     {Symbology::Code128, std::string(44, '9')},
         {Symbology::Code128, "{A{SaB{1"},   {Symbology::Code39, "ABC"},
+        {Symbology::Code93, "AB-1"},        {Symbology::Code93, "ab\n"},
     };
-    const std::vector<int> modules = {95, 95, 67, 51, 99, 277, 11 * 6 + 13, 0};
+    // Code 93: nine modules per character (start, data, two checks, stop) and a closing
+    // bar; a character outside Code 39's 43 takes two, a shift and one of them.
+    const std::vector<int> modules = {95,  95,          67, 51,        99,
+                                      277, 11 * 6 + 13, 0,  8 * 9 + 1, 10 * 9 + 1};
     for (std::size_t i = 0; i < known.size(); ++i) {
         EXPECT_EQ(EncodeBarcode(known[i].first, known[i].second)->modules, modules[i])
             << known[i].second;

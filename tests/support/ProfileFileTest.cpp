@@ -134,6 +134,21 @@ TEST_F(Profile, ByteOrderMarkAndPaddedNames) {
     EXPECT_EQ(content(), "[Novo]\nChave=2\n");
 }
 
+// Every line but the key's keeps its own end, whatever the file's other lines use, so a
+// second save of the same value changes nothing.
+TEST_F(Profile, SavesKeepEveryOtherLineEnd) {
+    for (const std::string lineEnd : {"\n", "\r\n"}) {
+        const std::string otherLines = "Outra=x\r\nNota=a\r\r\n[Fim]" + lineEnd;
+        write("[Sistema]" + lineEnd + "Porta=COM1" + lineEnd + otherLines);
+        ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
+        EXPECT_EQ(content(), "[Sistema]" + lineEnd + "Porta=COM2" + lineEnd + otherLines);
+        const std::string saved = content();
+        ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
+        EXPECT_EQ(content(), saved);
+        EXPECT_EQ(ProfileFile(path).ReadString("Sistema", "Outra", ""), "x");
+    }
+}
+
 // The example settings file of the README, copied as it stands.
 TEST_F(Profile, ReadmeExampleWorksAsItStands) {
     std::ifstream readme(README_PATH);
@@ -178,6 +193,17 @@ TEST_F(Profile, WrittenValuesReadBackUnchanged) {
           "\"a\" ; b", "x'", " ; ", "#x", ";x", "\"a\" ; b \"c\""}) {
         ini.WriteString("S", "K", value);
         EXPECT_EQ(ini.ReadString("S", "K", "default"), value);
+    }
+}
+
+// A value written between quotes next to a kept comment that holds a quote: the comment
+// must neither end the value early nor be lost.
+TEST_F(Profile, AQuoteInAKeptCommentNeverEndsTheValue) {
+    for (const std::string comment : {" ; was \" # old", " ; was \" # 'old' # older"}) {
+        write("[S]\nK=old" + comment + "\n");
+        ProfileFile(path).WriteString("S", "K", " padded ");
+        EXPECT_EQ(ProfileFile(path).ReadString("S", "K", "default"), " padded ") << content();
+        EXPECT_NE(content().find(comment.substr(1)), std::string::npos) << content();
     }
 }
 

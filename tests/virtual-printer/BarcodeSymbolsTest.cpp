@@ -1,5 +1,6 @@
 #include "BarcodeSymbols.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -38,10 +39,14 @@ TEST(BarcodeSymbols, Code128AsSentToThePrinter) {
         {"{Bab{", std::nullopt},
         {"{B{1", std::nullopt},
         {"{C{C", std::nullopt},
+        {"{Bab{\x06", std::nullopt},
+        {"{Bab{\xC3", std::nullopt},
     };
     for (const Case& c : cases) {
         const SymbolResult result = EncodeBarcode(73, c.sent);
         EXPECT_EQ(result.ok, c.humanReadable.has_value()) << c.sent << " " << result.error;
+        EXPECT_TRUE(std::ranges::all_of(result.error, [](char e) { return e >= 0x20 && e < 0x7F; }))
+            << "the reason names bytes by number: " << result.error;
         if (result.ok && c.humanReadable) {
             EXPECT_EQ(result.symbol.humanReadable, *c.humanReadable) << c.sent;
         }
@@ -141,6 +146,14 @@ TEST(BarcodeSymbols, RefusesWhatAPrinterRefuses) {
         EXPECT_FALSE(result.ok) << c.m << " " << c.data;
         EXPECT_FALSE(result.error.empty());
     }
+}
+
+// Printers take Codabar's start and stop characters in either case, and draw them alike.
+TEST(BarcodeSymbols, CodabarStartAndStopInEitherCase) {
+    const SymbolResult upper = EncodeBarcode(71, "A12-34B");
+    const SymbolResult lower = EncodeBarcode(71, "a12-34b");
+    ASSERT_TRUE(upper.ok && lower.ok) << lower.error;
+    EXPECT_EQ(lower.symbol.dark, upper.symbol.dark);
 }
 
 TEST(BarcodeSymbols, HumanReadableTextCarriesCheckDigits) {

@@ -155,6 +155,18 @@ TEST(PaperRenderer, RefusedBarcodesAreNotedNotPrinted) {
     EXPECT_EQ(InkExtent(paper.receipts[0]).second, -1) << "nothing printed";
 }
 
+// A note keeps what a command carried on one line of UTF-8 text: bytes that are no
+// printable UTF-8 show as \xNN, so the transcript reads line by line as the paper does.
+TEST(PaperRenderer, NotesShowSentDataAsOneLineOfText) {
+    Paper paper;
+    using namespace std::string_literals;
+    paper << QrCode("ol\xC3\xA1 \x8D\x9B\nnova\0linha"s, 3, 49) + kFullCut;
+    const std::string& transcript = paper.receipts.at(0).transcript;
+    EXPECT_NE(transcript.find("[QR Code M ol\xC3\xA1 \\x8D\\x9B\\x0Anova\\x00linha]\n"),
+              std::string::npos)
+        << transcript;
+}
+
 TEST(PaperRenderer, InitializeRestoresPowerOnModes) {
     Paper paper;
     paper << Bytes({0x1B, 'E', 1, 0x1D, '!', 0x11, 0x1B, 'a', 2, 0x1B, 't', 2, 0x1D, 'h', 40});

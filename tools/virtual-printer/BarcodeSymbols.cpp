@@ -77,14 +77,19 @@ std::optional<Prepared> PrepareItf(std::string_view d) {
     return Prepared{BARCODE_C25INTER, std::string(d)};
 }
 
+// Start and stop are A to D in either case, as printers take them; zint draws capitals.
 std::optional<Prepared> PrepareCodabar(std::string_view d) {
-    const auto isStartStop = [](char c) { return c >= 'A' && c <= 'D'; };
+    const auto capital = [](char c) { return c >= 'a' && c <= 'd' ? char(c - 'a' + 'A') : c; };
+    const auto isStartStop = [&](char c) { return capital(c) >= 'A' && capital(c) <= 'D'; };
     constexpr std::string_view body = "0123456789$+-./:";
     if (d.size() < 3 || !isStartStop(d.front()) || !isStartStop(d.back()) ||
         d.substr(1, d.size() - 2).find_first_not_of(body) != std::string_view::npos) {
         return std::nullopt;
     }
-    return Prepared{BARCODE_CODABAR, std::string(d)};
+    std::string data(d);
+    data.front() = capital(data.front());
+    data.back() = capital(data.back());
+    return Prepared{BARCODE_CODABAR, data};
 }
 
 std::optional<Prepared> PrepareCode93(std::string_view d) {

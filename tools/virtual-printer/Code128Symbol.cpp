@@ -90,7 +90,11 @@ class Code128Reader {
             return std::nullopt;
         }
         if (code != '2' && code != '3' && code != '4' && code != 'S') {
-            return "{" + std::string(1, code) + " at " + Position() + " is not a Code 128 code";
+            const auto byte = static_cast<unsigned char>(code);
+            const std::string shown = byte > 0x20 && byte < 0x7F
+                                          ? "{" + std::string(1, code)
+                                          : "{ and byte " + std::to_string(byte);
+            return shown + " at " + Position() + " is not a Code 128 code";
         }
         if (set_ == 'C') {
             return "{" + std::string(1, code) + " at " + Position() + " does not exist in set C";

@@ -42,6 +42,37 @@ std::string Hex(std::string_view bytes) {
     return shown < bytes.size() ? text + " ... (" + std::to_string(bytes.size()) + " bytes)" : text;
 }
 
+// The bytes of the UTF-8 character a lead byte starts; 0 for a byte that starts none.
+std::size_t Utf8Length(unsigned char lead) {
+    return lead < 0x80                    ? 1
+           : lead >= 0xC2 && lead <= 0xDF ? 2
+           : lead >= 0xE0 && lead <= 0xEF ? 3
+           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                          : 0;
+}
+
+// Data a command carried, as a note shows it: UTF-8 text as it stands, anything else
+// (control bytes, bytes of no UTF-8 character) as \xNN, so a note stays one line of text.
+std::string Readable(std::string_view bytes) {
+    std::string text;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const std::string_view character =
+            bytes.substr(at, std::max<std::size_t>(Utf8Length(lead), 1));
+        if (lead >= 0x20 && lead != 0x7F && Utf8Length(lead) == character.size() &&
+            QByteArrayView(character.data(), character.size()).isValidUtf8()) {
+            text += character;
+            at += character.size();
+            continue;
+        }
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", lead);
+        text += escape;
+        ++at;
+    }
+    return text;
+}
+
 const char* ErrorCorrectionName(int level) {
     static const char* const names[] = {"L", "M", "Q", "H"};
     return names[std::clamp(level - 48, 0, 3)];
@@ -233,7 +264,7 @@ void PaperRenderer::PrintBarcode(int m, std::string_view data) {
     const int barsWidth = result.symbol.columns * setup.moduleWidth;
     const QImage bars = DrawSymbol(result.symbol, setup.moduleWidth, setup.height, 0);
     AppendBand(WithHri(bars, hri, JustifiedLeft(barsWidth, state_.text.justification), barsWidth));
-    Note("barcode " + name + " " + (hri.empty() ? std::string(data) : hri));
+    Note("barcode " + name + " " + Readable(hri.empty() ? data : hri));
 }
 
 void PaperRenderer::PrintQrCode() {
@@ -248,7 +279,8 @@ void PaperRenderer::PrintQrCode() {
     }
     // Two modules of white above and below keep the symbol's quiet zone on the paper.
     AppendBand(DrawSymbol(result.symbol, qr.moduleSize, qr.moduleSize, 2));
-    Note("QR Code " + std::string(ErrorCorrectionName(qr.errorCorrection)) + " " + qr.data);
+    Note("QR Code " + std::string(ErrorCorrectionName(qr.errorCorrection)) + " " +
+         Readable(qr.data));
 }
 
 QImage PaperRenderer::DrawSymbol(const SymbolModules& symbol, int moduleWidth, int moduleHeight,
