@@ -8,7 +8,7 @@
 namespace vaskor::cli {
 namespace {
 
-constexpr OptionSpec kSpecs[] = {{"port", "PORT"}, {"bold", ""}, {"help", ""}};
+constexpr OptionRule kRules[] = {{"port", "PORT"}, {"bold", ""}, {"help", ""}};
 
 TEST(Arguments, OptionsAnywhereAmongOperands) {
     struct Case {
@@ -27,7 +27,7 @@ TEST(Arguments, OptionsAnywhereAmongOperands) {
         {{}, {}, {}},
     };
     for (const Case& c : cases) {
-        const Result<ParsedArguments> parsed = ParseArguments(c.arguments, kSpecs);
+        const Result<ParsedArguments> parsed = ParseArguments(c.arguments, kRules);
         ASSERT_TRUE(parsed) << parsed.Reason();
         EXPECT_EQ(parsed->options, c.options);
         EXPECT_EQ(parsed->operands, c.operands);
@@ -36,7 +36,7 @@ TEST(Arguments, OptionsAnywhereAmongOperands) {
 
 TEST(Arguments, TheFirstOperandCanEndTheParse) {
     const std::vector<std::string> arguments = {"--port", "COM2", "text", "--bold", "--port=x"};
-    const Result<ParsedArguments> parsed = ParseArguments(arguments, kSpecs, true);
+    const Result<ParsedArguments> parsed = ParseArguments(arguments, kRules, true);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->Value("port"), "COM2");
     EXPECT_EQ(parsed->operands, (std::vector<std::string>{"text", "--bold", "--port=x"}));
@@ -56,7 +56,7 @@ TEST(Arguments, MistakesAreNamed) {
         {{"x", "--port"}, "option --port needs PORT"},
     };
     for (const Case& c : cases) {
-        const Result<ParsedArguments> parsed = ParseArguments(c.arguments, kSpecs);
+        const Result<ParsedArguments> parsed = ParseArguments(c.arguments, kRules);
         ASSERT_FALSE(parsed) << c.message;
         EXPECT_EQ(parsed.Reason(), c.message);
     }

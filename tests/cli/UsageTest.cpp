@@ -192,7 +192,7 @@ TEST_F(Tool, HelpForTheToolAndForEachCommand) {
         EXPECT_EQ(help.status, kDone);
         EXPECT_TRUE(help.out.starts_with("Usage: vaskor [--port PORT] [--ini FILE] " +
                                          std::string(command.synopsis) + "\n"));
-        for (const OptionSpec& option : command.options) {
+        for (const OptionRule& option : command.options) {
             EXPECT_NE(help.out.find("  --" + std::string(option.name) + " "), std::string::npos)
                 << option.name;
         }

@@ -7,10 +7,10 @@ namespace vaskor::cli {
 
 namespace {
 
-const OptionSpec* findSpec(std::span<const OptionSpec> specs, std::string_view name) {
+const OptionRule* findRule(std::span<const OptionRule> rules, std::string_view name) {
     const auto found =
-        std::ranges::find_if(specs, [&](const OptionSpec& spec) { return spec.name == name; });
-    return found == specs.end() ? nullptr : &*found;
+        std::ranges::find_if(rules, [&](const OptionRule& rule) { return rule.name == name; });
+    return found == rules.end() ? nullptr : &*found;
 }
 
 Failure unknownOption(std::string_view text) {
@@ -27,7 +27,7 @@ std::optional<std::string> ParsedArguments::Value(std::string_view name) const {
 }
 
 Result<ParsedArguments> ParseArguments(std::span<const std::string> arguments,
-                                       std::span<const OptionSpec> specs, bool stopAtOperand) {
+                                       std::span<const OptionRule> rules, bool stopAtOperand) {
     ParsedArguments parsed;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -48,12 +48,12 @@ Result<ParsedArguments> ParseArguments(std::span<const std::string> arguments,
         }
         const auto equals = text.find('=');
         const std::string_view name = text.substr(2, equals == text.npos ? text.npos : equals - 2);
-        const OptionSpec* spec = findSpec(specs, name);
-        if (spec == nullptr) {
+        const OptionRule* rule = findRule(rules, name);
+        if (rule == nullptr) {
             return unknownOption(text.substr(0, equals));
         }
         std::string value;
-        if (spec->valueName.empty()) {
+        if (rule->valueName.empty()) {
             if (equals != text.npos) {
                 return Refused("option --" + std::string(name) + " takes no value");
             }
@@ -63,7 +63,7 @@ Result<ParsedArguments> ParseArguments(std::span<const std::string> arguments,
             value = arguments[++i];
         } else {
             return Refused("option --" + std::string(name) + " needs " +
-                           std::string(spec->valueName));
+                           std::string(rule->valueName));
         }
         parsed.options.insert_or_assign(std::string(name), std::move(value));
     }

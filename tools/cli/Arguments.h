@@ -14,7 +14,7 @@
 
 namespace vaskor::cli {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;      // without the dashes
     std::string_view valueName; // empty for a flag
 };
@@ -27,11 +27,11 @@ struct ParsedArguments {
     std::optional<std::string> Value(std::string_view name) const;
 };
 
-// Options not in specs are refused, as are a flag given a value and an option without its
+// Options not in rules are refused, as are a flag given a value and an option without its
 // value. With stopAtOperand, the first operand and everything after it are left unparsed,
 // as operands (the command and its own arguments).
 Result<ParsedArguments> ParseArguments(std::span<const std::string> arguments,
-                                       std::span<const OptionSpec> specs,
+                                       std::span<const OptionRule> rules,
                                        bool stopAtOperand = false);
 
 // A whole decimal number within [least, most]; nothing for anything else.

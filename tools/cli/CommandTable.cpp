@@ -7,7 +7,7 @@ namespace vaskor::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 5> kGlobalOptions{{
+constexpr std::array<OptionRule, 5> kGlobalOptions{{
     {"port", "PORT"},
     {"ini", "FILE"},
     {"quiet", ""},
@@ -225,7 +225,7 @@ const Command* FindCommand(std::string_view name) {
     return found == kCommands.end() ? nullptr : &*found;
 }
 
-std::span<const OptionSpec> GlobalOptions() {
+std::span<const OptionRule> GlobalOptions() {
     return kGlobalOptions;
 }
 

@@ -18,7 +18,7 @@ struct Command {
     std::string_view synopsis; // what follows "vaskor " in the usage line
     std::string_view summary;  // one line of the tool's help
     std::string_view help;     // the rest of the command's own help
-    std::vector<OptionSpec> options;
+    std::vector<OptionRule> options;
     std::size_t fewestOperands = 0;
     std::size_t mostOperands = 0;
     int (*run)(Invocation&) = nullptr;
@@ -30,7 +30,7 @@ std::span<const Command> AllCommands();
 const Command* FindCommand(std::string_view name);
 
 // The options every command takes.
-std::span<const OptionSpec> GlobalOptions();
+std::span<const OptionRule> GlobalOptions();
 
 std::string ToolHelp();
 std::string CommandHelp(const Command& command);

@@ -40,9 +40,9 @@ std::string operandCountProblem(const Command& command, std::size_t count) {
 
 int runCommand(const Command& command, std::span<const std::string> arguments,
                const ParsedArguments& global, Streams streams) {
-    std::vector<OptionSpec> specs(GlobalOptions().begin(), GlobalOptions().end());
-    specs.insert(specs.end(), command.options.begin(), command.options.end());
-    Result<ParsedArguments> parsed = ParseArguments(arguments, specs);
+    std::vector<OptionRule> rules(GlobalOptions().begin(), GlobalOptions().end());
+    rules.insert(rules.end(), command.options.begin(), command.options.end());
+    Result<ParsedArguments> parsed = ParseArguments(arguments, rules);
     if (!parsed) {
         return UsageError(streams.err, parsed.Reason(), std::string(command.name));
     }
