@@ -25,6 +25,7 @@
 #include <QWindow>
 #include <array>
 #include <exception>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -312,13 +313,16 @@ void TForm1::ligaClique(QPushButton* botao, Handler handler) {
             [this, botao, handler] { Executa(handler, botao); });
 }
 
+// A handler may run while another one's box is open (the window activated again): each
+// keeps its own record of the failures it showed.
 void TForm1::Executa(Handler handler, QObject* sender) {
-    falhasMostradas_.clear();
+    const std::set<std::string> doOutroHandler = std::exchange(falhasMostradas_, {});
     try {
         (this->*handler)(sender);
     } catch (const std::exception& erro) {
         Caixa(QMessageBox::Critical, QString::fromUtf8(erro.what()), QMessageBox::Ok);
     }
+    falhasMostradas_ = doOutroHandler;
 }
 
 // Plain text only: a reply or a path that looks like markup is shown as it stands.

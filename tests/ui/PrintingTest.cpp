@@ -117,6 +117,7 @@ class PrintingTest : public QObject {
     void barcode();
     void failuresAreShownOncePerPress_data();
     void failuresAreShownOncePerPress();
+    void windowActivatedDuringAPressRepeatsNoFailure();
     void titleBoxes();
     void loadsSamples_data();
     void loadsSamples();
@@ -399,6 +400,28 @@ void PrintingTest::failuresAreShownOncePerPress() {
     }
     QCOMPARE(pressAnswering(window.form->findChild<QPushButton*>(button), boxes.size()), boxes);
     QCOMPARE(recordedCalls(), calls);
+}
+
+// On a desktop the window is activated again once a box closes, and its activation
+// handler may run while the press shows its next box: the press must still tell each
+// failure once.
+void PrintingTest::windowActivatedDuringAPressRepeatsNoFailure() {
+    TestWindow window;
+    window.form->rdgCodigoBarra->setItemIndex(4);
+    recording::setDefaultResult(0);
+    recording::setResult("Vaskor_ImprimeCodigoBarrasEAN13", -1);
+    recording::setReply("COM1 (/dev/ttyS0): sem resposta");
+    SeenBox unreachable;
+    SeenBox refused;
+    const ModalAnswerer::Answer okThenActivate = [&](QWidget* box) {
+        ModalAnswerer::press(QMessageBox::Ok, unreachable)(box);
+        QCoreApplication::postEvent(window.form.get(), new QEvent(QEvent::WindowActivate));
+    };
+    ModalAnswerer answerer({okThenActivate, ModalAnswerer::press(QMessageBox::Ok, refused)});
+    window.form->cmdImprimeCodBarras->click();
+    QCOMPARE(answerer.unanswered(), 0);
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(refused.text, "Falha\nRetorno da Funcao:-1\nCOM1 (/dev/ttyS0): sem resposta");
 }
 
 void PrintingTest::titleBoxes() {
