@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -38,11 +39,17 @@ struct Lines {
     std::vector<std::string> text;
     bool crlf = false;          // kept as found, so a file edited on Windows stays a Windows file
     bool byteOrderMark = false; // kept too: some Windows editors add one
+    bool unreadable = false;    // there, but not read whole
 };
 
 Lines readLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     Lines lines;
+    if (!in.is_open()) {
+        std::error_code error;
+        lines.unreadable = std::filesystem::exists(path, error) || error;
+        return lines;
+    }
     for (std::string line; std::getline(in, line);) {
         if (lines.text.empty() && line.starts_with(kByteOrderMark)) {
             line.erase(0, kByteOrderMark.size());
@@ -59,6 +66,7 @@ Lines readLines(const std::string& path) {
         }
         lines.text.push_back(std::move(line));
     }
+    lines.unreadable = in.bad();
     return lines;
 }
 
@@ -270,7 +278,11 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
         section.find_first_of("\r\n]") != std::string::npos) {
         throw ProfileWriteError(path_);
     }
-    auto [lines, crlf, byteOrderMark] = readLines(path_);
+    auto [lines, crlf, byteOrderMark, unreadable] = readLines(path_);
+    // The file is saved whole from what was read: one not read whole would lose the rest.
+    if (unreadable) {
+        throw ProfileWriteError(path_);
+    }
     const Location where = locate(lines, section, key);
     if (where.keyLine) {
         const auto at = lines.begin() + static_cast<std::ptrdiff_t>(*where.keyLine);

@@ -239,6 +239,22 @@ TEST_F(Profile, RefusedWriteRaisesAndLeavesTheFileAlone) {
     EXPECT_EQ(content(), "[Sistema]\nPorta=COM1\n");
 }
 
+// A save rewrites the whole file from what it read: a file it may write but not read
+// must be refused, not replaced by the one key.
+TEST_F(Profile, AFileThatCannotBeReadIsNotOverwritten) {
+    const std::string original = "[Portas]\nCOM1=/dev/ttyUSB0\n[Sistema]\nPorta=COM1\n";
+    write(original);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+        ASSERT_EQ(::chown(folder.c_str(), kNobody, kNogroup), 0);
+    }
+    fs::permissions(path, fs::perms::owner_write);
+    EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(1),
+                "^Unable to write to " + path + "$");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(content(), original);
+}
+
 // As in /etc: the folder refuses a temporary file beside the settings, the file itself
 // may be written.
 TEST_F(Profile, WritesInPlaceWhenOnlyTheFileIsWritable) {
