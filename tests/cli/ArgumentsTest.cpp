@@ -8,7 +8,7 @@
 namespace vaskor::cli {
 namespace {
 
-constexpr OptionRule kRules[] = {{"port", "PORT"}, {"bold", ""}, {"help", ""}};
+constexpr OptionRule kRules[] = {{"port", "PORT"}, {"bold", ""}, {"help", ""}, {"quiet", ""}};
 
 TEST(Arguments, OptionsAnywhereAmongOperands) {
     struct Case {
@@ -24,6 +24,7 @@ TEST(Arguments, OptionsAnywhereAmongOperands) {
         {{"--port", "A", "--port", "B"}, {{"port", "B"}}, {}},    // the last one counts
         {{"-", "--", "--bold", "-5"}, {}, {"-", "--bold", "-5"}}, // -- ends the options
         {{"-h"}, {{"help", ""}}, {}},
+        {{"-q", "x"}, {{"quiet", ""}}, {"x"}},
         {{}, {}, {}},
     };
     for (const Case& c : cases) {

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 namespace vaskor::cli {
 namespace {
@@ -162,6 +164,26 @@ TEST_F(SameBytes, EachCommandSendsWhatTheWindowsCallsSend) {
         EXPECT_FALSE(sent.empty());
         EXPECT_EQ(ReadFile(Tool()), sent);
     }
+}
+
+// Standard input that breaks off with an error (here a folder, which cannot be read) is not
+// taken for its end: what was read is not sent as if it were all, and the user is told.
+TEST(StandardInput, AReadErrorSendsNothing) {
+    TempFolder folder;
+    const std::string ini = folder.File("VASKOR.INI");
+    const std::string capture = folder.File("capture.bin");
+    WriteFile(ini, "[Portas]\nCOM1=arquivo:" + capture + "\n");
+    for (const char* command : {"raw", "text"}) {
+        SCOPED_TRACE(command);
+        QProcess vaskor;
+        vaskor.setChildProcessModifier([] { dup2(open("/", O_RDONLY | O_DIRECTORY), 0); });
+        vaskor.start(VASKOR_CLI, {"--ini", Q(ini), command, "-"});
+        ASSERT_TRUE(vaskor.waitForFinished(30000));
+        EXPECT_EQ(vaskor.exitCode(), 2);
+        EXPECT_EQ(vaskor.readAllStandardError().toStdString(),
+                  "vaskor: cannot read standard input: Is a directory\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(capture));
 }
 
 // The virtual printer on TCP, and a settings file that names nothing else.

@@ -199,6 +199,9 @@ TEST_F(Tool, HelpForTheToolAndForEachCommand) {
         EXPECT_EQ(Run({"help", std::string(command.name)}).out, help.out);
     }
     EXPECT_EQ(Run({"--version"}).out, "vaskor " VASKOR_VERSION "\n");
+    EXPECT_EQ(Run({"cut", "--version"}).out, "vaskor " VASKOR_VERSION "\n");
+    EXPECT_FALSE(fs::exists(File("capture.bin")))
+        << "asking for help or the version sends nothing to the printer";
 }
 
 } // namespace

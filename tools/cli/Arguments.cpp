@@ -13,6 +13,14 @@ const OptionRule* findRule(std::span<const OptionRule> rules, std::string_view n
     return found == rules.end() ? nullptr : &*found;
 }
 
+// The short forms every terminal user knows; each stands for its long option.
+std::string_view longForm(std::string_view argument) {
+    if (argument == "-h") {
+        return "--help";
+    }
+    return argument == "-q" ? "--quiet" : argument;
+}
+
 Failure unknownOption(std::string_view text) {
     const bool looksLikeNumber = text.size() > 1 && text[1] >= '0' && text[1] <= '9';
     return Refused("unknown option " + std::string(text) +
@@ -42,7 +50,7 @@ Result<ParsedArguments> ParseArguments(std::span<const std::string> arguments,
             parsed.operands.push_back(argument);
             continue;
         }
-        const std::string_view text = argument == "-h" ? "--help" : std::string_view(argument);
+        const std::string_view text = longForm(argument);
         if (!text.starts_with("--")) {
             return unknownOption(text);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The command line as a terminal user writes it: long options anywhere among the operands,
-// "--name value" or "--name=value", "-h" for help, "--" before operands that start with a
-// dash, and "-" as an operand (standard input).
+// "--name value" or "--name=value", "-h" for help and "-q" for quiet, "--" before operands
+// that start with a dash, and "-" as an operand (standard input).
 
 #include "Result.h"
 

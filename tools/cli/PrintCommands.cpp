@@ -23,12 +23,14 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// A file's buffer throws on a read error (see main for standard input), where the stream
+// itself would only stop as at the end: part of the input must never pass for all of it.
 Result<std::string> readAll(std::istream& in, const std::string& what) {
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return Refused("cannot read " + what);
+    try {
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure& error) {
+        return Refused("cannot read " + what + ": " + error.code().message());
     }
-    return bytes;
 }
 
 Result<std::string> readFile(const std::string& path) {

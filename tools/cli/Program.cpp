@@ -10,6 +10,11 @@ namespace vaskor::cli {
 
 namespace {
 
+int showVersion(Streams streams) {
+    streams.out << "vaskor " VASKOR_VERSION "\n";
+    return kDone;
+}
+
 // "vaskor help" and "vaskor help COMMAND", as "--help" gives them.
 int showHelp(const std::vector<std::string>& operands, Streams streams) {
     if (operands.size() < 2) {
@@ -47,6 +52,9 @@ int runCommand(const Command& command, std::span<const std::string> arguments,
         return UsageError(streams.err, parsed.Reason(), std::string(command.name));
     }
     parsed->options.insert(global.options.begin(), global.options.end()); // after wins
+    if (parsed->Has("version")) {
+        return showVersion(streams);
+    }
     if (parsed->Has("help")) {
         streams.out << CommandHelp(command);
         return kDone;
@@ -76,8 +84,7 @@ int dispatch(std::span<const std::string> arguments, Streams streams) {
         return UsageError(streams.err, global.Reason());
     }
     if (global->Has("version")) {
-        streams.out << "vaskor " VASKOR_VERSION "\n";
-        return kDone;
+        return showVersion(streams);
     }
     const std::vector<std::string>& operands = global->operands;
     if (operands.empty() || operands[0] == "help") {
