@@ -1,11 +1,10 @@
 #include "CupsConnection.h"
 
 #include "SigpipeHold.h"
+#include "UniqueFd.h"
 
 #include <array>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <mutex>
 
 namespace vaskor {
@@ -185,7 +184,7 @@ Failure CupsConnection::sendFailed(http_status_t sent) const {
     }
     const int error = httpError(http_);
     const std::string why = answered != HTTP_STATUS_ERROR ? text(httpStatus(answered))
-                            : error != 0                  ? std::strerror(error)
+                            : error != 0                  ? SystemReason(error)
                                                           : "conexao interrompida";
     return Unreachable("o " + serverName_ + " nao aceitou o trabalho para a fila " + queue_ + " (" +
                        why + "); verifique o servidor e a fila");

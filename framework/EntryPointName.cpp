@@ -4,7 +4,8 @@ namespace vaskor {
 
 namespace {
 
-// Per thread: two programs' threads may call at once, each through its own entry point.
+// Per thread: several threads of the host program may call at once, each through its own
+// entry point.
 thread_local const char* current = nullptr;
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SatLayout.h"
 
+#include "QrCode.h"
 #include "SatText.h"
 
 #include <algorithm>
@@ -46,20 +47,12 @@ std::string paymentDescription(const std::string& code) {
     return "Outros";
 }
 
-// Byte-mode capacity of QR Code versions 1..40 at error correction level M.
-constexpr std::array<int, 40> kQrCapacityM{
-    14,   26,   42,   62,   84,   106,  122,  152,  180,  213,  251,  287,  331,  362,
-    412,  450,  504,  560,  624,  666,  711,  779,  857,  911,  997,  1059, 1125, 1190,
-    1264, 1370, 1452, 1538, 1628, 1722, 1809, 1911, 1989, 2099, 2213, 2331};
+constexpr int kQrLevelM = 49; // the error correction every extract's QR Code uses
 
-// Modules across the smallest symbol that holds the data, or 0 when none does.
-int qrModules(size_t bytes) {
-    for (size_t version = 0; version < kQrCapacityM.size(); ++version) {
-        if (bytes <= static_cast<size_t>(kQrCapacityM[version])) {
-            return 17 + 4 * static_cast<int>(version + 1);
-        }
-    }
-    return 0;
+// Modules across the smallest symbol that holds the payload, or 0 when none does.
+int qrModules(std::string_view payload) {
+    const int version = QrVersion(payload, kQrLevelM);
+    return version == 0 ? 0 : 17 + 4 * version;
 }
 
 int code128SetCModules(size_t digits) {
@@ -379,7 +372,7 @@ class LayoutBuilder {
 
     void qrCode() {
         QrSymbol qr{QrPayload(doc_)};
-        const int modules = qrModules(qr.payload.size()) + kQrQuietZone;
+        const int modules = qrModules(qr.payload) + kQrQuietZone;
         qr.moduleSize = std::clamp(PrintWidthDots(layout_.columns) / modules, 1, kLargestQrModule);
         layout_.elements.push_back(qr);
         blank();
@@ -435,7 +428,7 @@ Result<> CheckWidth(const Layout& layout) {
                 return Refused("Codigo de barras da chave nao cabe no papel");
             }
         } else if (const auto* qr = std::get_if<QrSymbol>(&element)) {
-            const int modules = qrModules(qr->payload.size());
+            const int modules = qrModules(qr->payload);
             if (modules == 0 || modules * qr->moduleSize > dots) {
                 return Refused("QR Code nao cabe no papel");
             }

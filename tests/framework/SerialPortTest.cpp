@@ -150,8 +150,10 @@ TEST_F(SerialPort, TheLineIsGivenBackAsFoundWithDtrAndRtsKeptUp) {
     printer_.Responder().SetAnswers({0x12, 0x12, ""});
     printer_.Start();
     UsePort("[Serial]\nVelocidade=115200\n");
+    // The status query last: its bytes arrive while the library waits for the answer, so
+    // the line is still the library's when the printer side looks at it.
     for (auto call :
-         {+[] { return Vaskor_VerificaOnLine(); }, +[] { return Vaskor_EnviaBuffer("x"); }}) {
+         {+[] { return Vaskor_EnviaBuffer("x"); }, +[] { return Vaskor_VerificaOnLine(); }}) {
         ASSERT_EQ(call(), 1) << LastReply();
         termios after = printer_.LineNow();
         EXPECT_FALSE(after.c_cflag & HUPCL);
