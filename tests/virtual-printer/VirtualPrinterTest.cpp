@@ -96,6 +96,32 @@ TEST(VirtualPrinter, AFullBufferTakesNoMoreDataButStillAnswersStatus) {
     EXPECT_EQ(std::count(p.transcripts[0].begin(), p.transcripts[0].end(), 'x'), 5000);
 }
 
+// The buffer may fill in the middle of a status query, and the query may arrive in pieces:
+// it is answered all the same. Bytes not taken are offered again, as the front ends do.
+TEST(VirtualPrinter, AStatusQueryAsTheBufferFillsIsAnswered) {
+    for (const std::size_t data : {4093u, 4094u, 4095u, 4096u}) {
+        for (std::size_t split = 0; split <= kAskPrinter.size(); ++split) {
+            SCOPED_TRACE(std::to_string(data) + " bytes of data, query split at " +
+                         std::to_string(split));
+            PrinterSettings settings;
+            settings.initialStatus.offline = true;
+            Printer p(settings);
+            PrinterSession session(p.printer);
+            std::string untaken = std::string(data, 'x') + kAskPrinter.substr(0, split);
+            std::string replies;
+            for (const std::string& more : {kAskPrinter.substr(split), std::string("tail")}) {
+                untaken += more;
+                const Reception reception = session.Receive(untaken);
+                untaken.erase(0, reception.taken);
+                replies += reception.replies;
+            }
+            EXPECT_EQ(replies, Bytes({0x1A}));
+            EXPECT_EQ(p.printer.HeldBytes(), VirtualPrinter::kReceiveBuffer);
+            EXPECT_EQ(untaken.size(), data + 4 - VirtualPrinter::kReceiveBuffer);
+        }
+    }
+}
+
 TEST(VirtualPrinter, AnAbandonedCommandDoesNotSwallowTheNextClient) {
     Printer p;
     {

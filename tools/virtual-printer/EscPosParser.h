@@ -26,6 +26,7 @@ class EscPosParser {
 
     // Bytes of a command that has not arrived whole.
     std::size_t PartialBytes() const { return pending_.size(); }
+    std::string_view PartialCommand() const { return pending_; }
     // Forgets an unfinished command (its sender went away); reported as an unknown command.
     void DropPartialCommand();
 

@@ -150,10 +150,8 @@ Reception PrinterSession::Receive(std::string_view bytes) {
         const std::string_view rest = bytes.substr(taken);
         std::size_t step = std::min(Room(), rest.size());
         // A full buffer still lets a whole status query through.
-        const bool statusQueryNext = rest.size() >= kRealTimeCommand &&
-                                     MayBeStatusQuery(rest.substr(0, kRealTimeCommand - 1));
-        if (step == 0 && statusQueryNext) {
-            step = kRealTimeCommand;
+        if (step == 0) {
+            step = StatusQueryRest(rest);
         }
         if (step == 0) {
             break;
@@ -168,14 +166,29 @@ std::size_t PrinterSession::Room() const {
     if (printer_.Status().CanPrint()) {
         return std::numeric_limits<std::size_t>::max();
     }
-    const std::size_t used = printer_.HeldBytes() + parser_.PartialBytes();
+    // The start of a status query takes no room: the query passes ahead of the buffer, and
+    // the buffer may fill before the query's last byte comes.
+    const std::size_t partial = MayBeStatusQuery({}) ? 0 : parser_.PartialBytes();
+    const std::size_t used = printer_.HeldBytes() + partial;
     return used < VirtualPrinter::kReceiveBuffer ? VirtualPrinter::kReceiveBuffer - used : 0;
 }
 
 bool PrinterSession::MayBeStatusQuery(std::string_view untaken) const {
     static constexpr std::string_view kStatusQuery("\x10\x04", 2);
-    return parser_.PartialBytes() == 0 && untaken.size() < kRealTimeCommand &&
-           kStatusQuery.substr(0, untaken.size()) == untaken;
+    if (parser_.PartialBytes() + untaken.size() >= kRealTimeCommand) {
+        return false;
+    }
+    const std::string begun = std::string(parser_.PartialCommand()) + std::string(untaken);
+    return kStatusQuery.substr(0, begun.size()) == begun;
+}
+
+std::size_t PrinterSession::StatusQueryRest(std::string_view rest) const {
+    const std::size_t missing =
+        kRealTimeCommand - std::min(parser_.PartialBytes(), kRealTimeCommand);
+    if (missing == 0 || rest.size() < missing) {
+        return 0;
+    }
+    return MayBeStatusQuery(rest.substr(0, missing - 1)) ? missing : 0;
 }
 
 void PrinterSession::Abandon() {

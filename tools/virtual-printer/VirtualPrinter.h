@@ -117,13 +117,18 @@ class PrinterSession {
     // Bytes the printer would take now, status queries aside.
     std::size_t Room() const;
     // Whether bytes the printer has not taken yet may still turn out to be a status query
-    // (they are its beginning), so that reading on is worth it.
+    // (they, after any part of a command it holds, are its beginning), so that reading on
+    // is worth it.
     bool MayBeStatusQuery(std::string_view untaken) const;
     // The sender went away in the middle of a command: forget its bytes.
     void Abandon();
     std::size_t PartialBytes() const { return parser_.PartialBytes(); }
 
   private:
+    // The bytes at the start of rest that complete a status query, counting what the
+    // parser holds of it; 0 when they do not.
+    std::size_t StatusQueryRest(std::string_view rest) const;
+
     VirtualPrinter& printer_;
     std::string replies_;
     EscPosParser parser_;
