@@ -14,6 +14,7 @@
 #include "MemoryPrinter.h"
 #include "PrinterSession.h"
 #include "SettingsFile.h"
+#include "TestFiles.h"
 #include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
 
@@ -31,7 +32,7 @@ namespace {
 using vaskor::PrinterSession;
 using vaskor::Symbology;
 using vaskor::test::IniBesideExecutable;
-using vaskor::test::TempFolder;
+using vaskor::test::TemporaryFolder;
 
 constexpr double kBaud = 115200.0;
 
@@ -110,7 +111,7 @@ void writeSettled(const IniBesideExecutable& ini, const std::string& content) {
 }
 
 void toFile(benchmark::State& state, const Operation& operation) {
-    TempFolder folder;
+    TemporaryFolder folder;
     IniBesideExecutable ini;
     const std::string capture = folder.File("papel.bin");
     writeSettled(ini, "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + capture + "\n");

@@ -1,6 +1,7 @@
 // The devices found on a machine, over a /dev and a /sys made in a temporary folder: the
 // device nodes are links to /dev/null, a character device anyone may open.
 
+#include "TestFiles.h"
 #include "DeviceScan.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,7 @@ namespace fs = std::filesystem;
 
 class Devices : public testing::Test {
   protected:
-    Devices() {
-        std::string pattern = (fs::temp_directory_path() / "vaskor-devices-XXXXXX").string();
-        root_ = mkdtemp(pattern.data()) != nullptr ? pattern : "";
-        fs::create_directories(dev() / "usb");
-    }
-    ~Devices() override { fs::remove_all(root_); }
+    Devices() { fs::create_directories(dev() / "usb"); }
 
     fs::path dev() const { return root_ / "dev"; }
     fs::path sys() const { return root_ / "sys"; }
@@ -46,7 +42,7 @@ class Devices : public testing::Test {
 
     std::vector<PrinterDevice> Find() const { return FindPrinterDevices(dev(), sys()); }
 
-    fs::path root_;
+    vaskor::test::TemporaryFolder root_;
 };
 
 TEST_F(Devices, FamiliesInOrderAndByNumber) {

@@ -5,6 +5,7 @@
 #include "BarcodeReader.h"
 #include "PrinterProcess.h"
 #include "Samples.h"
+#include "TestFiles.h"
 #include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
 
@@ -27,7 +28,7 @@ namespace {
 using vaskor::test::IniBesideExecutable;
 using vaskor::test::PtyPrinter;
 using vaskor::test::ReadFile;
-using vaskor::test::TempFolder;
+using vaskor::test::TemporaryFolder;
 using vp::test::PrinterProcess;
 
 struct Outcome {
@@ -69,7 +70,7 @@ class SameBytes : public testing::Test {
     std::string Library() const { return folder_.File("library.bin"); }
     std::string Tool() const { return folder_.File("tool.bin"); }
 
-    TempFolder folder_;
+    TemporaryFolder folder_;
     IniBesideExecutable ini_;
 };
 
@@ -169,7 +170,7 @@ TEST_F(SameBytes, EachCommandSendsWhatTheWindowsCallsSend) {
 // Standard input that breaks off with an error (here a folder, which cannot be read) is not
 // taken for its end: what was read is not sent as if it were all, and the user is told.
 TEST(StandardInput, AReadErrorSendsNothing) {
-    TempFolder folder;
+    TemporaryFolder folder;
     const std::string ini = folder.File("VASKOR.INI");
     const std::string capture = folder.File("capture.bin");
     WriteFile(ini, "[Portas]\nCOM1=arquivo:" + capture + "\n");
@@ -200,7 +201,7 @@ class OnTheVirtualPrinter : public testing::Test {
         ASSERT_TRUE(printer_.WaitForLine("ok")) << control.toStdString();
     }
 
-    TempFolder folder_;
+    TemporaryFolder folder_;
     PrinterProcess printer_;
 };
 
@@ -287,7 +288,7 @@ TEST_F(OnTheVirtualPrinter, EveryBarcodeOfTheTestPageReadsBack) {
 // A printer on a pseudo-terminal, mapped under two names: ports asks it once for its status,
 // and leaves a capture file alone.
 TEST(Ports, EachPrinterIsAskedOnceAndNothingElseIsWritten) {
-    TempFolder folder;
+    TemporaryFolder folder;
     PtyPrinter printer;
     printer.Responder().SetAnswers({0x12, 0x12, ""});
     printer.Start();

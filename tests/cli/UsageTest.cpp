@@ -1,6 +1,7 @@
 // The tool run in this process, printing to files: what it says, its exit status, and that
 // nothing reaches the printer when it refuses.
 
+#include "TestFiles.h"
 #include "Commands.h"
 #include "Program.h"
 
@@ -27,15 +28,12 @@ struct Outcome {
 class Tool : public testing::Test {
   protected:
     Tool() {
-        std::string pattern = (fs::temp_directory_path() / "vaskor-cli-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data()) != nullptr ? pattern : "";
         std::ofstream(Ini()) << "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:capture.bin\n"
                                 "COM2=arquivo:missing/capture.bin\nCOM3=arquivo:other.bin\n";
     }
-    ~Tool() override { fs::remove_all(folder_); }
 
-    std::string Ini() const { return (folder_ / "VASKOR.INI").string(); }
-    std::string File(const std::string& name) const { return (folder_ / name).string(); }
+    std::string Ini() const { return folder_.File("VASKOR.INI"); }
+    std::string File(const std::string& name) const { return folder_.File(name); }
 
     Outcome Run(std::vector<std::string> arguments, const std::string& input = "") const {
         arguments.insert(arguments.begin(), {"--ini", Ini()});
@@ -51,7 +49,7 @@ class Tool : public testing::Test {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path folder_;
+    vaskor::test::TemporaryFolder folder_;
 };
 
 TEST_F(Tool, BadUsageIsToldAndNothingIsSent) {
@@ -152,7 +150,7 @@ TEST_F(Tool, ThePortNamedIsResolvedThroughTheSettingsFile) {
 
     // A value is taken as it stands, a relative file from the working folder.
     const fs::path before = fs::current_path();
-    fs::current_path(folder_);
+    fs::current_path(folder_.Path());
     const Outcome viaValue = Run({"drawer", "--port", "arquivo:here.bin", "--quiet"});
     fs::current_path(before);
     EXPECT_EQ(viaValue.status, kDone) << viaValue.err;

@@ -6,6 +6,7 @@
 #include "PrinterProcess.h"
 #include "PrivateCups.h"
 #include "Samples.h"
+#include "TestFiles.h"
 #include "TestPrinters.h"
 
 #include "Vaskor_Declaracoes.h"
@@ -34,7 +35,7 @@ namespace {
 
 using vaskor::test::IniBesideExecutable;
 using vaskor::test::LastReply;
-using vaskor::test::TempFolder;
+using vaskor::test::TemporaryFolder;
 using namespace vaskor::vp::test;
 
 constexpr const char* kQueue = "recibos";
@@ -124,7 +125,7 @@ class CupsQueue : public testing::Test {
 };
 
 TEST_F(CupsQueue, BytesReachThePrinterUntouchedAndInOrder) {
-    TempFolder folder;
+    TemporaryFolder folder;
     UsePort("arquivo:" + folder.File("captura.bin"));
     printAccentedReceipt();
     const std::string expected = vaskor::test::ReadFile(folder.File("captura.bin"));

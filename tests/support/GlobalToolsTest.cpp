@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "GlobalTools.h"
 
 #include <filesystem>
@@ -62,20 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
 class SettingsSearch : public testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("vaskor-search-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         for (const char* name : {"exe", "sys", "win"}) {
             fs::create_directories(root / name);
         }
     }
-    void TearDown() override { fs::remove_all(root); }
     void touch(const char* folder) { std::ofstream(root / folder / "VASKOR.INI") << "[Sistema]\n"; }
     std::string search() {
         return LocalizaArquivoIni((root / "exe").string(), (root / "sys").string(),
                                   (root / "win").string());
     }
     std::string in(const char* folder) { return (root / folder / "VASKOR.INI").string(); }
-    fs::path root;
+    vaskor::test::TemporaryFolder root;
 };
 
 TEST_F(SettingsSearch, FirstFolderHoldingTheFileWins) {

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "ProfileFile.h"
 
 #include <filesystem>
@@ -14,16 +15,7 @@ namespace fs = std::filesystem;
 
 class Profile : public testing::Test {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("vaskor-profile-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        path = (folder / "VASKOR.INI").string();
-    }
-    void TearDown() override {
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder);
-    }
+    void SetUp() override { path = (folder / "VASKOR.INI").string(); }
     void write(const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
     std::string content() const {
         std::ifstream in(path, std::ios::binary);
@@ -31,7 +23,7 @@ class Profile : public testing::Test {
         text << in.rdbuf();
         return text.str();
     }
-    fs::path folder;
+    vaskor::test::TemporaryFolder folder;
     std::string path;
 };
 
@@ -233,7 +225,7 @@ struct stat statusOf(const std::string& path) {
 
 TEST_F(Profile, RefusedWriteRaisesAndLeavesTheFileAlone) {
     write("[Sistema]\nPorta=COM1\n");
-    fs::permissions(folder, fs::perms(0555));
+    fs::permissions(folder.Path(), fs::perms(0555));
     EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(1),
                 "^Unable to write to " + path + "$");
     EXPECT_EQ(content(), "[Sistema]\nPorta=COM1\n");
@@ -246,7 +238,7 @@ TEST_F(Profile, AFileThatCannotBeReadIsNotOverwritten) {
     write(original);
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
-        ASSERT_EQ(::chown(folder.c_str(), kNobody, kNogroup), 0);
+        ASSERT_EQ(::chown(folder.Path().c_str(), kNobody, kNogroup), 0);
     }
     fs::permissions(path, fs::perms::owner_write);
     EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(1),
@@ -264,10 +256,10 @@ TEST_F(Profile, WritesInPlaceWhenOnlyTheFileIsWritable) {
     write("; kept\n[Sistema]\nPorta=COM10\nOutra=x\n[Fim]\n");
     ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
     fs::permissions(path, fs::perms(0640));
-    fs::permissions(folder, fs::perms(0555));
+    fs::permissions(folder.Path(), fs::perms(0555));
     EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0), "");
     EXPECT_EQ(content(), "; kept\n[Sistema]\nPorta=COM2\nOutra=x\n[Fim]\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
     EXPECT_EQ(statusOf(path).st_uid, kNobody);
 }
@@ -285,7 +277,7 @@ TEST_F(Profile, SavesKeepOwnerAndGroup) {
     // A user who may write the file through its group, in a folder of their own.
     ASSERT_EQ(::chown(path.c_str(), 0, kNogroup), 0);
     fs::permissions(path, fs::perms(0664));
-    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chown(folder.Path().c_str(), kNobody, kNogroup), 0);
     EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0), "");
     EXPECT_EQ(content(), "[Sistema]\nPorta=COM2\n");
     EXPECT_EQ(statusOf(path).st_uid, 0u) << "saved by another user";
@@ -310,7 +302,7 @@ TEST_F(Profile, WritesThroughSymbolicLinks) {
         text << in.rdbuf();
         EXPECT_EQ(text.str(), targetExists ? "[Portas]\nCOM1=/dev/ttyUSB0\n[Sistema]\nPorta=COM4\n"
                                            : "[Sistema]\nPorta=COM4\n");
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
     }
 }
 
@@ -328,7 +320,7 @@ TEST_F(Profile, ReplacesTheFileWholeAndLeavesNoTemporary) {
     write("[Sistema]\nPorta=COM1\n");
     fs::permissions(path, fs::perms(0640));
     ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640)) << "permissions survive the replace";
 }
 

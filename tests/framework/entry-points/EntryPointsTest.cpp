@@ -1,0 +1,397 @@
+// The library driven through its C entry points, with VASKOR.INI beside this executable
+// mapping the port to a capture file: exact bytes, bad inputs and reply texts.
+
+#include "TestFiles.h"
+#include "TestPrinters.h"
+#include "Vaskor_Declaracoes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <unistd.h>
+
+namespace vaskor::test {
+namespace {
+
+class EntryPoints : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UseFile(capture_);
+        // The library remembers the last code table for plain text and the module width for
+        // barcodes: start every test from PC437 and width 2.
+        ASSERT_EQ(Vaskor_EnviaBufferFormatado("", 0, 0, 0, 0, 0), 1) << LastReply();
+        ASSERT_EQ(Vaskor_ConfiguraCodigoBarras(80, 2, 0, 0, 0), 1) << LastReply();
+        std::remove(capture_.c_str());
+    }
+
+    void UseFile(const std::string& path) const {
+        ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + path + "\n");
+    }
+
+    std::string Captured() const {
+        return std::filesystem::exists(capture_) ? ReadFile(capture_) : std::string();
+    }
+
+    TemporaryFolder folder_;
+    IniBesideExecutable ini_;
+    std::string capture_ = folder_.File("papel.bin");
+};
+
+struct ByteCase {
+    const char* name;
+    std::function<int32_t()> call;
+    std::string bytes;
+};
+
+std::string operator""_b(const char* text, std::size_t size) {
+    return std::string(text, size);
+}
+
+const std::string kRestore = "\x1B\x45\x00\x1D\x21\x00\x1B\x2D\x00"_b;
+const std::string kWidth2 = "\x1D\x77\x02"_b; // each barcode brings its module width
+
+TEST_F(EntryPoints, EveryOperationSendsExactlyItsBytes) {
+    const std::vector<ByteCase> cases = {
+        // Text: UTF-8 into the chosen table, which text above 0x7F selects itself; formatted
+        // text restores normal print.
+        {"plain text", [] { return Vaskor_EnviaBuffer("Ol\xC3\xA1\r\n"); },
+         "\x1C\x2E\x1B\x74\x00Ol\xA0\r\n"_b},
+        {"plain ASCII text", [] { return Vaskor_EnviaBuffer("Ola\r\n"); }, "Ola\r\n"},
+        {"sized block with NULs", [] { return Vaskor_EnviaBufferTam("a\0b\xFF", 4); },
+         "a\0b\xFF"_b},
+        {"formatted PC860, all attributes",
+         [] { return Vaskor_EnviaBufferFormatado("A\xC3\xA7\xC3\xA3o", 3, 0, 1, 1, 1); },
+         "\x1C\x2E\x1B\x74\x03\x1B\x2D\x01\x1D\x21\x10\x1B\x45\x01"
+         "A\x87\x84o"_b +
+             kRestore},
+        {"formatted PC437, no attribute",
+         [] { return Vaskor_EnviaBufferFormatado("x", 0, 0, 0, 0, 0); },
+         "\x1C\x2E\x1B\x74\x00\x1B\x2D\x00\x1D\x21\x00\x1B\x45\x00x"_b + kRestore},
+        {"empty formatted text", [] { return Vaskor_EnviaBufferFormatado("", 2, 0, 0, 0, 1); },
+         "\x1C\x2E\x1B\x74\x02\x1B\x2D\x00\x1D\x21\x00\x1B\x45\x01"_b + kRestore},
+        {"bold", [] { return Vaskor_ImprimeNegrito("x"); }, "\x1B\x45\x01x\x1B\x45\x00"_b},
+        {"expanded", [] { return Vaskor_ImprimeExpandido("x"); }, "\x1D\x21\x10x\x1D\x21\x00"_b},
+        // Cutter feeds to the blade first; the drawer pulse is always five bytes.
+        {"full cut", [] { return Vaskor_AcionaGuilhotina(1); }, "\x1D\x56\x41\x00"_b},
+        {"partial cut by mode", [] { return Vaskor_AcionaGuilhotina(0); }, "\x1D\x56\x42\x00"_b},
+        {"partial cut", [] { return Vaskor_AcionaGuilhotinaParcial(); }, "\x1D\x56\x42\x00"_b},
+        {"drawer", [] { return Vaskor_AcionaGaveta(); }, "\x1B\x70\x00\x19\xFA"_b},
+        // Barcodes: GS k function B, length-prefixed, after the module width.
+        {"CODABAR", [] { return Vaskor_ImprimeCodigoBarrasCODABAR("A123456789D"); },
+         kWidth2 + "\x1D\x6B\x47\x0B"
+                   "A123456789D"_b},
+        {"CODE128 with selector", [] { return Vaskor_ImprimeCodigoBarrasCODE128("{BQuelbarn"); },
+         kWidth2 + "\x1D\x6B\x49\x0A{BQuelbarn"_b},
+        {"CODE128 set C packed", [] { return Vaskor_ImprimeCodigoBarrasCODE128("{C0123"); },
+         kWidth2 + "\x1D\x6B\x49\x04\x7B\x43\x01\x17"_b},
+        {"CODE128 digits get set C", [] { return Vaskor_ImprimeCodigoBarrasCODE128("0123"); },
+         kWidth2 + "\x1D\x6B\x49\x04\x7B\x43\x01\x17"_b},
+        {"CODE128 text gets set B", [] { return Vaskor_ImprimeCodigoBarrasCODE128("a{1"); },
+         kWidth2 + "\x1D\x6B\x49\x06{Ba{{1"_b},
+        {"CODE39", [] { return Vaskor_ImprimeCodigoBarrasCODE39("1234567890"); },
+         kWidth2 + "\x1D\x6B\x45\x0A"
+                   "1234567890"_b},
+        {"CODE93", [] { return Vaskor_ImprimeCodigoBarrasCODE93("1234567890"); },
+         kWidth2 + "\x1D\x6B\x48\x0A"
+                   "1234567890"_b},
+        {"EAN13", [] { return Vaskor_ImprimeCodigoBarrasEAN13("789123456789"); },
+         kWidth2 + "\x1D\x6B\x43\x0C"
+                   "789123456789"_b},
+        {"EAN13 with check digit", [] { return Vaskor_ImprimeCodigoBarrasEAN13("7891234567895"); },
+         kWidth2 + "\x1D\x6B\x43\x0D"
+                   "7891234567895"_b},
+        {"EAN8", [] { return Vaskor_ImprimeCodigoBarrasEAN8("1234567"); },
+         kWidth2 + "\x1D\x6B\x44\x07"
+                   "1234567"_b},
+        {"ITF", [] { return Vaskor_ImprimeCodigoBarrasITF("1234567890"); },
+         kWidth2 + "\x1D\x6B\x46\x0A"
+                   "1234567890"_b},
+        {"UPC-A", [] { return Vaskor_ImprimeCodigoBarrasUPCA("12345678901"); },
+         kWidth2 + "\x1D\x6B\x41\x0B"
+                   "12345678901"_b},
+        {"UPC-E sent in its UPC-A form", [] { return Vaskor_ImprimeCodigoBarrasUPCE("123456"); },
+         kWidth2 + "\x1D\x6B\x42\x0C"
+                   "012345000065"_b},
+        {"QR Code", [] { return Vaskor_ImprimeCodigoBarrasQRCODE(49, 4, "abc"); },
+         "\x1D\x28\x6B\x04\x00\x31\x41\x32\x00"
+         "\x1D\x28\x6B\x03\x00\x31\x43\x04"
+         "\x1D\x28\x6B\x03\x00\x31\x45\x31"
+         "\x1D\x28\x6B\x06\x00\x31\x50\x30"
+         "abc"
+         "\x1D\x28\x6B\x03\x00\x31\x51\x30"_b},
+        // Barcode setup, with values out of range brought to the nearest valid one.
+        {"barcode setup", [] { return Vaskor_ConfiguraCodigoBarras(80, 3, 2, 1, 0); },
+         "\x1D\x68\x50\x1D\x77\x03\x1D\x48\x02\x1D\x66\x01"_b},
+        {"barcode setup clamped", [] { return Vaskor_ConfiguraCodigoBarras(0, 1, 9, -4, 7); },
+         "\x1D\x68\x01\x1D\x77\x02\x1D\x48\x03\x1D\x66\x00"_b},
+        {"barcode setup upper bounds", [] { return Vaskor_ConfiguraCodigoBarras(999, 9, 3, 5, 0); },
+         "\x1D\x68\xFF\x1D\x77\x06\x1D\x48\x03\x1D\x66\x01"_b},
+    };
+    for (const ByteCase& c : cases) {
+        std::remove(capture_.c_str());
+        EXPECT_EQ(c.call(), 1) << c.name << ": " << LastReply();
+        EXPECT_EQ(Captured(), c.bytes) << c.name;
+    }
+}
+
+TEST_F(EntryPoints, PlainTextUsesTheTableLastSelected) {
+    ASSERT_EQ(Vaskor_EnviaBufferFormatado("", 2, 0, 0, 0, 0), 1);
+    std::remove(capture_.c_str());
+    Vaskor_EnviaBuffer("\xC3\xA3");    // ã
+    Vaskor_ImprimeNegrito("\xC3\xA3"); // the other texts follow the table too
+    EXPECT_EQ(Captured(), "\x1C\x2E\x1B\x74\x02\xC6"
+                          "\x1C\x2E\x1B\x74\x02\x1B\x45\x01\xC6\x1B\x45\x00"_b);
+}
+
+// The printer's table may have been changed by anything in between (a fiscal receipt,
+// another program, a power cycle): text with bytes above 0x7F brings its own.
+TEST_F(EntryPoints, TextCarriesItsCodeTableWhenItNeedsOne) {
+    ASSERT_EQ(Vaskor_EnviaBufferFormatado("x", 3, 0, 0, 0, 0), 1);
+    std::remove(capture_.c_str());
+    Vaskor_EnviaBufferTam("\x1B\x74\x02", 3); // the printer now holds PC850
+    Vaskor_EnviaBuffer("\xC3\x83");           // Ã
+    Vaskor_EnviaBuffer("ok\r\n");             // nothing above 0x7F: nothing to select
+    EXPECT_EQ(Captured(), "\x1B\x74\x02\x1C\x2E\x1B\x74\x03\x8Eok\r\n"_b);
+}
+
+TEST_F(EntryPoints, SymbolsWiderThanThePaperAreRefused) {
+    const std::string qrSample =
+        std::string(44, '3') + "|20240101120000|6.05|12345678901|" + std::string(342, 'A') + "==";
+    ASSERT_EQ(qrSample.size(), 421u);
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasQRCODE(51, 6, qrSample.c_str()), -1);
+    EXPECT_NE(LastReply().find("use modulo ate 5"), std::string::npos) << LastReply();
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasQRCODE(51, 5, qrSample.c_str()), 1) << LastReply();
+    Vaskor_ConfiguraCodigoBarras(80, 6, 0, 0, 0);
+    std::remove(capture_.c_str());
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasITF("1234567890"), -1); // 99 modules: 594 dots
+    EXPECT_NE(LastReply().find("use largura ate 5"), std::string::npos) << LastReply();
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasEAN13("789123456789"), 1) << LastReply(); // 570 dots
+    ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + capture_ +
+               "\n[Impressora]\nColunas=32\n");
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasEAN13("789123456789"), -1); // 58 mm: 384 dots
+    EXPECT_NE(LastReply().find("use largura ate 4"), std::string::npos) << LastReply();
+    EXPECT_EQ(Vaskor_ImprimeCodigoBarrasCODE128(std::string(100, '7').c_str()), -1);
+    EXPECT_NE(LastReply().find("nem na largura 2"), std::string::npos) << LastReply();
+}
+
+TEST_F(EntryPoints, SuccessNamesWhatWasSentAndWhere) {
+    Vaskor_AcionaGaveta();
+    EXPECT_EQ(LastReply(),
+              "Pulso de abertura da gaveta enviado para COM1 (arquivo:" + capture_ + ")");
+    Vaskor_ConfiguraCodigoBarras(80, 1, 1, 0, 0);
+    EXPECT_NE(LastReply().find("largura 1 ajustada para 2"), std::string::npos) << LastReply();
+}
+
+struct BadInput {
+    const char* name;
+    std::function<int32_t()> call;
+    std::string reply; // a part of the reply text
+};
+
+TEST_F(EntryPoints, BadInputIsRefusedWithItsReasonAndNothingSent) {
+    const std::string tooLongForQr(2954, 'a');
+    const std::vector<BadInput> cases = {
+        {"null text", [] { return Vaskor_EnviaBuffer(nullptr); }, "texto e nulo"},
+        {"null block", [] { return Vaskor_EnviaBufferTam(nullptr, 3); }, "dados e nulo"},
+        {"negative size", [] { return Vaskor_EnviaBufferTam("abc", -1); }, "Tamanho -1 invalido"},
+        {"null formatted", [] { return Vaskor_EnviaBufferFormatado(nullptr, 0, 0, 0, 0, 0); },
+         "texto e nulo"},
+        {"code table 1", [] { return Vaskor_EnviaBufferFormatado("x", 1, 0, 0, 0, 0); },
+         "Tabela de caracteres 1 invalida"},
+        {"underline 2", [] { return Vaskor_EnviaBufferFormatado("x", 0, 0, 2, 0, 0); },
+         "Sublinhado deve ser 0 ou 1; recebeu 2"},
+        {"expanded -1", [] { return Vaskor_EnviaBufferFormatado("x", 0, 0, 0, -1, 0); },
+         "Expandido deve ser 0 ou 1"},
+        {"bold 7", [] { return Vaskor_EnviaBufferFormatado("x", 0, 0, 0, 0, 7); },
+         "Negrito deve ser 0 ou 1"},
+        {"null bold", [] { return Vaskor_ImprimeNegrito(nullptr); }, "texto e nulo"},
+        {"null expanded", [] { return Vaskor_ImprimeExpandido(nullptr); }, "texto e nulo"},
+        {"cut mode 2", [] { return Vaskor_AcionaGuilhotina(2); }, "Modo de corte 2 invalido"},
+        {"null barcode", [] { return Vaskor_ImprimeCodigoBarrasEAN13(nullptr); }, "dados e nulo"},
+        {"empty barcode", [] { return Vaskor_ImprimeCodigoBarrasCODE39(""); }, "CODE39 sem dados"},
+        {"lower case in CODE39", [] { return Vaskor_ImprimeCodigoBarrasCODE39("AbC"); },
+         "Caractere 'b' na posicao 2 nao e permitido em CODE39"},
+        {"wrong EAN13 check digit", [] { return Vaskor_ImprimeCodigoBarrasEAN13("7891234567890"); },
+         "Digito verificador de EAN13 errado: 0; o certo e 5"},
+        {"letter in EAN8", [] { return Vaskor_ImprimeCodigoBarrasEAN8("12a4567"); },
+         "Caractere 'a' na posicao 3"},
+        {"odd ITF", [] { return Vaskor_ImprimeCodigoBarrasITF("123"); }, "quantidade par"},
+        {"UPC-A too short", [] { return Vaskor_ImprimeCodigoBarrasUPCA("123"); },
+         "UPC-A precisa de 11 ou 12 digitos; recebeu 3"},
+        {"UPC-E number system 1", [] { return Vaskor_ImprimeCodigoBarrasUPCE("1234565"); },
+         "sistema de numeracao 0"},
+        {"UPC-E not compressible", [] { return Vaskor_ImprimeCodigoBarrasUPCE("012345678905"); },
+         "nao pode ser escrito como UPC-E"},
+        {"CODABAR without start", [] { return Vaskor_ImprimeCodigoBarrasCODABAR("123D"); },
+         "comecar e terminar com A, B, C ou D"},
+        {"CODE93 beyond ASCII", [] { return Vaskor_ImprimeCodigoBarrasCODE93("ab\xC3\xA7"); },
+         "Caractere de codigo 195 na posicao 3"},
+        {"CODE128 odd set C", [] { return Vaskor_ImprimeCodigoBarrasCODE128("{C123"); },
+         "pares de digitos"},
+        {"QR level 52", [] { return Vaskor_ImprimeCodigoBarrasQRCODE(52, 3, "x"); },
+         "Correcao de erro do QR Code deve ser de 48 a 51; recebeu 52"},
+        {"QR module 17", [] { return Vaskor_ImprimeCodigoBarrasQRCODE(48, 17, "x"); },
+         "modulo do QR Code deve ser de 1 a 16; recebeu 17"},
+        {"QR empty", [] { return Vaskor_ImprimeCodigoBarrasQRCODE(48, 3, ""); },
+         "QR Code sem dados"},
+        {"QR null", [] { return Vaskor_ImprimeCodigoBarrasQRCODE(48, 3, nullptr); },
+         "dados e nulo"},
+        {"QR over capacity",
+         [&] { return Vaskor_ImprimeCodigoBarrasQRCODE(48, 3, tooLongForQr.c_str()); },
+         "correcao L aceita ate 2953 bytes; recebeu 2954"},
+        {"SAT null path", [] { return Vaskor_ImprimeCupomSATCompleto(nullptr); }, "caminho e nulo"},
+        {"SAT missing file",
+         [&] { return Vaskor_ImprimeCupomSATResumido(folder_.File("nao-existe.xml").c_str()); },
+         ""},
+    };
+    for (const BadInput& c : cases) {
+        EXPECT_EQ(c.call(), -1) << c.name;
+        const std::string reply = LastReply();
+        EXPECT_NE(reply.find(c.reply), std::string::npos) << c.name << ": " << reply;
+        EXPECT_FALSE(reply.empty()) << c.name;
+        EXPECT_TRUE(std::ranges::all_of(reply, [](char ch) { return ch >= 0x20 && ch < 0x7F; }))
+            << c.name << ": " << reply;
+        EXPECT_EQ(Captured(), "") << c.name;
+    }
+}
+
+TEST_F(EntryPoints, UnreachablePortsGiveZeroAndSayWhy) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"[Sistema]\nPorta=LPT1\n", "A porta 'LPT1' nao existe"},
+        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.File("sem-dispositivo") + "\n",
+         "No such file or directory"},
+        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.Path().string() + "\n", "Is a directory"},
+        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + folder_.File("falta/papel.bin") + "\n",
+         "No such file or directory"},
+        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=tcp://127.0.0.1:99999\n",
+         "Endereco de rede invalido"},
+        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=lp0\n", "Porta invalida"},
+    };
+    for (const auto& [content, reason] : cases) {
+        ini_.Write(content);
+        EXPECT_EQ(Vaskor_AcionaGaveta(), 0) << content;
+        EXPECT_NE(LastReply().find(reason), std::string::npos) << content << LastReply();
+        EXPECT_EQ(Vaskor_VerificaOnLine(), 0) << content;
+    }
+}
+
+TEST_F(EntryPoints, ARegularFileIsNotTakenForADevice) {
+    const std::string file = folder_.File("impressora");
+    UseFile(file);
+    Vaskor_EnviaBuffer("x");
+    ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + file + "\n");
+    EXPECT_EQ(Vaskor_EnviaBuffer("yy"), 0);
+    EXPECT_NE(LastReply().find("nao e um dispositivo"), std::string::npos) << LastReply();
+    EXPECT_EQ(ReadFile(file), "x");
+}
+
+TEST_F(EntryPoints, ACharacterDeviceThatIsNotATerminalIsWrittenAsIs) {
+    ini_.Write("[Sistema]\nPorta=COM2\n[Portas]\nCOM2=/dev/null\n");
+    EXPECT_EQ(Vaskor_AcionaGaveta(), 1) << LastReply();
+    EXPECT_EQ(Vaskor_VerificaFimPapel(), 0); // a device that never answers
+    EXPECT_NE(LastReply().find("nao devolve respostas"), std::string::npos) << LastReply();
+}
+
+TEST_F(EntryPoints, ACaptureFileCannotAnswerStatus) {
+    for (auto query : {Vaskor_VerificaOnLine, Vaskor_VerificaFimPapel, Vaskor_VerificaPoucoPapel,
+                       Vaskor_VerificaEstadoGaveta}) {
+        EXPECT_EQ(query(), 0);
+        EXPECT_NE(LastReply().find("nao le o estado"), std::string::npos) << LastReply();
+    }
+    EXPECT_EQ(Captured(), "");
+}
+
+TEST_F(EntryPoints, AChangeInTheSettingsFileTakesEffectAtTheNextCall) {
+    const std::string other = folder_.File("outro.bin");
+    Vaskor_EnviaBuffer("a");
+    UseFile(other);
+    Vaskor_EnviaBuffer("b");
+    EXPECT_EQ(Captured(), "a");
+    EXPECT_EQ(ReadFile(other), "b");
+}
+
+TEST_F(EntryPoints, ReplyNeverPassesTwoHundredCharacters) {
+    ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.Path().string() + "/" +
+               std::string(300, 'p') + "\n");
+    ASSERT_EQ(Vaskor_AcionaGaveta(), 0);
+    std::array<char, 260> buffer{};
+    buffer.fill('\x55');
+    EXPECT_EQ(Vaskor_RetornoImpressora(buffer.data()), 1);
+    const auto end = std::find(buffer.begin(), buffer.end(), '\0');
+    EXPECT_EQ(end - buffer.begin(), 200);
+    EXPECT_TRUE(
+        std::all_of(buffer.begin() + 201, buffer.end(), [](char c) { return c == '\x55'; }));
+    EXPECT_EQ(Vaskor_RetornoImpressora(nullptr), 1);
+}
+
+TEST_F(EntryPoints, NothingIsWrittenToStandardOutputOrError) {
+    TemporaryFolder out;
+    const std::string path = out.File("saida.txt");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = dup(1);
+    const int savedErr = dup(2);
+    FILE* sink = std::fopen(path.c_str(), "w");
+    dup2(fileno(sink), 1);
+    dup2(fileno(sink), 2);
+    ini_.Write("[Sistema]\nPorta=COM9\n");
+    Vaskor_EnviaBuffer("x");
+    Vaskor_VerificaOnLine();
+    Vaskor_ImprimeCodigoBarrasEAN13("x");
+    Vaskor_ImprimeCupomSATCompleto("/nao/existe.xml");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    std::fclose(sink);
+    EXPECT_EQ(ReadFile(path), "");
+}
+
+TEST(ExportedSymbols, AreExactlyTheTwentySixEntryPoints) {
+    FILE* pipe = popen("nm -D --defined-only " VASKOR_FRAMEWORK_PATH, "r");
+    ASSERT_NE(pipe, nullptr);
+    std::set<std::string> exported;
+    std::array<char, 512> line{};
+    while (std::fgets(line.data(), line.size(), pipe) != nullptr) {
+        std::string text(line.data());
+        text.erase(text.find_last_not_of("\r\n") + 1);
+        exported.insert(text.substr(text.rfind(' ') + 1));
+    }
+    ASSERT_EQ(pclose(pipe), 0);
+    const std::set<std::string> expected = {"Vaskor_EnviaBuffer",
+                                            "Vaskor_EnviaBufferTam",
+                                            "Vaskor_EnviaBufferFormatado",
+                                            "Vaskor_ImprimeNegrito",
+                                            "Vaskor_ImprimeExpandido",
+                                            "Vaskor_AcionaGuilhotina",
+                                            "Vaskor_AcionaGuilhotinaParcial",
+                                            "Vaskor_AcionaGaveta",
+                                            "Vaskor_ConfiguraCodigoBarras",
+                                            "Vaskor_ImprimeCodigoBarrasCODABAR",
+                                            "Vaskor_ImprimeCodigoBarrasCODE128",
+                                            "Vaskor_ImprimeCodigoBarrasCODE39",
+                                            "Vaskor_ImprimeCodigoBarrasCODE93",
+                                            "Vaskor_ImprimeCodigoBarrasEAN13",
+                                            "Vaskor_ImprimeCodigoBarrasEAN8",
+                                            "Vaskor_ImprimeCodigoBarrasITF",
+                                            "Vaskor_ImprimeCodigoBarrasUPCA",
+                                            "Vaskor_ImprimeCodigoBarrasUPCE",
+                                            "Vaskor_ImprimeCodigoBarrasQRCODE",
+                                            "Vaskor_VerificaOnLine",
+                                            "Vaskor_VerificaFimPapel",
+                                            "Vaskor_VerificaPoucoPapel",
+                                            "Vaskor_VerificaEstadoGaveta",
+                                            "Vaskor_ImprimeCupomSATCompleto",
+                                            "Vaskor_ImprimeCupomSATResumido",
+                                            "Vaskor_RetornoImpressora"};
+    EXPECT_EQ(exported, expected);
+}
+
+} // namespace
+} // namespace vaskor::test

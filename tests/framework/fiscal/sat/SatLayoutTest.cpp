@@ -1,0 +1,307 @@
+// The extract as laid out: golden text views, the paper width, and what the complete,
+// summarised and cancellation extracts hold.
+#include "SatLayout.h"
+#include "CodeTables.h"
+#include "SatTestSupport.h"
+#include "SatText.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace vaskor::sat {
+namespace {
+
+using namespace sat_test;
+
+std::vector<std::filesystem::path> allDocuments() {
+    std::vector<std::filesystem::path> documents;
+    for (const auto& entry : std::filesystem::directory_iterator(Fixture(""))) {
+        documents.push_back(entry.path());
+    }
+    if (!SamplesFolder().empty()) {
+        for (const auto& entry : std::filesystem::directory_iterator(SamplesFolder())) {
+            documents.push_back(entry.path());
+        }
+    }
+    std::sort(documents.begin(), documents.end());
+    return documents;
+}
+
+template <typename T> std::vector<T> elementsOf(const Layout& layout) {
+    std::vector<T> result;
+    for (const Element& element : layout.elements) {
+        if (const auto* value = std::get_if<T>(&element)) {
+            result.push_back(*value);
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> textsOf(const Layout& layout) {
+    std::vector<std::string> texts;
+    for (const TextLine& line : elementsOf<TextLine>(layout)) {
+        texts.push_back(line.text);
+    }
+    return texts;
+}
+
+Layout layoutOf(const char* fixture, ExtractKind kind, int columns) {
+    return BuildLayout(ReadDocument(Fixture(fixture)), kind, columns);
+}
+
+bool isRule(const std::string& text) {
+    return text.size() >= 32 && text == std::string(text.size(), '-');
+}
+
+// golden/goldens.list names each golden file with its fixture, extract and columns;
+// regenerate-goldens.sh rewrites them by hand after a deliberate change of the layout.
+// A missing golden file is a failure.
+TEST(SatLayout, TextViewMatchesTheGoldenFiles) {
+    std::istringstream list(ReadFile(Golden("goldens.list")));
+    std::string fixture, kind, golden;
+    int columns = 0;
+    int checked = 0;
+    while (list >> fixture >> kind >> columns >> golden) {
+        SCOPED_TRACE(golden);
+        ++checked;
+        ASSERT_TRUE(std::filesystem::exists(Golden(golden)))
+            << "golden file missing: " << Golden(golden)
+            << " (see tests/framework/fiscal/sat/regenerate-goldens.sh)";
+        const ExtractKind extract =
+            kind == "resumido" ? ExtractKind::Summary : ExtractKind::Complete;
+        const Layout layout = BuildLayout(ReadDocument(Fixture(fixture)), extract, columns);
+        EXPECT_EQ(TextView(layout), ReadFile(Golden(golden)));
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// Every line fits its font's columns, and the printer gets one byte per column counted.
+void expectFitsThePaper(const Layout& layout, const std::string& what) {
+    EXPECT_TRUE(CheckWidth(layout)) << what;
+    for (const TextLine& line : elementsOf<TextLine>(layout)) {
+        const size_t columns = static_cast<size_t>(FontColumns(layout.columns, line.font));
+        EXPECT_LE(Width(line.text), columns) << what << ": " << line.text;
+        EXPECT_EQ(TranscodeToTable(line.text, CodeTable::PC850).size(), Width(line.text))
+            << what << ": " << line.text;
+    }
+}
+
+TEST(SatLayout, NoLineRunsPastThePaper) {
+    for (const std::filesystem::path& path : allDocuments()) {
+        const SatDocument doc = ReadDocument(path);
+        for (int columns : {48, 42, 32}) {
+            for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
+                expectFitsThePaper(BuildLayout(doc, kind, columns),
+                                   path.filename().string() + " " + std::to_string(columns));
+            }
+        }
+    }
+}
+
+// Twenty surrogates are sixty bytes the printer prints one by one: sixty cells, which
+// must wrap like sixty characters.
+TEST(SatLayout, BytesThatAreNotUtf8CannotWidenALine) {
+    const std::string sale = ReadFile(Fixture("producao-cpf-descontos.xml"));
+    std::string name;
+    for (int i = 0; i < 20; ++i) {
+        name += "\xED\xA0\x80";
+    }
+    const Result<SatDocument> doc =
+        ParseSatDocument(Replace(sale, "PANIFICADORA BOM DIA COMERCIO DE ALIMENTOS LTDA", name));
+    ASSERT_TRUE(doc) << doc.Reason();
+    for (int columns : {48, 42, 32}) {
+        expectFitsThePaper(BuildLayout(doc.Value(), ExtractKind::Complete, columns),
+                           std::to_string(columns));
+    }
+}
+
+// The blocks read apart: a rule before each, never two rules in a row.
+TEST(SatLayout, BlocksAreSeparatedByOneRule) {
+    const std::vector<std::string> lines =
+        textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, 48));
+    const char* blockStarts[] = {
+        "Extrato No.", "CPF/CNPJ do Consumidor",      "# | COD", "Total bruto",
+        "Dinheiro",    "OBSERVAÇÕES DO CONTRIBUINTE", "SAT No."};
+    for (const char* start : blockStarts) {
+        const auto line =
+            std::find_if(lines.begin() + 1, lines.end(), [&](const std::string& text) {
+                return text.find(start) != std::string::npos;
+            });
+        ASSERT_NE(line, lines.end()) << start;
+        EXPECT_TRUE(isRule(*(line - 1))) << "no rule before " << start;
+    }
+    for (const std::filesystem::path& path : allDocuments()) {
+        for (int columns : {48, 32}) {
+            for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
+                const std::vector<std::string> texts =
+                    textsOf(BuildLayout(ReadDocument(path), kind, columns));
+                EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end(),
+                                             [](const std::string& a, const std::string& b) {
+                                                 return isRule(a) && isRule(b);
+                                             }),
+                          texts.end())
+                    << path.filename() << " " << columns;
+            }
+        }
+    }
+}
+
+TEST(SatLayout, ItemValuesShareTheDescriptionsLastLineWhenTheyFit) {
+    const std::vector<std::string> lines =
+        textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, 48));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "002 20001 Pão francês                0,25 KG x 18,00 (0,65) 4,50"),
+              lines.end());
+}
+
+// The amount of approximate taxes prints on the line of its sentence wherever the
+// sentence fits a line.
+TEST(SatLayout, ApproximateTaxesOfTheReceiptStayWithTheirAmount) {
+    for (int columns : {48, 42}) {
+        const std::vector<std::string> lines =
+            textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Summary, columns));
+        const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& text) {
+            return text.starts_with("Valor aproximado dos tributos deste cupom R$");
+        });
+        ASSERT_NE(line, lines.end()) << columns;
+        EXPECT_TRUE(line->ends_with(" 5,25")) << *line;
+    }
+}
+
+TEST(SatLayout, SummaryIsTheCompleteExtractWithoutLegendItemsAndFootnote) {
+    const SatDocument doc = ReadDocument(Fixture("producao-cpf-descontos.xml"));
+    const Layout complete = BuildLayout(doc, ExtractKind::Complete, 48);
+    std::vector<std::string> expected;
+    bool inTable = false;
+    for (const std::string& text : textsOf(complete)) {
+        inTable = inTable ? !isRule(text) : text.starts_with("# | COD");
+        if (!inTable && text != "*Valor aproximado dos tributos do item") {
+            expected.push_back(text);
+        }
+    }
+    // The table's closing rule goes with it.
+    expected.erase(std::adjacent_find(
+        expected.begin(), expected.end(),
+        [](const std::string& a, const std::string& b) { return isRule(a) && isRule(b); }));
+    const std::vector<std::string> summary = textsOf(BuildLayout(doc, ExtractKind::Summary, 48));
+    EXPECT_EQ(summary, expected);
+    EXPECT_LT(summary.size() + 10, textsOf(complete).size());
+}
+
+TEST(SatLayout, CancellationIsTheSameFromBothEntryPoints) {
+    const SatDocument doc = ReadDocument(Fixture("cancelamento.xml"));
+    EXPECT_EQ(TextView(BuildLayout(doc, ExtractKind::Complete, 42)),
+              TextView(BuildLayout(doc, ExtractKind::Summary, 42)));
+}
+
+TEST(SatLayout, TestEnvironmentCancellationShowsNoNumberAndTheTestBlock) {
+    const std::vector<std::string> lines =
+        textsOf(layoutOf("cancelamento-teste.xml", ExtractKind::Complete, 48));
+    const std::vector<std::string> expected{"Extrato No. 000000", "CUPOM FISCAL ELETRÔNICO - SAT",
+                                            "CANCELAMENTO",       "",
+                                            "= T E S T E =",      "",
+                                            std::string(48, '>')};
+    const auto title = std::find(lines.begin(), lines.end(), expected[0]);
+    ASSERT_NE(title, lines.end());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), title));
+    // A production cancellation keeps its own number.
+    const std::vector<std::string> production =
+        textsOf(layoutOf("cancelamento.xml", ExtractKind::Complete, 48));
+    EXPECT_NE(std::find(production.begin(), production.end(), "Extrato No. 004472"),
+              production.end());
+    EXPECT_EQ(std::find(production.begin(), production.end(), "= T E S T E ="), production.end());
+}
+
+TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
+    const SatDocument doc = ReadDocument(Fixture("producao-cpf-descontos.xml"));
+    const std::vector<KeyBarcode> wide =
+        elementsOf<KeyBarcode>(BuildLayout(doc, ExtractKind::Complete, 48));
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0].digits, doc.key);
+    for (int columns : {42, 32}) {
+        const Layout layout = BuildLayout(doc, ExtractKind::Complete, columns);
+        const std::vector<KeyBarcode> halves = elementsOf<KeyBarcode>(layout);
+        ASSERT_EQ(halves.size(), 2u);
+        EXPECT_EQ(halves[0].digits + halves[1].digits, doc.key);
+        EXPECT_EQ(halves[0].digits.size(), 22u);
+        // A blank line between the halves, so that a reader never takes them for one symbol.
+        const auto first =
+            std::find_if(layout.elements.begin(), layout.elements.end(),
+                         [](const Element& e) { return std::holds_alternative<KeyBarcode>(e); });
+        const auto* gap = std::get_if<TextLine>(&*(first + 1));
+        ASSERT_NE(gap, nullptr) << columns;
+        EXPECT_EQ(gap->text, "");
+        EXPECT_TRUE(std::holds_alternative<KeyBarcode>(*(first + 2)));
+    }
+    const SatDocument cancellation = ReadDocument(Fixture("cancelamento.xml"));
+    const std::vector<KeyBarcode> keys =
+        elementsOf<KeyBarcode>(BuildLayout(cancellation, ExtractKind::Complete, 48));
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].digits, cancellation.cancelledKey);
+    EXPECT_EQ(keys[1].digits, cancellation.key);
+}
+
+TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {
+    const SatDocument doc = ReadDocument(Fixture("producao-cpf-descontos.xml"));
+    const std::string expected =
+        "35260312345678000195599000123450044713819271|20260314081502|38.00|"
+        "11122233396|" +
+        doc.qrSignature;
+    for (int columns : {48, 42, 32}) {
+        const std::vector<QrSymbol> qr =
+            elementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Summary, columns));
+        ASSERT_EQ(qr.size(), 1u);
+        EXPECT_EQ(qr[0].payload, expected);
+        EXPECT_EQ(qr[0].moduleSize, 4); // version 16 at level M: 81 modules, 324 dots
+    }
+    const SatDocument noConsumer = ReadDocument(Fixture("producao-sem-consumidor-uma-linha.xml"));
+    EXPECT_EQ(QrPayload(noConsumer).substr(0, 66),
+              "33251233000167000101599000770010102031002009|20251231000001|2.50||");
+}
+
+// Modules across the QR Code that zint, an independent encoder, makes of the data.
+int modulesByZint(const QrSymbol& qr) {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = BARCODE_QRCODE;
+    symbol->option_1 = qr.errorCorrection == 'M' ? 2 : 0;
+    const int error =
+        ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(qr.payload.data()),
+                        static_cast<int>(qr.payload.size()));
+    const int modules = error < ZINT_ERROR ? symbol->width : 0;
+    ZBarcode_Delete(symbol);
+    return modules;
+}
+
+TEST(SatLayout, QrCodeWithItsQuietZoneFitsEveryPaperWidth) {
+    for (const std::filesystem::path& path : allDocuments()) {
+        const SatDocument doc = ReadDocument(path);
+        for (int columns : {48, 42, 32}) {
+            for (const QrSymbol& qr :
+                 elementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Complete, columns))) {
+                const int modules = modulesByZint(qr);
+                ASSERT_GT(modules, 0) << path;
+                EXPECT_LE((modules + 8) * qr.moduleSize, PrintWidthDots(columns)) << path;
+                EXPECT_GE(qr.moduleSize, 3) << "QR Code too small to read: " << path;
+            }
+        }
+    }
+}
+
+TEST(SatLayout, RealSampleQrPayloadIsExact) {
+    if (SamplesFolder().empty()) {
+        GTEST_SKIP() << "shared samples missing";
+    }
+    const SatDocument doc = ReadDocument(SamplesFolder() / "cfe-v006-dest-cnpj-lei12741-troco.xml");
+    const std::string payload = QrPayload(doc);
+    EXPECT_TRUE(payload.starts_with("35150908723218000186599000040190000007972068|20150912101513|"
+                                    "654.32|16716114000172|leKeG6Jc"))
+        << payload;
+    EXPECT_TRUE(payload.ends_with("|" + doc.qrSignature));
+    EXPECT_EQ(payload.size(), 406u + 6 + 14); // the amount and the CNPJ
+}
+
+} // namespace
+} // namespace vaskor::sat

@@ -1,0 +1,27 @@
+#pragma once
+// Files for the SAT tests: the fixtures beside this file and the shared real samples.
+
+#include "SatDocument.h"
+#include "TestFiles.h"
+
+#include <filesystem>
+#include <string>
+
+namespace sat_test {
+
+using vaskor::test::ReadFile;
+using vaskor::test::TemporaryFolder;
+using vaskor::test::WriteFile;
+
+std::filesystem::path Fixture(const std::string& name);
+std::filesystem::path Golden(const std::string& name);
+// The shared real samples, or an empty path when that folder is absent.
+std::filesystem::path SamplesFolder();
+
+// The document read from a file, failing the test when it is refused.
+vaskor::sat::SatDocument ReadDocument(const std::filesystem::path& path);
+
+// Replaces the first occurrence, failing the test when it is not there.
+std::string Replace(std::string text, const std::string& from, const std::string& to);
+
+} // namespace sat_test

@@ -1,0 +1,87 @@
+// arquivo: naming a FIFO, which another program reads: a port like any other, with its
+// deadline, and never a signal that ends the caller.
+
+#include "TestFiles.h"
+#include "TestPrinters.h"
+#include "Vaskor_Declaracoes.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <future>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vaskor::test {
+namespace {
+
+class FifoPort : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+        ini_.Write("[Sistema]\nPorta=COM2\n[Portas]\nCOM2=arquivo:" + fifo_ +
+                   "\n[Impressora]\nTempoEscrita=200\n");
+    }
+
+    // Runs the call; if it has not returned after a while, a reader is opened so that a
+    // call stuck in open() comes back and the test can end.
+    int32_t CallWithoutHanging(const std::function<int32_t()>& call) {
+        auto result = std::async(std::launch::async, call);
+        if (result.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            ADD_FAILURE() << "the call did not return";
+            const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            result.wait();
+            close(reader);
+        }
+        return result.get();
+    }
+
+    TemporaryFolder folder_;
+    IniBesideExecutable ini_;
+    std::string fifo_ = folder_.File("impressora.fifo");
+};
+
+TEST_F(FifoPort, AFifoNobodyReadsGivesZeroAtOnce) {
+    EXPECT_EQ(CallWithoutHanging([] { return Vaskor_AcionaGaveta(); }), 0);
+    EXPECT_NE(LastReply().find("nenhum programa le"), std::string::npos) << LastReply();
+}
+
+TEST_F(FifoPort, BytesReachTheReader) {
+    const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(CallWithoutHanging([] { return Vaskor_AcionaGaveta(); }), 1) << LastReply();
+    char bytes[8] = {};
+    EXPECT_EQ(read(reader, bytes, sizeof bytes), 5);
+    close(reader);
+}
+
+TEST_F(FifoPort, AReaderThatStopsReadingStallsTheWriteUntilTheDeadline) {
+    const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string job(1 << 20, 'x');
+    EXPECT_EQ(CallWithoutHanging([&] {
+                  return Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size()));
+              }),
+              0);
+    EXPECT_NE(LastReply().find("nao recebeu dados por 200 ms"), std::string::npos) << LastReply();
+    close(reader);
+}
+
+// Without care, the write after the reader left raises SIGPIPE and ends this program.
+TEST_F(FifoPort, AReaderThatLeavesMidJobGivesZeroAndNoSignal) {
+    ini_.Write("[Sistema]\nPorta=COM2\n[Portas]\nCOM2=arquivo:" + fifo_ +
+               "\n[Impressora]\nTempoEscrita=60000\n");
+    const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string job(1 << 20, 'x'); // more than the FIFO holds: the write waits
+    auto result = std::async(std::launch::async, [&] {
+        return Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size()));
+    });
+    pollfd entry{reader, POLLIN, 0};
+    ASSERT_EQ(poll(&entry, 1, 5000), 1); // the library has the FIFO open and is writing
+    close(reader);
+    EXPECT_EQ(result.get(), 0);
+    EXPECT_NE(LastReply().find("fechou"), std::string::npos) << LastReply();
+}
+
+} // namespace
+} // namespace vaskor::test

@@ -1,0 +1,269 @@
+// Port values, the library's settings, and the settings file read again only when it
+// changes; files live in a temporary folder.
+
+#include "TestFiles.h"
+#include "LibrarySettings.h"
+#include "SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace vaskor {
+namespace {
+
+using Kind = PortTarget::Kind;
+
+TEST(PortValue, ValuesOfThePortsSection) {
+    struct Case {
+        std::string value;
+        bool ok;
+        Kind kind;
+        std::string pathOrHost;
+        uint16_t port;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/ttyUSB0", true, Kind::Device, "/dev/ttyUSB0", 0},
+        {"/dev/usb/lp0", true, Kind::Device, "/dev/usb/lp0", 0},
+        {"tcp://192.168.0.50:9100", true, Kind::Tcp, "192.168.0.50", 9100},
+        {"tcp://impressora", true, Kind::Tcp, "impressora", 9100},
+        {"TCP://impressora:4000", true, Kind::Tcp, "impressora", 4000},
+        {"tcp://[::1]:9101", true, Kind::Tcp, "::1", 9101},
+        {"tcp://[::1]", true, Kind::Tcp, "::1", 9100},
+        {"arquivo:/tmp/papel.bin", true, Kind::File, "/tmp/papel.bin", 0},
+        {"arquivo:papel.bin", true, Kind::File, "/etc/vaskor/papel.bin", 0},
+        {"tcp://impressora:", false, Kind::Tcp, "", 0},
+        {"tcp://impressora:0", false, Kind::Tcp, "", 0},
+        {"tcp://impressora:65536", false, Kind::Tcp, "", 0},
+        {"tcp://impressora: 91", false, Kind::Tcp, "", 0},
+        {"tcp://:9100", false, Kind::Tcp, "", 0},
+        {"tcp://[::1", false, Kind::Tcp, "", 0},
+        {"arquivo:", false, Kind::File, "", 0},
+        {"ttyUSB0", false, Kind::Device, "", 0},
+    };
+    for (const Case& c : cases) {
+        const Result<PortTarget> target = ParsePortValue(c.value, "/etc/vaskor");
+        ASSERT_EQ(target.Ok(), c.ok) << c.value;
+        if (!c.ok) {
+            EXPECT_EQ(target.Error().kind, Failure::Kind::Unreachable) << c.value;
+            EXPECT_FALSE(target.Reason().empty()) << c.value;
+            continue;
+        }
+        EXPECT_EQ(target->kind, c.kind) << c.value;
+        EXPECT_EQ(c.kind == Kind::Tcp ? target->host : target->path, c.pathOrHost) << c.value;
+        if (c.kind == Kind::Tcp) {
+            EXPECT_EQ(target->tcpPort, c.port) << c.value;
+        }
+    }
+}
+
+TEST(PortValue, CupsQueuesOnTheLocalServerOrAnother) {
+    struct Case {
+        std::string value;
+        std::string server; // empty: the local one
+        uint16_t port;
+        std::string queue;
+    };
+    const std::vector<Case> accepted = {
+        {"cups:recibos", "", 0, "recibos"},
+        {"CUPS:Caixa_2", "", 0, "Caixa_2"},
+        {"cups://servidor/recibos", "servidor", 631, "recibos"},
+        {"cups://192.168.0.10:8631/recibos", "192.168.0.10", 8631, "recibos"},
+        {"cups://[::1]:631/fila-ç", "::1", 631, "fila-ç"},
+        {"cups:" + std::string(127, 'f'), "", 0, std::string(127, 'f')},
+    };
+    for (const Case& c : accepted) {
+        const Result<PortTarget> target = ParsePortValue(c.value, "/etc/vaskor");
+        ASSERT_TRUE(target) << c.value << ": " << target.Reason();
+        EXPECT_EQ(target->kind, Kind::Cups) << c.value;
+        EXPECT_EQ(target->host, c.server) << c.value;
+        EXPECT_EQ(target->path, c.queue) << c.value;
+        EXPECT_EQ(target->text, c.value) << c.value;
+        if (!c.server.empty()) {
+            EXPECT_EQ(target->tcpPort, c.port) << c.value;
+        }
+    }
+    const std::vector<std::string> refused = {
+        "cups:",
+        "cups://servidor",
+        "cups://servidor/",
+        "cups://:631/recibos",
+        "cups://servidor:0/recibos",
+        "cups://servidor:x/recibos",
+        "cups://servidor/printers/recibos",
+        "cups:fila com espaco",
+        "cups:fila#1",
+        "cups:fila\\1",
+        "cups:fila'1",
+        "cups:fila\t1",
+        "cups:" + std::string(128, 'f'),
+    };
+    for (const std::string& value : refused) {
+        const Result<PortTarget> target = ParsePortValue(value, "/etc/vaskor");
+        ASSERT_FALSE(target) << value;
+        EXPECT_EQ(target.Error().kind, Failure::Kind::Unreachable) << value;
+        EXPECT_NE(target.Reason().find("cups://SERVIDOR[:PORTA]/FILA"), std::string::npos)
+            << target.Reason();
+    }
+}
+
+TEST(PortValue, ComPortsWithoutAnEntryAreTheSerialLines) {
+    EXPECT_EQ(DefaultPortTarget("COM1")->path, "/dev/ttyS0");
+    EXPECT_EQ(DefaultPortTarget("com8")->path, "/dev/ttyS7");
+    EXPECT_EQ(DefaultPortTarget("COM12")->path, "/dev/ttyS11");
+    for (const char* name : {"COM0", "COM", "LPT1", "COM1x", "", "COM-1"}) {
+        EXPECT_FALSE(DefaultPortTarget(name)) << name;
+    }
+}
+
+class Settings : public ::testing::Test {
+  protected:
+    Settings() : folder_(temporary_.Path().string()), ini_(temporary_.File("VASKOR.INI")) {}
+
+    // Rewritten in place, as an editor that keeps the file does.
+    void Write(const std::string& content, const std::string& path = "") const {
+        std::ofstream(path.empty() ? ini_ : path, std::ios::trunc) << content;
+    }
+
+    LibrarySettings Load(const std::string& content) const {
+        Write(content);
+        return ReadLibrarySettings(ini_);
+    }
+
+    test::TemporaryFolder temporary_;
+    std::string folder_;
+    std::string ini_;
+};
+
+TEST_F(Settings, DefaultsWhenTheFileIsMissing) {
+    const LibrarySettings settings = ReadLibrarySettings(ini_);
+    EXPECT_EQ(settings.portName, "COM1");
+    EXPECT_EQ(settings.port->path, "/dev/ttyS0");
+    EXPECT_EQ(settings.PortLabel(), "COM1 (/dev/ttyS0)");
+    EXPECT_EQ(settings.serial->baudRate, 9600);
+    EXPECT_EQ(settings.serial->flowControl, FlowControl::None);
+    EXPECT_EQ(settings.responseTimeout.count(), 500);
+    EXPECT_EQ(settings.writeTimeout.count(), 5000);
+    EXPECT_FALSE(settings.drawerInverted);
+    EXPECT_EQ(settings.columns, 48);
+    EXPECT_EQ(settings.PaperDots(), 576);
+}
+
+TEST_F(Settings, EveryKeyIsRead) {
+    const LibrarySettings settings = Load("[sistema]\nporta=COM5\n"
+                                          "[Portas]\ncom5=arquivo:saida.bin\n"
+                                          "[Serial]\nVelocidade=115200\nControleFluxo=rtscts\n"
+                                          "[Impressora]\nTempoResposta=250\nTempoEscrita=$3E8\n"
+                                          "GavetaInvertida=1\nColunas=42\n");
+    EXPECT_EQ(settings.portName, "COM5");
+    EXPECT_EQ(settings.port->kind, Kind::File);
+    EXPECT_EQ(settings.port->path, folder_ + "/saida.bin");
+    EXPECT_EQ(settings.serial->baudRate, 115200);
+    EXPECT_EQ(settings.serial->flowControl, FlowControl::RtsCts);
+    EXPECT_EQ(settings.responseTimeout.count(), 250);
+    EXPECT_EQ(settings.writeTimeout.count(), 1000);
+    EXPECT_TRUE(settings.drawerInverted);
+    EXPECT_EQ(settings.columns, 42);
+    EXPECT_EQ(settings.PaperDots(), 384);
+}
+
+// A program may print through another port of the file than the chosen one: the port is
+// resolved as the chosen one would be, and every other key is read as it stands.
+TEST_F(Settings, AnotherPortOfTheFile) {
+    Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=/dev/ttyUSB0\ncom3=tcp://caixa:9101\n"
+          "[Impressora]\nTempoResposta=250\n");
+    struct Case {
+        const char* name;
+        const char* label; // empty: the port cannot be used
+    };
+    const Case cases[] = {
+        {"COM3", "COM3 (tcp://caixa:9101)"},
+        {"COM2", "COM2 (/dev/ttyS1)"},
+        {"COM1", "COM1 (/dev/ttyUSB0)"},
+        {"CAIXA", ""},
+    };
+    for (const Case& c : cases) {
+        const LibrarySettings settings = ReadLibrarySettings(ini_, c.name);
+        EXPECT_EQ(settings.portName, c.name);
+        EXPECT_EQ(settings.port.Ok(), *c.label != '\0') << c.name;
+        EXPECT_EQ(settings.port ? settings.PortLabel() : "", c.label);
+        EXPECT_EQ(settings.responseTimeout.count(), 250) << c.name;
+    }
+}
+
+// A port value given as the port itself names it once in the replies.
+TEST(PortLabel, AValueStandingForItselfIsNamedOnce) {
+    LibrarySettings settings;
+    for (const char* value : {"tcp://127.0.0.1:9100", "/dev/usb/lp0", "arquivo:saida.bin"}) {
+        settings.portName = value;
+        settings.port = ParsePortValue(value, "/tmp");
+        EXPECT_EQ(settings.PortLabel(), value);
+    }
+}
+
+TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {
+    const LibrarySettings settings = Load("[Serial]\nVelocidade=9601\nControleFluxo=\n"
+                                          "[Impressora]\nTempoResposta=-5\nTempoEscrita=abc\n"
+                                          "Colunas=40\nGavetaInvertida=talvez\n");
+    ASSERT_FALSE(settings.serial);
+    // Every speed the library accepts is named.
+    EXPECT_NE(settings.serial.Reason().find("Velocidade '9601' de [Serial] nao suportada; use "
+                                            "1200, 2400, 4800, 9600, 19200, 38400, 57600, "
+                                            "115200 ou 230400"),
+              std::string::npos)
+        << settings.serial.Reason();
+    EXPECT_EQ(settings.responseTimeout.count(), 500);
+    EXPECT_EQ(settings.writeTimeout.count(), 5000);
+    EXPECT_EQ(settings.columns, 48);
+    EXPECT_FALSE(settings.drawerInverted);
+    EXPECT_NE(Load("[Serial]\nControleFluxo=dsrdtr\n").serial.Reason().find("ControleFluxo"),
+              std::string::npos);
+    EXPECT_TRUE(Load("[Serial]\nControleFluxo=\n").serial);
+    for (const char* speed : {"1200", "2400", "4800", "57600", "230400"}) {
+        EXPECT_EQ(Load(std::string("[Serial]\nVelocidade=") + speed + "\n").serial->baudRate,
+                  std::atoi(speed));
+    }
+}
+
+// A same-size rewrite within the same clock tick keeps size and every file time: the
+// change must still count at the next call.
+TEST_F(Settings, AChangeCountsFromTheNextLoadEvenWithinOneClockTick) {
+    SettingsFile file({ini_});
+    Write("[Sistema]\nPorta=COM1\n");
+    EXPECT_EQ(file.Load()->portName, "COM1");
+    for (int round = 2; round <= 9; ++round) {
+        Write("[Sistema]\nPorta=COM" + std::to_string(round) + "\n");
+        EXPECT_EQ(file.Load()->portName, "COM" + std::to_string(round));
+    }
+}
+
+TEST_F(Settings, AnUnchangedFileIsNotReadAgain) {
+    SettingsFile file({ini_});
+    Write("[Sistema]\nPorta=COM2\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // past any clock tick
+    const auto first = file.Load();
+    EXPECT_EQ(file.Load(), first);
+    Write("[Sistema]\nPorta=COM3\n");
+    EXPECT_EQ(file.Load()->portName, "COM3");
+}
+
+TEST_F(Settings, TheFirstFolderThatHoldsTheFileWins) {
+    std::filesystem::create_directory(folder_ + "/primeira");
+    std::filesystem::create_directory(folder_ + "/segunda");
+    const std::string first = folder_ + "/primeira/VASKOR.INI";
+    const std::string second = folder_ + "/segunda/VASKOR.INI";
+    SettingsFile file({first, second});
+    EXPECT_EQ(file.Load()->portName, "COM1"); // none yet: the defaults
+    Write("[Sistema]\nPorta=COM2\n[Portas]\nCOM2=arquivo:papel.bin\n", second);
+    EXPECT_EQ(file.Load()->port->path, folder_ + "/segunda/papel.bin");
+    Write("[Sistema]\nPorta=COM3\n", first);
+    EXPECT_EQ(file.Load()->portName, "COM3");
+    std::filesystem::remove(first);
+    EXPECT_EQ(file.Load()->portName, "COM2");
+}
+
+} // namespace
+} // namespace vaskor

@@ -1,0 +1,140 @@
+#include "VirtualPrinter.h"
+
+namespace vaskor::vp {
+
+VirtualPrinter::VirtualPrinter(const PrinterSettings& settings, std::optional<ReceiptWriter> writer)
+    : settings_(settings), writer_(std::move(writer)), status_(settings.initialStatus),
+      paper_(settings.paperWidth, settings.limits) {
+    paper_.onBandPrinted = [this](const QImage& band) { emit bandPrinted(band); };
+    paper_.onReceiptCut = [this](Receipt receipt) {
+        emit paperCut(receipt.end);
+        SaveReceipt(receipt);
+    };
+    drawerTimer_.setSingleShot(true);
+    connect(&drawerTimer_, &QTimer::timeout, this, [this] {
+        DeviceStatus closed = status_;
+        closed.drawerOpen = false;
+        SetStatus(closed);
+    });
+    settleTimer_.setSingleShot(true);
+    connect(&settleTimer_, &QTimer::timeout, this, &VirtualPrinter::PrintingPaused);
+}
+
+void VirtualPrinter::SetStatus(const DeviceStatus& status) {
+    if (status == status_) {
+        return;
+    }
+    if (!status.drawerOpen) {
+        drawerTimer_.stop();
+    }
+    const bool resumes = status.CanPrint() && !status_.CanPrint();
+    status_ = status;
+    emit statusChanged(status_);
+    if (resumes) {
+        PrintHeld();
+        emit readyForData();
+    }
+}
+
+void VirtualPrinter::Execute(const Command& command, std::string_view raw, std::string& replies) {
+    if (command.kind == CommandKind::StatusQuery) {
+        if (const auto reply = RealTimeStatus(status_, command.value)) {
+            replies += char(*reply);
+        }
+        return; // real-time queries are answered, not printed or recorded
+    }
+    if (!status_.CanPrint()) {
+        held_.push_back({command, std::string(raw)});
+        heldBytes_ += raw.size();
+        return;
+    }
+    Perform(command, raw);
+}
+
+void VirtualPrinter::Perform(const Command& command, std::string_view raw) {
+    paper_.RecordRaw(raw);
+    if (command.kind == CommandKind::DrawerPulse) {
+        OpenDrawer();
+    }
+    paper_.Print(command);
+    // The timer is only armed here, not restarted: a receipt is thousands of commands.
+    sinceLastPrint_.start();
+    if (settings_.settleMs > 0 && !settleTimer_.isActive() && paper_.HasContent()) {
+        settleTimer_.start(settings_.settleMs);
+    }
+}
+
+void VirtualPrinter::PrintHeld() {
+    while (!held_.empty() && status_.CanPrint()) {
+        const HeldCommand next = std::move(held_.front());
+        held_.pop_front();
+        heldBytes_ -= next.raw.size();
+        Perform(next.command, next.raw);
+    }
+}
+
+void VirtualPrinter::OpenDrawer() {
+    DeviceStatus open = status_;
+    open.drawerOpen = true;
+    SetStatus(open);
+    if (settings_.drawerCloseMs > 0) {
+        drawerTimer_.start(settings_.drawerCloseMs);
+    }
+}
+
+void VirtualPrinter::FinishUncutReceipt() {
+    if (heldBytes_ > 0) {
+        paper_.Note("switched off holding " + std::to_string(heldBytes_) +
+                    " bytes received while it could not print");
+    }
+    if (paper_.HasContent()) {
+        SaveReceipt(paper_.TakeUncutReceipt());
+    }
+}
+
+// A newcomer who prints without cutting still finds the paper in a file.
+void VirtualPrinter::PrintingPaused() {
+    const qint64 quietFor = sinceLastPrint_.elapsed();
+    if (quietFor < settings_.settleMs) {
+        settleTimer_.start(int(settings_.settleMs - quietFor));
+        return;
+    }
+    if (!paper_.HasContent()) {
+        return;
+    }
+    const int number = PaperNumber();
+    if (const auto png = Write(paper_.Snapshot(), number)) {
+        emit uncutPaperSaved(number, *png);
+    }
+}
+
+void VirtualPrinter::SaveReceipt(const Receipt& receipt) {
+    settleTimer_.stop();
+    const int number = PaperNumber();
+    paperNumber_ = 0; // the next paper gets a number of its own
+    if (const auto png = Write(receipt, number)) {
+        emit receiptSaved(number, *png);
+    }
+}
+
+int VirtualPrinter::PaperNumber() {
+    if (paperNumber_ == 0) {
+        paperNumber_ = writer_ ? writer_->NextNumber() : ++lastNumber_;
+    }
+    return paperNumber_;
+}
+
+std::optional<QString> VirtualPrinter::Write(const Receipt& receipt, int number) {
+    if (!writer_) {
+        return QString();
+    }
+    QString error;
+    const QString png = writer_->Write(receipt, number, &error);
+    if (png.isEmpty()) {
+        emit writeFailed(error);
+        return std::nullopt;
+    }
+    return png;
+}
+
+} // namespace vaskor::vp
