@@ -1,8 +1,8 @@
 // The devices found on a machine, over a /dev and a /sys made in a temporary folder: the
 // device nodes are links to /dev/null, a character device anyone may open.
 
-#include "TestFiles.h"
 #include "DeviceScan.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The tool run in this process, printing to files: what it says, its exit status, and that
 // nothing reaches the printer when it refuses.
 
-#include "TestFiles.h"
 #include "Commands.h"
 #include "Program.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

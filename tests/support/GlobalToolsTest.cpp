@@ -1,5 +1,5 @@
-#include "TestFiles.h"
 #include "GlobalTools.h"
+#include "TestFiles.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
-#include "TestFiles.h"
 #include "ProfileFile.h"
+#include "TestFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -302,7 +302,8 @@ TEST_F(Profile, WritesThroughSymbolicLinks) {
         text << in.rdbuf();
         EXPECT_EQ(text.str(), targetExists ? "[Portas]\nCOM1=/dev/ttyUSB0\n[Sistema]\nPorta=COM4\n"
                                            : "[Sistema]\nPorta=COM4\n");
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()),
+                  2);
     }
 }
 

@@ -1,9 +1,9 @@
 // Port values, the library's settings, and the settings file read again only when it
 // changes; files live in a temporary folder.
 
-#include "TestFiles.h"
 #include "LibrarySettings.h"
 #include "SettingsFile.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "PrinterConnection.h"
 #include "EscPosBytes.h"
+#include "PrinterConnection.h"
 #include "PrinterProcess.h"
 
 #include <QSignalSpy>
@@ -49,7 +49,8 @@ TEST(VirtualPrinter, DrawerPulseOpensTheDrawerUntilItClosesItself) {
     settings.drawerCloseMs = 50;
     Printer p(settings);
     PrinterConnection connection(p.printer);
-    EXPECT_EQ(connection.Receive(Bytes({0x1B, 'p', 0, 25, 250}) + kAskPrinter).replies, Bytes({0x16}));
+    EXPECT_EQ(connection.Receive(Bytes({0x1B, 'p', 0, 25, 250}) + kAskPrinter).replies,
+              Bytes({0x16}));
     QTRY_VERIFY_WITH_TIMEOUT(!p.printer.Status().drawerOpen, 5000);
     EXPECT_EQ(connection.Receive(kAskPrinter).replies, Bytes({0x12}));
 }

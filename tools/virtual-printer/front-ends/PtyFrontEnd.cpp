@@ -55,8 +55,9 @@ std::size_t PtyFrontEnd::BytesToRead() const {
     if (room > untaken_.size()) {
         return std::min(room - untaken_.size(), kReadChunk);
     }
-    return connection_.MayBeStatusQuery(untaken_) ? PrinterConnection::kRealTimeCommand - untaken_.size()
-                                               : 0;
+    return connection_.MayBeStatusQuery(untaken_)
+               ? PrinterConnection::kRealTimeCommand - untaken_.size()
+               : 0;
 }
 
 void PtyFrontEnd::Read() {

@@ -16,7 +16,8 @@ namespace vaskor::vp {
 class TcpConnection : public QObject {
   public:
     TcpConnection(QTcpSocket* socket, VirtualPrinter& printer, std::function<void()> onFinished)
-        : QObject(socket), socket_(socket), connection_(printer), onFinished_(std::move(onFinished)) {
+        : QObject(socket), socket_(socket), connection_(printer),
+          onFinished_(std::move(onFinished)) {
         idle_.setSingleShot(true);
         connect(&idle_, &QTimer::timeout, socket_, &QTcpSocket::abort);
         connect(socket_, &QTcpSocket::readyRead, this, &TcpConnection::Read);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace sat_test {
 
 vaskor::sat::SatDocument ReadDocument(const std::filesystem::path& path) {
