@@ -76,7 +76,7 @@ class SameBytes : public testing::Test {
 
 TEST_F(SameBytes, EachCommandSendsWhatTheWindowsCallsSend) {
     const std::string qr = vp::test::QrSample();
-    const std::string sat = SAT_FIXTURES_DIR "/producao-cpf-descontos.xml";
+    const std::string sat = SAT_EXAMPLES_DIR "/venda-completa.xml";
     const std::string raw("\x1B@\0\xFF raw\r\n", 9);
     const std::string rawFile = folder_.File("raw.bin");
     WriteFile(rawFile, raw);

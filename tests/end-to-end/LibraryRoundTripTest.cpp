@@ -184,7 +184,7 @@ std::string QrPayloadOf(const char* xmlPath) {
 }
 
 TEST_P(RoundTrip, SatExtractQrCodeAndKeyReadBack) {
-    const char* sample = SAT_SAMPLES_DIR "/cfe-v006-31itens-10mp-teste.xml";
+    const char* sample = SAT_EXAMPLES_DIR "/venda-31-itens-teste.xml";
     const std::string payload = QrPayloadOf(sample);
     ASSERT_GT(payload.size(), 44u + 300u);
     ASSERT_EQ(Vaskor_ImprimeCupomSATCompleto(sample), 1);

@@ -132,9 +132,7 @@ TEST(SatDocument, CancellationEnvironmentComesFromItsSignature) {
         EXPECT_TRUE(doc.cancellation) << c.name;
         EXPECT_EQ(doc.testEnvironment, c.testEnvironment) << c.name;
     }
-    if (!SamplesFolder().empty()) {
-        EXPECT_TRUE(ReadDocument(SamplesFolder() / "cfecanc-v006-do-31itens.xml").testEnvironment);
-    }
+    EXPECT_TRUE(ReadDocument(ExamplesFolder() / "cancelamento-teste.xml").testEnvironment);
 }
 
 TEST(SatDocument, ReadsACancellation) {

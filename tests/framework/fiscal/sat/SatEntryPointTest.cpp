@@ -1,6 +1,6 @@
 // The two SAT entry points of the driver library, end to end: the settings file beside
 // this executable points the printer at an "arquivo:" capture, and what lands there is
-// checked. The real samples run when the shared folder is present.
+// checked, for every example document.
 #include "GlobalTools.h"
 #include "SatDocument.h"
 #include "SatExtract.h"
@@ -68,12 +68,12 @@ std::string keySymbol(const std::string& digits) {
     return symbol;
 }
 
-TEST_F(SatEntryPoints, EveryRealSamplePrintsAsCompleteAndSummarisedExtract) {
-    if (SamplesFolder().empty()) {
-        GTEST_SKIP() << "shared samples missing";
-    }
+TEST_F(SatEntryPoints, EveryExamplePrintsAsCompleteAndSummarisedExtract) {
     configurePrinter(48);
-    for (const auto& entry : std::filesystem::directory_iterator(SamplesFolder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(ExamplesFolder())) {
+        if (entry.path().extension() != ".xml") {
+            continue;
+        }
         const SatDocument doc = ReadDocument(entry.path());
         std::vector<std::string> printed;
         for (const Call& call : calls) {

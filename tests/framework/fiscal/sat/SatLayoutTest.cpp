@@ -21,8 +21,8 @@ std::vector<std::filesystem::path> allDocuments() {
     for (const auto& entry : std::filesystem::directory_iterator(Fixture(""))) {
         documents.push_back(entry.path());
     }
-    if (!SamplesFolder().empty()) {
-        for (const auto& entry : std::filesystem::directory_iterator(SamplesFolder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(ExamplesFolder())) {
+        if (entry.path().extension() == ".xml") {
             documents.push_back(entry.path());
         }
     }
@@ -290,14 +290,11 @@ TEST(SatLayout, QrCodeWithItsQuietZoneFitsEveryPaperWidth) {
     }
 }
 
-TEST(SatLayout, RealSampleQrPayloadIsExact) {
-    if (SamplesFolder().empty()) {
-        GTEST_SKIP() << "shared samples missing";
-    }
-    const SatDocument doc = ReadDocument(SamplesFolder() / "cfe-v006-dest-cnpj-lei12741-troco.xml");
+TEST(SatLayout, ExampleQrPayloadIsExact) {
+    const SatDocument doc = ReadDocument(ExamplesFolder() / "consumidor-cnpj-troco.xml");
     const std::string payload = QrPayload(doc);
-    EXPECT_TRUE(payload.starts_with("35150908723218000186599000040190000007972068|20150912101513|"
-                                    "654.32|16716114000172|leKeG6Jc"))
+    EXPECT_TRUE(payload.starts_with("35260589353674000183599000664170273519083173|20260521083944|"
+                                    "346.72|95837725000145|8AngxZew"))
         << payload;
     EXPECT_TRUE(payload.ends_with("|" + doc.qrSignature));
     EXPECT_EQ(payload.size(), 406u + 6 + 14); // the amount and the CNPJ
