@@ -156,9 +156,11 @@ void PaperRenderer::AddText(std::string_view bytes) {
     const TextModes& modes = state_.text;
     const int glyphWidth = GlyphCache::Cell(modes.font).width * modes.widthScale;
     for (const char32_t character : CodePageDecoder::Decode(bytes, modes.codeTable)) {
-        // A line longer than the paper wraps, as it does on the printer.
+        // A line longer than the paper wraps, as it does on the printer. The transcript
+        // says so: on the paper a wrapped line looks like two meant ones.
         if (!line_.empty() && lineWidth_ + glyphWidth > paperWidth_) {
             PrintLine();
+            Note("wrapped: the line above ran past the paper's edge");
         }
         if (line_.empty()) {
             lineJustification_ = modes.justification;
