@@ -57,7 +57,7 @@ void countBytes(benchmark::State& state, const std::string& path, ExtractKind ki
     if (!document) {
         return;
     }
-    const Layout layout = BuildLayout(document.Value(), kind, 48);
+    const Layout layout = BuildLayout(document.Value(), kind, vaskor::PaperGeometry(48));
     size_t content = 0;
     for (const Element& element : layout.elements) {
         if (const auto* line = std::get_if<TextLine>(&element)) {
@@ -88,7 +88,7 @@ void readAndLayOut(benchmark::State& state, const std::string& path, ExtractKind
     }
     for (auto _ : state) {
         const vaskor::Result<SatDocument> document = ReadSatDocument(path);
-        benchmark::DoNotOptimize(BuildLayout(document.Value(), kind, 48));
+        benchmark::DoNotOptimize(BuildLayout(document.Value(), kind, vaskor::PaperGeometry(48)));
     }
     countBytes(state, path, kind);
 }
@@ -98,7 +98,7 @@ void wholeExtract(benchmark::State& state, const std::string& path, ExtractKind 
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BuildExtract(path, kind, 48));
+        benchmark::DoNotOptimize(BuildExtract(path, kind, vaskor::PaperGeometry(48)));
     }
     countBytes(state, path, kind);
 }

@@ -2,6 +2,7 @@
 // QR Code model 2: the symbol a printer will draw for the data, and the command that
 // stores and prints it.
 
+#include "PaperGeometry.h"
 #include "Result.h"
 
 #include <string>
@@ -19,5 +20,20 @@ int QrVersion(std::string_view data, int errorCorrection);
 // a word, so it is refused with the largest module size that fits.
 Result<std::string> EncodeQrCode(int errorCorrection, int moduleSize, std::string_view data,
                                  int paperDots);
+
+// Modules of kSmallestReadableQrModule dots (0.375 mm at 203 dpi) are the smallest a phone
+// reads reliably off thermal paper.
+constexpr int kSmallestReadableQrModule = 3;
+
+// The module size for a symbol a receipt lays out itself: the smallest whose modules cover
+// minimumModulesDots (the quiet zone apart), or the largest that fits the paper with its
+// quiet zone when that one does not. Refused when no version holds the data, or when the
+// largest size that fits is too small to read.
+Result<int> QrModuleSizeFor(std::string_view data, int errorCorrection, const PaperGeometry& paper,
+                            int minimumModulesDots);
+
+// Dots across the symbol with its quiet zone at the module size; 0 when no version holds
+// the data.
+int QrSymbolDots(std::string_view data, int errorCorrection, int moduleSize);
 
 } // namespace vaskor

@@ -6,16 +6,13 @@
 
 namespace vaskor::sat {
 
-Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind, int columns) {
-    if (columns != 48 && columns != 42 && columns != 32) {
-        return Refused("Colunas " + std::to_string(columns) +
-                       " nao suportado para o extrato SAT; use 48, 42 ou 32");
-    }
+Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
+                                 const PaperGeometry& paper) {
     const Result<SatDocument> document = ReadSatDocument(xmlPath);
     if (!document) {
         return document.Error();
     }
-    const Layout layout = BuildLayout(document.Value(), kind, columns);
+    const Layout layout = BuildLayout(document.Value(), kind, paper);
     // The layout fits lines by construction; this guards the paper against a slip
     // before a single byte leaves.
     if (const Result<> fits = CheckWidth(layout); !fits) {

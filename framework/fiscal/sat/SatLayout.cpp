@@ -12,9 +12,9 @@ namespace vaskor::sat {
 
 namespace {
 
-constexpr int kDotsPerColumn = 12;
-constexpr int kQrQuietZone = 8;     // four modules on each side
-constexpr int kLargestQrModule = 4; // about 37 mm for the usual payload
+// About 37 mm: the extract's QR Code, of 77 or 81 modules, prints at module 4 wherever the
+// paper holds it.
+constexpr int kQrModulesDots = 296;
 
 constexpr const char* kAppMessage =
     "Consulte o QR Code pelo aplicativo \"De olho na nota\", disponível na AppStore (Apple) e "
@@ -49,12 +49,6 @@ std::string paymentDescription(const std::string& code) {
 
 constexpr int kQrLevelM = 49; // the error correction every extract's QR Code uses
 
-// Modules across the smallest symbol that holds the payload, or 0 when none does.
-int qrModules(std::string_view payload) {
-    const int version = QrVersion(payload, kQrLevelM);
-    return version == 0 ? 0 : 17 + 4 * version;
-}
-
 int code128SetCModules(size_t digits) {
     return 11 + 11 * static_cast<int>(digits / 2) + 11 + 13; // start, pairs, check, stop
 }
@@ -78,9 +72,9 @@ std::string plus(Decimal amount) {
 
 class LayoutBuilder {
   public:
-    LayoutBuilder(const SatDocument& doc, ExtractKind kind, int columns)
+    LayoutBuilder(const SatDocument& doc, ExtractKind kind, const PaperGeometry& paper)
         : doc_(doc), complete_(kind == ExtractKind::Complete) {
-        layout_.columns = columns;
+        layout_.paper = paper;
     }
 
     // Each block closes with a rule, so that blocks read apart; one that has nothing to
@@ -130,28 +124,37 @@ class LayoutBuilder {
   private:
     // ---- Building blocks ----
 
-    int columns(Font font) const { return FontColumns(layout_.columns, font); }
+    // The body of the extract is in the widest font the paper gives its columns; the dense
+    // parts (item table, key, legal notes) are small print, in the narrow font B.
+    enum class Print { Body, Small };
 
-    void lines(const std::vector<std::string>& texts, bool bold, Font font, Alignment alignment) {
+    Font fontOf(Print print) const {
+        return print == Print::Small ? Font::B : layout_.paper.BodyFont();
+    }
+    size_t columns(Print print) const {
+        return static_cast<size_t>(layout_.paper.ColumnsOf(fontOf(print)));
+    }
+
+    void lines(const std::vector<std::string>& texts, bool bold, Print print, Alignment alignment) {
         for (const std::string& text : texts) {
-            layout_.elements.push_back(TextLine{text, bold, font, alignment});
+            layout_.elements.push_back(TextLine{text, bold, fontOf(print), alignment});
         }
     }
 
-    void text(std::string_view text, bool bold = false, Font font = Font::A) {
-        lines(Wrap(text, columns(font)), bold, font, Alignment::Left);
+    void text(std::string_view text, bool bold = false, Print print = Print::Body) {
+        lines(Wrap(text, columns(print)), bold, print, Alignment::Left);
     }
 
-    void centred(std::string_view text, bool bold = false, Font font = Font::A) {
-        lines(Wrap(text, columns(font)), bold, font, Alignment::Center);
+    void centred(std::string_view text, bool bold = false, Print print = Print::Body) {
+        lines(Wrap(text, columns(print)), bold, print, Alignment::Center);
     }
 
     void labelAndValue(std::string_view label, std::string_view value, bool bold = false,
-                       Font font = Font::A) {
-        lines(LabelAndValue(label, value, columns(font)), bold, font, Alignment::Left);
+                       Print print = Print::Body) {
+        lines(LabelAndValue(label, value, columns(print)), bold, print, Alignment::Left);
     }
 
-    void fullWidth(char character) { text(std::string(columns(Font::A), character)); }
+    void fullWidth(char character) { text(std::string(columns(Print::Body), character)); }
     void blank() { text(""); }
 
     bool endsWithRule() const {
@@ -161,7 +164,7 @@ class LayoutBuilder {
         const auto* line = std::get_if<TextLine>(&layout_.elements.back());
         return line != nullptr && !line->text.empty() &&
                line->text == std::string(line->text.size(), line->text.front()) &&
-               Width(line->text) == static_cast<size_t>(columns(line->font));
+               Width(line->text) == static_cast<size_t>(layout_.paper.ColumnsOf(line->font));
     }
 
     void separator() {
@@ -188,7 +191,8 @@ class LayoutBuilder {
         if (!issuer.cityRegistration.empty()) {
             registrations.push_back("IM: " + issuer.cityRegistration);
         }
-        lines(PackParts(registrations, "  ", columns(Font::A)), false, Font::A, Alignment::Center);
+        lines(PackParts(registrations, "  ", columns(Print::Body)), false, Print::Body,
+              Alignment::Center);
         separator();
     }
 
@@ -218,14 +222,15 @@ class LayoutBuilder {
         }
     }
 
-    // The item table is the widest part of the extract: it is printed in font B.
+    // The item table is the widest part of the extract: it is small print.
     void items() {
         if (!complete_) {
             return;
         }
         const std::vector<std::string> legend{"#",  "COD",      "DESC",        "QTD",
                                               "UN", "VL UN R$", "(VL TR R$)*", "VL ITEM R$"};
-        lines(PackParts(legend, " | ", columns(Font::B)), false, Font::B, Alignment::Left);
+        lines(PackParts(legend, " | ", columns(Print::Small)), false, Print::Small,
+              Alignment::Left);
         for (const Item& item : doc_.items) {
             tableRow(item);
         }
@@ -242,7 +247,7 @@ class LayoutBuilder {
         values += " " + FormatAmount(item.amount);
         const std::string description =
             std::string(number) + " " + item.code + " " + item.description;
-        labelAndValue(description, values, false, Font::B);
+        labelAndValue(description, values, false, Print::Small);
         itemAdjustments(item);
     }
 
@@ -261,7 +266,7 @@ class LayoutBuilder {
         }};
         for (const auto& [label, amount, sign, applies] : adjustments) {
             if (applies) {
-                labelAndValue(label, sign + FormatAmount(amount), false, Font::B);
+                labelAndValue(label, sign + FormatAmount(amount), false, Print::Small);
             }
         }
     }
@@ -324,8 +329,8 @@ class LayoutBuilder {
         }
     }
 
-    // The legal notes on approximate taxes are small print, in font B: there the
-    // receipt's amount fits on the line of its sentence.
+    // The legal notes on approximate taxes are small print: there the receipt's amount
+    // fits on the line of its sentence.
     void contributorNotes() {
         const bool hasNotes = !doc_.notes.empty();
         if (!hasNotes && !complete_ && !doc_.approximateTaxes) {
@@ -338,12 +343,12 @@ class LayoutBuilder {
             start = end + 1;
         }
         if (complete_) {
-            text("*Valor aproximado dos tributos do item", false, Font::B);
+            text("*Valor aproximado dos tributos do item", false, Print::Small);
         }
         if (doc_.approximateTaxes) {
             labelAndValue("Valor aproximado dos tributos deste cupom R$",
-                          FormatAmount(*doc_.approximateTaxes), false, Font::B);
-            text("(conforme Lei Fed. 12.741/2012)", false, Font::B);
+                          FormatAmount(*doc_.approximateTaxes), false, Print::Small);
+            text("(conforme Lei Fed. 12.741/2012)", false, Print::Small);
         }
     }
 
@@ -352,14 +357,13 @@ class LayoutBuilder {
         centred(FormatDateTime(date, time));
     }
 
-    // The groups in font B (54 characters do not fit 48 columns of font A), then the
+    // The groups in small print (54 characters do not fit 48 columns of font A), then the
     // digits as one Code 128 symbol when it fits the print width, else as two halves
     // with a blank line between them, so that they never read as one symbol.
     void key(const std::string& digits) {
-        centred(KeyInGroups(digits), false, Font::B);
+        centred(KeyInGroups(digits), false, Print::Small);
         const KeyBarcode whole{digits};
-        if (code128SetCModules(digits.size()) * whole.moduleWidth <=
-            PrintWidthDots(layout_.columns)) {
+        if (code128SetCModules(digits.size()) * whole.moduleWidth <= layout_.paper.Dots()) {
             layout_.elements.push_back(whole);
         } else {
             const size_t half = digits.size() / 2;
@@ -370,11 +374,12 @@ class LayoutBuilder {
         blank(); // keeps the bars out of the QR Code's quiet zone
     }
 
+    // A CF-e's payload is never longer than 434 bytes, which fits any paper the geometry
+    // allows: a size refused is a slip that CheckWidth stops before anything is sent.
     void qrCode() {
-        QrSymbol qr{QrPayload(doc_)};
-        const int modules = qrModules(qr.payload) + kQrQuietZone;
-        qr.moduleSize = std::clamp(PrintWidthDots(layout_.columns) / modules, 1, kLargestQrModule);
-        layout_.elements.push_back(qr);
+        const std::string payload = QrPayload(doc_);
+        const Result<int> size = QrModuleSizeFor(payload, kQrLevelM, layout_.paper, kQrModulesDots);
+        layout_.elements.push_back(QrSymbol{payload, size ? size.Value() : 0, kQrLevelM});
         blank();
     }
 
@@ -397,16 +402,8 @@ std::string viewOf(const TextLine& line, int columns) {
 
 } // namespace
 
-int FontColumns(int columns, Font font) {
-    return font == Font::A ? columns : columns * 4 / 3;
-}
-
-int PrintWidthDots(int columns) {
-    return columns * kDotsPerColumn;
-}
-
-Layout BuildLayout(const SatDocument& document, ExtractKind kind, int columns) {
-    LayoutBuilder builder(document, kind, columns);
+Layout BuildLayout(const SatDocument& document, ExtractKind kind, const PaperGeometry& paper) {
+    LayoutBuilder builder(document, kind, paper);
     return document.cancellation ? builder.Cancellation() : builder.Sale();
 }
 
@@ -416,10 +413,10 @@ std::string QrPayload(const SatDocument& doc) {
 }
 
 Result<> CheckWidth(const Layout& layout) {
-    const int dots = PrintWidthDots(layout.columns);
+    const int dots = layout.paper.Dots();
     for (const Element& element : layout.elements) {
         if (const auto* line = std::get_if<TextLine>(&element)) {
-            if (Width(line->text) > static_cast<size_t>(FontColumns(layout.columns, line->font))) {
+            if (Width(line->text) > static_cast<size_t>(layout.paper.ColumnsOf(line->font))) {
                 return Refused("Linha do extrato mais larga que o papel");
             }
         } else if (const auto* barcode = std::get_if<KeyBarcode>(&element)) {
@@ -428,8 +425,8 @@ Result<> CheckWidth(const Layout& layout) {
                 return Refused("Codigo de barras da chave nao cabe no papel");
             }
         } else if (const auto* qr = std::get_if<QrSymbol>(&element)) {
-            const int modules = qrModules(qr->payload);
-            if (modules == 0 || modules * qr->moduleSize > dots) {
+            const int symbolDots = QrSymbolDots(qr->payload, qr->errorCorrection, qr->moduleSize);
+            if (qr->moduleSize < 1 || symbolDots == 0 || symbolDots > dots) {
                 return Refused("QR Code nao cabe no papel");
             }
         }
@@ -441,11 +438,11 @@ std::string TextView(const Layout& layout) {
     std::string view;
     for (const Element& element : layout.elements) {
         if (const auto* line = std::get_if<TextLine>(&element)) {
-            view += viewOf(*line, FontColumns(layout.columns, line->font));
+            view += viewOf(*line, layout.paper.ColumnsOf(line->font));
         } else if (const auto* barcode = std::get_if<KeyBarcode>(&element)) {
             view += "  |[Code 128 C] " + barcode->digits;
         } else if (const auto* qr = std::get_if<QrSymbol>(&element)) {
-            view += "  |[QR Code " + std::string(1, qr->errorCorrection) + " " +
+            view += "  |[QR Code " + std::string(1, "LMQH"[qr->errorCorrection - 48]) + " " +
                     std::to_string(qr->moduleSize) + "] " + qr->payload;
         }
         view += '\n';

@@ -3,6 +3,7 @@
 // text lines already fitted to the paper, the key's Code 128 symbols and the QR Code.
 // A plain-text view shows it the way the paper will.
 
+#include "PaperGeometry.h"
 #include "Result.h"
 #include "SatDocument.h"
 #include "SatExtract.h"
@@ -13,11 +14,10 @@
 
 namespace vaskor::sat {
 
-enum class Font { A, B }; // B is the narrow font: four columns where A has three
 enum class Alignment { Left, Center };
 
 struct TextLine {
-    std::string text; // UTF-8, at most the font's column count
+    std::string text; // UTF-8, at most the columns the paper gives the font
     bool bold = false;
     Font font = Font::A;
     Alignment alignment = Alignment::Left;
@@ -34,20 +34,17 @@ struct KeyBarcode {
 struct QrSymbol {
     std::string payload;
     int moduleSize = 4;
-    char errorCorrection = 'M';
+    int errorCorrection = 49; // 48 to 51: L, M, Q, H
 };
 
 using Element = std::variant<TextLine, KeyBarcode, QrSymbol>;
 
 struct Layout {
-    int columns = 48; // font A
+    PaperGeometry paper;
     std::vector<Element> elements;
 };
 
-int FontColumns(int columns, Font font);
-int PrintWidthDots(int columns); // 12 dots per font A column at 203 dpi
-
-Layout BuildLayout(const SatDocument& document, ExtractKind kind, int columns);
+Layout BuildLayout(const SatDocument& document, ExtractKind kind, const PaperGeometry& paper);
 
 // key|dEmi hEmi|vCFe|consumer document|assinaturaQRCODE
 std::string QrPayload(const SatDocument& document);

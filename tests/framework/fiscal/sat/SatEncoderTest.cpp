@@ -14,8 +14,8 @@ namespace {
 using namespace sat_test;
 
 std::string receiptOf(const char* fixture, ExtractKind kind = ExtractKind::Complete,
-                      int columns = 48) {
-    const Result<std::string> receipt = BuildExtract(Fixture(fixture).string(), kind, columns);
+                      const PaperGeometry& paper = PaperGeometry(48)) {
+    const Result<std::string> receipt = BuildExtract(Fixture(fixture).string(), kind, paper);
     if (!receipt) {
         ADD_FAILURE() << receipt.Reason();
         return {};
@@ -70,7 +70,7 @@ TEST(SatEncoder, KeyIsOneCode128SetCSymbolOn80mm) {
 TEST(SatEncoder, KeyIsTwoSymbolsOf22DigitsOnNarrowerPaper) {
     for (int columns : {42, 32}) {
         const std::string receipt =
-            receiptOf("producao-cpf-descontos.xml", ExtractKind::Complete, columns);
+            receiptOf("producao-cpf-descontos.xml", ExtractKind::Complete, PaperGeometry(columns));
         const std::string first = bytesOf({0x1D, 'k', 73, 13, '{', 'C'}) + keyPairs.substr(0, 11);
         const std::string second = bytesOf({0x1D, 'k', 73, 13, '{', 'C'}) + keyPairs.substr(11);
         // A blank line apart, so that they never read as one symbol.
@@ -117,6 +117,11 @@ TEST(SatEncoder, ModesAreSwitchedOnlyWhenTheyChange) {
     EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'M', 1})), 3u);
     EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'M', 0})), 2u);
     EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'E', 1, 'E'})), 1u); // "Extrato No."
+    // On 58 mm paper at 42 columns everything is in font B: it is chosen once, at the start.
+    const std::string narrow =
+        receiptOf("producao-cpf-descontos.xml", ExtractKind::Complete, PaperGeometry(42));
+    EXPECT_EQ(occurrences(narrow, bytesOf({0x1B, 'M', 1})), 1u);
+    EXPECT_EQ(occurrences(narrow, bytesOf({0x1B, 'M', 0})), 0u);
 }
 
 // Whatever modes the receipt used (centred, small font, bold, PC850), the printer is
@@ -126,7 +131,8 @@ TEST(SatEncoder, ReceiptLeavesThePrinterAsItFoundIt) {
     for (const char* fixture : {"producao-cpf-descontos.xml", "teste-cnpj-entrega-v008.xml",
                                 "producao-sem-consumidor-uma-linha.xml", "cancelamento.xml"}) {
         for (int columns : {48, 32}) {
-            const std::string receipt = receiptOf(fixture, ExtractKind::Summary, columns);
+            const std::string receipt =
+                receiptOf(fixture, ExtractKind::Summary, PaperGeometry(columns));
             EXPECT_TRUE(receipt.ends_with(cutThenReset)) << fixture << " " << columns;
             EXPECT_EQ(occurrences(receipt, bytesOf({0x1D, 'V'})), 1u) << fixture;
         }
