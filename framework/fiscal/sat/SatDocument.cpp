@@ -33,8 +33,7 @@ void appendLatin1(std::string& out, unsigned char byte) {
         out += '?';
         return;
     }
-    out += static_cast<char>(0xC0 | (byte >> 6));
-    out += static_cast<char>(0x80 | (byte & 0x3F));
+    AppendUtf8(out, byte);
 }
 
 // Valid UTF-8 without control characters, so that one code point is one printed cell
