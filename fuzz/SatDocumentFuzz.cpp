@@ -6,10 +6,10 @@
 #include "BarcodeSymbols.h"
 #include "EscPosParser.h"
 #include "FuzzSupport.h"
+#include "ReceiptEncoder.h"
+#include "ReceiptText.h"
 #include "SatDocument.h"
-#include "SatEncoder.h"
 #include "SatLayout.h"
-#include "SatText.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +18,7 @@
 namespace {
 
 using namespace vaskor::sat;
+using namespace vaskor::receipt;
 using vaskor::fuzz::Check;
 using vaskor::fuzz::Escaped;
 using vaskor::vp::Command;

@@ -5,11 +5,11 @@
 // virtual machines) glibc handing that memory back after every iteration dominates;
 //   MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_MMAP_THRESHOLD_=268435456 build/bin/sat_bench
 // shows the work itself.
+#include "ReceiptEncoder.h"
+#include "ReceiptText.h"
 #include "SatDocument.h"
-#include "SatEncoder.h"
 #include "SatExtract.h"
 #include "SatLayout.h"
-#include "SatText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 namespace {
 
 using namespace vaskor::sat;
+using namespace vaskor::receipt;
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

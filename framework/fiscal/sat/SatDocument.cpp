@@ -1,7 +1,7 @@
 #include "SatDocument.h"
 
 #include "Digits.h"
-#include "SatText.h"
+#include "ReceiptText.h"
 #include "UniqueFd.h"
 #include "Utf8.h"
 
@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 namespace vaskor::sat {
+
+using namespace receipt;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "SatExtract.h"
 
+#include "ReceiptEncoder.h"
 #include "SatDocument.h"
-#include "SatEncoder.h"
 #include "SatLayout.h"
 
 namespace vaskor::sat {
@@ -12,13 +12,13 @@ Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
     if (!document) {
         return document.Error();
     }
-    const Layout layout = BuildLayout(document.Value(), kind, paper);
+    const receipt::Layout layout = BuildLayout(document.Value(), kind, paper);
     // The layout fits lines by construction; this guards the paper against a slip
     // before a single byte leaves.
-    if (const Result<> fits = CheckWidth(layout); !fits) {
+    if (const Result<> fits = receipt::CheckWidth(layout); !fits) {
         return Refused(fits.Reason() + "; nada foi enviado");
     }
-    return EncodeEscPos(layout);
+    return receipt::EncodeEscPos(layout);
 }
 
 } // namespace vaskor::sat

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     using namespace vaskor::sat;
+    using namespace vaskor::receipt;
     const vaskor::Result<SatDocument> document = ReadSatDocument(argv[1]);
     if (!document) {
         std::fprintf(stderr, "%s\n", document.Reason().c_str());

@@ -2,9 +2,9 @@
 // reply that names the problem and nothing to send.
 #include "SatDocument.h"
 #include "CodeTables.h"
+#include "ReceiptText.h"
 #include "SatExtract.h"
 #include "SatTestSupport.h"
-#include "SatText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ namespace vaskor::sat {
 namespace {
 
 using namespace sat_test;
+using namespace receipt;
 
 SatDocument parse(const std::string& xml) {
     Result<SatDocument> document = ParseSatDocument(xml);

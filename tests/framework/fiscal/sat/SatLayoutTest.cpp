@@ -2,8 +2,8 @@
 // summarised and cancellation extracts hold.
 #include "SatLayout.h"
 #include "CodeTables.h"
+#include "ReceiptText.h"
 #include "SatTestSupport.h"
-#include "SatText.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -16,6 +16,7 @@ namespace vaskor::sat {
 namespace {
 
 using namespace sat_test;
+using namespace receipt;
 
 // Every paper the settings describe: Colunas 48, 42 and 32, and 42 on 512 dots.
 const PaperGeometry kPapers[] = {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32),

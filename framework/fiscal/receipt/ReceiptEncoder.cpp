@@ -1,4 +1,4 @@
-#include "SatEncoder.h"
+#include "ReceiptEncoder.h"
 
 #include "Barcodes.h"
 #include "CodeTables.h"
@@ -6,18 +6,18 @@
 
 #include <optional>
 
-namespace vaskor::sat {
+namespace vaskor::receipt {
 
 namespace {
 
-constexpr CodeTable kExtractTable = CodeTable::PC850; // holds every Portuguese letter
+constexpr CodeTable kReceiptTable = CodeTable::PC850; // holds every Portuguese letter
 
 // Tracks the printer's modes so that each command is sent only when a mode changes.
 class Encoder {
   public:
     Encoder() {
         bytes_ =
-            escpos::Initialize() + escpos::CancelKanji() + escpos::SelectCodeTable(kExtractTable);
+            escpos::Initialize() + escpos::CancelKanji() + escpos::SelectCodeTable(kReceiptTable);
     }
 
     void operator()(const TextLine& line) {
@@ -28,7 +28,7 @@ class Encoder {
             font(line.font);
             bold(line.bold);
         }
-        bytes_ += TranscodeToTable(line.text, kExtractTable);
+        bytes_ += TranscodeToTable(line.text, kReceiptTable);
         bytes_ += '\n';
     }
 
@@ -97,4 +97,4 @@ std::string EncodeEscPos(const Layout& layout) {
     return encoder.Finish();
 }
 
-} // namespace vaskor::sat
+} // namespace vaskor::receipt
