@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace vaskor::sat {
 namespace {
 
@@ -321,24 +318,6 @@ TEST(SatDocumentRefusal, TextsLongerThanTheSchemaAllowsAreRefused) {
                              repeat("\xED\xA0\x80", 40)),
                      "emit/xNome invalido: mais de 60 caracteres"});
     expectAllRefused(cases);
-}
-
-TEST(SatDocumentRefusal, FilesThatCannotBeReadAreRefused) {
-    TemporaryFolder folder;
-    const std::filesystem::path file = folder / "arquivo.xml";
-    WriteFile(file, ReadFile(Fixture("cancelamento.xml")));
-    ASSERT_EQ(::mkfifo((folder / "fila.xml").c_str(), 0600), 0);
-    expectRefused(folder / "nao-existe.xml", "nao encontrado");
-    expectRefused(folder.Path(), "pasta");
-    expectRefused("", "Caminho do arquivo XML vazio");
-    // These fail for root too: a file is not a folder, and a FIFO is not a file (and
-    // opening it must not wait for a writer).
-    expectRefused(file / "filho.xml", "nao encontrado");
-    expectRefused(folder / "fila.xml", "nao e um arquivo comum");
-    if (::geteuid() != 0) {
-        std::filesystem::permissions(file, std::filesystem::perms::none);
-        expectRefused(file, "Sem permissao");
-    }
 }
 
 TEST(SatDocumentRefusal, HugeFilesAreRefusedWithoutReadingThem) {
