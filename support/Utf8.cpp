@@ -48,12 +48,13 @@ Utf8Sequence DecodeUtf8(std::string_view text) {
     return {value, static_cast<std::size_t>(extra) + 1};
 }
 
-void AppendUtf8(std::string& text, char32_t codePoint) {
+std::string EncodeUtf8(char32_t codePoint) {
     const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
     const char32_t c = surrogate || codePoint > 0x10FFFF ? 0xFFFD : codePoint;
+    std::string text;
     if (c < 0x80) {
         text += static_cast<char>(c);
-        return;
+        return text;
     }
     // The lead byte's marker and the count of continuation bytes after it.
     const auto [lead, continuations] = c < 0x800     ? std::pair{0xC0U, 1}
@@ -63,6 +64,7 @@ void AppendUtf8(std::string& text, char32_t codePoint) {
     for (int i = continuations - 1; i >= 0; --i) {
         text += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
     }
+    return text;
 }
 
 } // namespace vaskor

@@ -17,8 +17,8 @@ struct Utf8Sequence {
 // The sequence at the start of text (which must not be empty).
 Utf8Sequence DecodeUtf8(std::string_view text);
 
-// Appends the shortest sequence of the code point; a surrogate or a value past U+10FFFF,
-// which no sequence stands for, appends U+FFFD, the replacement character.
-void AppendUtf8(std::string& text, char32_t codePoint);
+// The shortest sequence of the code point; a surrogate or a value past U+10FFFF, which no
+// sequence stands for, gives U+FFFD, the replacement character.
+std::string EncodeUtf8(char32_t codePoint);
 
 } // namespace vaskor

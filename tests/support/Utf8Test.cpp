@@ -7,12 +7,6 @@
 namespace vaskor {
 namespace {
 
-std::string encoded(char32_t codePoint) {
-    std::string text;
-    AppendUtf8(text, codePoint);
-    return text;
-}
-
 TEST(Utf8, EncodesTheShortestSequenceOfEachLength) {
     const std::pair<char32_t, std::string> cases[] = {
         {U'A', "A"},
@@ -31,11 +25,8 @@ TEST(Utf8, EncodesTheShortestSequenceOfEachLength) {
         {0x110000, "\xEF\xBF\xBD"},
     };
     for (const auto& [codePoint, bytes] : cases) {
-        EXPECT_EQ(encoded(codePoint), bytes) << std::hex << static_cast<uint32_t>(codePoint);
+        EXPECT_EQ(EncodeUtf8(codePoint), bytes) << std::hex << static_cast<uint32_t>(codePoint);
     }
-    std::string text = "x";
-    AppendUtf8(text, U'ã');
-    EXPECT_EQ(text, "x\xC3\xA3") << "appends to what is there";
 }
 
 TEST(Utf8, EveryCharacterDecodesBackToItself) {
@@ -43,7 +34,7 @@ TEST(Utf8, EveryCharacterDecodesBackToItself) {
         if (c >= 0xD800 && c <= 0xDFFF) {
             continue;
         }
-        const std::string text = encoded(c);
+        const std::string text = EncodeUtf8(c);
         const Utf8Sequence decoded = DecodeUtf8(text);
         ASSERT_EQ(decoded.length, text.size()) << std::hex << static_cast<uint32_t>(c);
         ASSERT_EQ(decoded.codePoint, c);

@@ -15,7 +15,7 @@ void appendLatin1(std::string& out, unsigned char byte) {
         out += '?';
         return;
     }
-    AppendUtf8(out, byte);
+    out += EncodeUtf8(byte);
 }
 
 } // namespace

@@ -150,7 +150,7 @@ void PaperRenderer::FlushLine() {
 std::string PaperRenderer::LineText() const {
     std::string text;
     for (const PlacedGlyph& glyph : line_) {
-        AppendUtf8(text, glyph.character);
+        text += EncodeUtf8(glyph.character);
     }
     return text;
 }
