@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 namespace vaskor::vp {
 namespace {
@@ -198,9 +200,23 @@ TEST_P(RoundTrip, SatExtractQrCodeAndKeyReadBack) {
         << "the key's Code 128";
 }
 
+// The example documents a user prints and the layout tests' fixtures.
+std::vector<std::filesystem::path> satDocuments() {
+    std::vector<std::filesystem::path> documents;
+    for (const char* folder : {SAT_EXAMPLES_DIR, SAT_FIXTURES_DIR}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == ".xml") {
+                documents.push_back(entry.path());
+            }
+        }
+    }
+    std::ranges::sort(documents);
+    return documents;
+}
+
 // Each paper the settings describe, on a virtual printer just as wide: no line of any
 // extract wraps (the printer notes every line it wraps), every symbol is printed, and the
-// QR Code reads back.
+// QR Code of the first complete extract reads back (every extract's is the same size).
 TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
     struct Paper {
         const char* columns;
@@ -213,6 +229,7 @@ TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
                                                       {Vaskor_ImprimeCupomSATResumido, "resumido"}};
     const std::string iniPath =
         QDir(QCoreApplication::applicationDirPath()).filePath("VASKOR.INI").toStdString();
+    const std::vector<std::filesystem::path> documents = satDocuments();
     for (const Paper& paper : papers) {
         SCOPED_TRACE(std::string("Colunas=") + paper.columns + " PontosLinha=" + paper.dots);
         PrinterProcess printer({"--width", QString::number(paper.printerWidth)});
@@ -224,17 +241,17 @@ TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
         if (*paper.dots != '\0') {
             ini.WriteString("Impressora", "PontosLinha", paper.dots);
         }
-        for (const auto& fixture : std::filesystem::directory_iterator(SAT_FIXTURES_DIR)) {
-            const std::string path = fixture.path().string();
+        for (const std::filesystem::path& document : documents) {
+            const std::string path = document.string();
             for (const auto& [print, kind] : extracts) {
-                SCOPED_TRACE(fixture.path().filename().string() + " " + kind);
+                SCOPED_TRACE(document.filename().string() + " " + kind);
                 char reply[201] = {};
                 ASSERT_EQ(print(path.c_str()), 1) << (Vaskor_RetornoImpressora(reply), reply);
                 const QString png = printer.WaitForReceipt();
                 const std::string transcript = Transcript(png);
                 EXPECT_EQ(transcript.find("[wrapped"), std::string::npos) << transcript;
                 EXPECT_EQ(transcript.find("not printed"), std::string::npos) << transcript;
-                if (kind == extracts[0].second) {
+                if (document == documents.front() && kind == extracts[0].second) {
                     QString error;
                     EXPECT_TRUE(ReadBarcodes(png, Reader::Zbar, &error)
                                     .contains(QString::fromStdString(QrPayloadOf(path.c_str()))))
