@@ -134,6 +134,9 @@ Failure tooMuchData(int errorCorrection, std::string_view data) {
 
 int QrVersion(std::string_view data, int errorCorrection) {
     const int level = errorCorrection - 48;
+    if (level < 0 || level >= kLevels) {
+        return 0;
+    }
     const Mode mode = modeOf(data);
     for (int version = 1; version <= kVersions; ++version) {
         if (dataBits(mode, data.size()) <= capacityBits(version, level, mode)) {
@@ -192,9 +195,6 @@ Result<int> QrModuleSizeFor(std::string_view data, int errorCorrection, const Pa
 }
 
 int QrSymbolDots(std::string_view data, int errorCorrection, int moduleSize) {
-    if (levelOutOfRange(errorCorrection)) {
-        return 0;
-    }
     const int version = QrVersion(data, errorCorrection);
     return version == 0 ? 0 : symbolModules(version) * moduleSize;
 }

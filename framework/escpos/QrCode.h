@@ -12,7 +12,7 @@ namespace vaskor {
 
 // The smallest version (1 to 40) that holds the data at the error correction level (48 to
 // 51: L, M, Q, H), in the densest mode the whole data allows (numeric, alphanumeric or
-// bytes); 0 when even version 40 is too small.
+// bytes); 0 when even version 40 is too small, or for another level.
 int QrVersion(std::string_view data, int errorCorrection);
 
 // Error correction 48..51, module size 1..16, data within the capacity of the level, and
@@ -33,7 +33,7 @@ Result<int> QrModuleSizeFor(std::string_view data, int errorCorrection, const Pa
                             int minimumModulesDots);
 
 // Dots across the symbol with its quiet zone at the module size; 0 when no version holds
-// the data.
+// the data at the level.
 int QrSymbolDots(std::string_view data, int errorCorrection, int moduleSize);
 
 } // namespace vaskor

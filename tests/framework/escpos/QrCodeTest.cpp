@@ -141,6 +141,10 @@ TEST(QrCode, ModuleSizeForAReceiptCoversTheMinimumWhereThePaperAllows) {
     EXPECT_NE(QrModuleSizeFor("x", 52, wide, 176).Reason().find("de 48 a 51; recebeu 52"),
               std::string::npos);
     EXPECT_EQ(QrSymbolDots(std::string(2332, 'x'), 49, 3), 0);
+    for (const int level : {47, 52, -1000}) { // no level's table to read
+        EXPECT_EQ(QrVersion("x", level), 0) << level;
+        EXPECT_EQ(QrSymbolDots("x", level, 3), 0) << level;
+    }
 }
 
 TEST(QrCode, BadArgumentsAreRefused) {
