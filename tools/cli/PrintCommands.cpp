@@ -198,7 +198,7 @@ int RunSat(Invocation& run) {
     const sat::ExtractKind kind =
         run.Arguments().Has("summary") ? sat::ExtractKind::Summary : sat::ExtractKind::Complete;
     const Result<std::string> receipt =
-        sat::BuildExtract(run.Arguments().operands[0], kind, run.Session().Columns());
+        sat::BuildExtract(run.Arguments().operands[0], kind, run.Session().Paper());
     if (!receipt) {
         return run.Report(receipt);
     }
