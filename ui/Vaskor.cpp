@@ -1,6 +1,6 @@
 #include "Vaskor.h"
 
-#include "AmostrasCodigoBarras.h"
+#include "Simbologias.h"
 #include "ComboBox.h"
 #include "GlobalTools.h"
 #include "InlineTitleStyle.h"

@@ -1,10 +1,10 @@
 // Text, cutter, drawer, feed and barcode buttons: the calls each press sends, in order,
 // and what the operator is told when the library reports a failure.
 
-#include "AmostrasCodigoBarras.h"
 #include "ComboBox.h"
 #include "ModalAnswerer.h"
 #include "RadioGroup.h"
+#include "Simbologias.h"
 #include "TestWindow.h"
 
 #include <QCheckBox>
@@ -267,7 +267,7 @@ void PrintingTest::barcode_data() {
         if (symbology == kIndiceQRCode) {
             continue;
         }
-        const QString data = SimbologiaDoIndice(symbology)->amostra;
+        const QString data = QString::fromStdString(AmostraDe(*SimbologiaDoIndice(symbology)));
         QTest::addRow("%s", kSymbologyNames[symbology])
             << symbology << data << initial << 1
             << (QStringList{configure(80, 1, 1, 0)} + titleBox(entryPoint(symbology)) +
@@ -478,6 +478,10 @@ void PrintingTest::loadsTheQrSample() {
     // Access key | date-time | amount | consumer's CPF | Base64 signature.
     const QRegularExpression form(R"(^\d{44}\|\d{14}\|6\.05\|\d{11}\|[A-Za-z0-9+/]{342}==$)");
     QVERIFY2(form.match(sample).hasMatch(), qPrintable(sample));
+    // Base64 as Qt reads and writes it: 256 bytes of signature.
+    const QByteArray signature = sample.section('|', 4).toLatin1();
+    QCOMPARE(QByteArray::fromBase64(signature).size(), 256);
+    QCOMPARE(QByteArray::fromBase64(signature).toBase64(), signature);
     QVERIFY(recordedCalls().isEmpty());
 }
 

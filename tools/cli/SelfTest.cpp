@@ -1,6 +1,7 @@
 // selftest: one page that shows what the printer can do through the library, each part
 // made by the call the window would make for it.
 
+#include "BarcodeSamples.h"
 #include "Commands.h"
 #include "Symbologies.h"
 
@@ -53,10 +54,11 @@ std::vector<Step> printModes() {
 
 std::vector<Step> barcodes() {
     std::vector<Step> steps;
-    for (const SymbologySample& entry : Symbologies()) {
-        steps.push_back(line(std::string("\r\n") + entry.name + " " + entry.sample));
-        steps.push_back([entry](PrinterSession& session) {
-            return session.PrintBarcode(entry.symbology, entry.sample, 60, 2, 2, 0);
+    for (const SymbologyEntry& entry : Symbologies()) {
+        const std::string sample(LinearBarcodeSample(entry.name));
+        steps.push_back(line("\r\n" + std::string(entry.name) + " " + sample));
+        steps.push_back([entry, sample](PrinterSession& session) {
+            return session.PrintBarcode(entry.symbology, sample, 60, 2, 2, 0);
         });
     }
     return steps;
