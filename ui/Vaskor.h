@@ -1,5 +1,6 @@
 #pragma once
-// The program's one window: the printer test panel and the handlers of its controls.
+// The program's one window: the printer test panel and the handlers of its controls. Its
+// members are defined in Vaskor.cpp and in the VaskorXxx.cpp files named for each job.
 
 #include <QMessageBox>
 #include <QWidget>
@@ -123,6 +124,8 @@ class TForm1 : public QWidget {
     bool ImprimeQRCode();
     // Sends a text as it stands; a failure is reported.
     void Envia(const char* texto);
+    // What follows a printed text or barcode: a feed block, then the cut chosen.
+    void AvancaEAcionaGuilhotina();
     void MostraMensagem(const std::string& texto);
     // A modal box with the application's title; the answer is the button pressed.
     int Caixa(QMessageBox::Icon icone, const QString& texto, QMessageBox::StandardButtons botoes);
