@@ -64,6 +64,7 @@ TForm1::TForm1(PastasConfiguracao pastas, QWidget* parent)
     criaInformacoes();
     criaQRCode();
     criaBotoesDaJanela();
+    poeDicasDosCodigos();
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);

@@ -112,6 +112,7 @@ class TForm1 : public QWidget {
     void criaInformacoes();
     void criaQRCode();
     void criaBotoesDaJanela();
+    void poeDicasDosCodigos();
     void defineOrdemDeTabulacao();
     void ligaEventos();
     void desenhaTitulosNaMoldura();

@@ -122,6 +122,7 @@ class PrintingTest : public QObject {
     void loadsSamples_data();
     void loadsSamples();
     void loadsTheQrSample();
+    void tooltipsTellWhatATextThatIsNoNumberPrints();
 };
 
 void PrintingTest::failureMessageIsBuiltToTheByte_data() {
@@ -483,6 +484,34 @@ void PrintingTest::loadsTheQrSample() {
     QCOMPARE(QByteArray::fromBase64(signature).size(), 256);
     QCOMPARE(QByteArray::fromBase64(signature).toBase64(), signature);
     QVERIFY(recordedCalls().isEmpty());
+}
+
+// Each number field's tooltip names the value a letter typed in it stands for: the one the
+// press then hands the library.
+void PrintingTest::tooltipsTellWhatATextThatIsNoNumberPrints() {
+    TestWindow window;
+    TForm1& form = *window.form;
+    // In the order the press hands their numbers to the library.
+    const QList<QLineEdit*> fields{form.edtAltura,          form.edtLargura,
+                                   form.edtPosCodBarras,    form.edtFonteCodBarra,
+                                   form.edtErrorCorrection, form.edtQRCodeSize};
+    form.rdgCodigoBarra->setItemIndex(kIndiceQRCode);
+    form.edtCodigoBarras->setText("abc");
+    for (QLineEdit* field : fields) {
+        field->setText("L");
+    }
+    press(form.cmdImprimeCodBarras, false);
+    const QRegularExpression numbers(
+        R"(Vaskor_ConfiguraCodigoBarras\((\d+), (\d+), (\d+), (\d+), 0\))"
+        R"([\s\S]*Vaskor_ImprimeCodigoBarrasQRCODE\((\d+), (\d+), )");
+    const QRegularExpressionMatch sent = numbers.match(recordedCalls().join('\n'));
+    QVERIFY(sent.hasMatch());
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString tooltip = fields[i]->toolTip();
+        const QRegularExpression says(R"(Texto que nao e numero[^.]* vale (\d+)\b)");
+        QVERIFY2(says.match(tooltip).hasMatch(), qPrintable(tooltip));
+        QCOMPARE(says.match(tooltip).captured(1), sent.captured(i + 1));
+    }
 }
 
 QTEST_MAIN(PrintingTest)
