@@ -18,11 +18,12 @@ class QLineEdit;
 class QPushButton;
 class RadioGroup;
 
-// The three folders searched for VASKOR.INI, in order.
+// The three folders searched for VASKOR.INI, in order, and the example CF-e-SAT documents.
 struct PastasConfiguracao {
     std::string executavel;
     std::string sistema;
     std::string windows;
+    std::string exemplosSat; // where the SAT dialog first opens, when the folder exists
 
     static PastasConfiguracao DoSistema();
 };

@@ -1,4 +1,5 @@
-// The port kept in VASKOR.INI: shown when the window is activated, written when changed.
+// The folders the window reads, and the port kept in VASKOR.INI: shown when the window is
+// activated, written when changed.
 
 #include "Vaskor.h"
 
@@ -6,8 +7,26 @@
 #include "GlobalTools.h"
 #include "ProfileFile.h"
 
+#include <QDir>
+
+namespace {
+
+// Run from the build tree, the program offers the examples of the source tree; installed,
+// those installed with its documentation, found from its own folder whatever the prefix.
+std::string pastaDeExemplosSat(const std::string& pastaDoPrograma) {
+    const QDir programa(QString::fromStdString(pastaDoPrograma));
+    const QString exemplos =
+        programa.canonicalPath() == QDir(QStringLiteral(VASKOR_BUILD_PROGRAM_DIR)).canonicalPath()
+            ? QStringLiteral(VASKOR_SOURCE_EXAMPLES_DIR)
+            : programa.filePath(QStringLiteral(VASKOR_INSTALLED_EXAMPLES_DIR));
+    return QDir::cleanPath(exemplos + QStringLiteral("/sat")).toStdString();
+}
+
+} // namespace
+
 PastasConfiguracao PastasConfiguracao::DoSistema() {
-    return {DiretorioExecutavel(), DiretorioSistema(), DiretorioWindows()};
+    const std::string executavel = DiretorioExecutavel();
+    return {executavel, DiretorioSistema(), DiretorioWindows(), pastaDeExemplosSat(executavel)};
 }
 
 std::string TForm1::LocalizaArquivoIni() const {

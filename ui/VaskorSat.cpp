@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 
 void TForm1::Button3Click(QObject* Sender) {
     const QString padrao = QStringLiteral("*.xml");
@@ -32,10 +33,16 @@ void TForm1::Button3Click(QObject* Sender) {
                              : Vaskor_ImprimeCupomSATResumido(arquivo.constData()));
 }
 
-// The folder of the last file chosen, while it exists; else the operator's home.
+// The first of these that exists: the folder of the last file chosen, the example
+// documents, the operator's documents, the operator's home.
 QString TForm1::PastaInicialSat() const {
-    if (!pastaUltimoSat_.isEmpty() && QDir(pastaUltimoSat_).exists()) {
-        return pastaUltimoSat_;
+    const QStringList candidatas{
+        pastaUltimoSat_, QString::fromStdString(pastas_.exemplosSat),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+    for (const QString& pasta : candidatas) {
+        if (!pasta.isEmpty() && QDir(pasta).exists()) {
+            return pasta;
+        }
     }
     return QDir::homePath();
 }
