@@ -67,9 +67,10 @@ VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasEAN8(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasITF(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCA(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCE(const char* dados);
-/* QR Code model 2: error correction 48 (L) to 51 (H), module size 1 to 16. A symbol wider
- * than the paper with its quiet zone gives -1 and names the largest module size that
- * fits. */
+/* QR Code model 2: error correction by number, 48 L (7 % of the symbol can be restored),
+ * 49 M (15 %), 50 Q (25 %) or 51 H (30 %), and module size 1 to 16 dots; another number
+ * gives -1. A symbol wider than the paper with its quiet zone gives -1 and names the
+ * largest module size that fits. */
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoModulo,
                                                     const char* dados);
 
