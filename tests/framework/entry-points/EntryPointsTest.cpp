@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace vaskor::test {
@@ -352,6 +353,45 @@ TEST_F(EntryPoints, NothingIsWrittenToStandardOutputOrError) {
     close(savedErr);
     std::fclose(sink);
     EXPECT_EQ(ReadFile(path), "");
+}
+
+// A host program's threads each read the reply of their own last call, whatever another
+// thread called meanwhile. Calls refused for their arguments open no port.
+TEST(ReplyText, EachThreadReadsTheReplyOfItsOwnLastCall) {
+    Vaskor_EnviaBufferTam(nullptr, -1);
+    std::string otherReply;
+    std::thread([&] {
+        Vaskor_EnviaBuffer(nullptr);
+        otherReply = LastReply();
+    }).join();
+    EXPECT_EQ(LastReply(), "Tamanho -1 invalido; nada foi enviado");
+    EXPECT_EQ(otherReply, "O argumento texto e nulo; nada foi enviado");
+}
+
+// The same with both threads calling flat out, as two tills' threads might.
+TEST(ReplyText, TwoBusyThreadsNeverReadEachOthersReply) {
+    constexpr int kCalls = 200000;
+    const auto callRepeatedly = [](const std::function<int32_t()>& call, const std::string& reply,
+                                   int* crossed) {
+        std::array<char, 201> buffer{};
+        for (int i = 0; i < kCalls && *crossed == 0; ++i) {
+            call();
+            Vaskor_RetornoImpressora(buffer.data());
+            *crossed += reply != buffer.data() ? 1 : 0;
+        }
+    };
+    int crossedA = 0;
+    int crossedB = 0;
+    std::thread a(
+        callRepeatedly, [] { return Vaskor_EnviaBufferTam(nullptr, -1); },
+        "Tamanho -1 invalido; nada foi enviado", &crossedA);
+    std::thread b(
+        callRepeatedly, [] { return Vaskor_EnviaBuffer(nullptr); },
+        "O argumento texto e nulo; nada foi enviado", &crossedB);
+    a.join();
+    b.join();
+    EXPECT_EQ(crossedA, 0);
+    EXPECT_EQ(crossedB, 0);
 }
 
 TEST(ExportedSymbols, AreExactlyTheTwentySixEntryPoints) {
