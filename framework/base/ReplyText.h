@@ -12,9 +12,9 @@ namespace vaskor {
 constexpr std::size_t kReplyCapacity = 200;
 
 // The most bytes a value the operator wrote (a device or file path, a host, a queue)
-// takes in a reply. A reply may name the port twice, once as VASKOR.INI maps it and once
-// where it failed, and its advice must still fit after both.
-constexpr std::size_t kValueInReply = 40;
+// takes in the reason of a reply: a reason may name a path twice and still has to end in
+// what to do, after the port's label.
+constexpr std::size_t kValueInReply = 48;
 
 // The longest start of text with at most maxLength bytes that does not end in the middle
 // of a UTF-8 character.
