@@ -35,6 +35,8 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${VASKOR_PACKAGE_library})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
+# The trigger replaces the ldconfig calls CPack writes into postinst and postrm.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DropLdconfigCalls.cmake)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
     "ESC/POS receipt printer driver library
 The Vaskor driver library prints to thermal receipt printers that speak

@@ -9,7 +9,8 @@
  * be reached (port not opened or held by another program, write failed or timed out,
  * peer closed) and -1 for an invalid argument or data that cannot be encoded or would
  * not fit on the paper, in which case nothing is sent. After every call,
- * Vaskor_RetornoImpressora gives a short text that says what happened.
+ * Vaskor_RetornoImpressora, in the same thread, gives a short text that says what
+ * happened.
  *
  * The port is not an argument: every call takes it from VASKOR.INI (read again when the
  * file changes). A serial or USB port is the call's alone while it lasts. No signal
@@ -84,8 +85,9 @@ VASKOR_API int32_t Vaskor_VerificaEstadoGaveta(void); /* 1 drawer closed, 2 draw
 VASKOR_API int32_t Vaskor_ImprimeCupomSATCompleto(const char* caminho);
 VASKOR_API int32_t Vaskor_ImprimeCupomSATResumido(const char* caminho);
 
-/* Copies the reply text of the last call into buffer (room for 200 characters and the
- * terminating NUL); a null buffer is ignored. Returns 1. */
+/* Copies the reply text of the last call this thread made into buffer (room for 200
+ * bytes of UTF-8 and the terminating NUL); each thread has its own, so the calls of other
+ * threads never change it. A null buffer is ignored. Returns 1. */
 VASKOR_API int32_t Vaskor_RetornoImpressora(char* buffer);
 
 #ifdef __cplusplus

@@ -3,42 +3,27 @@
 
 #include "EntryPointName.h"
 #include "PrinterSession.h"
+#include "ReplyText.h"
 #include "SatExtract.h"
 #include "Vaskor_Declaracoes.h"
 
-#include <algorithm>
 #include <cstring>
 #include <exception>
-#include <mutex>
 
 namespace {
 
 using vaskor::StatusQuery;
 using vaskor::Symbology;
 
-constexpr std::size_t kReplyCapacity = 200;
+// Per thread, as each thread of the host program asks for the reply of its own last call;
+// a fixed buffer, so recording a reply never allocates and nothing is left at exit.
+thread_local char replyText[vaskor::kReplyCapacity + 1] = "";
 
-// A fixed buffer: recording a reply never allocates, and nothing is left at exit.
-std::mutex replyMutex;
-char replyText[kReplyCapacity + 1] = "";
-
-// Cut at a UTF-8 character boundary, so a long path never ends in half a character.
-std::size_t fittingLength(const std::string& text) {
-    if (text.size() <= kReplyCapacity) {
-        return text.size();
-    }
-    std::size_t length = kReplyCapacity;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
-        --length;
-    }
-    return length;
-}
-
+// Cut at a UTF-8 character boundary, so a long reply never ends in half a character.
 void recordReply(const std::string& text) {
-    std::lock_guard lock(replyMutex);
-    const std::size_t length = fittingLength(text);
-    std::memcpy(replyText, text.data(), length);
-    replyText[length] = '\0';
+    const std::string_view fitting = vaskor::CutToFit(text, vaskor::kReplyCapacity);
+    std::memcpy(replyText, fitting.data(), fitting.size());
+    replyText[fitting.size()] = '\0';
 }
 
 vaskor::PrinterSession& session() {
@@ -254,7 +239,6 @@ int32_t Vaskor_ImprimeCupomSATResumido(const char* caminho) {
 
 int32_t Vaskor_RetornoImpressora(char* buffer) {
     if (buffer != nullptr) {
-        std::lock_guard lock(replyMutex);
         std::memcpy(buffer, replyText, std::strlen(replyText) + 1);
     }
     return 1;

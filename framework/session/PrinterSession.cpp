@@ -2,6 +2,7 @@
 
 #include "EscPos.h"
 #include "QrCode.h"
+#include "ReplyText.h"
 #include "SettingsFile.h"
 
 #include <algorithm>
@@ -11,8 +12,15 @@ namespace vaskor {
 
 namespace {
 
+// A failure's reason names the path again and ends in what to do, so the label takes only
+// the room the reason leaves, but keeps the port's name and the end of its path.
+constexpr std::size_t kLeastLabelInReply = 24;
+
 Failure atPort(const LibrarySettings& settings, Failure failure) {
-    failure.reason = settings.PortLabel() + ": " + failure.reason;
+    const std::size_t rest = failure.reason.size() + 2;
+    const std::size_t room = kReplyCapacity > rest ? kReplyCapacity - rest : 0;
+    failure.reason = ShortenForReply(settings.PortLabel(), std::max(room, kLeastLabelInReply)) +
+                     ": " + failure.reason;
     return failure;
 }
 
@@ -87,7 +95,9 @@ Result<std::string> PrinterSession::deliver(const LibrarySettings& settings, std
     if (const Result<> sent = port.Value()->Write(bytes); !sent) {
         return atPort(settings, sent.Error());
     }
-    return std::string(what) + " enviado para " + settings.PortLabel();
+    // Room is left for a note of the values the printer could not take as given.
+    return std::string(what) + " enviado para " +
+           ShortenForReply(settings.PortLabel(), 2 * kValueInReply);
 }
 
 Result<std::string> PrinterSession::deliver(std::string_view bytes, std::string_view what) {

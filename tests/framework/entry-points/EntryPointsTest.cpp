@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vaskor::test {
@@ -315,17 +317,57 @@ TEST_F(EntryPoints, AChangeInTheSettingsFileTakesEffectAtTheNextCall) {
     EXPECT_EQ(ReadFile(other), "b");
 }
 
-TEST_F(EntryPoints, ReplyNeverPassesTwoHundredCharacters) {
-    ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.Path().string() + "/" +
-               std::string(300, 'p') + "\n");
+// Every value the operator writes into VASKOR.INI, 300 bytes long: the reply shortens the
+// value, never the advice after it.
+TEST_F(EntryPoints, ALongValueLeavesTheAdviceWhole) {
+    const std::string longName(300, 'p');
+    const std::string deep = folder_.File(std::string(150, 'd'));
+    std::filesystem::create_directory(deep);
+    const std::string longPath = deep + "/" + std::string(150, 'p');
+    const std::string regularFile = deep + "/" + std::string(150, 'f');
+    WriteFile(regularFile, "");
+    const std::string fifo = deep + "/" + std::string(150, 'o');
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string host(300, 'h');
+    struct Case {
+        std::string port;
+        std::string advice;
+    };
+    const std::vector<Case> cases = {
+        {longPath, "(No such file or directory); verifique o cabo e a porta em VASKOR.INI"},
+        {regularFile, " em VASKOR.INI"},
+        {"arquivo:" + longPath + "/papel.bin", "(No such file or directory)"},
+        {"arquivo:" + fifo, "; inicie o programa que o le antes de imprimir"},
+        {"tcp://" + host + ":9100", "nao foi encontrado; verifique o nome em VASKOR.INI"},
+        {"tcp://" + host + ":99999", "; use tcp://HOST:PORTA"},
+        {"cups://" + host + "/recibos", "; verifique o nome em VASKOR.INI"},
+        {"cups:" + std::string(300, 'q'), "; use cups:FILA ou cups://SERVIDOR[:PORTA]/FILA"},
+        {longName,
+         "; use um dispositivo (/dev/...), tcp://HOST:PORTA, arquivo:CAMINHO ou cups:FILA"},
+    };
+    for (const auto& [port, advice] : cases) {
+        ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + port + "\n");
+        EXPECT_EQ(Vaskor_AcionaGaveta(), 0) << port;
+        const std::string reply = LastReply();
+        EXPECT_TRUE(reply.ends_with(advice)) << reply;
+        EXPECT_NE(reply.find("\u2026"), std::string::npos) << reply;
+    }
+    ini_.Write("[Sistema]\nPorta=" + longName + "\n");
+    EXPECT_EQ(Vaskor_AcionaGaveta(), 0);
+    EXPECT_TRUE(LastReply().ends_with("' nao existe; defina-a em [Portas] de VASKOR.INI"))
+        << LastReply();
+}
+
+TEST_F(EntryPoints, TheReplyFillsTheBufferUpToItsNulOnly) {
+    ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.File(std::string(200, 'p')) +
+               "\n");
     ASSERT_EQ(Vaskor_AcionaGaveta(), 0);
     std::array<char, 260> buffer{};
     buffer.fill('\x55');
     EXPECT_EQ(Vaskor_RetornoImpressora(buffer.data()), 1);
     const auto end = std::find(buffer.begin(), buffer.end(), '\0');
-    EXPECT_EQ(end - buffer.begin(), 200);
-    EXPECT_TRUE(
-        std::all_of(buffer.begin() + 201, buffer.end(), [](char c) { return c == '\x55'; }));
+    EXPECT_EQ(std::string(buffer.begin(), end), LastReply());
+    EXPECT_TRUE(std::all_of(end + 1, buffer.end(), [](char c) { return c == '\x55'; }));
     EXPECT_EQ(Vaskor_RetornoImpressora(nullptr), 1);
 }
 
@@ -352,6 +394,45 @@ TEST_F(EntryPoints, NothingIsWrittenToStandardOutputOrError) {
     close(savedErr);
     std::fclose(sink);
     EXPECT_EQ(ReadFile(path), "");
+}
+
+// A host program's threads each read the reply of their own last call, whatever another
+// thread called meanwhile. Calls refused for their arguments open no port.
+TEST(ReplyText, EachThreadReadsTheReplyOfItsOwnLastCall) {
+    Vaskor_EnviaBufferTam(nullptr, -1);
+    std::string otherReply;
+    std::thread([&] {
+        Vaskor_EnviaBuffer(nullptr);
+        otherReply = LastReply();
+    }).join();
+    EXPECT_EQ(LastReply(), "Tamanho -1 invalido; nada foi enviado");
+    EXPECT_EQ(otherReply, "O argumento texto e nulo; nada foi enviado");
+}
+
+// The same with both threads calling flat out, as two tills' threads might.
+TEST(ReplyText, TwoBusyThreadsNeverReadEachOthersReply) {
+    constexpr int kCalls = 200000;
+    const auto callRepeatedly = [](const std::function<int32_t()>& call, const std::string& reply,
+                                   int* crossed) {
+        std::array<char, 201> buffer{};
+        for (int i = 0; i < kCalls && *crossed == 0; ++i) {
+            call();
+            Vaskor_RetornoImpressora(buffer.data());
+            *crossed += reply != buffer.data() ? 1 : 0;
+        }
+    };
+    int crossedA = 0;
+    int crossedB = 0;
+    std::thread a(
+        callRepeatedly, [] { return Vaskor_EnviaBufferTam(nullptr, -1); },
+        "Tamanho -1 invalido; nada foi enviado", &crossedA);
+    std::thread b(
+        callRepeatedly, [] { return Vaskor_EnviaBuffer(nullptr); },
+        "O argumento texto e nulo; nada foi enviado", &crossedB);
+    a.join();
+    b.join();
+    EXPECT_EQ(crossedA, 0);
+    EXPECT_EQ(crossedB, 0);
 }
 
 TEST(ExportedSymbols, AreExactlyTheTwentySixEntryPoints) {

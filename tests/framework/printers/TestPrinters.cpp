@@ -261,4 +261,9 @@ std::string LastReply() {
     return buffer.data();
 }
 
+CallAnswer CallAndReply(const std::function<int32_t()>& call) {
+    const int32_t result = call();
+    return {result, LastReply()};
+}
+
 } // namespace vaskor::test

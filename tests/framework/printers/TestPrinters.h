@@ -128,7 +128,15 @@ class LoopbackServer {
     std::thread thread_;
 };
 
-// The reply text of the last call.
+// The reply text of this thread's last call.
 std::string LastReply();
+
+// What an entry point returned and the reply it left, read in the thread that called it,
+// for calls made on another thread (each thread has a reply of its own).
+struct CallAnswer {
+    int32_t result = 0;
+    std::string reply;
+};
+CallAnswer CallAndReply(const std::function<int32_t()>& call);
 
 } // namespace vaskor::test
