@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every entry point of the driver library, referenced here so that the loader binds all of
 // them when the program starts: a library that lacks one, even one the window never
 // calls, stops the program before any window opens.

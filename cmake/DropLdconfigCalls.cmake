@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack once the packages are built (CPACK_POST_BUILD_SCRIPTS).
 #
 # CPack gives a package with a shared library under /usr/lib a postinst and a postrm that

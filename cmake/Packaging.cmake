@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian packages, one per install component (scripts/package builds them into
 # build/packages/). Their names are set in Install.cmake, where the documentation
 # folders take them.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #ifndef VASKOR_DECLARACOES_H
 #define VASKOR_DECLARACOES_H
 /*

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual printer's parser on its own. The stream is fed whole and again cut at up to
 // three fuzzed points: the transport's slicing must never change the commands, every
 // byte is accounted for exactly once, and the parser never holds more than one command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CF-e-SAT reader, then the extract's layout and its ESC/POS bytes at 48, 42 and 32
 // columns (and 42 on 512 dots), complete and summarised. A document is refused with a
 // reason or read whole; what is read always fits the paper and reaches the printer as

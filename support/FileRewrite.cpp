@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileRewrite.h"
 
 #include "UniqueFd.h"

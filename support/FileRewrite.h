@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Saving a small file whole where it was found, as a settings file is saved.
 

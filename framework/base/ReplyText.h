@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reply text of a call, as Vaskor_RetornoImpressora gives it: a short sentence that
 // says what happened and what to do about it, in at most kReplyCapacity bytes of UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's C entry points: each checks its arguments, calls the printer session
 // and records the reply text. Nothing escapes them: no exception, no signal, no output.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ESC/POS command bytes. Pure functions: they know nothing of ports or of the settings
 // file, and take values already checked by their callers.

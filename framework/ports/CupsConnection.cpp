@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CupsConnection.h"
 
 #include "ReplyText.h"

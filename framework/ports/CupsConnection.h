@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A connection to the CUPS server that holds a queue, for one call: IPP requests on the
 // queue, each answered or failed by a deadline, with failures told as the operator's reply

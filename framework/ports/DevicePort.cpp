@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device paths: serial lines and pseudo-terminals, and USB printer class devices.
 
 #include "Ports.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // arquivo:PATH, a capture of the bytes for tests and for users without a printer, or a
 // FIFO that another program reads.
 

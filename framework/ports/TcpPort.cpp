@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tcp://HOST:PORT, a network printer's raw port (9100 by convention).
 
 #include "Ports.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PrinterSession.h"
 
 #include "EscPos.h"

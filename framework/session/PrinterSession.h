@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The library's core: turns each operation into ESC/POS bytes, sends them through the
 // port the settings name at the time of the call, and says what happened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LibrarySettings.h"
 
 #include "Digits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // VASKOR.INI as the library reads it at every call: found where the program finds it, and
 // parsed again only when it has changed, so that a call costs a stat while a change still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vaskor executable as a user runs it: against the driver library's entry points (the
 // same bytes), the virtual printer (its states, the test page read back) and a printer on a
 // pseudo-terminal (what ports asks, and nothing else).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool run in this process, printing to files: what it says, its exit status, and that
 // nothing reaches the printer when it refuses.
 

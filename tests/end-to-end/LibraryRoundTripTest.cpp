@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver library prints to the virtual printer, and the paper is read back:
 // library -> ESC/POS bytes -> virtual printer -> PNG -> barcode reader.
 #include "BarcodeReader.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix, checks what landed there, and builds the
 # consumer against it twice, with pkg-config and with find_package; each build prints
 # through an arquivo: port, and the line must arrive.

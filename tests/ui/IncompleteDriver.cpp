@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A driver library with every entry point but the one the build leaves out
 // (LEAVE_OUT_<name>): the program must refuse to start with it, even when the one
 // missing is an entry point the window never calls.

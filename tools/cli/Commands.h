@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every command of vaskor: its name, what it takes, its help, and what runs it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands that print: each is one call of the library's session, as the entry point
 // of the same name makes it.
 

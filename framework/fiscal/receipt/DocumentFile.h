@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fiscal document's file read whole, within a size no real document comes near.
 

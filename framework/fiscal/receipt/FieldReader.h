@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a fiscal document's fields from its XML tree and checks each as its schema says:
 // required or optional, a length in characters, a count of digits, an amount with its

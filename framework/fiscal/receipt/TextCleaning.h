@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text of a document's field made safe to print: valid UTF-8 without control
 // characters, so that one code point is one printed cell and no stray command byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fiscal document's XML parsed as its reader takes it: well formed, without a DTD.
 

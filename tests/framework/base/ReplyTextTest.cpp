@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values quoted in replies: shortened in the middle, within their room, never splitting a
 // UTF-8 character.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library driven through its C entry points, with VASKOR.INI beside this executable
 // mapping the port to a capture file: exact bytes, bad inputs and reply texts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // arquivo: naming a FIFO, which another program reads: a port like any other, with its
 // deadline, and never a signal that ends the caller.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The serial path against a pseudo-terminal: the library opens the slave as its port,
 // the test plays the printer on the master.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestPrinters.h"
 
 #include "GlobalTools.h"

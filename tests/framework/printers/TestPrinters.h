@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Real stand-ins for a printer: a pseudo-terminal for the serial path, a loopback TCP
 // server for the network path, and the settings file the library reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session over a printer in memory: what each operation sends, what it remembers
 // between calls, and what it says when the port fails or the printer misbehaves.
 

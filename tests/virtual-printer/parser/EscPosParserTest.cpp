@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EscPosParser.h"
 
 #include <gtest/gtest.h>

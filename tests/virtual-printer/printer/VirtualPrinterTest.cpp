@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EscPosBytes.h"
 #include "PrinterConnection.h"
 #include "PrinterProcess.h"

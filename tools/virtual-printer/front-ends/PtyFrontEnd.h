@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A pseudo-terminal whose slave side a client opens as if it were the printer's serial
 // port. The printer keeps the slave open itself, so a client can come and go without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PaperRenderer.h"
 
 #include "BarcodeSymbols.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Prints commands onto paper: composes text lines in the selected fonts and sizes,
 // draws barcodes and QR Codes, and hands over a finished receipt at every cut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The modes ESC/POS commands set and later commands print with. ESC @ brings all of
 // them back to these power-on values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One decoded ESC/POS command, as the parser hands it to the printer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns a stream of bytes, arriving in chunks of any size, into commands. A command
 // cut in two by the transport waits for its remaining bytes; nothing else is held, so

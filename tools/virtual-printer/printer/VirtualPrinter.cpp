@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "VirtualPrinter.h"
 
 namespace vaskor::vp {
