@@ -80,6 +80,8 @@ TEST_F(Tool, BadUsageIsToldAndNothingIsSent) {
         {{"qr", "x", "--level", "X"}, "--level takes L, M, Q or H, not 'X'"},
         {{"qr", "x", "--size", "4.5"}, "--size takes a whole number, not '4.5'"},
         {{"status", "--json=yes"}, "option --json takes no value"},
+        {{"image"}, "missing operand; usage: vaskor image FILE [--width DOTS]"},
+        {{"image", "logo.png", "--width", "wide"}, "--width takes a whole number, not 'wide'"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Run(c.arguments);
