@@ -20,6 +20,14 @@ uint8_t OnWhite(uint8_t luminance, uint8_t alpha) {
     return static_cast<uint8_t>((luminance * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
+GreyImage GreyFromRgba(const uint8_t* rgba, int width, int height) {
+    GreyImage grey{width, height, std::vector<uint8_t>(std::size_t(width) * height)};
+    for (std::size_t i = 0; i < grey.pixels.size(); ++i, rgba += 4) {
+        grey.pixels[i] = OnWhite(Luminance(rgba[0], rgba[1], rgba[2]), rgba[3]);
+    }
+    return grey;
+}
+
 Result<> CheckDeclaredSize(int64_t width, int64_t height, std::string_view name) {
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
     if (width <= 0 || height <= 0) {

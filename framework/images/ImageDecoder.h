@@ -28,6 +28,8 @@ inline constexpr int64_t kMostSourcePixels = 30'000'000;
 uint8_t Luminance(uint8_t red, uint8_t green, uint8_t blue);
 // A pixel of the given luminance and alpha laid over white paper.
 uint8_t OnWhite(uint8_t luminance, uint8_t alpha);
+// 8-bit RGBA pixels, row by row, as the grey picture they print as.
+GreyImage GreyFromRgba(const uint8_t* rgba, int width, int height);
 
 // The caller's answer once the picture's size (upright, as it will print) is known: the
 // width it will be scaled to, or a refusal. The decoder may then decode at a reduced size

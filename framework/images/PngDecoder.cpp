@@ -139,13 +139,7 @@ Result<GreyImage> DecodePng(std::string_view bytes, std::string_view name,
     if (!readPixels(reading, rows.data())) {
         return unreadable(name, reading);
     }
-    GreyImage grey{static_cast<int>(width), static_cast<int>(height),
-                   std::vector<uint8_t>(static_cast<std::size_t>(width * height))};
-    for (std::size_t i = 0; i < grey.pixels.size(); ++i) {
-        const uint8_t* pixel = &rgba[4 * i];
-        grey.pixels[i] = OnWhite(Luminance(pixel[0], pixel[1], pixel[2]), pixel[3]);
-    }
-    return grey;
+    return GreyFromRgba(rgba.data(), static_cast<int>(width), static_cast<int>(height));
 }
 
 } // namespace vaskor::images

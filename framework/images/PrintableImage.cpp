@@ -2,7 +2,6 @@
 
 #include "AreaScaling.h"
 #include "Dithering.h"
-#include "ImageDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,18 +49,22 @@ Result<PrintableImage> MakePrintableImage(std::string_view bytes, std::string_vi
         return decoded.Error();
     }
     const auto [width, height] = size;
+    return PrintableImage{std::string(name), width, height,
+                          EncodePicture(decoded.Value(), width, height, request)};
+}
+
+std::string EncodePicture(const GreyImage& picture, int width, int height,
+                          const ImageRequest& request) {
     // ESC * 1 prints each row of data three dots tall: a third of the rows keeps the shape.
-    const int dataRows = std::max(
-        1, int(std::lround(double(height) / escpos::DotsPerDataRow(request.encoding.command))));
+    const int dotsPerRow = escpos::DotsPerDataRow(request.encoding.command);
+    const int dataRows = std::max(1, int(std::lround(double(height) / dotsPerRow)));
     // Centred by a white margin on the left, which every printer prints as it is; ESC a
     // would rest on firmware that applies justification to images, and a right margin
     // would only add bytes.
     const int left = (request.paperDots - width) / 2;
     escpos::Raster raster(left + width, dataRows);
-    DitherInto(AreaScale(decoded.Value(), width, dataRows), raster, left);
-    return PrintableImage{std::string(name), width,
-                          dataRows * escpos::DotsPerDataRow(request.encoding.command),
-                          EncodeImage(raster, request.encoding)};
+    DitherInto(AreaScale(picture, width, dataRows), raster, left);
+    return EncodeImage(raster, request.encoding);
 }
 
 } // namespace vaskor::images

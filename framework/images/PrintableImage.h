@@ -4,6 +4,7 @@
 // sent alone or put at the top of a receipt.
 
 #include "ImageCommands.h"
+#include "ImageDecoder.h"
 #include "Result.h"
 
 #include <string>
@@ -37,6 +38,11 @@ Result<> CheckImageWidth(int width, int paperDots);
 // than kMostImageHeight.
 Result<std::pair<int, int>> PrintedSize(int width, int height, const ImageRequest& request,
                                         std::string_view name);
+
+// A decoded picture scaled to width by height dots (down the paper), dithered, centred on
+// the paper and encoded: the commands of a PrintableImage.
+std::string EncodePicture(const GreyImage& picture, int width, int height,
+                          const ImageRequest& request);
 
 // From the file's bytes; name is the file's, for replies.
 Result<PrintableImage> MakePrintableImage(std::string_view bytes, std::string_view name,
