@@ -291,6 +291,23 @@ TEST_P(RoundTrip, APhotographPrintsAtPaperWidthInBandsWithItsTone) {
     }
 }
 
+// Dots that spell DLE DC4 1 0 5 (a drawer pulse) in a row's bytes: the printer would act on
+// them inside the picture's data, but the library switches real-time commands off around it.
+TEST_P(RoundTrip, APictureWhoseDotsSpellADrawerPulseLeavesTheDrawerShut) {
+    const TemporaryFolder folder;
+    const uint8_t spelt[] = {0x10, 0x14, 0x01, 0x00, 0x05};
+    const std::string path = folder.File("pulso.png");
+    // 560 dots wide: the margin that centres it is one whole byte, so the bytes stay whole.
+    WriteFile(path, PngBytes(RgbaPng(560, 8, [&](int x, int y) {
+                  const bool black = y == 0 && x < 40 && (spelt[x / 8] >> (7 - x % 8) & 1);
+                  return std::array<uint8_t, 4>{0, 0, 0, uint8_t(black ? 255 : 0)};
+              })));
+    ASSERT_EQ(Vaskor_ImprimeImagem(path.c_str(), 0), 1);
+    const std::string transcript = Transcript(Cut());
+    EXPECT_EQ(transcript.find("drawer"), std::string::npos) << transcript;
+    EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 1);
+}
+
 // Over a serial line at 9600 baud with flow control, a picture of 57 600 bytes is held back
 // while the printer is off line with its receive buffer full, and arrives whole after.
 TEST_P(RoundTrip, APaperWidePictureArrivesWholeThroughAFullReceiveBuffer) {
