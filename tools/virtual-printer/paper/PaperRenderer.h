@@ -1,6 +1,6 @@
 #pragma once
 // Prints commands onto paper: composes text lines in the selected fonts and sizes,
-// draws barcodes and QR Codes, and hands over a finished receipt at every cut.
+// draws barcodes, QR Codes and pictures, and hands over a finished receipt at every cut.
 
 #include "BarcodeSymbols.h"
 #include "EscPosCommand.h"
