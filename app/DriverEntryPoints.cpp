@@ -21,10 +21,11 @@ template <class... Functions> std::array<EntryPoint, sizeof...(Functions)> table
     Vaskor_ImprimeCodigoBarrasCODE128, Vaskor_ImprimeCodigoBarrasCODE39,
     Vaskor_ImprimeCodigoBarrasCODE93, Vaskor_ImprimeCodigoBarrasEAN13,
     Vaskor_ImprimeCodigoBarrasEAN8, Vaskor_ImprimeCodigoBarrasITF, Vaskor_ImprimeCodigoBarrasUPCA,
-    Vaskor_ImprimeCodigoBarrasUPCE, Vaskor_ImprimeCodigoBarrasQRCODE, Vaskor_VerificaOnLine,
-    Vaskor_VerificaFimPapel, Vaskor_VerificaPoucoPapel, Vaskor_VerificaEstadoGaveta,
-    Vaskor_ImprimeCupomSATCompleto, Vaskor_ImprimeCupomSATResumido, Vaskor_RetornoImpressora);
+    Vaskor_ImprimeCodigoBarrasUPCE, Vaskor_ImprimeCodigoBarrasQRCODE, Vaskor_ImprimeImagem,
+    Vaskor_VerificaOnLine, Vaskor_VerificaFimPapel, Vaskor_VerificaPoucoPapel,
+    Vaskor_VerificaEstadoGaveta, Vaskor_ImprimeCupomSATCompleto, Vaskor_ImprimeCupomSATResumido,
+    Vaskor_RetornoImpressora);
 
-static_assert(std::tuple_size_v<decltype(kEntryPoints)> == 26);
+static_assert(std::tuple_size_v<decltype(kEntryPoints)> == 27);
 
 } // namespace

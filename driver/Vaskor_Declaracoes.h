@@ -76,6 +76,15 @@ VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCE(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoModulo,
                                                     const char* dados);
 
+/* A PNG or JPEG picture (a logo, a photograph) from the file at caminho, largura dots
+ * across (0: its own width, at most the paper's), centred on the paper and printed in
+ * black and white dots that keep its tones. -1, with nothing sent, for a file that is not a
+ * readable PNG or JPEG, a largura that is negative or wider than the paper ([Impressora]
+ * PontosLinha; without it Colunas: 48 is 576 dots, 42 and 32 are 384), a picture larger than
+ * 30000 pixels a side or 30 million pixels, or one that would print taller than 16000 dots
+ * (2 m). A file printed again unchanged is not decoded again. */
+VASKOR_API int32_t Vaskor_ImprimeImagem(const char* caminho, int32_t largura);
+
 /* Status: 0 no reply (or no port), else 1 or 2. */
 VASKOR_API int32_t Vaskor_VerificaOnLine(void);       /* 1 on line, 2 off line */
 VASKOR_API int32_t Vaskor_VerificaFimPapel(void);     /* 1 paper present, 2 paper end */

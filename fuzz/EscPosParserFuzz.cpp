@@ -16,7 +16,7 @@ using namespace vaskor::vp;
 using vaskor::fuzz::Check;
 using vaskor::fuzz::Escaped;
 
-constexpr std::size_t kLongestCommand = 65540; // GS ( with a 16-bit length
+constexpr std::size_t kLongestCommand = 1048328; // GS v 0 of 256 x 4095 bytes
 constexpr std::size_t kLongestBarcodeData = 255;
 
 struct Parsed {

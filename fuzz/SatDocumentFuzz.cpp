@@ -71,7 +71,8 @@ void CheckPrinterReads(const Layout& layout, const std::string& bytes) {
           "the receipt is reset, printed, cut and reset");
     std::size_t lineFeeds = 0;
     for (const Command& command : commands) {
-        Check(command.kind != CommandKind::Unknown, "the printer knows every command sent",
+        Check(command.kind != CommandKind::Unknown && command.kind != CommandKind::Refused,
+              "the printer knows every command sent, with parameters in range",
               [&] { return Escaped(command.data); });
         lineFeeds += command.kind == CommandKind::LineFeed;
         if (command.kind == CommandKind::Barcode) {

@@ -214,6 +214,11 @@ int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoMo
     });
 }
 
+int32_t Vaskor_ImprimeImagem(const char* caminho, int32_t largura) {
+    return withText(__func__, caminho, "caminho",
+                    [&](std::string_view path) { return session().PrintImage(path, largura); });
+}
+
 int32_t Vaskor_VerificaOnLine(void) {
     return queryStatus(__func__, StatusQuery::OnLine);
 }

@@ -76,6 +76,19 @@ std::string DrawerPulse() {
     return command({kEsc, 'p', 0, 25, static_cast<char>(250)});
 }
 
+std::string LineSpacing(int dots) {
+    return command({kEsc, '3', byteOf(dots)});
+}
+
+std::string DefaultLineSpacing() {
+    return command({kEsc, '2'});
+}
+
+std::string RealTimeCommands(bool enabled) {
+    const char state = enabled ? 1 : 0;
+    return command({kGs, '(', 'D', 5, 0, 20, 1, state, 2, state});
+}
+
 std::string ConfigureBarcode(const BarcodeSetup& setup) {
     return command({kGs, 'h', byteOf(setup.height), kGs, 'w', byteOf(setup.moduleWidth), kGs, 'H',
                     byteOf(setup.hriPosition), kGs, 'f', byteOf(setup.hriFont)});

@@ -238,6 +238,23 @@ Result<std::string> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t
     return deliver(*settings, command.Value(), "QR Code");
 }
 
+// The picture is decoded before the printer is taken, so a large one does not hold up
+// other calls (a status query) meanwhile.
+Result<std::string> PrinterSession::PrintImage(std::string_view path, int32_t width) {
+    const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
+    const images::ImageRequest request{width, settings->paper.Dots(), escpos::ImageEncoding{}};
+    const Result<std::shared_ptr<const images::PrintableImage>> image =
+        images_.Load(std::string(path), request);
+    if (!image) {
+        return nothingSent(image.Error());
+    }
+    const images::PrintableImage& printable = *image.Value();
+    std::lock_guard lock(mutex_);
+    return deliver(*settings, printable.commands,
+                   "Arquivo de imagem " + printable.name + " (" + std::to_string(printable.width) +
+                       " x " + std::to_string(printable.height) + " pontos)");
+}
+
 Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {
     std::lock_guard lock(mutex_);
     const std::shared_ptr<const LibrarySettings> settings = loadSettings_();

@@ -50,6 +50,9 @@ TEXT_ENTRY(Vaskor_ImprimeCodigoBarrasUPCE)
 int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t, int32_t, const char*) {
     return 1;
 }
+int32_t Vaskor_ImprimeImagem(const char*, int32_t) {
+    return 1;
+}
 PLAIN_ENTRY(Vaskor_VerificaOnLine)
 PLAIN_ENTRY(Vaskor_VerificaFimPapel)
 PLAIN_ENTRY(Vaskor_VerificaPoucoPapel)

@@ -213,6 +213,14 @@ int RunSat(Invocation& run) {
     return run.Report(run.Session().SendBytes(receipt.Value(), "Extrato do cupom SAT"));
 }
 
+int RunImage(Invocation& run) {
+    const std::optional<int32_t> width = numberOption(run, "width", 0);
+    if (!width) {
+        return badNumber(run, "width");
+    }
+    return run.Report(run.Session().PrintImage(run.Arguments().operands[0], *width));
+}
+
 int RunRaw(Invocation& run) {
     const std::vector<std::string>& operands = run.Arguments().operands;
     const Result<std::string> bytes =

@@ -3,6 +3,7 @@
 // mapping the port to a capture file: exact bytes, bad inputs and reply texts.
 
 #include "TestFiles.h"
+#include "TestImages.h"
 #include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
 
@@ -187,6 +188,20 @@ TEST_F(EntryPoints, SuccessNamesWhatWasSentAndWhere) {
               "Pulso de abertura da gaveta enviado para COM1 (arquivo:" + capture_ + ")");
     Vaskor_ConfiguraCodigoBarras(80, 1, 1, 0, 0);
     EXPECT_NE(LastReply().find("largura 1 ajustada para 2"), std::string::npos) << LastReply();
+    const std::string logo = folder_.File("logo.png");
+    WriteFile(logo, PngBytes(RgbaPng(16, 8, [](int x, int) {
+                  return std::array<uint8_t, 4>{0, 0, 0, uint8_t(x < 8 ? 255 : 0)};
+              })));
+    std::remove(capture_.c_str());
+    EXPECT_EQ(Vaskor_ImprimeImagem(logo.c_str(), 32), 1);
+    EXPECT_EQ(LastReply(),
+              "Arquivo de imagem logo.png (32 x 16 pontos) enviado para COM1 (arquivo:" + capture_ +
+                  ")");
+    const std::optional<RasterBands> printed = ReadRasterBands(Captured());
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->dots.height, 16);
+    EXPECT_TRUE(printed->dots.At(272, 0) && printed->dots.At(287, 15));
+    EXPECT_FALSE(printed->dots.At(288, 0) || printed->dots.At(271, 0));
 }
 
 struct BadInput {
@@ -247,6 +262,12 @@ TEST_F(EntryPoints, BadInputIsRefusedWithItsReasonAndNothingSent) {
          [&] { return Vaskor_ImprimeCodigoBarrasQRCODE(48, 3, tooLongForQr.c_str()); },
          "correcao L aceita ate 2953 bytes; recebeu 2954"},
         {"SAT null path", [] { return Vaskor_ImprimeCupomSATCompleto(nullptr); }, "caminho e nulo"},
+        {"image null path", [] { return Vaskor_ImprimeImagem(nullptr, 0); }, "caminho e nulo"},
+        {"image missing",
+         [&] { return Vaskor_ImprimeImagem(folder_.File("nao-existe.png").c_str(), 0); },
+         "Arquivo de imagem nao-existe.png nao encontrado; nada foi enviado"},
+        {"image width", [&] { return Vaskor_ImprimeImagem(folder_.File("x.png").c_str(), -2); },
+         "Largura -2 invalida"},
         {"SAT missing file",
          [&] { return Vaskor_ImprimeCupomSATResumido(folder_.File("nao-existe.xml").c_str()); },
          ""},
@@ -436,7 +457,7 @@ TEST(ReplyText, TwoBusyThreadsNeverReadEachOthersReply) {
     EXPECT_EQ(crossedB, 0);
 }
 
-TEST(ExportedSymbols, AreExactlyTheTwentySixEntryPoints) {
+TEST(ExportedSymbols, AreExactlyTheEntryPointsOfTheHeader) {
     FILE* pipe = popen("nm -D --defined-only " VASKOR_FRAMEWORK_PATH, "r");
     ASSERT_NE(pipe, nullptr);
     std::set<std::string> exported;
@@ -466,6 +487,7 @@ TEST(ExportedSymbols, AreExactlyTheTwentySixEntryPoints) {
                                             "Vaskor_ImprimeCodigoBarrasUPCA",
                                             "Vaskor_ImprimeCodigoBarrasUPCE",
                                             "Vaskor_ImprimeCodigoBarrasQRCODE",
+                                            "Vaskor_ImprimeImagem",
                                             "Vaskor_VerificaOnLine",
                                             "Vaskor_VerificaFimPapel",
                                             "Vaskor_VerificaPoucoPapel",
