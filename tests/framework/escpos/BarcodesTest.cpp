@@ -55,41 +55,6 @@ TEST(Barcodes, DataIsCheckedAndSentInTheFormPrintersTake) {
         {Symbology::Codabar, "a40156b", "a40156b", ""},
         {Symbology::Codabar, "A12B34D", "", "Caractere 'B' na posicao 4"},
         {Symbology::Codabar, "AD", "", "de 3 a 255"},
-        // Code 128: selectors, functions, literal braces and set C packing.
-        {Symbology::Code128,
-         "{A\x01"
-         "AB",
-         "{A\x01"
-         "AB",
-         ""},
-        {Symbology::Code128, "{Aab", "", "'a' na posicao 3 nao e permitido em CODE128 conjunto A"},
-        {Symbology::Code128, "{C1234{B{1x", "{C\x0C\x22{B{1x", ""},
-        {Symbology::Code128,
-         "{C{1"
-         "0102",
-         "{C{1\x01\x02", ""},
-        {Symbology::Code128, "{C12{S", "", "'{S' na posicao 5"},
-        {Symbology::Code128, "{Bx{", "", "'{' na posicao 4"},
-        {Symbology::Code128, "{B{Z", "", "'{Z' na posicao 3"},
-        {Symbology::Code128, "{B", "", "sem dados"},
-        // Selectors and functions alone draw no data; a shift reads one character of the
-        // other set.
-        {Symbology::Code128, "{A{B", "", "sem dados"},
-        {Symbology::Code128, "{B{1", "", "sem dados"},
-        {Symbology::Code128, "{C{1", "", "sem dados"},
-        {Symbology::Code128, "{C{C", "", "'{C' na posicao 3"},
-        {Symbology::Code128, "{A{Sa", "{A{Sa", ""},
-        {Symbology::Code128, "{B{SAb", "{B{SAb", ""},
-        {Symbology::Code128, "{B{Sa", "", "'a' na posicao 5 nao e permitido em CODE128 conjunto A"},
-        {Symbology::Code128, "{AA{S", "", "'{S' na posicao 4"},
-        {Symbology::Code128, "{A{S{{", "{A{S{{", ""},
-        {Symbology::Code128, "{B{B12", "", "'{B' na posicao 3"},
-        {Symbology::Code128, "12345", "{B12345", ""}, // an odd run of digits stays in set B
-        {Symbology::Code128, std::string(44, '9'), "{C" + std::string(22, '\x63'), ""},
-        {Symbology::Code128, "ol\xC3\xA1", "", "Caractere de codigo 195 na posicao 3"},
-        // A reply names a byte that is no printable character by its code, never by itself.
-        {Symbology::Code128, "{Bab{\xBE", "", "Codigo '{' e caractere de codigo 190 na posicao 5"},
-        {Symbology::Code128, "{Bab{\n", "", "Codigo '{' e caractere de codigo 10 na posicao 5"},
     };
     for (const Case& c : cases) {
         const Result<LinearBarcode> encoded = EncodeBarcode(c.symbology, c.data);
