@@ -38,19 +38,6 @@ std::string selectingTableWhenNeeded(const std::string& text, CodeTable table) {
     return needsTable ? escpos::CancelKanji() + escpos::SelectCodeTable(table) : std::string();
 }
 
-std::optional<CodeTable> tableFromNumber(int32_t number) {
-    switch (number) {
-    case 0:
-        return CodeTable::PC437;
-    case 2:
-        return CodeTable::PC850;
-    case 3:
-        return CodeTable::PC860;
-    default:
-        return std::nullopt;
-    }
-}
-
 // The reply says which values the printer could not take as they were given.
 Result<std::string> noting(const FittedSetup& fitted, Result<std::string> sent) {
     if (sent && !fitted.adjustments.empty()) {
@@ -117,10 +104,10 @@ Result<std::string> PrinterSession::SendText(std::string_view text) {
 Result<std::string> PrinterSession::SendFormatted(std::string_view text, int32_t table,
                                                   int32_t underline, int32_t expanded,
                                                   int32_t bold) {
-    const std::optional<CodeTable> codeTable = tableFromNumber(table);
+    const std::optional<CodeTable> codeTable = CodeTableNumbered(table);
     if (!codeTable) {
         return nothingSent(Refused("Tabela de caracteres " + std::to_string(table) +
-                                   " invalida; use 0 (PC437), 2 (PC850) ou 3 (PC860)"));
+                                   " invalida; use " + CodeTableChoices()));
     }
     for (const auto& [value, name] :
          {std::pair{underline, "Sublinhado"}, std::pair{expanded, "Expandido"},

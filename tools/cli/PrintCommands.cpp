@@ -75,19 +75,6 @@ Result<std::string> textToPrint(Invocation& run) {
     return text;
 }
 
-std::optional<int32_t> codeTable(std::string_view name) {
-    if (name == "437") {
-        return 0;
-    }
-    if (name == "850") {
-        return 2;
-    }
-    if (name == "860") {
-        return 3;
-    }
-    return std::nullopt;
-}
-
 // A number option; the library brings it into range or refuses it, as it does for the window.
 std::optional<int32_t> numberOption(const Invocation& run, std::string_view name, int32_t absent) {
     const std::optional<std::string> text = run.Arguments().Value(name);
@@ -121,7 +108,8 @@ std::optional<int32_t> qrLevel(std::string_view name) {
 } // namespace
 
 int RunText(Invocation& run) {
-    const std::optional<int32_t> table = codeTable(run.Arguments().Value("table").value_or("860"));
+    const std::optional<CodeTable> table =
+        CodeTableNamed(run.Arguments().Value("table").value_or("860"));
     if (!table) {
         return run.Usage("--table takes 437, 850 or 860, not '" + *run.Arguments().Value("table") +
                          "'");
@@ -131,8 +119,8 @@ int RunText(Invocation& run) {
         return run.Fail(text.Error());
     }
     const auto flag = [&run](std::string_view name) { return run.Arguments().Has(name) ? 1 : 0; };
-    return run.Report(run.Session().SendFormatted(text.Value(), *table, flag("underline"),
-                                                  flag("expanded"), flag("bold")));
+    return run.Report(run.Session().SendFormatted(
+        text.Value(), CodeTableNumber(*table), flag("underline"), flag("expanded"), flag("bold")));
 }
 
 int RunFeed(Invocation& run) {

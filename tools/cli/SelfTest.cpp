@@ -30,7 +30,7 @@ class PageBuffer final : public Transport {
     std::string& page_;
 };
 
-constexpr int32_t kPc860 = 3;
+constexpr int32_t kPc860 = CodeTableNumber(CodeTable::PC860);
 
 Step line(std::string text, int32_t table = kPc860, int32_t underline = 0, int32_t expanded = 0,
           int32_t bold = 0) {
@@ -42,8 +42,12 @@ Step line(std::string text, int32_t table = kPc860, int32_t underline = 0, int32
 // Portuguese and a few more accents, within 32 columns: what each table has, and the ? it
 // prints for the rest.
 std::vector<Step> codeTables() {
-    const std::string sample = " Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ";
-    return {line("PC437" + sample, 0), line("PC850" + sample, 2), line("PC860" + sample, 3)};
+    std::vector<Step> steps;
+    for (const CodeTable table : kCodeTables) {
+        steps.push_back(line(CodeTableName(table) + std::string(" Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ"),
+                             CodeTableNumber(table)));
+    }
+    return steps;
 }
 
 std::vector<Step> printModes() {
