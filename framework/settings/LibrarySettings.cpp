@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <optional>
 
 namespace vaskor {
 
 namespace {
+
+constexpr std::string_view kSerialLine = "/dev/ttyS";
 
 constexpr std::array<int32_t, 9> kSpeeds = {1200,  2400,  4800,   9600,  19200,
                                             38400, 57600, 115200, 230400};
@@ -202,14 +205,31 @@ Result<PortTarget> ParsePortValue(std::string_view value, const std::string& bas
 }
 
 Result<PortTarget> DefaultPortTarget(std::string_view portName) {
-    const std::string_view number = portName.size() > 3 ? portName.substr(3) : std::string_view{};
-    const int32_t n = AllDigits(number) ? StrToIntDef(number, 0) : 0;
-    if (lowered(portName.substr(0, 3)) != "com" || n < 1) {
+    const std::optional<std::string> path = SerialLineOfComName(portName);
+    if (!path) {
         return Unreachable("A porta '" + std::string(portName) +
                            "' nao existe; defina-a em [Portas] de VASKOR.INI");
     }
-    const std::string path = "/dev/ttyS" + std::to_string(n - 1);
-    return PortTarget{PortTarget::Kind::Device, path, {}, 0, path};
+    return PortTarget{PortTarget::Kind::Device, *path, {}, 0, *path};
+}
+
+std::optional<std::string> SerialLineOfComName(std::string_view portName) {
+    const std::string_view number = portName.size() > 3 ? portName.substr(3) : std::string_view{};
+    const int32_t n = AllDigits(number) ? StrToIntDef(number, 0) : 0;
+    if (lowered(portName.substr(0, 3)) != "com" || n < 1) {
+        return std::nullopt;
+    }
+    return std::string(kSerialLine) + std::to_string(n - 1);
+}
+
+std::optional<std::string> ComNameOfSerialLine(std::string_view path) {
+    const std::string_view number =
+        path.starts_with(kSerialLine) ? path.substr(kSerialLine.size()) : std::string_view{};
+    const int32_t k = AllDigits(number) ? StrToIntDef(number, -1) : -1;
+    if (k < 0 || k == INT32_MAX) {
+        return std::nullopt;
+    }
+    return "COM" + std::to_string(k + 1);
 }
 
 std::string LibrarySettings::PortLabel() const {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ Result<PortTarget> ParsePortValue(std::string_view value, const std::string& bas
 
 // "COMn" with n >= 1 stands for /dev/ttyS(n-1) when [Portas] does not name it.
 Result<PortTarget> DefaultPortTarget(std::string_view portName);
+
+// The two ways of that default: COMn (any case) to its serial line, and a serial line
+// /dev/ttySk to the name COM(k+1); nothing for any other name or path.
+std::optional<std::string> SerialLineOfComName(std::string_view portName);
+std::optional<std::string> ComNameOfSerialLine(std::string_view path);
 
 struct SerialSettings {
     int32_t baudRate = 9600;

@@ -106,14 +106,11 @@ void probeAll(Survey& survey) {
 // Without an entry of its own, COMn stands for /dev/ttyS(n-1).
 std::optional<std::string> implicitName(const std::string& path,
                                         const std::vector<std::string>& mapped) {
-    constexpr std::string_view kSerial = "/dev/ttyS";
-    if (!path.starts_with(kSerial)) {
-        return std::nullopt;
-    }
-    const std::string name = "COM" + std::to_string(std::stoi(path.substr(kSerial.size())) + 1);
-    const bool hasEntry =
-        std::ranges::any_of(mapped, [&](const std::string& key) { return sameName(key, name); });
-    return hasEntry ? std::nullopt : std::optional(name);
+    const std::optional<std::string> name = ComNameOfSerialLine(path);
+    const bool hasEntry = name && std::ranges::any_of(mapped, [&](const std::string& key) {
+                              return sameName(key, *name);
+                          });
+    return hasEntry ? std::nullopt : name;
 }
 
 Survey survey(const Invocation& run) {
