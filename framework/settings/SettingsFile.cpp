@@ -9,8 +9,6 @@ namespace vaskor {
 
 namespace {
 
-constexpr const char* kFileName = "VASKOR.INI";
-
 std::chrono::nanoseconds sinceEpoch(const timespec& time) {
     return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
@@ -36,9 +34,11 @@ bool SettingsFile::Identity::operator==(const Identity& other) const {
 }
 
 // The executable's folder does not change while the program runs: it is looked up once.
-SettingsFile::SettingsFile()
-    : SettingsFile({DiretorioExecutavel() + "/" + kFileName, DiretorioSistema() + "/" + kFileName,
-                    DiretorioWindows() + "/" + kFileName}) {}
+SettingsFile::SettingsFile() {
+    for (const std::string& folder : PastasArquivoIni()) {
+        candidates_.push_back(CaminhoArquivoIni(folder));
+    }
+}
 
 SettingsFile::SettingsFile(std::vector<std::string> candidates)
     : candidates_(std::move(candidates)) {}

@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "GlobalTools.h"
+
 #include <algorithm>
 #include <array>
 
@@ -163,6 +165,7 @@ Options:
 
 With --json, one JSON object on standard output:
   settings   the settings file read, or null when none was found
+  searched   the folders looked in for it (empty when --ini named it)
   port       the port in use ([Sistema] Porta, or --port): name, value, probe
   mappings   one object per [Portas] entry: name, value, in_use, probe
   devices    one object per device: path, kind (serial, usb-serial, usb-printer,
@@ -203,8 +206,8 @@ Options, before or after the command:
                 settings file as the library does, or any value [Portas] holds,
                 such as a device (/dev/ttyUSB0), tcp://HOST[:PORT] or
                 arquivo:PATH. Default: [Sistema] Porta.
-  --ini FILE    the settings file. Default: VASKOR.INI beside vaskor, in /etc,
-                or in /usr/local/etc, the first found.
+  --ini FILE    the settings file. Default: the first VASKOR.INI found in the
+                folders listed below.
   -q, --quiet   say nothing when a command succeeds
   -h, --help    show this help; vaskor COMMAND --help shows a command's
   --version     show the version
@@ -238,7 +241,12 @@ std::string ToolHelp() {
         help.append(10 - command.name.size(), ' ');
         help += std::string(command.summary) + '\n';
     }
-    return help + std::string(kGlobalHelp);
+    help += kGlobalHelp;
+    help += "\nVASKOR.INI is looked for in these folders, in this order:\n";
+    for (const std::string& folder : PastasArquivoIni()) {
+        help += "  " + folder + '\n';
+    }
+    return help;
 }
 
 std::string CommandHelp(const Command& command) {

@@ -9,9 +9,10 @@ namespace vaskor::cli {
 
 namespace {
 
-Result<std::string> settingsPath(const std::optional<std::string>& given) {
+Result<std::string> settingsPath(const std::optional<std::string>& given,
+                                 const std::vector<std::string>& searched) {
     if (!given) {
-        return LocalizaArquivoIni();
+        return LocalizaArquivoIni(searched);
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(*given, error) || !std::ifstream(*given)) {
@@ -34,7 +35,9 @@ LibrarySettings WithPortValue(LibrarySettings settings, const std::string& value
 }
 
 Result<ChosenSettings> ChooseSettings(const PortChoice& choice) {
-    const Result<std::string> path = settingsPath(choice.iniPath);
+    const std::vector<std::string> searched =
+        choice.iniPath ? std::vector<std::string>() : PastasArquivoIni();
+    const Result<std::string> path = settingsPath(choice.iniPath, searched);
     if (!path) {
         return path.Error();
     }
@@ -52,7 +55,7 @@ Result<ChosenSettings> ChooseSettings(const PortChoice& choice) {
     }
     std::error_code error;
     return ChosenSettings{path.Value(), std::filesystem::is_regular_file(path.Value(), error),
-                          std::make_shared<const LibrarySettings>(std::move(settings))};
+                          searched, std::make_shared<const LibrarySettings>(std::move(settings))};
 }
 
 } // namespace vaskor::cli

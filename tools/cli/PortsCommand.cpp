@@ -40,6 +40,7 @@ struct Device {
 
 struct Survey {
     std::optional<std::string> iniPath;
+    std::vector<std::string> searched;
     Port inUse;
     std::vector<Port> mappings;
     std::vector<Device> devices;
@@ -119,6 +120,7 @@ Survey survey(const Invocation& run) {
     if (chosen.iniFound) {
         found.iniPath = chosen.iniPath;
     }
+    found.searched = chosen.searched;
     const LibrarySettings& inUse = run.Settings();
     found.inUse = {inUse.portName, inUse.port ? inUse.port->text : "", inUse, {}};
     const ProfileFile ini(chosen.iniPath);
@@ -190,7 +192,12 @@ void writeJson(std::ostream& out, const Survey& found) {
     for (const Device& entry : found.devices) {
         devices.push_back(deviceJson(entry));
     }
+    std::vector<std::string> searched;
+    for (const std::string& folder : found.searched) {
+        searched.push_back(json::String(folder));
+    }
     out << json::Object({{"settings", json::OptionalString(found.iniPath)},
+                         {"searched", json::Array(searched)},
                          {"port", portJson(found.inUse, std::nullopt)},
                          {"mappings", json::Array(mappings)},
                          {"devices", json::Array(devices)}})
@@ -221,8 +228,15 @@ void writeDevice(std::ostream& out, const Device& entry) {
 }
 
 void writeList(std::ostream& out, const Survey& found) {
-    out << "Settings: " << (found.iniPath ? *found.iniPath : "none found, so the defaults apply")
-        << '\n';
+    out << "Settings: ";
+    if (found.iniPath) {
+        out << *found.iniPath << '\n';
+    } else {
+        out << "none found, so the defaults apply; looked for VASKOR.INI in:\n";
+        for (const std::string& folder : found.searched) {
+            out << "  " << folder << '\n';
+        }
+    }
     out << "Port in use: " << found.inUse.settings.PortLabel() << '\n';
     writeProbe(out, found.inUse.probe);
     out << "\nPorts of [Portas]:" << (found.mappings.empty() ? " none\n" : "\n");
