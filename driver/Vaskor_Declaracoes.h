@@ -53,9 +53,10 @@ VASKOR_API int32_t Vaskor_AcionaGaveta(void);
  * the nearest valid one. */
 VASKOR_API int32_t Vaskor_ConfiguraCodigoBarras(int32_t altura, int32_t largura, int32_t posicaoHri,
                                                 int32_t fonteHri, int32_t reservado);
-/* Each barcode sends the module width it was checked with. EAN, UPC, ITF and CODE128
- * symbols wider than the paper ([Impressora] Colunas: 48 is 576 dots, 42 and 32 are 384)
- * give -1 and a reply that names the widest module that fits. CODE128 data starts with a
+/* Each barcode sends the module width it was checked with. Symbols wider than the paper
+ * ([Impressora] Colunas: 48 is 576 dots, 42 and 32 are 384) give -1 and a reply that names
+ * the widest module that fits; ITF, CODE39 and CODABAR are measured with their wide bars
+ * three times the narrow ones, the widest ratio printers draw. CODE128 data starts with a
  * code set ({A, {B or {C; without one, set C for an even run of digits, else set B);
  * UPC-E takes number system 0 only; CODE39 may carry its * start and stop. */
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODABAR(const char* dados);

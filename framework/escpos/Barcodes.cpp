@@ -12,13 +12,31 @@ namespace vaskor {
 
 namespace {
 
-// Widths in modules: EAN-13 and UPC-A 95, EAN-8 67, UPC-E 51; each ITF digit is two wide
-// bars of three modules and three narrow ones, plus start and stop.
+// Widths in modules: EAN-13 and UPC-A 95, EAN-8 67, UPC-E 51.
 constexpr int kEan13Modules = 95;
 constexpr int kEan8Modules = 67;
 constexpr int kUpcEModules = 51;
+
+// ITF, Code 39 and Codabar draw wide and narrow bars, at a ratio the printer chooses for
+// the module width: from 2:1 to 3:1 among ESC/POS printers. Their width is counted at 3:1,
+// so that a symbol that fits here fits on any of them.
+constexpr int kWideModules = 3;
+
+int wideAndNarrow(int wide, int narrow) {
+    return wide * kWideModules + narrow;
+}
+
+// Each digit is two wide bars and three narrow ones; start is four narrow, stop a wide bar
+// and two narrow.
 int itfModules(std::size_t digits) {
-    return static_cast<int>(digits) * 9 + 9;
+    return static_cast<int>(digits) * wideAndNarrow(2, 3) + 4 + wideAndNarrow(1, 2);
+}
+
+// Each character, the start and stop asterisks the printer adds included, is three wide
+// elements and six narrow ones, with a narrow gap between characters.
+int code39Modules(std::size_t characters) {
+    const auto symbols = static_cast<int>(characters) + 2;
+    return symbols * wideAndNarrow(3, 6) + symbols - 1;
 }
 
 Result<> checkLength(std::string_view data, const char* what, std::size_t least, std::size_t most) {
@@ -173,7 +191,7 @@ int code93Modules(std::string_view data) {
 }
 
 Result<LinearBarcode> encodeSimple(Symbology symbology, std::string_view data,
-                                   bool (*allowed)(char), int modules = 0) {
+                                   bool (*allowed)(char), int modules) {
     const char* what = SymbologyName(symbology);
     if (Result<> length = checkLength(data, what, 1, kMaxBarcodeLength); !length) {
         return length.Error();
@@ -193,7 +211,7 @@ Result<LinearBarcode> encodeCode39(std::string_view data) {
             return NoBarcodeData(SymbologyName(Symbology::Code39));
         }
     }
-    return encodeSimple(Symbology::Code39, data, isCode39Character);
+    return encodeSimple(Symbology::Code39, data, isCode39Character, code39Modules(data.size()));
 }
 
 Result<LinearBarcode> encodeItf(std::string_view data) {
@@ -214,6 +232,17 @@ bool isCodabarData(char c) {
     return IsDigit(c) || std::string_view("$+-./:").find(c) != std::string_view::npos;
 }
 
+// Seven elements a character: digits, '-' and '$' have two of them wide, the rest (':',
+// '/', '.', '+' and the start and stop letters) three; a narrow gap between characters.
+int codabarModules(std::string_view data) {
+    int modules = static_cast<int>(data.size()) - 1;
+    for (const char c : data) {
+        const int wide = IsDigit(c) || c == '-' || c == '$' ? 2 : 3;
+        modules += wideAndNarrow(wide, 7 - wide);
+    }
+    return modules;
+}
+
 Result<LinearBarcode> encodeCodabar(std::string_view data) {
     const char* what = SymbologyName(Symbology::Codabar);
     if (Result<> length = checkLength(data, what, 3, kMaxBarcodeLength); !length) {
@@ -227,7 +256,7 @@ Result<LinearBarcode> encodeCodabar(std::string_view data) {
             return CharacterNotAllowed(data, i, what);
         }
     }
-    return LinearBarcode{std::string(data), 0};
+    return LinearBarcode{std::string(data), codabarModules(data)};
 }
 
 } // namespace
@@ -312,13 +341,16 @@ Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data) 
 
 Result<> CheckBarcodeFits(Symbology symbology, const LinearBarcode& barcode, int moduleWidth,
                           int paperDots) {
-    if (barcode.modules == 0 || barcode.modules * moduleWidth <= paperDots) {
+    if (barcode.modules * moduleWidth <= paperDots) {
         return Done{};
     }
     const int widest = paperDots / barcode.modules;
+    const bool wideBars = symbology == Symbology::Itf || symbology == Symbology::Code39 ||
+                          symbology == Symbology::Codabar;
     return Refused(
         std::string(SymbologyName(symbology)) + " tem " + std::to_string(barcode.modules) +
-        " modulos: " + std::to_string(barcode.modules * moduleWidth) + " pontos na largura " +
+        " modulos" + (wideBars ? " (barras largas a " + std::to_string(kWideModules) + ":1)" : "") +
+        ": " + std::to_string(barcode.modules * moduleWidth) + " pontos na largura " +
         std::to_string(moduleWidth) + ", mais que os " + std::to_string(paperDots) + " do papel; " +
         (widest >= kNarrowestModule ? "use largura ate " + std::to_string(widest)
                                     : "nao cabe nem na largura " +

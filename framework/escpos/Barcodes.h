@@ -32,7 +32,8 @@ constexpr int kWidestModule = 6;
 
 struct LinearBarcode {
     std::string data; // what follows GS k m n
-    int modules = 0;  // the symbol's width; 0 where it depends on the printer (Code 39, Codabar)
+    int modules = 0;  // the symbol's width; for ITF, Code 39 and Codabar the widest a
+                      // printer draws it, with wide bars three times the narrow ones
 };
 
 Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data);
