@@ -74,7 +74,9 @@ VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCE(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoModulo,
                                                     const char* dados);
 
-/* Status: 0 no reply (or no port), else 1 or 2. */
+/* Status: 1 or 2 from the printer's answer; 0 when there is none (no port, no reply in
+ * TempoResposta, or a first byte back that is no status answer: another kind of device, or
+ * a serial line at the wrong speed, which the reply says with the bytes it sent). */
 VASKOR_API int32_t Vaskor_VerificaOnLine(void);       /* 1 on line, 2 off line */
 VASKOR_API int32_t Vaskor_VerificaFimPapel(void);     /* 1 paper present, 2 paper end */
 VASKOR_API int32_t Vaskor_VerificaPoucoPapel(void);   /* 1 paper OK, 2 paper near end */

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace vaskor::cli {
@@ -334,6 +335,36 @@ TEST(Ports, EachPrinterIsAskedOnceAndNothingElseIsWritten) {
                              ")\n    answers: Impressora on line\n"),
               std::string::npos)
         << plain.out;
+}
+
+// A server that is no printer (a printer's web page, CUPS on 631) is not shown as a printer
+// in some state: status fails with what it sent, and ports says it gave no status.
+TEST(Ports, AServerThatIsNoPrinterIsNotShownAsOne) {
+    vaskor::test::LoopbackServer server([](int fd) {
+        char request[3];
+        recv(fd, request, sizeof request, MSG_WAITALL);
+        const std::string page = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+        send(fd, page.data(), page.size(), MSG_NOSIGNAL);
+        close(fd);
+    });
+    const QString port = Q("tcp://127.0.0.1:" + std::to_string(server.Port()));
+    const std::string reply = "nao responde como impressora ESC/POS (velocidade errada, ou outro "
+                              "tipo de aparelho?); recebeu: HTTP/1.1 400...";
+
+    const Outcome status = RunVaskor({"--port", port, "status"});
+    EXPECT_EQ(status.status, 1);
+    EXPECT_EQ(status.out, "");
+    EXPECT_NE(status.err.find(reply), std::string::npos) << status.err;
+
+    const Outcome listed = RunVaskor({"--port", port, "ports", "--json"});
+    const QJsonObject probe = QJsonDocument::fromJson(QByteArray::fromStdString(listed.out))
+                                  .object()["port"]
+                                  .toObject()["probe"]
+                                  .toObject();
+    EXPECT_TRUE(probe["asked"].toBool());
+    EXPECT_FALSE(probe["answered"].toBool());
+    EXPECT_TRUE(probe["online"].isNull());
+    EXPECT_TRUE(probe["reply"].toString().endsWith(Q(reply))) << listed.out;
 }
 
 } // namespace

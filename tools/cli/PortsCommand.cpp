@@ -208,7 +208,7 @@ void writeProbe(std::ostream& out, const Probe& probe) {
     out << "    "
         << (!probe.asked   ? "not asked: "
             : probe.online ? "answers: "
-                           : "no answer: ")
+                           : "no status: ")
         << probe.reply << '\n';
 }
 

@@ -96,9 +96,9 @@ TEST_F(Session, ABarcodeWithItsSetupIsSentWholeOrNotAtAll) {
     EXPECT_EQ(together, printer_.Written());
 }
 
-TEST_F(Session, StatusAnswersAreReadPastNoise) {
+TEST_F(Session, StatusIsTheFirstByteThatComesBack) {
     PrinterSession& session = Open();
-    printer_.answer = "\x00\xFF\x13\x1E"s; // noise, then: off line, drawer sensor set
+    printer_.answer = "\x1E\x12"s; // off line, drawer sensor set; what follows is no answer
     const Result<StatusAnswer> online = session.QueryStatus(StatusQuery::OnLine);
     ASSERT_TRUE(online) << online.Reason();
     EXPECT_EQ(online->status, 2);
@@ -108,16 +108,42 @@ TEST_F(Session, StatusAnswersAreReadPastNoise) {
     EXPECT_EQ(printer_.Written(), "\x10\x04\x01\x10\x04\x01"s);
 }
 
+// A device that answers with anything but a status byte is no printer, or not at this
+// speed, even when a later byte would fit the status form ("R" of "Request" does): the
+// reply shows what it sent, escaped and cut short, and no state is made up.
+TEST_F(Session, ADeviceThatAnswersSomethingElseIsNotTakenForAPrinter) {
+    const std::string notAPrinter = "COM1 (/dev/memoria): nao responde como impressora ESC/POS "
+                                    "(velocidade errada, ou outro tipo de aparelho?); recebeu: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"HTTP/1.1 400 Bad Request\r\n", "HTTP/1.1 400..."},
+        {"\x00\xFF\x13\x1E"s, "\\x00\\xFF\\x13\\x1E"},
+        {"OK\r\n\\", "OK\\r\\n\\x5C"},
+        {"\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C",
+         "\\x80\\x81\\x82\\x83\\x84\\x85\\x86\\x87\\x88\\x89\\x8A\\x8B..."},
+    };
+    for (const auto& [sent, shown] : cases) {
+        printer_.answer = sent;
+        const Result<StatusAnswer> answer = Open().QueryStatus(StatusQuery::PaperEnd);
+        ASSERT_FALSE(answer) << shown;
+        EXPECT_EQ(answer.Error().kind, Failure::Kind::Unreachable);
+        EXPECT_EQ(answer.Reason(), notAPrinter + shown);
+    }
+}
+
 // A line that keeps delivering bytes that are no answer (a printer streaming garbage, a
-// wrong speed) must not hold the query past its deadline, however many bytes come.
-TEST_F(Session, AStatusQueryEndsAtItsDeadlineWhateverTheLineSends) {
-    settings_.responseTimeout = std::chrono::milliseconds(50);
-    printer_.flood = std::chrono::milliseconds(300);
+// wrong speed) must not hold the query, however many bytes come.
+TEST_F(Session, AStatusQueryEndsWhateverTheLineSends) {
+    settings_.responseTimeout = std::chrono::seconds(20);
+    printer_.flood = std::chrono::seconds(60);
     printer_.answer = "\x12";
+    const auto started = std::chrono::steady_clock::now();
     const Result<StatusAnswer> answer = Open().QueryStatus(StatusQuery::PaperEnd);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
+        << "the reply was made as soon as the bytes it shows had come";
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.Reason(), "COM1 (/dev/memoria): a impressora nao respondeu em 50 ms; "
-                               "verifique se esta ligada e conectada");
+    EXPECT_TRUE(answer.Reason().ends_with("recebeu: \\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF"
+                                          "\\xFF\\xFF\\xFF\\xFF..."))
+        << answer.Reason();
 }
 
 TEST_F(Session, PortFailuresNameThePortAndSendNothing) {
