@@ -8,8 +8,11 @@
  * point returns 1 once the port has passed every byte on, 0 when the printer could not
  * be reached (port not opened or held by another program, write failed or timed out,
  * peer closed) and -1 for an invalid argument or data that cannot be encoded or would
- * not fit on the paper, in which case nothing is sent. After every call,
- * Vaskor_RetornoImpressora gives a short text that says what happened.
+ * not fit on the paper, in which case nothing is sent. Text is never refused for its
+ * characters: one the code table lacks prints as '?', the call still returns 1, and the
+ * reply names such characters and the tables that have them ("'ã' impresso como ? em
+ * PC437 (existe em PC850, PC860)"). After every call, Vaskor_RetornoImpressora gives a
+ * short text that says what happened.
  *
  * The port is not an argument: every call takes it from VASKOR.INI (read again when the
  * file changes). A serial or USB port is the call's alone while it lasts. No signal

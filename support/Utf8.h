@@ -4,6 +4,7 @@
 // character is (and on how many printed cells a text takes).
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vaskor {
@@ -15,5 +16,8 @@ struct Utf8Sequence {
 
 // The sequence at the start of text (which must not be empty).
 Utf8Sequence DecodeUtf8(std::string_view text);
+
+// The character's sequence; a code point that is no character gives U+FFFD's.
+std::string EncodeUtf8(char32_t codePoint);
 
 } // namespace vaskor

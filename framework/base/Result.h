@@ -3,11 +3,16 @@
 // could not be had. The reason is the operator's text (a short Portuguese sentence
 // without accents); the kind says how the entry point reports it.
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <variant>
 
 namespace vaskor {
+
+// The longest reply a caller is given (Vaskor_RetornoImpressora's buffer, in bytes): a
+// reply that adds a note makes it fit, so that the advice at its end is never cut.
+constexpr std::size_t kReplyCapacity = 200;
 
 struct Failure {
     enum class Kind {

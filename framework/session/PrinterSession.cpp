@@ -1,5 +1,6 @@
 #include "PrinterSession.h"
 
+#include "AbsentCharacters.h"
 #include "EscPos.h"
 #include "QrCode.h"
 #include "SettingsFile.h"
@@ -36,6 +37,18 @@ std::string selectingTableWhenNeeded(const std::string& text, CodeTable table) {
     const bool needsTable =
         std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     return needsTable ? escpos::CancelKanji() + escpos::SelectCodeTable(table) : std::string();
+}
+
+// Text still prints when its table lacks a character (a receipt with '?' beats none), and
+// the reply says which ones and where they are.
+Result<std::string> notingAbsent(const TableText& text, CodeTable table, Result<std::string> sent) {
+    if (sent && !text.absent.empty()) {
+        const std::size_t used = sent->size() + 2;
+        sent.Value() +=
+            "; " + AbsentCharactersNote(text.absent, table,
+                                        used < kReplyCapacity ? kReplyCapacity - used : 0);
+    }
+    return sent;
 }
 
 // The reply says which values the printer could not take as they were given.
@@ -83,12 +96,12 @@ Result<std::string> PrinterSession::deliver(std::string_view bytes, std::string_
 
 Result<std::string> PrinterSession::sendInTable(std::string_view before, std::string_view text,
                                                 std::string_view after, std::string_view what) {
-    const std::string inTable = TranscodeToTable(text, table_);
-    std::string bytes = selectingTableWhenNeeded(inTable, table_);
+    const TableText inTable = TranscodeNotingAbsent(text, table_);
+    std::string bytes = selectingTableWhenNeeded(inTable.bytes, table_);
     bytes += before;
-    bytes += inTable;
+    bytes += inTable.bytes;
     bytes += after;
-    return deliver(bytes, what);
+    return notingAbsent(inTable, table_, deliver(bytes, what));
 }
 
 Result<std::string> PrinterSession::SendBytes(std::string_view bytes, std::string_view what) {
@@ -117,14 +130,15 @@ Result<std::string> PrinterSession::SendFormatted(std::string_view text, int32_t
         }
     }
     std::lock_guard lock(mutex_);
+    const TableText inTable = TranscodeNotingAbsent(text, *codeTable);
     std::string bytes = formattingOn(*codeTable, underline == 1, expanded == 1, bold == 1);
-    bytes += TranscodeToTable(text, *codeTable);
+    bytes += inTable.bytes;
     bytes += normalPrint();
     Result<std::string> sent = deliver(bytes, "Texto formatado");
     if (sent) {
         table_ = *codeTable; // plain text from now on is in this table
     }
-    return sent;
+    return notingAbsent(inTable, *codeTable, std::move(sent));
 }
 
 Result<std::string> PrinterSession::SendBold(std::string_view text) {

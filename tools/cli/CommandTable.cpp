@@ -48,7 +48,8 @@ A reading the printer did not give is null; after the first failure none is aske
      "print a line of text; - reads standard input",
      R"(Prints the TEXT operands, joined by spaces, or standard input when the only
 operand is -. Text is UTF-8 (bytes that are not are read as Windows-1252) and
-is printed in the code table chosen; a character the table lacks prints as ?.
+is printed in the code table chosen; a character the table lacks prints as ?,
+and the reply names it and the tables that have it.
 A line end (CR LF) is added when the text does not end with one. Text that
 holds a NUL byte is refused; raw sends bytes as they are.
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vaskor::test {
 namespace {
 
@@ -44,6 +46,46 @@ TEST_F(Session, TextNeverReliesOnTheTableThePrinterHolds) {
     EXPECT_EQ(printer_.Written(), "\x1C\x2E\x1B\x74\x03\x8E"
                                   "\x1C\x2E\x1B\x74\x03\x1D\x21\x10\x8E\x1D\x21\x00"
                                   "ok"s);
+}
+
+// A character the table lacks still prints, as '?', and the reply names it and the tables
+// that have it, within the reply's 200 bytes and with its advice whole.
+TEST_F(Session, CharactersATableLacksAreNamedInTheReply) {
+    const std::string sent = "enviado para COM1 (/dev/memoria)";
+    const struct {
+        const char* name;
+        std::function<Result<std::string>(PrinterSession&)> call;
+        std::string reply;
+    } cases[] = {
+        {"plain text in PC437", [](PrinterSession& s) { return s.SendText("ção"); },
+         "Texto " + sent + "; 'ã' impresso como ? em PC437 (existe em PC850, PC860)"},
+        {"formatted in PC850",
+         [](PrinterSession& s) { return s.SendFormatted("€ e œ", 2, 0, 0, 0); },
+         "Texto formatado " + sent +
+             "; '€', 'œ' impressos como ? em PC850 (nenhuma tabela os tem)"},
+        {"bold, some in another table", [](PrinterSession& s) { return s.SendBold("Ã€"); },
+         "Texto em negrito " + sent +
+             "; 'Ã', '€' impressos como ? em PC437 (alguns existem em PC850, PC860)"},
+        {"expanded, a byte that is no character",
+         [](PrinterSession& s) {
+             return s.SendExpanded("a\x81"
+                                   "b\x81");
+         },
+         "Texto expandido " + sent + "; U+FFFD impresso como ? em PC437 (nenhuma tabela o tem)"},
+        {"every character in the table", [](PrinterSession& s) { return s.SendText("çé"); },
+         "Texto " + sent},
+        {"more than the reply holds",
+         [](PrinterSession& s) { return s.SendText("ÃÕÁÍÓÚ€œŒšž∑∫ŠŽŸ†‡•…‰‹›"); },
+         "Texto " + sent +
+             "; 'Ã', 'Õ', 'Á', 'Í', 'Ó', 'Ú', '€', 'œ', 'Œ', 'š', 'ž', '∑', '∫', 'Š', 'Ž' e mais 8 "
+             "impressos como ? em PC437 (alguns existem em PC850, PC860)"},
+    };
+    for (const auto& c : cases) {
+        const Result<std::string> reply = c.call(Open());
+        ASSERT_TRUE(reply) << c.name << ": " << reply.Reason();
+        EXPECT_EQ(reply.Value(), c.reply) << c.name;
+        EXPECT_LE(reply->size(), kReplyCapacity) << c.name;
+    }
 }
 
 // Whatever happened in between (a receipt that ends with ESC @, raw bytes), a barcode is
