@@ -80,7 +80,16 @@ TEST_F(Tool, BadUsageIsToldAndNothingIsSent) {
         {{"qr", "x", "--level", "X"}, "--level takes L, M, Q or H, not 'X'"},
         {{"qr", "x", "--size", "4.5"}, "--size takes a whole number, not '4.5'"},
         {{"status", "--json=yes"}, "option --json takes no value"},
+        // Nothing to print is no job done.
+        {{"text"},
+         "missing operand; usage: vaskor text [--bold] [--expanded] [--underline] [--table "
+         "437|850|860] (TEXT... | -)"},
+        {{"text", "-"}, "standard input is empty: there is nothing to send"},
+        {{"raw"}, "standard input is empty: there is nothing to send"},
+        {{"raw", "-"}, "standard input is empty: there is nothing to send"},
+        {{"raw", File("empty.bin")}, File("empty.bin") + " is empty: there is nothing to send"},
     };
+    std::ofstream(File("empty.bin")).flush();
     for (const Case& c : cases) {
         const Outcome outcome = Run(c.arguments);
         EXPECT_EQ(outcome.status, kRefused) << c.message;

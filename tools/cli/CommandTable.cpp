@@ -44,10 +44,11 @@ A reading the printer did not give is null; after the first failure none is aske
      0,
      RunStatus},
     {"text",
-     "text [--bold] [--expanded] [--underline] [--table 437|850|860] [TEXT... | -]",
+     "text [--bold] [--expanded] [--underline] [--table 437|850|860] (TEXT... | -)",
      "print a line of text; - reads standard input",
      R"(Prints the TEXT operands, joined by spaces, or standard input when the only
-operand is -. Text is UTF-8 (bytes that are not are read as Windows-1252) and
+operand is -; without either, or with an empty standard input, there is
+nothing to print and that is bad usage. Text is UTF-8 (bytes that are not are read as Windows-1252) and
 is printed in the code table chosen; a character the table lacks prints as ?,
 and the reply names it and the tables that have it.
 A line end (CR LF) is added when the text does not end with one. Text that
@@ -60,7 +61,7 @@ Options:
   --table T     code table: 437, 850 or 860 (PC437, PC850, PC860); default 860
 )",
      {{"bold", ""}, {"expanded", ""}, {"underline", ""}, {"table", "437|850|860"}},
-     0,
+     1,
      kAnyNumber,
      RunText},
     {"feed",
@@ -145,7 +146,8 @@ Options:
      "raw [FILE | -]",
      "send bytes as they are",
      R"(Sends the bytes of FILE, or of standard input when FILE is - or missing, to
-the printer as they are: ESC/POS commands, a receipt made elsewhere.
+the printer as they are: ESC/POS commands, a receipt made elsewhere. An empty
+FILE or standard input is bad usage: there is nothing to send.
 )",
      {},
      0,
