@@ -259,6 +259,29 @@ TEST_F(OnTheVirtualPrinter, StatusFollowsThePrinterState) {
     EXPECT_NE(gone.err.find("sem conexao com 127.0.0.1:"), std::string::npos) << gone.err;
 }
 
+// With the paper out, text is still sent and waits in the printer, which the tool says;
+// the test page is not started unless forced. Both print once paper is loaded.
+TEST_F(OnTheVirtualPrinter, PrintingWithThePaperOutSaysTheJobWaits) {
+    ASSERT_TRUE(printer_.Ready()) << printer_.Errors().toStdString();
+    Set("paper-end on");
+    const std::string waits = "vaskor: the printer reports paper end: the job waits in it until "
+                              "paper is loaded (do not send it again)\n";
+    const Outcome text = Run({"text", "--quiet", "waited for paper"});
+    EXPECT_EQ(text.status, 3);
+    EXPECT_EQ(text.err, waits);
+    const Outcome refused = Run({"selftest"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "vaskor: the printer reports paper end: load paper, or use --force "
+                           "to send the test page for when it is loaded\n");
+    const Outcome forced = Run({"selftest", "--force", "--quiet"});
+    EXPECT_EQ(forced.status, 3);
+    EXPECT_EQ(forced.err, waits);
+    printer_.Control("paper-end off"); // the receipt is announced before the "ok"
+    const std::string transcript = vp::test::Transcript(printer_.WaitForReceipt());
+    EXPECT_TRUE(transcript.starts_with("waited for paper\nVaskor test page\n")) << transcript;
+    EXPECT_EQ(transcript.find("Vaskor test page\n", 20), std::string::npos) << "one test page";
+}
+
 // What the issue asks of the tool on a machine without a display.
 TEST_F(OnTheVirtualPrinter, EveryBarcodeOfTheTestPageReadsBack) {
     ASSERT_TRUE(printer_.Ready()) << printer_.Errors().toStdString();

@@ -54,6 +54,10 @@ and the reply names it and the tables that have it.
 A line end (CR LF) is added when the text does not end with one. Text that
 holds a NUL byte is refused; raw sends bytes as they are.
 
+Where the port answers, the printer is asked first whether its paper is out:
+if so the text is still sent, and held by the printer until paper is loaded,
+which is said on standard error with exit status 3.
+
 Options:
   --bold        bold print
   --expanded    double-width print
@@ -184,14 +188,21 @@ With --json, one JSON object on standard output:
      0,
      RunPorts},
     {"selftest",
-     "selftest",
+     "selftest [--force]",
      "print a test page",
      R"(Prints a test page: the title and the port, a line in each code table, bold,
 expanded and underlined print, every barcode symbology with its sample, a QR
 Code, then feeds and cuts. The page is sent as one job: whole, or not at all
 when a part of it is refused.
+
+Where the port answers, the printer is asked first whether its paper is out:
+if so nothing is sent (exit status 1), unless --force is given.
+
+Options:
+  --force   send the page even when the paper is out: the printer holds it
+            until paper is loaded (exit status 3)
 )",
-     {},
+     {{"force", ""}},
      0,
      0,
      RunSelfTest},
@@ -216,7 +227,9 @@ Options, before or after the command:
   --version     show the version
 
 The library's reply goes to standard error. Exit status: 0 done, 1 printer
-unreachable or not ready, 2 data refused (nothing sent) or bad usage.
+unreachable or not ready, 2 data refused (nothing sent) or bad usage, 3 sent
+(text, selftest --force) to a printer that reports paper end: it holds the job
+until paper is loaded, so do not send it again.
 )";
 
 } // namespace

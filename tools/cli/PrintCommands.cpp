@@ -126,8 +126,11 @@ int RunText(Invocation& run) {
         return run.Fail(text.Error());
     }
     const auto flag = [&run](std::string_view name) { return run.Arguments().Has(name) ? 1 : 0; };
-    return run.Report(run.Session().SendFormatted(
-        text.Value(), CodeTableNumber(*table), flag("underline"), flag("expanded"), flag("bold")));
+    const bool paperOut = run.PaperIsOut();
+    return run.ReportJob(run.Session().SendFormatted(text.Value(), CodeTableNumber(*table),
+                                                     flag("underline"), flag("expanded"),
+                                                     flag("bold")),
+                         paperOut);
 }
 
 int RunFeed(Invocation& run) {

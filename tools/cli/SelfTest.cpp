@@ -96,7 +96,12 @@ int RunSelfTest(Invocation& run) {
             return run.Report(composed);
         }
     }
-    return run.Report(run.Session().SendBytes(page, "Teste de impressao"));
+    const bool paperOut = run.PaperIsOut();
+    if (paperOut && !run.Arguments().Has("force")) {
+        return run.Fail(Unreachable("the printer reports paper end: load paper, or use --force "
+                                    "to send the test page for when it is loaded"));
+    }
+    return run.ReportJob(run.Session().SendBytes(page, "Teste de impressao"), paperOut);
 }
 
 } // namespace vaskor::cli
