@@ -339,6 +339,10 @@ Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data) 
     return Refused("Simbologia desconhecida");
 }
 
+std::string DataAsPrinted(Symbology symbology, std::string_view data) {
+    return symbology == Symbology::Code128 ? Code128Text(data) : std::string(data);
+}
+
 Result<> CheckBarcodeFits(Symbology symbology, const LinearBarcode& barcode, int moduleWidth,
                           int paperDots) {
     if (barcode.modules * moduleWidth <= paperDots) {

@@ -43,6 +43,10 @@ Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data);
 Result<> CheckBarcodeFits(Symbology symbology, const LinearBarcode& barcode, int moduleWidth,
                           int paperDots);
 
+// The data as a label beside the symbol shows it: without Code 128's code-set selectors
+// and function codes ("{BQuelbarn" is "Quelbarn"), else as it is.
+std::string DataAsPrinted(Symbology symbology, std::string_view data);
+
 // The UPC-A digits (11, no check digit) that a 6-, 7- or 8-digit UPC-E number stands
 // for; empty when the text is not such a number or its check digit is wrong.
 std::string ExpandUpcE(std::string_view digits);

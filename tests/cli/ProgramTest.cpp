@@ -304,9 +304,11 @@ TEST_F(OnTheVirtualPrinter, EveryBarcodeOfTheTestPageReadsBack) {
     const std::string transcript = vp::test::Transcript(png);
     for (const char* line :
          {"PC437 Aç?o p?o ?É??? ?? ?? Ç Ü ñ\n", "PC850 Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ\n",
-          "PC860 Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ\n", "Bold\nExpanded\nUnderlined\n"}) {
+          "PC860 Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ\n", "Bold\nExpanded\nUnderlined\n",
+          "CODE128 Quelbarn\n"}) {
         EXPECT_NE(transcript.find(line), std::string::npos) << line << transcript;
     }
+    EXPECT_EQ(transcript.find("{B"), std::string::npos) << "a label shows the data as printed";
 }
 
 // A printer on a pseudo-terminal, mapped under two names: ports asks it once for its status,

@@ -58,7 +58,8 @@ std::vector<Step> printModes() {
 std::vector<Step> barcodes() {
     std::vector<Step> steps;
     for (const SymbologySample& entry : Symbologies()) {
-        steps.push_back(line(std::string("\r\n") + entry.name + " " + entry.sample));
+        steps.push_back(line(std::string("\r\n") + entry.name + " " +
+                             DataAsPrinted(entry.symbology, entry.sample)));
         steps.push_back([entry](PrinterSession& session) {
             return session.PrintBarcode(entry.symbology, entry.sample, 60, 2, 2, 0);
         });

@@ -68,12 +68,14 @@ TEST(Code128, DataIsCheckedAndSentWithItsCodeSets) {
 TEST(Code128, TextIsWhatAReaderGivesBack) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{BQuelbarn", "Quelbarn"}, {"Quelbarn", "Quelbarn"}, {"{C1234{B{1x", "1234x"},
-        {"{A{SaB{B{{", "aB{"},          {"{Bx{{y", "x{y"},        {"123456", "123456"},
+        {"{A{SaB{B{{", "aB{"},      {"{Bx{{y", "x{y"},        {"123456", "123456"},
         {"{Bab{Z", "{Bab{Z"}, // refused data is shown as it was given
     };
     for (const auto& [data, text] : cases) {
         EXPECT_EQ(Code128Text(data), text) << data;
     }
+    EXPECT_EQ(DataAsPrinted(Symbology::Code128, "{BQuelbarn"), "Quelbarn");
+    EXPECT_EQ(DataAsPrinted(Symbology::Code39, "{BQuelbarn"), "{BQuelbarn");
 }
 
 } // namespace
