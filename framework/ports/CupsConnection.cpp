@@ -91,7 +91,8 @@ CupsConnection::Open(const PortTarget& target, std::chrono::milliseconds connect
     }
     if (cupsLastError() == IPP_STATUS_ERROR_INTERNAL) { // the name did not resolve
         return Unreachable("o endereco do " + server.name + " nao foi encontrado (" +
-                           text(cupsLastErrorString()) + "); verifique o nome em VASKOR.INI");
+                           text(cupsLastErrorString()) + "); verifique " +
+                           target.PlaceToCheck("o nome"));
     }
     return Unreachable("sem conexao com o " + server.name +
                        "; verifique o endereco e se o cupsd esta ativo");

@@ -80,10 +80,9 @@ Failure ByteStream::notAPrinter(char first, Clock::time_point deadline) {
 OpenedPort OpenPort(const PortTarget& target, const LibrarySettings& settings, PortUse use) {
     switch (target.kind) {
     case PortTarget::Kind::Tcp:
-        return OpenTcpPort(target.host, target.tcpPort,
-                           use == PortUse::Printing ? settings.writeTimeout
-                                                    : settings.responseTimeout,
-                           settings.writeTimeout);
+        return OpenTcpPort(
+            target, use == PortUse::Printing ? settings.writeTimeout : settings.responseTimeout,
+            settings.writeTimeout);
     case PortTarget::Kind::File:
         return OpenFilePort(target.path, settings.writeTimeout);
     case PortTarget::Kind::Cups:
@@ -91,7 +90,7 @@ OpenedPort OpenPort(const PortTarget& target, const LibrarySettings& settings, P
     case PortTarget::Kind::Device:
         break;
     }
-    return OpenDevicePort(target.path, settings);
+    return OpenDevicePort(target, settings);
 }
 
 } // namespace vaskor

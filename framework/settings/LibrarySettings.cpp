@@ -76,7 +76,8 @@ Result<PortTarget> parseTcp(std::string_view value) {
         return Unreachable("Endereco de rede invalido: " + std::string(value) +
                            "; use tcp://HOST:PORTA");
     }
-    return PortTarget{PortTarget::Kind::Tcp, {}, server->host, server->port, std::string(value)};
+    return PortTarget{PortTarget::Kind::Tcp, {}, server->host, server->port,
+                      std::string(value),    {}};
 }
 
 // What lpadmin takes as a queue's name: up to 127 printable characters, but not space, tab,
@@ -91,7 +92,7 @@ bool isQueueName(std::string_view name) {
 
 // "cups:QUEUE" on the local server, "cups://HOST[:PORT]/QUEUE" (631 by default) on another.
 Result<PortTarget> parseCups(std::string_view value) {
-    PortTarget target{PortTarget::Kind::Cups, {}, {}, 0, std::string(value)};
+    PortTarget target{PortTarget::Kind::Cups, {}, {}, 0, std::string(value), {}};
     std::string_view queue = value.substr(5); // after "cups:"
     if (queue.starts_with("//")) {
         const std::string_view rest = queue.substr(2);
@@ -122,7 +123,7 @@ Result<PortTarget> parseFile(std::string_view value, const std::string& baseFold
         return Unreachable("Arquivo nao informado em " + text + "; use arquivo:CAMINHO");
     }
     const std::filesystem::path full = path.is_absolute() ? path : baseFolder / path;
-    return PortTarget{PortTarget::Kind::File, full.string(), {}, 0, text};
+    return PortTarget{PortTarget::Kind::File, full.string(), {}, 0, text, {}};
 }
 
 std::string acceptedSpeeds() {
@@ -201,7 +202,7 @@ Result<PortTarget> ParsePortValue(std::string_view value, const std::string& bas
                            "; use um dispositivo (/dev/...), tcp://HOST:PORTA, arquivo:CAMINHO ou "
                            "cups:FILA");
     }
-    return PortTarget{PortTarget::Kind::Device, std::string(value), {}, 0, std::string(value)};
+    return PortTarget{PortTarget::Kind::Device, std::string(value), {}, 0, std::string(value), {}};
 }
 
 Result<PortTarget> DefaultPortTarget(std::string_view portName) {
@@ -210,7 +211,7 @@ Result<PortTarget> DefaultPortTarget(std::string_view portName) {
         return Unreachable("A porta '" + std::string(portName) +
                            "' nao existe; defina-a em [Portas] de VASKOR.INI");
     }
-    return PortTarget{PortTarget::Kind::Device, *path, {}, 0, *path};
+    return PortTarget{PortTarget::Kind::Device, *path, {}, 0, *path, {}};
 }
 
 std::optional<std::string> SerialLineOfComName(std::string_view portName) {
@@ -230,6 +231,10 @@ std::optional<std::string> ComNameOfSerialLine(std::string_view path) {
         return std::nullopt;
     }
     return "COM" + std::to_string(k + 1);
+}
+
+std::string PortTarget::PlaceToCheck(std::string_view part) const {
+    return givenIn.empty() ? std::string(part) + " em VASKOR.INI" : "o valor de " + givenIn;
 }
 
 std::string LibrarySettings::PortLabel() const {

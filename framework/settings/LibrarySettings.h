@@ -22,6 +22,13 @@ struct PortTarget {
     std::string host;        // Tcp; for Cups the server, empty for the local one
     uint16_t tcpPort = 9100; // Tcp, and the port of a Cups server named by host
     std::string text;        // as the operator wrote it, for reply texts
+    // The option a program was given the value in ("--port"); empty when it came from
+    // VASKOR.INI. Advice points there.
+    std::string givenIn;
+
+    // What to check when the port fails, where it was written: "a porta em VASKOR.INI",
+    // or "o valor de --port" for the part of VASKOR.INI that names it.
+    std::string PlaceToCheck(std::string_view part) const;
 };
 
 // A port value as [Portas] holds it: a device path, "tcp://HOST[:PORT]", "arquivo:PATH",

@@ -150,6 +150,25 @@ TEST_F(Tool, RefusedDataIsExitStatusTwoAndSendsNothing) {
     EXPECT_FALSE(fs::exists(File("capture.bin")));
 }
 
+// A port given by its value on the command line is fixed there, not in VASKOR.INI.
+TEST_F(Tool, AdviceForAPortGivenByValuePointsAtTheOption) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/tty", "/nonexistent/tty: nao foi possivel abrir /nonexistent/tty (No such "
+                             "file or directory); verifique o cabo e o valor de --port\n"},
+        {Ini(), Ini() + ": " + Ini() +
+                    " nao e um dispositivo; para gravar num arquivo use "
+                    "--port arquivo:" +
+                    Ini() + "\n"},
+        {"tcp://nohost.invalid", "tcp://nohost.invalid: o endereco nohost.invalid nao foi "
+                                 "encontrado; verifique o valor de --port\n"},
+    };
+    for (const auto& [port, reply] : cases) {
+        const Outcome outcome = Run({"--port", port, "cut"});
+        EXPECT_EQ(outcome.status, kNotReady) << port;
+        EXPECT_EQ(outcome.err, reply);
+    }
+}
+
 TEST_F(Tool, ThePortNamedIsResolvedThroughTheSettingsFile) {
     const Outcome viaName = Run({"--port", "COM3", "cut"});
     EXPECT_EQ(viaName.status, kDone) << viaName.err;

@@ -47,6 +47,9 @@ Result<ChosenSettings> ChooseSettings(const PortChoice& choice) {
     } else if (IsPortValue(*choice.port)) {
         settings = WithPortValue(ReadLibrarySettings(path.Value()), *choice.port,
                                  std::filesystem::current_path().string());
+        if (settings.port) {
+            settings.port->givenIn = "--port"; // so advice points at it, not at VASKOR.INI
+        }
     } else {
         settings = ReadLibrarySettings(path.Value(), *choice.port);
     }

@@ -17,7 +17,7 @@ class Session : public ::testing::Test {
   protected:
     Session() {
         settings_.port =
-            PortTarget{PortTarget::Kind::Device, "/dev/memoria", {}, 0, "/dev/memoria"};
+            PortTarget{PortTarget::Kind::Device, "/dev/memoria", {}, 0, "/dev/memoria", {}};
     }
 
     PrinterSession& Open() {
