@@ -1,6 +1,7 @@
 #include "CupsConnection.h"
 
 #include "SigpipeHold.h"
+#include "SocketWatchdog.h"
 #include "UniqueFd.h"
 
 #include <array>
@@ -139,6 +140,16 @@ Ipp CupsConnection::NewRequest(ipp_op_t operation) const {
 // local server's own), once.
 Result<Ipp> CupsConnection::Exchange(ipp_t* request, std::string_view document) {
     const SigpipeHold hold;
+    const SocketWatchdog watchdog(httpGetFd(http_), deadline_);
+    Result<Ipp> answer = exchange(request, document);
+    timedOut_ = timedOut_ || watchdog.Fired();
+    if (!answer && timedOut_) {
+        return noAnswer(serverName_, budget_);
+    }
+    return answer;
+}
+
+Result<Ipp> CupsConnection::exchange(ipp_t* request, std::string_view document) {
     const char* path = resource_.c_str();
     for (int attempt = 0;; ++attempt) {
         http_status_t sent =
