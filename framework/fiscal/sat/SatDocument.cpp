@@ -2,8 +2,10 @@
 
 #include "Digits.h"
 #include "SatText.h"
+#include "ShortPath.h"
 #include "UniqueFd.h"
 #include "Utf8.h"
+#include "XmlProblem.h"
 
 #include <pugixml.hpp>
 
@@ -484,14 +486,17 @@ Failure tooLarge() {
 
 // ---- The file ------------------------------------------------------------------
 
-Failure cannotOpen(int error) {
+// A path in a reply leaves room for the words around it within the 200 bytes.
+constexpr std::size_t kPathInReply = 120;
+
+Failure cannotOpen(int error, const std::string& path) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return Refused("Arquivo XML nao encontrado");
+        return Refused("Arquivo XML nao encontrado: " + ShortPath(path, kPathInReply));
     case EACCES:
     case EPERM:
-        return Refused("Sem permissao para ler o arquivo XML");
+        return Refused("Sem permissao para ler o arquivo XML " + ShortPath(path, kPathInReply));
     default:
         return Refused("Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
     }
@@ -527,11 +532,11 @@ Result<std::string> readFile(const std::string& path) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.Valid()) {
-        return cannotOpen(errno);
+        return cannotOpen(errno, path);
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
-        return cannotOpen(errno);
+        return cannotOpen(errno, path);
     }
     if (S_ISDIR(info.st_mode)) {
         return Refused("O caminho indicado e uma pasta, nao um arquivo XML");
@@ -552,8 +557,7 @@ Result<pugi::xml_node> documentElement(pugi::xml_document& xml, std::string& con
         contents.data(), contents.size(),
         pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!parsed) {
-        return Refused(std::string("Arquivo nao e um XML valido: ") + parsed.description() +
-                       " (posicao " + std::to_string(parsed.offset) + ")");
+        return Refused("Arquivo nao e um XML valido: " + XmlProblem(parsed, contents));
     }
     if (hasDoctype(xml)) {
         return Refused("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");

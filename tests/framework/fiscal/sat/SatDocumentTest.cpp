@@ -200,6 +200,12 @@ TEST(SatDocumentRefusal, BadContentsAreRefusedNamingTheProblemAndTheField) {
         {"blanks only", "  \n\t ", "vazio"},
         {"text", "isto nao e xml", "nao e um XML valido"},
         {"cut short", sale.substr(0, sale.size() / 2), "nao e um XML valido"},
+        // What is wrong, in Portuguese, and where.
+        {"closing tag that does not match", "<CFe>\n <infCFe>\n  <a></b>\n",
+         "nao e um XML valido: fechamento de elemento nao corresponde a abertura (linha 3, "
+         "coluna 8)"},
+        {"attribute without quotes", "<CFe versao=1/>",
+         "nao e um XML valido: atributo malformado (linha 1, coluna 13)"},
         {"other root", "<NFe><infNFe/></NFe>", "raiz deve ser CFe ou CFeCanc"},
         {"no infCFe", "<CFe/>", "ausente: infCFe"},
         // DTDs are never loaded: an entity bomb or an external entity is refused whole.
@@ -329,7 +335,16 @@ TEST(SatDocumentRefusal, FilesThatCannotBeReadAreRefused) {
     const std::filesystem::path file = folder / "arquivo.xml";
     WriteFile(file, ReadFile(Fixture("cancelamento.xml")));
     ASSERT_EQ(::mkfifo((folder / "fila.xml").c_str(), 0600), 0);
-    expectRefused(folder / "nao-existe.xml", "nao encontrado");
+    expectRefused(folder / "nao-existe.xml",
+                  "Arquivo XML nao encontrado: " + (folder / "nao-existe.xml").string());
+    // A long path is cut at its start, so the file's own name still shows.
+    std::filesystem::path deep = folder.Path();
+    for (int level = 0; level < 8; ++level) {
+        deep /= std::string(30, char('a' + level));
+    }
+    expectRefused(deep / "cupom.xml", "Arquivo XML nao encontrado: .../" + std::string(30, 'f') +
+                                          "/" + std::string(30, 'g') + "/" + std::string(30, 'h') +
+                                          "/cupom.xml");
     expectRefused(folder.Path(), "pasta");
     expectRefused("", "Caminho do arquivo XML vazio");
     // These fail for root too: a file is not a folder, and a FIFO is not a file (and
