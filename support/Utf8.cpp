@@ -1,6 +1,7 @@
 #include "Utf8.h"
 
 #include <array>
+#include <utility>
 
 namespace vaskor {
 
@@ -47,27 +48,23 @@ Utf8Sequence DecodeUtf8(std::string_view text) {
     return {value, static_cast<std::size_t>(extra) + 1};
 }
 
-std::string EncodeUtf8(char32_t c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-        c = 0xFFFD;
-    }
-    std::string out;
+std::string EncodeUtf8(char32_t codePoint) {
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    const char32_t c = surrogate || codePoint > 0x10FFFF ? 0xFFFD : codePoint;
+    std::string text;
     if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        text += static_cast<char>(c);
+        return text;
     }
-    return out;
+    // The lead byte's marker and the count of continuation bytes after it.
+    const auto [lead, continuations] = c < 0x800     ? std::pair{0xC0U, 1}
+                                       : c < 0x10000 ? std::pair{0xE0U, 2}
+                                                     : std::pair{0xF0U, 3};
+    text += static_cast<char>(lead | (c >> (6 * continuations)));
+    for (int i = continuations - 1; i >= 0; --i) {
+        text += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
+    }
+    return text;
 }
 
 } // namespace vaskor

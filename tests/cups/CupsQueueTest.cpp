@@ -180,7 +180,7 @@ TEST_F(CupsQueue, EveryBarcodeReadsBack) {
 }
 
 TEST_F(CupsQueue, SatExtractReadsBack) {
-    const QString xml = SAT_FIXTURES_DIR "/producao-cpf-descontos.xml";
+    const QString xml = SAT_EXAMPLES_DIR "/venda-completa.xml";
     const QRegularExpressionMatch id =
         QRegularExpression("Id=\"CFe(\\d{44})\"").match(QString::fromStdString(readAll(xml)));
     ASSERT_TRUE(id.hasMatch());

@@ -2,19 +2,17 @@
 // reply that names the problem and nothing to send.
 #include "SatDocument.h"
 #include "CodeTables.h"
+#include "ReceiptText.h"
 #include "SatExtract.h"
 #include "SatTestSupport.h"
-#include "SatText.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vaskor::sat {
 namespace {
 
 using namespace sat_test;
+using namespace receipt;
 
 SatDocument parse(const std::string& xml) {
     Result<SatDocument> document = ParseSatDocument(xml);
@@ -132,9 +130,7 @@ TEST(SatDocument, CancellationEnvironmentComesFromItsSignature) {
         EXPECT_TRUE(doc.cancellation) << c.name;
         EXPECT_EQ(doc.testEnvironment, c.testEnvironment) << c.name;
     }
-    if (!SamplesFolder().empty()) {
-        EXPECT_TRUE(ReadDocument(SamplesFolder() / "cfecanc-v006-do-31itens.xml").testEnvironment);
-    }
+    EXPECT_TRUE(ReadDocument(ExamplesFolder() / "cancelamento-teste.xml").testEnvironment);
 }
 
 TEST(SatDocument, ReadsACancellation) {
@@ -159,7 +155,7 @@ TEST(SatDocument, TextsUpToTheirSchemaLengthAreRead) {
 
 void expectRefused(const std::filesystem::path& path, const std::string& excerpt) {
     for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
-        const Result<std::string> receipt = BuildExtract(path.string(), kind, 48);
+        const Result<std::string> receipt = BuildExtract(path.string(), kind, PaperGeometry(48));
         ASSERT_FALSE(receipt) << excerpt;
         EXPECT_EQ(receipt.Error().kind, Failure::Kind::Refused);
         EXPECT_NE(receipt.Reason().find(excerpt), std::string::npos)
@@ -328,33 +324,6 @@ TEST(SatDocumentRefusal, TextsLongerThanTheSchemaAllowsAreRefused) {
                              repeat("\xED\xA0\x80", 40)),
                      "emit/xNome invalido: mais de 60 caracteres"});
     expectAllRefused(cases);
-}
-
-TEST(SatDocumentRefusal, FilesThatCannotBeReadAreRefused) {
-    TemporaryFolder folder;
-    const std::filesystem::path file = folder / "arquivo.xml";
-    WriteFile(file, ReadFile(Fixture("cancelamento.xml")));
-    ASSERT_EQ(::mkfifo((folder / "fila.xml").c_str(), 0600), 0);
-    expectRefused(folder / "nao-existe.xml",
-                  "Arquivo XML nao encontrado: " + (folder / "nao-existe.xml").string());
-    // A long path is cut at its start, so the file's own name still shows.
-    std::filesystem::path deep = folder.Path();
-    for (int level = 0; level < 8; ++level) {
-        deep /= std::string(30, char('a' + level));
-    }
-    expectRefused(deep / "cupom.xml", "Arquivo XML nao encontrado: .../" + std::string(30, 'f') +
-                                          "/" + std::string(30, 'g') + "/" + std::string(30, 'h') +
-                                          "/cupom.xml");
-    expectRefused(folder.Path(), "pasta");
-    expectRefused("", "Caminho do arquivo XML vazio");
-    // These fail for root too: a file is not a folder, and a FIFO is not a file (and
-    // opening it must not wait for a writer).
-    expectRefused(file / "filho.xml", "nao encontrado");
-    expectRefused(folder / "fila.xml", "nao e um arquivo comum");
-    if (::geteuid() != 0) {
-        std::filesystem::permissions(file, std::filesystem::perms::none);
-        expectRefused(file, "Sem permissao");
-    }
 }
 
 TEST(SatDocumentRefusal, HugeFilesAreRefusedWithoutReadingThem) {

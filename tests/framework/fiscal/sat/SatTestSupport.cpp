@@ -21,9 +21,8 @@ std::filesystem::path Golden(const std::string& name) {
     return std::filesystem::path(SAT_TEST_DIR) / "golden" / name;
 }
 
-std::filesystem::path SamplesFolder() {
-    const std::filesystem::path folder(SAT_SAMPLES_DIR);
-    return std::filesystem::is_directory(folder) ? folder : std::filesystem::path{};
+std::filesystem::path ExamplesFolder() {
+    return SAT_EXAMPLES_DIR;
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {

@@ -1,5 +1,5 @@
 #pragma once
-// Files for the SAT tests: the fixtures beside this file and the shared real samples.
+// Files for the SAT tests: the fixtures beside this file and the example documents.
 
 #include "SatDocument.h"
 #include "TestFiles.h"
@@ -15,8 +15,8 @@ using vaskor::test::WriteFile;
 
 std::filesystem::path Fixture(const std::string& name);
 std::filesystem::path Golden(const std::string& name);
-// The shared real samples, or an empty path when that folder is absent.
-std::filesystem::path SamplesFolder();
+// The example documents a user finds in examples/sat.
+std::filesystem::path ExamplesFolder();
 
 // The document read from a file, failing the test when it is refused.
 vaskor::sat::SatDocument ReadDocument(const std::filesystem::path& path);

@@ -1,0 +1,100 @@
+#include "ReceiptEncoder.h"
+
+#include "Barcodes.h"
+#include "CodeTables.h"
+#include "EscPos.h"
+
+#include <optional>
+
+namespace vaskor::receipt {
+
+namespace {
+
+constexpr CodeTable kReceiptTable = CodeTable::PC850; // holds every Portuguese letter
+
+// Tracks the printer's modes so that each command is sent only when a mode changes.
+class Encoder {
+  public:
+    Encoder() {
+        bytes_ =
+            escpos::Initialize() + escpos::CancelKanji() + escpos::SelectCodeTable(kReceiptTable);
+    }
+
+    void operator()(const TextLine& line) {
+        // A blank line looks the same in any mode: it changes none.
+        if (!line.text.empty()) {
+            justify(line.alignment == Alignment::Center ? escpos::Justification::Center
+                                                        : escpos::Justification::Left);
+            font(line.font);
+            bold(line.bold);
+        }
+        bytes_ += TranscodeToTable(line.text, kReceiptTable);
+        bytes_ += '\n';
+    }
+
+    void operator()(const KeyBarcode& barcode) {
+        justify(escpos::Justification::Center);
+        const escpos::BarcodeSetup setup{barcode.height, barcode.moduleWidth, 0, 0};
+        if (!barcodeSetup_ || barcodeSetup_->height != setup.height ||
+            barcodeSetup_->moduleWidth != setup.moduleWidth) {
+            bytes_ += escpos::ConfigureBarcode(setup);
+            barcodeSetup_ = setup;
+        }
+        bytes_ += escpos::Barcode(static_cast<uint8_t>(Symbology::Code128),
+                                  escpos::Code128SetC(barcode.digits));
+    }
+
+    void operator()(const QrSymbol& qr) {
+        justify(escpos::Justification::Center);
+        bytes_ += escpos::QrCode(qr.payload, qr.moduleSize, qr.errorCorrection);
+    }
+
+    // The reset after the cut leaves the printer as the next sender expects to find it:
+    // left-aligned, font A, no bold, its own code table and barcode setup.
+    std::string Finish() {
+        bytes_ += escpos::FeedAndCut(escpos::CutKind::Full);
+        bytes_ += escpos::Initialize();
+        return std::move(bytes_);
+    }
+
+  private:
+    void justify(escpos::Justification justification) {
+        if (justification != justification_) {
+            bytes_ += escpos::Justify(justification);
+        }
+        justification_ = justification;
+    }
+
+    void font(Font font) {
+        if (font != font_) {
+            bytes_ += escpos::SelectFont(font);
+        }
+        font_ = font;
+    }
+
+    void bold(bool on) {
+        if (on != bold_) {
+            bytes_ += escpos::Bold(on);
+        }
+        bold_ = on;
+    }
+
+    std::string bytes_;
+    // The state ESC @ leaves behind.
+    escpos::Justification justification_ = escpos::Justification::Left;
+    Font font_ = Font::A;
+    bool bold_ = false;
+    std::optional<escpos::BarcodeSetup> barcodeSetup_;
+};
+
+} // namespace
+
+std::string EncodeEscPos(const Layout& layout) {
+    Encoder encoder;
+    for (const Element& element : layout.elements) {
+        std::visit(encoder, element);
+    }
+    return encoder.Finish();
+}
+
+} // namespace vaskor::receipt

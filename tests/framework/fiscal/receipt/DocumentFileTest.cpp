@@ -1,0 +1,73 @@
+// A document's file read whole, or refused with a reason and without reading it when it is
+// not a readable regular file within the size.
+#include "DocumentFile.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vaskor::receipt {
+namespace {
+
+using test::ReadFile;
+using test::TemporaryFolder;
+using test::WriteFile;
+
+constexpr size_t kCap = 1000;
+
+void expectRefused(const std::filesystem::path& path, const std::string& excerpt) {
+    const Result<std::string> read = ReadDocumentFile(path.string(), kCap);
+    ASSERT_FALSE(read) << path;
+    EXPECT_EQ(read.Error().kind, Failure::Kind::Refused);
+    EXPECT_NE(read.Reason().find(excerpt), std::string::npos)
+        << "expected \"" << excerpt << "\" in \"" << read.Reason() << "\"";
+}
+
+TEST(DocumentFile, FilesThatCannotBeReadAreRefused) {
+    TemporaryFolder folder;
+    const std::filesystem::path file = folder / "arquivo.xml";
+    WriteFile(file, "<CFe/>");
+    ASSERT_EQ(::mkfifo((folder / "fila.xml").c_str(), 0600), 0);
+    expectRefused(folder / "nao-existe.xml",
+                  "Arquivo XML nao encontrado: " + (folder / "nao-existe.xml").string());
+    // A long path is cut at its start, so the file's own name still shows.
+    std::filesystem::path deep = folder.Path();
+    for (int level = 0; level < 8; ++level) {
+        deep /= std::string(30, char('a' + level));
+    }
+    expectRefused(deep / "cupom.xml", "Arquivo XML nao encontrado: .../" + std::string(30, 'f') +
+                                          "/" + std::string(30, 'g') + "/" + std::string(30, 'h') +
+                                          "/cupom.xml");
+    expectRefused(folder.Path(), "pasta");
+    expectRefused("", "Caminho do arquivo XML vazio");
+    // These fail for root too: a file is not a folder, and a FIFO is not a file (and
+    // opening it must not wait for a writer).
+    expectRefused(file / "filho.xml", "nao encontrado");
+    expectRefused(folder / "fila.xml", "nao e um arquivo comum");
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(file, std::filesystem::perms::none);
+        expectRefused(file, "Sem permissao");
+    }
+}
+
+TEST(DocumentFile, AFileUpToTheCapIsReadWholeAndALargerOneNotAtAll) {
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder / "documento.xml";
+    const std::string contents = std::string(kCap - 1, ' ') + "\xFF";
+    WriteFile(path, contents);
+    const Result<std::string> read = ReadDocumentFile(path.string(), kCap);
+    ASSERT_TRUE(read) << read.Reason();
+    EXPECT_EQ(read.Value(), contents);
+    WriteFile(path, contents + " ");
+    expectRefused(path, "grande demais");
+    // A sparse 100 MB file: if it were read, the test would take its time and memory.
+    std::filesystem::resize_file(path, 100u * 1024 * 1024);
+    expectRefused(path, "grande demais");
+    EXPECT_EQ(DocumentTooLarge(4 * 1024 * 1024).reason,
+              "Arquivo XML grande demais: limite de 4 MB");
+}
+
+} // namespace
+} // namespace vaskor::receipt
