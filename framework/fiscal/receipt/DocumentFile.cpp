@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DocumentFile.h"
 
+#include "ReplyText.h"
 #include "UniqueFd.h"
 
 #include <algorithm>
@@ -15,14 +16,18 @@ namespace vaskor::receipt {
 
 namespace {
 
-Failure cannotOpen(int error) {
+// A path in a reply leaves room for the words around it within the 200 bytes.
+constexpr std::size_t kPathInReply = 120;
+
+Failure cannotOpen(int error, const std::string& path) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return Refused("Arquivo XML nao encontrado");
+        return Refused("Arquivo XML nao encontrado: " + ShortenForReply(path, kPathInReply));
     case EACCES:
     case EPERM:
-        return Refused("Sem permissao para ler o arquivo XML");
+        return Refused("Sem permissao para ler o arquivo XML " +
+                       ShortenForReply(path, kPathInReply));
     default:
         return Refused("Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
     }
@@ -63,11 +68,11 @@ Result<std::string> ReadDocumentFile(const std::string& path, size_t maxBytes) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.Valid()) {
-        return cannotOpen(errno);
+        return cannotOpen(errno, path);
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
-        return cannotOpen(errno);
+        return cannotOpen(errno, path);
     }
     if (S_ISDIR(info.st_mode)) {
         return Refused("O caminho indicado e uma pasta, nao um arquivo XML");

@@ -2,6 +2,7 @@
 #include "XmlDocument.h"
 
 #include "TextCleaning.h"
+#include "XmlProblem.h"
 
 #include <algorithm>
 
@@ -25,8 +26,7 @@ Result<pugi::xml_node> ParseXmlInPlace(pugi::xml_document& xml, std::string& con
         contents.data(), contents.size(),
         pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!parsed) {
-        return Refused(std::string("Arquivo nao e um XML valido: ") + parsed.description() +
-                       " (posicao " + std::to_string(parsed.offset) + ")");
+        return Refused("Arquivo nao e um XML valido: " + XmlProblem(parsed, contents));
     }
     if (hasDoctype(xml)) {
         return Refused("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
