@@ -43,14 +43,8 @@ struct Lines {
     bool unreadable = false;    // there, but not read whole
 };
 
-Lines readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+Lines readLines(std::istream& in) {
     Lines lines;
-    if (!in.is_open()) {
-        std::error_code error;
-        lines.unreadable = std::filesystem::exists(path, error) || error;
-        return lines;
-    }
     for (std::string line; std::getline(in, line);) {
         if (lines.text.empty() && line.starts_with(kByteOrderMark)) {
             line.erase(0, kByteOrderMark.size());
@@ -69,6 +63,17 @@ Lines readLines(const std::string& path) {
     }
     lines.unreadable = in.bad();
     return lines;
+}
+
+Lines readLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        std::error_code error;
+        Lines lines;
+        lines.unreadable = std::filesystem::exists(path, error) || error;
+        return lines;
+    }
+    return readLines(in);
 }
 
 // "[name]" gives name; any other line gives nothing.
@@ -242,6 +247,14 @@ ProfileWriteError::ProfileWriteError(const std::string& path)
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
+ProfileFile ProfileFile::FromText(std::string name, std::string_view text) {
+    ProfileFile profile(std::move(name));
+    std::istringstream in{std::string(text)};
+    profile.lines_ = readLines(in).text;
+    profile.readOnly_ = true;
+    return profile;
+}
+
 const std::vector<std::string>& ProfileFile::lines() const {
     if (!lines_) {
         lines_ = readLines(path_).text;
@@ -280,6 +293,18 @@ std::vector<std::string> ProfileFile::ReadSection(const std::string& sectionGive
     return keys;
 }
 
+std::vector<std::string> ProfileFile::Sections() const {
+    std::vector<std::string> names;
+    for (const std::string& line : lines()) {
+        const auto name = sectionName(line);
+        if (name && std::ranges::none_of(
+                        names, [&](const std::string& seen) { return sameName(seen, *name); })) {
+            names.push_back(*name);
+        }
+    }
+    return names;
+}
+
 void ProfileFile::WriteString(const std::string& sectionGiven, const std::string& keyGiven,
                               const std::string& value) const {
     // Names are looked up trimmed, so they are written trimmed.
@@ -287,7 +312,7 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
     const std::string key = trim(keyGiven);
     // A line break would split the entry and change what the file says; a key read as a
     // comment would never read back.
-    if (value.find_first_of("\r\n") != std::string::npos ||
+    if (readOnly_ || value.find_first_of("\r\n") != std::string::npos ||
         key.find_first_of("\r\n=[") != std::string::npos ||
         (!key.empty() && isCommentMark(key.front())) ||
         section.find_first_of("\r\n]") != std::string::npos) {
@@ -318,6 +343,9 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
 }
 
 void ProfileFile::DeleteKey(const std::string& section, const std::string& key) const {
+    if (readOnly_) {
+        throw ProfileWriteError(path_);
+    }
     Lines file = readLines(path_);
     // As for a write: a file not read whole would lose the rest.
     if (file.unreadable) {

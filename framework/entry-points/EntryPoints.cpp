@@ -102,12 +102,11 @@ int32_t queryStatus(const char* entryPoint, StatusQuery query) noexcept {
 int32_t printSatReceipt(const char* entryPoint, const char* caminho,
                         vaskor::sat::ExtractKind kind) noexcept {
     return withText(entryPoint, caminho, "caminho", [&](std::string_view path) {
-        const vaskor::Result<std::string> receipt =
-            vaskor::sat::BuildExtract(std::string(path), kind, session().Paper());
-        if (!receipt) {
-            return Outcome{-1, receipt.Reason()};
-        }
-        return toOutcome(session().SendBytes(receipt.Value(), "Extrato do cupom SAT"));
+        return session().SendJob(
+            "Extrato do cupom SAT",
+            [&](const vaskor::PaperGeometry& paper, const vaskor::PrinterProfile& printer) {
+                return vaskor::sat::BuildExtract(std::string(path), kind, paper, printer);
+            });
     });
 }
 

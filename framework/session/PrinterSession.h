@@ -27,16 +27,24 @@ struct StatusAnswer {
 
 // Every operation gives the operator's reply text when the printer took its bytes
 // ("Corte total enviado para COM1 (/dev/ttyUSB0)"). It fails Refused when the arguments or
-// the data cannot be used (nothing is sent), Unreachable when the port failed.
+// the data cannot be used (nothing is sent), Unreachable when the port failed. The bytes
+// are those of the printer profile of the settings; every operation that sends anything is
+// refused while that profile cannot be used, and the status queries never depend on it.
 class PrinterSession {
   public:
     using SettingsLoader = std::function<std::shared_ptr<const LibrarySettings>()>;
+    // A whole job (a fiscal receipt) made for the paper and the printer's profile.
+    using JobBuilder = std::function<Result<std::string>(const PaperGeometry& paper,
+                                                         const PrinterProfile& printer)>;
 
     PrinterSession(); // VASKOR.INI where the program finds it, and the real ports
     PrinterSession(SettingsLoader loadSettings, PortOpener openPort);
 
     // Bytes as they are (commands, a whole receipt). what names them in the reply.
     Result<std::string> SendBytes(std::string_view bytes, std::string_view what);
+    // The job build makes, sent as one; a job it refuses sends nothing. It is made before the
+    // printer is taken, with the settings of this call.
+    Result<std::string> SendJob(std::string_view what, const JobBuilder& build);
     // UTF-8 text (Windows-1252 where not valid UTF-8) in the code table last selected.
     Result<std::string> SendText(std::string_view text);
     // table 0, 2 or 3; each attribute 0 or 1. Normal print is restored afterwards.
@@ -45,7 +53,9 @@ class PrinterSession {
     Result<std::string> SendBold(std::string_view text);
     Result<std::string> SendExpanded(std::string_view text);
 
-    Result<std::string> Cut(int32_t mode); // 1 full, 0 partial; both feed to the cutter first
+    // 1 full, 0 partial; both feed to the cutter first. A printer whose cutter makes one kind
+    // only makes that one; one without a cutter feeds the paper to its tear bar.
+    Result<std::string> Cut(int32_t mode);
     Result<std::string> CutPartial();
     Result<std::string> OpenDrawer();
 
@@ -64,15 +74,19 @@ class PrinterSession {
     // centred on the paper. A file printed again unchanged is not decoded again.
     Result<std::string> PrintImage(std::string_view path, int32_t width);
 
+    // At once, without asking, when the profile says the printer does not answer.
     Result<StatusAnswer> QueryStatus(StatusQuery query);
 
     // The printer's paper, from [Impressora] Colunas and PontosLinha.
     PaperGeometry Paper();
 
   private:
+    using Settings = std::shared_ptr<const LibrarySettings>;
+
+    // The settings of this call, when their printer profile can be used; else its reason.
+    Result<Settings> printing();
     Result<std::string> deliver(const LibrarySettings& settings, std::string_view bytes,
                                 std::string_view what);
-    Result<std::string> deliver(std::string_view bytes, std::string_view what);
     Result<std::string> printBarcode(Symbology symbology, std::string_view data, int moduleWidth,
                                      const std::string& setup);
     Result<std::string> sendInTable(std::string_view before, std::string_view text,

@@ -4,6 +4,7 @@
 // is read again only when it changes, see SettingsFile).
 
 #include "PaperGeometry.h"
+#include "PrinterProfile.h"
 #include "Result.h"
 
 #include <chrono>
@@ -60,6 +61,9 @@ struct LibrarySettings {
     std::chrono::milliseconds writeTimeout{5000};        // TempoEscrita: a write without progress
     bool drawerInverted = false;                         // GavetaInvertida: sensor polarity
     PaperGeometry paper;                                 // Colunas and PontosLinha
+    // Perfil, its section and its keys (see ProfileSettings.h); refused, every call that
+    // prints is refused with its reason.
+    Result<PrinterProfile> printer = PrinterProfile{};
 
     // The port as the operator knows it, for every reply: "COM1 (/dev/ttyUSB0)", or just
     // "/dev/ttyUSB0" when the port was named by its value.

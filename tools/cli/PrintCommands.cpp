@@ -203,12 +203,11 @@ int RunQrCode(Invocation& run) {
 int RunSat(Invocation& run) {
     const sat::ExtractKind kind =
         run.Arguments().Has("summary") ? sat::ExtractKind::Summary : sat::ExtractKind::Complete;
-    const Result<std::string> receipt =
-        sat::BuildExtract(run.Arguments().operands[0], kind, run.Session().Paper());
-    if (!receipt) {
-        return run.Report(receipt);
-    }
-    return run.Report(run.Session().SendBytes(receipt.Value(), "Extrato do cupom SAT"));
+    const std::string& path = run.Arguments().operands[0];
+    return run.Report(run.Session().SendJob(
+        "Extrato do cupom SAT", [&](const PaperGeometry& paper, const PrinterProfile& printer) {
+            return sat::BuildExtract(path, kind, paper, printer);
+        }));
 }
 
 int RunImage(Invocation& run) {

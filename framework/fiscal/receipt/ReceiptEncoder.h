@@ -2,14 +2,16 @@
 #pragma once
 // A laid-out receipt as the ESC/POS bytes of one whole print job: printer reset, code
 // table, content, feed and cut, and a reset after the cut. Modes are switched only when
-// they change.
+// they change. The printer's profile gives the code table's number, the QR Code's command
+// and the cut.
 
+#include "PrinterProfile.h"
 #include "ReceiptLayout.h"
 
 #include <string>
 
 namespace vaskor::receipt {
 
-std::string EncodeEscPos(const Layout& layout);
+std::string EncodeEscPos(const Layout& layout, const PrinterProfile& printer);
 
 } // namespace vaskor::receipt

@@ -8,7 +8,7 @@
 namespace vaskor::sat {
 
 Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
-                                 const PaperGeometry& paper) {
+                                 const PaperGeometry& paper, const PrinterProfile& printer) {
     const Result<SatDocument> document = ReadSatDocument(xmlPath);
     if (!document) {
         return document.Error();
@@ -19,7 +19,7 @@ Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
     if (const Result<> fits = receipt::CheckWidth(layout); !fits) {
         return Refused(fits.Reason() + "; nada foi enviado");
     }
-    return receipt::EncodeEscPos(layout);
+    return receipt::EncodeEscPos(layout, printer);
 }
 
 } // namespace vaskor::sat

@@ -4,6 +4,7 @@
 // into the ESC/POS bytes of one whole receipt, cut included.
 
 #include "PaperGeometry.h"
+#include "PrinterProfile.h"
 #include "Result.h"
 
 #include <string>
@@ -12,9 +13,9 @@ namespace vaskor::sat {
 
 enum class ExtractKind { Complete, Summary };
 
-// The receipt's bytes, laid out for the paper, or Refused with the reply text for the
-// operator when the file cannot be used.
+// The receipt's bytes, laid out for the paper in the printer's terms, or Refused with the
+// reply text for the operator when the file cannot be used.
 Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
-                                 const PaperGeometry& paper);
+                                 const PaperGeometry& paper, const PrinterProfile& printer);
 
 } // namespace vaskor::sat

@@ -37,7 +37,7 @@ TEST(ReceiptEncoder, OneJobFromResetToCutWithEachModeSentWhenItChanges) {
         bytesOf({0x1D, '(', 'k', 3, 0, '1', 'Q', '0'}) + bytesOf({0x1B, 'M', 0}) +
         "A\n" +                                  // already centred
         bytesOf({0x1D, 'V', 'A', 0, 0x1B, '@'}); // feed and cut, then reset
-    EXPECT_EQ(EncodeEscPos(layout), expected);
+    EXPECT_EQ(EncodeEscPos(layout, PrinterProfile{}), expected);
 }
 
 } // namespace
