@@ -293,6 +293,14 @@ Result<PrinterProfile> checked(Result<Resolution> r) {
 
 } // namespace
 
+std::vector<std::string_view> ProfileKeyNames() {
+    std::vector<std::string_view> names;
+    for (const KeyRule& rule : kKeys) {
+        names.push_back(rule.key);
+    }
+    return names;
+}
+
 Result<PrinterProfile> ReadNamedProfile(const ProfileFile& ini, std::string_view name) {
     return checked(resolve(ini, name));
 }

@@ -11,6 +11,7 @@
 #include "Result.h"
 
 #include <string_view>
+#include <vector>
 
 namespace vaskor {
 
@@ -23,5 +24,8 @@ Result<PrinterProfile> ReadPrinterProfile(const ProfileFile& ini);
 
 // The named profile alone: the built-in one adjusted by its section of ini, or the section.
 Result<PrinterProfile> ReadNamedProfile(const ProfileFile& ini, std::string_view name);
+
+// The keys a profile takes, in the order VASKOR.INI(5) tells them.
+std::vector<std::string_view> ProfileKeyNames();
 
 } // namespace vaskor

@@ -47,6 +47,7 @@ int RunSat(Invocation& run);
 int RunImage(Invocation& run);
 int RunRaw(Invocation& run);
 int RunPorts(Invocation& run);
+int RunProfiles(Invocation& run);
 int RunSelfTest(Invocation& run);
 
 } // namespace vaskor::cli
