@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "PrinterProfileData.h"
 #include "ProfileSettings.h"
+#include "ReceiptText.h"
 #include "Symbologies.h"
 
 #include <algorithm>
@@ -130,12 +131,23 @@ Candidates tableCandidates(const ChosenSettings& chosen) {
     return candidates;
 }
 
-std::string joined(const std::vector<std::string>& names) {
+// Text as lines of the paper's columns in font A, each ended for the printer.
+std::string inLines(const std::vector<std::string>& lines) {
     std::string text;
-    for (const std::string& name : names) {
-        text += (text.empty() ? "" : ", ") + name;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
     }
     return text;
+}
+
+// "ESC t 2: PC850 (epson, epson512, generico58)", the profiles kept whole on the lines.
+std::string label(int number, CodeTable table, const std::vector<std::string>& profiles,
+                  std::size_t columns) {
+    std::vector<std::string> parts = profiles;
+    parts.front() =
+        "ESC t " + std::to_string(number) + ": " + CodeTableName(table) + " (" + parts.front();
+    parts.back() += ")";
+    return inLines(receipt::PackParts(parts, ", ", columns));
 }
 
 // Each line as raw bytes under its own ESC t: this page is about the numbers themselves,
@@ -146,18 +158,23 @@ std::vector<Step> tablesPage(const ChosenSettings& chosen) {
             return session.SendBytes(bytes, "Teste de tabelas");
         };
     };
-    std::vector<Step> steps = {raw("Vaskor code tables: which ESC t number prints\r\n"
-                                   "the accents right on this printer?\r\n\r\n")};
+    const auto columns = std::size_t(chosen.settings->paper.ColumnsOf(Font::A));
+    std::vector<Step> steps = {
+        raw(inLines(receipt::Wrap("Vaskor code tables: which ESC t number prints the accents "
+                                  "right on this printer?",
+                                  columns)) +
+            "\r\n")};
     for (const auto& [candidate, profiles] : tableCandidates(chosen)) {
         const auto [number, table] = candidate;
-        steps.push_back(raw("ESC t " + std::to_string(number) + ": " + CodeTableName(table) + " (" +
-                            joined(profiles) + ")\r\n" + escpos::CancelKanji() +
+        steps.push_back(raw(label(number, table, profiles, columns) + escpos::CancelKanji() +
                             escpos::SelectCodeTable(uint8_t(number)) +
                             TranscodeToTable(kPortugueseLine, table) + "\r\n\r\n"));
     }
-    steps.push_back(raw("Write the number of the line printed right in\r\n"
-                        "VASKOR.INI, [Impressora] TabelaPC850=N or\r\n"
-                        "TabelaPC860=N.\r\n\r\n\r\n\r\n"));
+    steps.push_back(raw(inLines(receipt::Wrap("Write the number of the line printed right in "
+                                              "VASKOR.INI, [Impressora] TabelaPC850=N or "
+                                              "TabelaPC860=N.",
+                                              columns)) +
+                        "\r\n\r\n\r\n"));
     steps.push_back([](PrinterSession& session) { return session.Cut(1); });
     return steps;
 }
