@@ -18,7 +18,8 @@ namespace vaskor {
 namespace {
 
 constexpr std::string_view kImpressora = "Impressora";
-constexpr std::size_t kValueShown = 24; // of a wrong value, in a reply
+constexpr std::size_t kValueShown = 24;   // of a wrong value, in a reply
+constexpr std::size_t kSectionShown = 32; // of a section's name, in a reply
 constexpr std::string_view kQrCodeName = "qrcode";
 
 // Imagem's values, which name the commands in Ausentes too.
@@ -268,13 +269,16 @@ Result<Resolution> resolve(const ProfileFile& ini, std::string_view name) {
     r.profile.name = *ProfileNameOfSection(builtIn ? *builtIn : *own);
     if (builtIn) {
         const Layer data{BuiltInProfiles(), *builtIn,
-                         "[" + *builtIn + "] de " + std::string(kProfileDataName)};
+                         "[" + ShortenForReply(*builtIn, kSectionShown) + "] de " +
+                             std::string(kProfileDataName)};
         if (const Result<> applied = apply(r, data); !applied) {
             return applied.Error();
         }
     }
     if (own) {
-        if (const Result<> applied = apply(r, {ini, *own, "[" + *own + "]"}); !applied) {
+        if (const Result<> applied =
+                apply(r, {ini, *own, "[" + ShortenForReply(*own, kSectionShown) + "]"});
+            !applied) {
             return applied.Error();
         }
     }
