@@ -1,155 +1,31 @@
 #include "SatDocument.h"
 
 #include "Digits.h"
-#include "SatText.h"
-#include "UniqueFd.h"
-#include "Utf8.h"
+#include "FieldReader.h"
+#include "XmlInput.h"
+#include "XmlText.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <tuple>
-#include <unistd.h>
 
 namespace vaskor::sat {
 
 namespace {
 
-// ---- Text cleaning -------------------------------------------------------------
+using xml::CleanText;
+using xml::ElementText;
+using xml::FieldPath;
+using xml::LineBreaks;
+using xml::Presence;
+using xml::TrimBlanks;
 
-bool isControl(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
-}
-
-// A byte that is not part of a UTF-8 character is read as Latin-1: one byte, one
-// character, so it takes the one cell the width checks count for it.
-void appendLatin1(std::string& out, unsigned char byte) {
-    if (byte < 0xA0) {
-        out += '?';
-        return;
-    }
-    out += static_cast<char>(0xC0 | (byte >> 6));
-    out += static_cast<char>(0x80 | (byte & 0x3F));
-}
-
-// Valid UTF-8 without control characters, so that one code point is one printed cell
-// and no stray command byte reaches the printer. Line breaks survive only where the
-// field may hold them.
-std::string cleanText(std::string_view text, bool keepLineBreaks) {
-    const char lineBreak = keepLineBreaks ? '\n' : ' ';
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const Utf8Sequence sequence = DecodeUtf8(text.substr(i));
-        if (sequence.length == 0) {
-            appendLatin1(out, static_cast<unsigned char>(text[i++]));
-            continue;
-        }
-        const char32_t c = sequence.codePoint;
-        const bool crBeforeLf = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-        if (c == '\r' || c == '\n') {
-            if (!crBeforeLf) {
-                out += lineBreak;
-            }
-        } else if (isControl(c)) {
-            out += ' ';
-        } else {
-            out.append(text.substr(i, sequence.length));
-        }
-        i += sequence.length;
-    }
-    return out;
-}
-
-std::string_view trim(std::string_view text) {
-    const char* blanks = " \t\r\n";
-    const size_t start = text.find_first_not_of(blanks);
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(start, text.find_last_not_of(blanks) - start + 1);
-}
-
-// ---- Field reading -------------------------------------------------------------
-
-// All of an element's text: a note may mix plain text and CDATA sections, and the
-// first text lives in the element itself (parse_embed_pcdata).
-std::string elementText(pugi::xml_node element) {
-    std::string text = element.value();
-    for (pugi::xml_node child : element.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            text += child.value();
-        }
-    }
-    return text;
-}
-
-enum class Presence { Required, Optional };
-
-std::string fieldPath(std::string_view prefix, std::string_view name) {
-    return std::string(prefix) + "/" + std::string(name);
-}
-
-// Reads fields and keeps the first problem found; after a problem the values read are
-// harmless defaults and the document is thrown away.
-class FieldReader {
+// The CF-e's own fields: amounts in its decimal forms and its access key.
+class SatFieldReader : public xml::FieldReader {
   public:
-    bool Failed() const { return !error_.empty(); }
-    const std::string& Error() const { return error_; }
-
-    void Fail(const std::string& message) {
-        if (error_.empty()) {
-            error_ = message;
-        }
-    }
-
-    pugi::xml_node Group(pugi::xml_node parent, const char* name, const std::string& path) {
-        const pugi::xml_node group = parent.child(name);
-        if (!group) {
-            missing(path);
-        }
-        return group;
-    }
-
-    // Free text that the extract prints, at most maxLength characters as the schema says.
-    std::string Text(pugi::xml_node parent, const char* name, const std::string& prefix,
-                     size_t maxLength, Presence presence = Presence::Required) {
-        return Limited(Field(parent, name, prefix, presence), fieldPath(prefix, name), maxLength);
-    }
-
-    std::string Limited(std::string value, const std::string& path, size_t maxLength) {
-        if (Width(value) > maxLength) {
-            Fail("Campo " + path + " invalido: mais de " + std::to_string(maxLength) +
-                 " caracteres");
-        }
-        return value;
-    }
-
-    // A field's text, cleaned, for the caller to check.
-    std::string Field(pugi::xml_node parent, const char* name, const std::string& prefix,
-                      Presence presence) {
-        std::string value = cleanText(trim(elementText(parent.child(name))), false);
-        if (value.empty() && presence == Presence::Required) {
-            missing(fieldPath(prefix, name));
-        }
-        return value;
-    }
-
-    std::string Digits(pugi::xml_node parent, const char* name, const std::string& prefix,
-                       size_t count, Presence presence = Presence::Required) {
-        const std::string value = Field(parent, name, prefix, presence);
-        if (!value.empty() && (value.size() != count || !AllDigits(value))) {
-            Fail("Campo " + fieldPath(prefix, name) + " invalido: esperados " +
-                 std::to_string(count) + " digitos");
-        }
-        return value;
-    }
-
     Decimal Amount(pugi::xml_node parent, const char* name, const std::string& prefix,
                    Presence presence, int minPlaces = 2, int maxPlaces = 2) {
         return AmountWithText(parent, name, prefix, presence, minPlaces, maxPlaces).first;
@@ -167,7 +43,7 @@ class FieldReader {
             const std::string places = minPlaces == maxPlaces ? std::to_string(minPlaces)
                                                               : std::to_string(minPlaces) + " ou " +
                                                                     std::to_string(maxPlaces);
-            Fail("Campo " + fieldPath(prefix, name) + " invalido: esperado numero com ponto e " +
+            Fail("Campo " + FieldPath(prefix, name) + " invalido: esperado numero com ponto e " +
                  places + " casas decimais");
             return {Decimal{0, minPlaces}, text};
         }
@@ -177,9 +53,9 @@ class FieldReader {
     // "CFe" followed by the 44 digits of an access key whose check digit holds.
     std::string Key(pugi::xml_node infCFe, const char* attribute) {
         const std::string field = std::string("infCFe/@") + attribute;
-        const std::string value(trim(infCFe.attribute(attribute).value()));
+        const std::string value(TrimBlanks(infCFe.attribute(attribute).value()));
         if (value.empty()) {
-            missing(field);
+            Missing(field);
             return {};
         }
         const std::string digits = value.starts_with("CFe") ? value.substr(3) : value;
@@ -190,11 +66,6 @@ class FieldReader {
         }
         return digits;
     }
-
-  private:
-    void missing(const std::string& path) { Fail("Campo obrigatorio ausente: " + path); }
-
-    std::string error_;
 };
 
 // ---- Groups --------------------------------------------------------------------
@@ -246,7 +117,7 @@ bool validTime(std::string_view hhmmss) {
     return twoDigits(hhmmss, 0) < 24 && twoDigits(hhmmss, 2) < 60 && twoDigits(hhmmss, 4) < 60;
 }
 
-std::pair<std::string, std::string> readDateTime(FieldReader& reader, pugi::xml_node parent,
+std::pair<std::string, std::string> readDateTime(SatFieldReader& reader, pugi::xml_node parent,
                                                  const std::string& prefix) {
     std::string date = reader.Digits(parent, "dEmi", prefix, 8);
     std::string time = reader.Digits(parent, "hEmi", prefix, 6);
@@ -254,10 +125,10 @@ std::pair<std::string, std::string> readDateTime(FieldReader& reader, pugi::xml_
         return {};
     }
     if (!validDate(date)) {
-        reader.Fail("Campo " + fieldPath(prefix, "dEmi") + " invalido: data AAAAMMDD inexistente");
+        reader.Fail("Campo " + FieldPath(prefix, "dEmi") + " invalido: data AAAAMMDD inexistente");
     }
     if (!validTime(time)) {
-        reader.Fail("Campo " + fieldPath(prefix, "hEmi") + " invalido: hora HHMMSS inexistente");
+        reader.Fail("Campo " + FieldPath(prefix, "hEmi") + " invalido: hora HHMMSS inexistente");
     }
     return {date, time};
 }
@@ -269,7 +140,7 @@ bool isBase64(std::string_view text) {
 }
 
 // tpAmb decides for a sale; a cancellation has none and is told by its signAC.
-bool readTestEnvironment(FieldReader& reader, pugi::xml_node ide, bool cancellation) {
+bool readTestEnvironment(SatFieldReader& reader, pugi::xml_node ide, bool cancellation) {
     const Presence environment = cancellation ? Presence::Optional : Presence::Required;
     const std::string tpAmb = reader.Field(ide, "tpAmb", "ide", environment);
     if (!tpAmb.empty() && tpAmb != "1" && tpAmb != "2") {
@@ -280,7 +151,7 @@ bool readTestEnvironment(FieldReader& reader, pugi::xml_node ide, bool cancellat
     return tpAmb == "2" || (tpAmb.empty() && signAc == kTestSignAc);
 }
 
-void readIdentification(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readIdentification(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node ide = reader.Group(infCFe, "ide", "ide");
     const std::string cUF = reader.Digits(ide, "cUF", "ide", 2);
     doc.issuer.address.state = stateOfCode(cUF);
@@ -299,7 +170,7 @@ void readIdentification(FieldReader& reader, pugi::xml_node infCFe, SatDocument&
 }
 
 // enderEmit and entrega share the street-to-city part.
-void readStreetAddress(FieldReader& reader, pugi::xml_node group, const std::string& prefix,
+void readStreetAddress(SatFieldReader& reader, pugi::xml_node group, const std::string& prefix,
                        Presence number, Address& address) {
     address.street = reader.Text(group, "xLgr", prefix, kNameLength);
     address.number = reader.Text(group, "nro", prefix, kNameLength, number);
@@ -308,7 +179,7 @@ void readStreetAddress(FieldReader& reader, pugi::xml_node group, const std::str
     address.city = reader.Text(group, "xMun", prefix, kNameLength);
 }
 
-void readIssuer(FieldReader& reader, pugi::xml_node infCFe, Issuer& issuer) {
+void readIssuer(SatFieldReader& reader, pugi::xml_node infCFe, Issuer& issuer) {
     const pugi::xml_node emit = reader.Group(infCFe, "emit", "emit");
     issuer.cnpj = reader.Digits(emit, "CNPJ", "emit", 14);
     issuer.name = reader.Text(emit, "xNome", "emit", kNameLength);
@@ -322,14 +193,14 @@ void readIssuer(FieldReader& reader, pugi::xml_node infCFe, Issuer& issuer) {
         reader.Text(emit, "IM", "emit", kCityRegistrationLength, Presence::Optional);
 }
 
-void readConsumer(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readConsumer(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node dest = infCFe.child("dest");
     doc.consumerCpf = reader.Digits(dest, "CPF", "dest", 11, Presence::Optional);
     doc.consumerCnpj = reader.Digits(dest, "CNPJ", "dest", 14, Presence::Optional);
     doc.consumerName = reader.Text(dest, "xNome", "dest", kNameLength, Presence::Optional);
 }
 
-void readDelivery(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readDelivery(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node entrega = infCFe.child("entrega");
     if (!entrega) {
         return;
@@ -340,8 +211,8 @@ void readDelivery(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) 
     doc.delivery = address;
 }
 
-int readItemNumber(FieldReader& reader, pugi::xml_node det, const std::string& prefix) {
-    const std::string text(trim(det.attribute("nItem").value()));
+int readItemNumber(SatFieldReader& reader, pugi::xml_node det, const std::string& prefix) {
+    const std::string text(TrimBlanks(det.attribute("nItem").value()));
     const int number = AllDigits(text) && text.size() <= 3 ? std::stoi(text) : 0;
     if (number < 1 || number > static_cast<int>(kMaxItems)) {
         reader.Fail("Campo " + prefix + "/@nItem invalido: esperado numero de 1 a 500");
@@ -349,7 +220,7 @@ int readItemNumber(FieldReader& reader, pugi::xml_node det, const std::string& p
     return number;
 }
 
-Item readItem(FieldReader& reader, pugi::xml_node det, size_t position) {
+Item readItem(SatFieldReader& reader, pugi::xml_node det, size_t position) {
     const std::string prefix = "det[" + std::to_string(position) + "]";
     Item item;
     item.number = readItemNumber(reader, det, prefix);
@@ -374,7 +245,7 @@ Item readItem(FieldReader& reader, pugi::xml_node det, size_t position) {
     return item;
 }
 
-void readItems(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readItems(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     size_t count = 0;
     for ([[maybe_unused]] pugi::xml_node det : infCFe.children("det")) {
         if (++count > kMaxItems) {
@@ -395,7 +266,7 @@ void readItems(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     }
 }
 
-void readTotal(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readTotal(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node total = reader.Group(infCFe, "total", "total");
     std::tie(doc.total, doc.totalText) =
         reader.AmountWithText(total, "vCFe", "total", Presence::Required);
@@ -411,7 +282,7 @@ void readTotal(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     }
 }
 
-void readPayments(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readPayments(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node pgto = reader.Group(infCFe, "pgto", "pgto");
     for (pugi::xml_node mp : pgto.children("MP")) {
         const std::string prefix = "pgto/MP[" + std::to_string(doc.payments.size() + 1) + "]";
@@ -426,12 +297,13 @@ void readPayments(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) 
     doc.change = reader.Amount(pgto, "vTroco", "pgto", Presence::Optional);
 }
 
-void readTaxAuthorityNotes(FieldReader& reader, pugi::xml_node parent, const std::string& prefix,
+void readTaxAuthorityNotes(SatFieldReader& reader, pugi::xml_node parent, const std::string& prefix,
                            SatDocument& doc) {
     for (pugi::xml_node obs : parent.children("obsFisco")) {
         const std::string path =
             prefix + "obsFisco[" + std::to_string(doc.taxAuthorityNotes.size() + 1) + "]";
-        std::string field = cleanText(trim(obs.attribute("xCampo").value()), false);
+        std::string field =
+            CleanText(TrimBlanks(obs.attribute("xCampo").value()), LineBreaks::AsSpaces);
         TaxAuthorityNote note;
         note.field = reader.Limited(std::move(field), path + "/@xCampo", kNoteFieldLength);
         note.text = reader.Text(obs, "xTexto", path, kNoteTextLength, Presence::Optional);
@@ -439,18 +311,19 @@ void readTaxAuthorityNotes(FieldReader& reader, pugi::xml_node parent, const std
     }
 }
 
-void readAdditionalInformation(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readAdditionalInformation(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node infAdic = infCFe.child("infAdic");
     // The only free text that keeps its line breaks: without its limit, a file of line
     // breaks would become a receipt of millions of blank lines.
-    doc.notes = reader.Limited(cleanText(trim(elementText(infAdic.child("infCpl"))), true),
-                               "infAdic/infCpl", kNotesLength);
+    doc.notes = reader.Limited(
+        CleanText(TrimBlanks(ElementText(infAdic.child("infCpl"))), LineBreaks::Keep),
+        "infAdic/infCpl", kNotesLength);
     // Up to layout 0.07 the notes sit in infAdic; from 0.08 directly under infCFe.
     readTaxAuthorityNotes(reader, infAdic, "infAdic/", doc);
     readTaxAuthorityNotes(reader, infCFe, "", doc);
 }
 
-void readSale(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readSale(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     doc.key = reader.Key(infCFe, "Id");
     readIdentification(reader, infCFe, doc);
     readIssuer(reader, infCFe, doc.issuer);
@@ -462,7 +335,7 @@ void readSale(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     readAdditionalInformation(reader, infCFe, doc);
 }
 
-void readCancellation(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readCancellation(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     doc.key = reader.Key(infCFe, "Id");
     doc.cancelledKey = reader.Key(infCFe, "chCanc");
     std::tie(doc.saleDate, doc.saleTime) = readDateTime(reader, infCFe, "infCFe");
@@ -472,115 +345,28 @@ void readCancellation(FieldReader& reader, pugi::xml_node infCFe, SatDocument& d
     readTotal(reader, infCFe, doc);
 }
 
-bool hasDoctype(const pugi::xml_document& xml) {
-    return std::ranges::any_of(
-        xml.children(), [](pugi::xml_node node) { return node.type() == pugi::node_doctype; });
-}
-
-Failure tooLarge() {
+Failure tooLarge(uint64_t) {
     return Refused("Arquivo XML grande demais: limite de " +
                    std::to_string(kMaxFileSize / (1024 * 1024)) + " MB");
 }
 
-// ---- The file ------------------------------------------------------------------
+constexpr xml::SizeLimit kSizeLimit{kMaxFileSize, tooLarge};
 
-Failure cannotOpen(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return Refused("Arquivo XML nao encontrado");
-    case EACCES:
-    case EPERM:
-        return Refused("Sem permissao para ler o arquivo XML");
-    default:
-        return Refused("Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
-    }
-}
+} // namespace
 
-Result<std::string> readCapped(int fd, size_t sizeHint) {
-    std::string contents;
-    contents.reserve(sizeHint + 1);
-    std::array<char, 65536> block;
-    while (contents.size() <= kMaxFileSize) {
-        const size_t wanted = std::min(block.size(), kMaxFileSize + 1 - contents.size());
-        const ssize_t n = ::read(fd, block.data(), wanted);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return Refused("Erro ao ler o arquivo XML: " + SystemReason(errno));
-        }
-        if (n == 0) {
-            break;
-        }
-        contents.append(block.data(), static_cast<size_t>(n));
-    }
-    return contents;
-}
-
-// The size is taken from the open file before reading, and the read stops at the cap
-// even when the file grows meanwhile: a huge file never reaches memory.
-Result<std::string> readFile(const std::string& path) {
-    if (path.empty()) {
-        return Refused("Caminho do arquivo XML vazio");
-    }
-    // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.Valid()) {
-        return cannotOpen(errno);
-    }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        return cannotOpen(errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return Refused("O caminho indicado e uma pasta, nao um arquivo XML");
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return Refused("O caminho indicado nao e um arquivo comum");
-    }
-    if (static_cast<uint64_t>(info.st_size) > kMaxFileSize) {
-        return tooLarge();
-    }
-    return readCapped(file.Get(), static_cast<size_t>(info.st_size));
-}
-
-Result<pugi::xml_node> documentElement(pugi::xml_document& xml, std::string& contents) {
-    // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
-    // entities nor expands declared ones.
-    const pugi::xml_parse_result parsed = xml.load_buffer_inplace(
-        contents.data(), contents.size(),
-        pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
-    if (!parsed) {
-        return Refused(std::string("Arquivo nao e um XML valido: ") + parsed.description() +
-                       " (posicao " + std::to_string(parsed.offset) + ")");
-    }
-    if (hasDoctype(xml)) {
-        return Refused("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
-    }
-    const pugi::xml_node root = xml.document_element();
-    if (std::string_view(root.name()) != "CFe" && std::string_view(root.name()) != "CFeCanc") {
-        return Refused("XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
-    }
-    return root;
-}
-
-// Parses in place: the file's own buffer becomes the tree's text, with no second copy.
-Result<SatDocument> parseInPlace(std::string& contents) {
-    if (contents.size() > kMaxFileSize) {
-        return tooLarge();
-    }
-    if (trim(contents).empty()) {
-        return Refused("Arquivo XML vazio");
-    }
+Result<SatDocument> ParseSatDocument(std::string_view contents) {
     pugi::xml_document xml;
-    const Result<pugi::xml_node> root = documentElement(xml, contents);
+    const Result<pugi::xml_node> root = xml::ParseXml(xml, contents, kSizeLimit);
     if (!root) {
         return root.Error();
     }
+    const std::string_view rootName = root->name();
+    if (rootName != "CFe" && rootName != "CFeCanc") {
+        return Refused("XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
+    }
     SatDocument doc;
-    doc.cancellation = std::string_view(root->name()) == "CFeCanc";
-    FieldReader reader;
+    doc.cancellation = rootName == "CFeCanc";
+    SatFieldReader reader;
     const pugi::xml_node infCFe = reader.Group(root.Value(), "infCFe", "infCFe");
     if (infCFe) {
         doc.cancellation ? readCancellation(reader, infCFe, doc) : readSale(reader, infCFe, doc);
@@ -591,22 +377,12 @@ Result<SatDocument> parseInPlace(std::string& contents) {
     return doc;
 }
 
-} // namespace
-
-Result<SatDocument> ParseSatDocument(std::string_view contents) {
-    if (contents.size() > kMaxFileSize) {
-        return tooLarge();
-    }
-    std::string copy(contents);
-    return parseInPlace(copy);
-}
-
 Result<SatDocument> ReadSatDocument(const std::string& path) {
-    Result<std::string> file = readFile(path);
+    const Result<std::string> file = xml::ReadXmlFile(path, kSizeLimit);
     if (!file) {
         return file.Error();
     }
-    return parseInPlace(file.Value());
+    return ParseSatDocument(file.Value());
 }
 
 } // namespace vaskor::sat

@@ -7,6 +7,8 @@ namespace vaskor::sat {
 namespace {
 
 constexpr size_t kMaxIntegerDigits = 13;
+// All the digits a Decimal holds: 10^18 still fits its int64_t.
+constexpr size_t kMaxDigits = 18;
 
 int64_t powerOf10(int exponent) {
     int64_t result = 1;
@@ -30,7 +32,7 @@ std::string groupThousands(std::string_view integerDigits) {
 // Splits a non-negative scaled value into its integer and decimal digit strings.
 std::pair<std::string, std::string> splitDigits(Decimal value) {
     const int64_t scale = powerOf10(value.places);
-    std::string decimals = std::to_string(value.units % scale);
+    std::string decimals = value.places == 0 ? "" : std::to_string(value.units % scale);
     decimals.insert(0, static_cast<size_t>(value.places) - decimals.size(), '0');
     return {std::to_string(value.units / scale), decimals};
 }
@@ -52,14 +54,16 @@ std::string applyMask(std::string_view digits, std::string_view mask) {
 
 std::optional<Decimal> ParseDecimal(std::string_view text, int minPlaces, int maxPlaces) {
     const size_t point = text.find('.');
-    if (point == std::string_view::npos) {
+    if (point == std::string_view::npos && minPlaces > 0) {
         return std::nullopt;
     }
+    const bool whole = point == std::string_view::npos;
     const std::string_view integerDigits = text.substr(0, point);
-    const std::string_view decimals = text.substr(point + 1);
+    const std::string_view decimals = whole ? std::string_view{} : text.substr(point + 1);
     const int places = static_cast<int>(decimals.size());
     if (!AllDigits(integerDigits) || integerDigits.size() > kMaxIntegerDigits ||
-        !AllDigits(decimals) || places < minPlaces || places > maxPlaces) {
+        (!whole && !AllDigits(decimals)) || places < minPlaces || places > maxPlaces ||
+        integerDigits.size() + decimals.size() > kMaxDigits) {
         return std::nullopt;
     }
     int64_t units = 0;

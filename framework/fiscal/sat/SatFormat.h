@@ -17,8 +17,9 @@ struct Decimal {
     bool Positive() const { return units > 0; }
 };
 
-// Reads `\d+\.\d{places}` with one of the allowed decimal counts (minPlaces..maxPlaces).
-// The integer part may hold at most 13 digits so that sums of 500 items stay exact.
+// Reads `\d+\.\d{places}` with one of the allowed decimal counts (minPlaces..maxPlaces);
+// when minPlaces is 0, `\d+` alone too. The integer part may hold at most 13 digits so that
+// sums of 500 items stay exact, and all the digits at most 18 so that none overflows.
 std::optional<Decimal> ParseDecimal(std::string_view text, int minPlaces, int maxPlaces);
 
 // Both with the same number of decimals; used for sums of money.

@@ -20,6 +20,11 @@ TEST(SatFormat, AmountsAreReadExactlyOrRefused) {
         {"654.320", 2, 3, Decimal{654320, 3}},
         {"0.2500", 4, 4, Decimal{2500, 4}},
         {"9999999999999.99", 2, 2, Decimal{999999999999999, 2}},
+        // Whole numbers where no decimals are required; up to 18 digits in all.
+        {"12", 0, 4, Decimal{12, 0}},
+        {"12.5", 0, 4, Decimal{125, 1}},
+        {"99999999.9999999999", 0, 10, Decimal{999999999999999999, 10}},
+        {"999999999.9999999999", 0, 10, std::nullopt},
         // Malformed: wrong decimals, comma, sign, exponent, blanks, empty parts, too long.
         {"1.5", 2, 2, std::nullopt},
         {"1.000", 2, 2, std::nullopt},
@@ -53,6 +58,8 @@ TEST(SatFormat, AmountsAndQuantitiesUseBrazilianNotation) {
     EXPECT_EQ(FormatQuantity({15000, 4}), "1,5");
     EXPECT_EQ(FormatQuantity({12345000, 4}), "1.234,5");
     EXPECT_EQ(FormatQuantity({1, 4}), "0,0001");
+    EXPECT_EQ(FormatQuantity({2, 0}), "2");
+    EXPECT_EQ(FormatAmount({1234, 0}), "1.234");
 }
 
 TEST(SatFormat, DocumentsDatesAndKey) {

@@ -1,0 +1,153 @@
+#include "XmlInput.h"
+
+#include "UniqueFd.h"
+#include "XmlText.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vaskor::xml {
+
+namespace {
+
+// ---- The file ------------------------------------------------------------------
+
+Failure cannotOpen(int error, const std::string& path) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return Refused("Arquivo XML nao encontrado: " + path);
+    case EACCES:
+    case EPERM:
+        return Refused("Sem permissao para ler o arquivo XML");
+    default:
+        return Refused("Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
+    }
+}
+
+Result<std::string> readCapped(int fd, size_t sizeHint, size_t maxBytes) {
+    std::string contents;
+    contents.reserve(sizeHint + 1);
+    std::array<char, 65536> block;
+    while (contents.size() <= maxBytes) {
+        const size_t wanted = std::min(block.size(), maxBytes + 1 - contents.size());
+        const ssize_t n = ::read(fd, block.data(), wanted);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return Refused("Erro ao ler o arquivo XML: " + SystemReason(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        contents.append(block.data(), static_cast<size_t>(n));
+    }
+    return contents;
+}
+
+// ---- The parse -----------------------------------------------------------------
+
+const char* describe(pugi::xml_parse_status status) {
+    switch (status) {
+    case pugi::status_out_of_memory:
+        return "memoria insuficiente";
+    case pugi::status_unrecognized_tag:
+        return "marcacao nao reconhecida";
+    case pugi::status_bad_pi:
+        return "instrucao de processamento malformada";
+    case pugi::status_bad_comment:
+        return "comentario malformado";
+    case pugi::status_bad_cdata:
+        return "secao CDATA malformada";
+    case pugi::status_bad_doctype:
+        return "DOCTYPE malformado";
+    case pugi::status_bad_pcdata:
+        return "texto malformado";
+    case pugi::status_bad_start_element:
+        return "abertura de elemento malformada";
+    case pugi::status_bad_attribute:
+        return "atributo malformado";
+    case pugi::status_bad_end_element:
+        return "fechamento de elemento malformado";
+    case pugi::status_end_element_mismatch:
+        return "fechamento de elemento que nao foi aberto";
+    case pugi::status_no_document_element:
+        return "nenhum elemento encontrado";
+    default:
+        return "erro de leitura";
+    }
+}
+
+Failure notWellFormed(const pugi::xml_parse_result& parsed, std::string_view contents) {
+    const size_t offset =
+        std::min(static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)), contents.size());
+    const size_t line = 1 + std::count(contents.begin(), contents.begin() + offset, '\n');
+    // pugixml stops on the last byte of a file that ends before its elements are closed.
+    const bool truncated =
+        parsed.status != pugi::status_no_document_element && offset + 1 >= contents.size();
+    const std::string what =
+        truncated ? "o arquivo termina no meio do documento (truncado)" : describe(parsed.status);
+    return Refused("Arquivo nao e um XML valido: " + what + " na linha " + std::to_string(line));
+}
+
+bool hasDoctype(const pugi::xml_document& xml) {
+    return std::ranges::any_of(
+        xml.children(), [](pugi::xml_node node) { return node.type() == pugi::node_doctype; });
+}
+
+} // namespace
+
+Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit) {
+    if (path.empty()) {
+        return Refused("Caminho do arquivo XML vazio");
+    }
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.Valid()) {
+        return cannotOpen(errno, path);
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        return cannotOpen(errno, path);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return Refused("O caminho indicado e uma pasta, nao um arquivo XML");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Refused("O caminho indicado nao e um arquivo comum");
+    }
+    if (static_cast<uint64_t>(info.st_size) > limit.maxBytes) {
+        return limit.tooLarge(static_cast<uint64_t>(info.st_size));
+    }
+    return readCapped(file.Get(), static_cast<size_t>(info.st_size), limit.maxBytes);
+}
+
+Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view contents,
+                                const SizeLimit& limit) {
+    if (contents.size() > limit.maxBytes) {
+        return limit.tooLarge(contents.size());
+    }
+    if (TrimBlanks(contents).empty()) {
+        return Refused("Arquivo XML vazio");
+    }
+    // pugixml parses its own copy, so that contents still tells the line of an error.
+    // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
+    // entities nor expands declared ones.
+    const pugi::xml_parse_result parsed =
+        xml.load_buffer(contents.data(), contents.size(),
+                        pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
+    if (!parsed) {
+        return notWellFormed(parsed, contents);
+    }
+    if (hasDoctype(xml)) {
+        return Refused("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
+    }
+    return xml.document_element();
+}
+
+} // namespace vaskor::xml

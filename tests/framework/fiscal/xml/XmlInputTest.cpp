@@ -1,0 +1,50 @@
+// The parse every fiscal reader starts with: what it refuses, and where it says the XML
+// breaks.
+#include "XmlInput.h"
+
+#include <gtest/gtest.h>
+
+namespace vaskor::xml {
+namespace {
+
+Failure tooLarge(uint64_t bytes) {
+    return Refused("grande: " + std::to_string(bytes));
+}
+
+constexpr SizeLimit kLimit{64, tooLarge};
+
+TEST(XmlInput, RefusesWhatIsNoUsableXmlAndSaysWhereItBreaks) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* reason; // empty when the document is read
+    };
+    const Case cases[] = {
+        {"one element", "<a>x</a>", ""},
+        {"declaration and blanks", "<?xml version=\"1.0\"?>\n<a/>\n", ""},
+        {"empty", "", "Arquivo XML vazio"},
+        {"blanks", "\n \t\r\n", "Arquivo XML vazio"},
+        {"text", "abc", "Arquivo nao e um XML valido: nenhum elemento encontrado na linha 1"},
+        {"mismatch", "<a>\n<b>\n</c>\n</a>",
+         "Arquivo nao e um XML valido: fechamento de elemento que nao foi aberto na linha 3"},
+        {"bad attribute", "<a>\n<b x=1/></a>",
+         "Arquivo nao e um XML valido: atributo malformado na linha 2"},
+        {"cut in a text", "<a>\n<b>tex",
+         "Arquivo nao e um XML valido: o arquivo termina no "
+         "meio do documento (truncado) na linha 2"},
+        {"cut in a tag", "<a><b x=\"1",
+         "Arquivo nao e um XML valido: o arquivo termina no meio "
+         "do documento (truncado) na linha 1"},
+        {"DTD", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+         "XML com DOCTYPE recusado: DTD e entidades nao sao aceitas"},
+        {"one byte over", std::string(65, ' '), "grande: 65"},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document xml;
+        const Result<pugi::xml_node> root = ParseXml(xml, c.contents, kLimit);
+        EXPECT_EQ(root ? std::string() : root.Reason(), c.reason) << c.name;
+    }
+}
+
+} // namespace
+} // namespace vaskor::xml
