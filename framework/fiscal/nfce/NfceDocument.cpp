@@ -1,7 +1,6 @@
 #include "NfceDocument.h"
 
 #include "AccessKey.h"
-#include "Digits.h"
 #include "Namespaces.h"
 #include "NfceFieldReader.h"
 #include "XmlInput.h"
@@ -247,19 +246,10 @@ void readDelivery(NfceFieldReader& reader, pugi::xml_node infNFe, NfceDocument& 
 
 // ---- Items ---------------------------------------------------------------------
 
-int readItemNumber(NfceFieldReader& reader, pugi::xml_node det, const std::string& prefix) {
-    const std::string_view text = xml::TrimBlanks(det.attribute("nItem").value());
-    const int number = AllDigits(text) && text.size() <= 3 ? std::stoi(std::string(text)) : 0;
-    if (number < 1 || number > static_cast<int>(kMaxItems)) {
-        reader.Fail("Campo " + prefix + "/@nItem invalido: esperado numero de 1 a 990");
-    }
-    return number;
-}
-
 Item readItem(NfceFieldReader& reader, pugi::xml_node det, size_t position) {
     const std::string prefix = "det[" + std::to_string(position) + "]";
     Item item;
-    item.number = readItemNumber(reader, det, prefix);
+    item.number = reader.Ordinal(det, "nItem", prefix, static_cast<int>(kMaxItems));
     const std::string product = prefix + "/prod";
     const pugi::xml_node prod = reader.Group(det, "prod", product);
     item.code = reader.Text(prod, "cProd", product, kNameLength);
@@ -419,11 +409,7 @@ Result<NfceDocument> ParseNfceDocument(std::string_view contents) {
 }
 
 Result<NfceDocument> ReadNfceDocument(const std::string& path) {
-    const Result<std::string> file = xml::ReadXmlFile(path, kSizeLimit);
-    if (!file) {
-        return file.Error();
-    }
-    return ParseNfceDocument(file.Value());
+    return xml::ReadXmlDocument(path, kSizeLimit, ParseNfceDocument);
 }
 
 } // namespace vaskor::nfce

@@ -211,19 +211,10 @@ void readDelivery(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& do
     doc.delivery = address;
 }
 
-int readItemNumber(SatFieldReader& reader, pugi::xml_node det, const std::string& prefix) {
-    const std::string text(TrimBlanks(det.attribute("nItem").value()));
-    const int number = AllDigits(text) && text.size() <= 3 ? std::stoi(text) : 0;
-    if (number < 1 || number > static_cast<int>(kMaxItems)) {
-        reader.Fail("Campo " + prefix + "/@nItem invalido: esperado numero de 1 a 500");
-    }
-    return number;
-}
-
 Item readItem(SatFieldReader& reader, pugi::xml_node det, size_t position) {
     const std::string prefix = "det[" + std::to_string(position) + "]";
     Item item;
-    item.number = readItemNumber(reader, det, prefix);
+    item.number = reader.Ordinal(det, "nItem", prefix, static_cast<int>(kMaxItems));
     const std::string product = prefix + "/prod";
     const pugi::xml_node prod = reader.Group(det, "prod", product);
     item.code = reader.Text(prod, "cProd", product, kNameLength);
@@ -378,11 +369,7 @@ Result<SatDocument> ParseSatDocument(std::string_view contents) {
 }
 
 Result<SatDocument> ReadSatDocument(const std::string& path) {
-    const Result<std::string> file = xml::ReadXmlFile(path, kSizeLimit);
-    if (!file) {
-        return file.Error();
-    }
-    return ParseSatDocument(file.Value());
+    return xml::ReadXmlDocument(path, kSizeLimit, ParseSatDocument);
 }
 
 } // namespace vaskor::sat

@@ -87,6 +87,18 @@ std::string FieldReader::Digits(pugi::xml_node parent, std::string_view name,
     return value;
 }
 
+int FieldReader::Ordinal(pugi::xml_node element, const char* attribute, const std::string& prefix,
+                         int max) {
+    const std::string text(TrimBlanks(element.attribute(attribute).value()));
+    const bool fits = AllDigits(text) && text.size() <= std::to_string(max).size();
+    const int number = fits ? std::stoi(text) : 0;
+    if (number < 1 || number > max) {
+        Fail("Campo " + prefix + "/@" + attribute + " invalido: esperado numero de 1 a " +
+             std::to_string(max));
+    }
+    return number;
+}
+
 void FieldReader::Missing(const std::string& path) {
     Fail("Campo obrigatorio ausente: " + path);
 }

@@ -47,6 +47,9 @@ class FieldReader {
     std::string Digits(pugi::xml_node parent, std::string_view name, const std::string& prefix,
                        size_t count, Presence presence = Presence::Required);
 
+    // A whole number from 1 to max in an attribute, such as an item's @nItem.
+    int Ordinal(pugi::xml_node element, const char* attribute, const std::string& prefix, int max);
+
   protected:
     void Missing(const std::string& path);
 

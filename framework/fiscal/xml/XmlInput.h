@@ -29,4 +29,15 @@ Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit)
 Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view contents,
                                 const SizeLimit& limit);
 
+// A document of a file: read under the limit, then parsed from memory by parse.
+template <typename Document>
+Result<Document> ReadXmlDocument(const std::string& path, const SizeLimit& limit,
+                                 Result<Document> (*parse)(std::string_view)) {
+    const Result<std::string> file = ReadXmlFile(path, limit);
+    if (!file) {
+        return file.Error();
+    }
+    return parse(file.Value());
+}
+
 } // namespace vaskor::xml
