@@ -33,10 +33,20 @@ constexpr size_t kMebibyte = 1024 * 1024;
 
 // ---- The kind of document ------------------------------------------------------
 
+// Rounded up, to a tenth below 10 MB, so that a file just over the cap never reads as the cap.
+std::string megabytes(uint64_t bytes) {
+    if (bytes >= 10 * kMebibyte) {
+        return std::to_string((bytes + kMebibyte - 1) / kMebibyte);
+    }
+    const uint64_t tenths = (bytes * 10 + kMebibyte - 1) / kMebibyte;
+    const std::string whole = std::to_string(tenths / 10);
+    return tenths % 10 == 0 ? whole : whole + "," + std::to_string(tenths % 10);
+}
+
 Failure tooLarge(uint64_t bytes) {
-    return Refused("Arquivo de " + std::to_string((bytes + kMebibyte - 1) / kMebibyte) +
-                   " MB e grande demais para uma NFC-e (limite de " +
-                   std::to_string(kMaxFileSize / kMebibyte) + " MB)");
+    return Refused("Arquivo de " + megabytes(bytes) +
+                   " MB e grande demais para uma NFC-e (limite de " + megabytes(kMaxFileSize) +
+                   " MB)");
 }
 
 constexpr xml::SizeLimit kSizeLimit{kMaxFileSize, tooLarge};

@@ -296,8 +296,8 @@ TEST(NfceRefusal, HugeFilesAreRefusedWithoutReadingThem) {
     // Just over the cap, with real bytes, from disk and from memory.
     const std::string justOver(kMaxFileSize + 1, ' ');
     WriteFile(huge, justOver);
-    expectRefused(huge, "Arquivo de 3 MB e grande demais para uma NFC-e");
-    expectReason(ParseNfceDocument(justOver), "Arquivo de 3 MB e grande demais para uma NFC-e");
+    expectRefused(huge, "Arquivo de 2,1 MB e grande demais para uma NFC-e");
+    expectReason(ParseNfceDocument(justOver), "Arquivo de 2,1 MB e grande demais para uma NFC-e");
 }
 
 } // namespace
