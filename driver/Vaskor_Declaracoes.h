@@ -54,9 +54,9 @@ VASKOR_API int32_t Vaskor_AcionaGaveta(void);
 VASKOR_API int32_t Vaskor_ConfiguraCodigoBarras(int32_t altura, int32_t largura, int32_t posicaoHri,
                                                 int32_t fonteHri, int32_t reservado);
 /* Each barcode sends the module width it was checked with. EAN, UPC, ITF and CODE128
- * symbols wider than the paper ([Impressora] Colunas: 48 is 576 dots, 42 and 32 are 384)
- * give -1 and a reply that names the widest module that fits. CODE128 data starts with a
- * code set ({A, {B or {C; without one, set C for an even run of digits, else set B);
+ * symbols wider than the paper ([Impressora] PontosLinha; without it Colunas: 48 is 576
+ * dots, 42 and 32 are 384) give -1 and a reply that names the widest module that fits. CODE128 data
+ * starts with a code set ({A, {B or {C; without one, set C for an even run of digits, else set B);
  * UPC-E takes number system 0 only; CODE39 may carry its * start and stop. */
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODABAR(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODE128(const char* dados);
@@ -67,9 +67,10 @@ VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasEAN8(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasITF(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCA(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCE(const char* dados);
-/* QR Code model 2: error correction 48 (L) to 51 (H), module size 1 to 16. A symbol wider
- * than the paper with its quiet zone gives -1 and names the largest module size that
- * fits. */
+/* QR Code model 2: error correction by number, 48 L (7 % of the symbol can be restored),
+ * 49 M (15 %), 50 Q (25 %) or 51 H (30 %), and module size 1 to 16 dots; another number
+ * gives -1. A symbol wider than the paper with its quiet zone gives -1 and names the
+ * largest module size that fits. */
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoModulo,
                                                     const char* dados);
 

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "GlobalTools.h"
-#include "SatText.h"
+#include "ReceiptText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -110,11 +110,11 @@ std::string WithoutSpaces(std::string_view text) {
 
 // The extract's texts are UTF-8; every code point is one column.
 void CheckLineFitting(std::string_view text, std::size_t width) {
-    const std::vector<std::string> lines = vaskor::sat::Wrap(text, width);
+    const std::vector<std::string> lines = vaskor::receipt::Wrap(text, width);
     Check(!lines.empty(), "wrapping gives at least one line");
     std::string joined;
     for (const std::string& line : lines) {
-        Check(vaskor::sat::Width(line) <= width, "a wrapped line fits the width",
+        Check(vaskor::receipt::Width(line) <= width, "a wrapped line fits the width",
               [&] { return line; });
         joined += line;
     }
@@ -122,14 +122,14 @@ void CheckLineFitting(std::string_view text, std::size_t width) {
           "wrapping keeps every character but the spaces where it breaks",
           [&] { return Escaped(text); });
 
-    for (const std::string& line : vaskor::sat::AlignRight(text, width)) {
-        Check(vaskor::sat::Width(line) == width, "a right-aligned line reaches the edge",
+    for (const std::string& line : vaskor::receipt::AlignRight(text, width)) {
+        Check(vaskor::receipt::Width(line) == width, "a right-aligned line reaches the edge",
               [&] { return line; });
     }
     const std::size_t half = text.find(' ');
     const std::string_view label = text.substr(0, half), value = text.substr(label.size());
-    for (const std::string& line : vaskor::sat::LabelAndValue(label, value, width)) {
-        Check(vaskor::sat::Width(line) <= width, "a label and value fit the width",
+    for (const std::string& line : vaskor::receipt::LabelAndValue(label, value, width)) {
+        Check(vaskor::receipt::Width(line) <= width, "a label and value fit the width",
               [&] { return line; });
     }
     std::vector<std::string> parts;
@@ -138,8 +138,8 @@ void CheckLineFitting(std::string_view text, std::size_t width) {
         parts.emplace_back(text.substr(at, end - at));
         at = end + 1;
     }
-    for (const std::string& line : vaskor::sat::PackParts(parts, "  ", width)) {
-        Check(vaskor::sat::Width(line) <= width, "packed parts fit the width",
+    for (const std::string& line : vaskor::receipt::PackParts(parts, "  ", width)) {
+        Check(vaskor::receipt::Width(line) <= width, "packed parts fit the width",
               [&] { return line; });
     }
 }

@@ -1,14 +1,15 @@
 // The CF-e-SAT reader, then the extract's layout and its ESC/POS bytes at 48, 42 and 32
-// columns, complete and summarised. A document is refused with a reason or read whole;
-// what is read always fits the paper and reaches the printer as commands it knows.
+// columns (and 42 on 512 dots), complete and summarised. A document is refused with a
+// reason or read whole; what is read always fits the paper and reaches the printer as
+// commands it knows.
 
 #include "BarcodeSymbols.h"
 #include "EscPosParser.h"
 #include "FuzzSupport.h"
+#include "ReceiptEncoder.h"
+#include "ReceiptText.h"
 #include "SatDocument.h"
-#include "SatEncoder.h"
 #include "SatLayout.h"
-#include "SatText.h"
 
 #include <algorithm>
 #include <string>
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace vaskor::sat;
+using namespace vaskor::receipt;
 using vaskor::fuzz::Check;
 using vaskor::fuzz::Escaped;
 using vaskor::vp::Command;
@@ -40,7 +42,7 @@ void CheckLayout(const Layout& layout) {
     Check(CheckWidth(layout).Ok(), "every line and symbol of the extract fits the paper");
     for (const Element& element : layout.elements) {
         if (const auto* line = std::get_if<TextLine>(&element)) {
-            Check(Width(line->text) <= std::size_t(FontColumns(layout.columns, line->font)),
+            Check(Width(line->text) <= std::size_t(layout.paper.ColumnsOf(line->font)),
                   "a line is no wider than its font's columns", [&] { return line->text; });
             Check(PrintableText(line->text), "a line is UTF-8 without control characters",
                   [&] { return Escaped(line->text); });
@@ -89,9 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Check(!document.Reason().empty(), "a refused document says why");
         return 0;
     }
-    for (const int columns : {48, 42, 32}) {
+    using vaskor::PaperGeometry;
+    for (const PaperGeometry& paper :
+         {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32), PaperGeometry(42, 512)}) {
         for (const ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
-            const Layout layout = BuildLayout(document.Value(), kind, columns);
+            const Layout layout = BuildLayout(document.Value(), kind, paper);
             CheckLayout(layout);
             CheckPrinterReads(layout, EncodeEscPos(layout));
         }

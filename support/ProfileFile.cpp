@@ -220,6 +220,20 @@ Location locate(const std::vector<std::string>& lines, const std::string& sectio
     return where;
 }
 
+// The lines as they were read: line ends and byte-order mark kept.
+void save(const std::string& path, const Lines& lines) {
+    std::ostringstream content;
+    if (lines.byteOrderMark) {
+        content << kByteOrderMark;
+    }
+    for (const auto& line : lines.text) {
+        content << line << (lines.crlf ? "\r\n" : "\n");
+    }
+    if (!RewriteFile(path, content.str())) {
+        throw ProfileWriteError(path);
+    }
+}
+
 } // namespace
 
 ProfileWriteError::ProfileWriteError(const std::string& path)
@@ -278,9 +292,10 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
         section.find_first_of("\r\n]") != std::string::npos) {
         throw ProfileWriteError(path_);
     }
-    auto [lines, crlf, byteOrderMark, unreadable] = readLines(path_);
+    Lines file = readLines(path_);
+    std::vector<std::string>& lines = file.text;
     // The file is saved whole from what was read: one not read whole would lose the rest.
-    if (unreadable) {
+    if (file.unreadable) {
         throw ProfileWriteError(path_);
     }
     const Location where = locate(lines, section, key);
@@ -297,15 +312,21 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
         lines.push_back("[" + section + "]");
         lines.push_back(entryLine(key, value, {}));
     }
-    std::ostringstream content;
-    if (byteOrderMark) {
-        content << kByteOrderMark;
-    }
-    for (const auto& line : lines) {
-        content << line << (crlf ? "\r\n" : "\n");
-    }
-    if (!RewriteFile(path_, content.str())) {
+    save(path_, file);
+    lines_ = std::move(lines);
+}
+
+void ProfileFile::DeleteKey(const std::string& section, const std::string& key) const {
+    Lines file = readLines(path_);
+    // As for a write: a file not read whole would lose the rest.
+    if (file.unreadable) {
         throw ProfileWriteError(path_);
     }
-    lines_ = std::move(lines);
+    const Location where = locate(file.text, trim(section), trim(key));
+    if (!where.keyLine) {
+        return;
+    }
+    file.text.erase(file.text.begin() + static_cast<std::ptrdiff_t>(*where.keyLine));
+    save(path_, file);
+    lines_ = std::move(file.text);
 }

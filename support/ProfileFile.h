@@ -39,6 +39,10 @@ class ProfileFile {
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& value) const;
 
+    // Removes the key's line (the one ReadString finds), saved as WriteString saves. A
+    // missing file, section or key leaves the file as it is. Throws ProfileWriteError.
+    void DeleteKey(const std::string& section, const std::string& key) const;
+
   private:
     const std::vector<std::string>& lines() const;
 

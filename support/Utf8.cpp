@@ -1,6 +1,7 @@
 #include "Utf8.h"
 
 #include <array>
+#include <utility>
 
 namespace vaskor {
 
@@ -45,6 +46,25 @@ Utf8Sequence DecodeUtf8(std::string_view text) {
         return {};
     }
     return {value, static_cast<std::size_t>(extra) + 1};
+}
+
+std::string EncodeUtf8(char32_t codePoint) {
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    const char32_t c = surrogate || codePoint > 0x10FFFF ? 0xFFFD : codePoint;
+    std::string text;
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+        return text;
+    }
+    // The lead byte's marker and the count of continuation bytes after it.
+    const auto [lead, continuations] = c < 0x800     ? std::pair{0xC0U, 1}
+                                       : c < 0x10000 ? std::pair{0xE0U, 2}
+                                                     : std::pair{0xF0U, 3};
+    text += static_cast<char>(lead | (c >> (6 * continuations)));
+    for (int i = continuations - 1; i >= 0; --i) {
+        text += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
+    }
+    return text;
 }
 
 } // namespace vaskor

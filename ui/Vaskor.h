@@ -1,5 +1,6 @@
 #pragma once
-// The program's one window: the printer test panel and the handlers of its controls.
+// The program's one window: the printer test panel and the handlers of its controls. Its
+// members are defined in Vaskor.cpp and in the VaskorXxx.cpp files named for each job.
 
 #include <QMessageBox>
 #include <QWidget>
@@ -17,11 +18,12 @@ class QLineEdit;
 class QPushButton;
 class RadioGroup;
 
-// The three folders searched for VASKOR.INI, in order.
+// The three folders searched for VASKOR.INI, in order, and the example CF-e-SAT documents.
 struct PastasConfiguracao {
     std::string executavel;
     std::string sistema;
     std::string windows;
+    std::string exemplosSat; // where the SAT dialog first opens, when the folder exists
 
     static PastasConfiguracao DoSistema();
 };
@@ -111,6 +113,7 @@ class TForm1 : public QWidget {
     void criaInformacoes();
     void criaQRCode();
     void criaBotoesDaJanela();
+    void poeDicasDosCodigos();
     void defineOrdemDeTabulacao();
     void ligaEventos();
     void desenhaTitulosNaMoldura();
@@ -123,6 +126,8 @@ class TForm1 : public QWidget {
     bool ImprimeQRCode();
     // Sends a text as it stands; a failure is reported.
     void Envia(const char* texto);
+    // What follows a printed text or barcode: a feed block, then the cut chosen.
+    void AvancaEAcionaGuilhotina();
     void MostraMensagem(const std::string& texto);
     // A modal box with the application's title; the answer is the button pressed.
     int Caixa(QMessageBox::Icon icone, const QString& texto, QMessageBox::StandardButtons botoes);

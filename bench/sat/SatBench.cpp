@@ -5,11 +5,11 @@
 // virtual machines) glibc handing that memory back after every iteration dominates;
 //   MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_MMAP_THRESHOLD_=268435456 build/bin/sat_bench
 // shows the work itself.
+#include "ReceiptEncoder.h"
+#include "ReceiptText.h"
 #include "SatDocument.h"
-#include "SatEncoder.h"
 #include "SatExtract.h"
 #include "SatLayout.h"
-#include "SatText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 namespace {
 
 using namespace vaskor::sat;
+using namespace vaskor::receipt;
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -57,7 +58,7 @@ void countBytes(benchmark::State& state, const std::string& path, ExtractKind ki
     if (!document) {
         return;
     }
-    const Layout layout = BuildLayout(document.Value(), kind, 48);
+    const Layout layout = BuildLayout(document.Value(), kind, vaskor::PaperGeometry(48));
     size_t content = 0;
     for (const Element& element : layout.elements) {
         if (const auto* line = std::get_if<TextLine>(&element)) {
@@ -88,7 +89,7 @@ void readAndLayOut(benchmark::State& state, const std::string& path, ExtractKind
     }
     for (auto _ : state) {
         const vaskor::Result<SatDocument> document = ReadSatDocument(path);
-        benchmark::DoNotOptimize(BuildLayout(document.Value(), kind, 48));
+        benchmark::DoNotOptimize(BuildLayout(document.Value(), kind, vaskor::PaperGeometry(48)));
     }
     countBytes(state, path, kind);
 }
@@ -98,7 +99,7 @@ void wholeExtract(benchmark::State& state, const std::string& path, ExtractKind 
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BuildExtract(path, kind, 48));
+        benchmark::DoNotOptimize(BuildExtract(path, kind, vaskor::PaperGeometry(48)));
     }
     countBytes(state, path, kind);
 }

@@ -117,7 +117,7 @@ int32_t printSatReceipt(const char* entryPoint, const char* caminho,
                         vaskor::sat::ExtractKind kind) noexcept {
     return withText(entryPoint, caminho, "caminho", [&](std::string_view path) {
         const vaskor::Result<std::string> receipt =
-            vaskor::sat::BuildExtract(std::string(path), kind, session().Columns());
+            vaskor::sat::BuildExtract(std::string(path), kind, session().Paper());
         if (!receipt) {
             return Outcome{-1, receipt.Reason()};
         }

@@ -1,8 +1,9 @@
 #pragma once
-// ESC/POS command bytes. Pure functions: they know nothing of ports or settings,
-// and take values already checked by their callers.
+// ESC/POS command bytes. Pure functions: they know nothing of ports or of the settings
+// file, and take values already checked by their callers.
 
 #include "CodeTables.h"
+#include "PaperGeometry.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,6 @@
 namespace vaskor::escpos {
 
 enum class Justification : uint8_t { Left = 0, Center = 1, Right = 2 };
-enum class Font : uint8_t { A = 0, B = 1 };
 enum class CutKind : uint8_t { Full, Partial };
 
 std::string Initialize();                         // ESC @

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace vaskor {
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kLevels = 4;
 constexpr int kVersions = 40;
 constexpr int kQuietModules = 4; // on each side
+constexpr int kLargestModule = 16;
 
 // Data codewords per version and level (L, M, Q, H), from the QR Code standard.
 constexpr std::array<std::array<int, kLevels>, kVersions> kDataCodewords = {{
@@ -103,14 +105,38 @@ const char* unitOf(Mode mode) {
     return "bytes";
 }
 
+int dataModules(int version) {
+    return 17 + 4 * version;
+}
+
 int symbolModules(int version) {
-    return 17 + 4 * version + 2 * kQuietModules;
+    return dataModules(version) + 2 * kQuietModules;
+}
+
+std::optional<Failure> levelOutOfRange(int errorCorrection) {
+    if (errorCorrection < 48 || errorCorrection > 51) {
+        return Refused("Correcao de erro do QR Code deve ser de 48 a 51; recebeu " +
+                       std::to_string(errorCorrection));
+    }
+    return std::nullopt;
+}
+
+Failure tooMuchData(int errorCorrection, std::string_view data) {
+    const int level = errorCorrection - 48;
+    const Mode mode = modeOf(data);
+    return Refused(std::string("QR Code com correcao ") +
+                   kLevelNames[static_cast<std::size_t>(level)] + " aceita ate " +
+                   std::to_string(largestData(level, mode)) + " " + unitOf(mode) + "; recebeu " +
+                   std::to_string(data.size()));
 }
 
 } // namespace
 
 int QrVersion(std::string_view data, int errorCorrection) {
     const int level = errorCorrection - 48;
+    if (level < 0 || level >= kLevels) {
+        return 0;
+    }
     const Mode mode = modeOf(data);
     for (int version = 1; version <= kVersions; ++version) {
         if (dataBits(mode, data.size()) <= capacityBits(version, level, mode)) {
@@ -122,25 +148,19 @@ int QrVersion(std::string_view data, int errorCorrection) {
 
 Result<std::string> EncodeQrCode(int errorCorrection, int moduleSize, std::string_view data,
                                  int paperDots) {
-    if (errorCorrection < 48 || errorCorrection > 51) {
-        return Refused("Correcao de erro do QR Code deve ser de 48 a 51; recebeu " +
-                       std::to_string(errorCorrection));
+    if (const std::optional<Failure> refused = levelOutOfRange(errorCorrection)) {
+        return *refused;
     }
-    if (moduleSize < 1 || moduleSize > 16) {
+    if (moduleSize < 1 || moduleSize > kLargestModule) {
         return Refused("Tamanho do modulo do QR Code deve ser de 1 a 16; recebeu " +
                        std::to_string(moduleSize));
     }
     if (data.empty()) {
         return Refused("QR Code sem dados: informe o conteudo do codigo");
     }
-    const int level = errorCorrection - 48;
     const int version = QrVersion(data, errorCorrection);
     if (version == 0) {
-        const Mode mode = modeOf(data);
-        return Refused(std::string("QR Code com correcao ") +
-                       kLevelNames[static_cast<std::size_t>(level)] + " aceita ate " +
-                       std::to_string(largestData(level, mode)) + " " + unitOf(mode) +
-                       "; recebeu " + std::to_string(data.size()));
+        return tooMuchData(errorCorrection, data);
     }
     const int modules = symbolModules(version);
     if (modules * moduleSize > paperDots) {
@@ -150,6 +170,33 @@ Result<std::string> EncodeQrCode(int errorCorrection, int moduleSize, std::strin
                        " do papel; use modulo ate " + std::to_string(paperDots / modules));
     }
     return escpos::QrCode(data, moduleSize, errorCorrection);
+}
+
+Result<int> QrModuleSizeFor(std::string_view data, int errorCorrection, const PaperGeometry& paper,
+                            int minimumModulesDots) {
+    if (const std::optional<Failure> refused = levelOutOfRange(errorCorrection)) {
+        return *refused;
+    }
+    const int version = QrVersion(data, errorCorrection);
+    if (version == 0) {
+        return tooMuchData(errorCorrection, data);
+    }
+    const int modules = dataModules(version);
+    const int largestFitting = std::min(paper.Dots() / symbolModules(version), kLargestModule);
+    if (largestFitting < kSmallestReadableQrModule) {
+        return Refused("QR Code versao " + std::to_string(version) + " tem " +
+                       std::to_string(symbolModules(version)) + " modulos com a margem: nos " +
+                       std::to_string(paper.Dots()) + " pontos do papel o modulo teria " +
+                       std::to_string(largestFitting) + ", pequeno demais para a leitura (minimo " +
+                       std::to_string(kSmallestReadableQrModule) + ")");
+    }
+    const int covering = (std::max(minimumModulesDots, 0) + modules - 1) / modules;
+    return std::min(std::max(covering, kSmallestReadableQrModule), largestFitting);
+}
+
+int QrSymbolDots(std::string_view data, int errorCorrection, int moduleSize) {
+    const int version = QrVersion(data, errorCorrection);
+    return version == 0 ? 0 : symbolModules(version) * moduleSize;
 }
 
 } // namespace vaskor

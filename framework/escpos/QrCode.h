@@ -2,6 +2,7 @@
 // QR Code model 2: the symbol a printer will draw for the data, and the command that
 // stores and prints it.
 
+#include "PaperGeometry.h"
 #include "Result.h"
 
 #include <string>
@@ -11,7 +12,7 @@ namespace vaskor {
 
 // The smallest version (1 to 40) that holds the data at the error correction level (48 to
 // 51: L, M, Q, H), in the densest mode the whole data allows (numeric, alphanumeric or
-// bytes); 0 when even version 40 is too small.
+// bytes); 0 when even version 40 is too small, or for another level.
 int QrVersion(std::string_view data, int errorCorrection);
 
 // Error correction 48..51, module size 1..16, data within the capacity of the level, and
@@ -19,5 +20,20 @@ int QrVersion(std::string_view data, int errorCorrection);
 // a word, so it is refused with the largest module size that fits.
 Result<std::string> EncodeQrCode(int errorCorrection, int moduleSize, std::string_view data,
                                  int paperDots);
+
+// Modules of kSmallestReadableQrModule dots (0.375 mm at 203 dpi) are the smallest a phone
+// reads reliably off thermal paper.
+constexpr int kSmallestReadableQrModule = 3;
+
+// The module size for a symbol a receipt lays out itself: the smallest whose modules cover
+// minimumModulesDots (the quiet zone apart), or the largest that fits the paper with its
+// quiet zone when that one does not. Refused when no version holds the data, or when the
+// largest size that fits is too small to read.
+Result<int> QrModuleSizeFor(std::string_view data, int errorCorrection, const PaperGeometry& paper,
+                            int minimumModulesDots);
+
+// Dots across the symbol with its quiet zone at the module size; 0 when no version holds
+// the data at the level.
+int QrSymbolDots(std::string_view data, int errorCorrection, int moduleSize);
 
 } // namespace vaskor

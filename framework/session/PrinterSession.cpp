@@ -187,7 +187,7 @@ Result<std::string> PrinterSession::printBarcode(Symbology symbology, std::strin
     }
     const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
     if (const Result<> fits =
-            CheckBarcodeFits(symbology, barcode.Value(), moduleWidth, settings->PaperDots());
+            CheckBarcodeFits(symbology, barcode.Value(), moduleWidth, settings->paper.Dots());
         !fits) {
         return nothingSent(fits.Error());
     }
@@ -220,7 +220,7 @@ Result<std::string> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t
     std::lock_guard lock(mutex_);
     const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
     const Result<std::string> command =
-        EncodeQrCode(errorCorrection, moduleSize, data, settings->PaperDots());
+        EncodeQrCode(errorCorrection, moduleSize, data, settings->paper.Dots());
     if (!command) {
         return nothingSent(command.Error());
     }
@@ -250,9 +250,9 @@ Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {
     return StatusAnswer{status, StatusText(query, status)};
 }
 
-int PrinterSession::Columns() {
+PaperGeometry PrinterSession::Paper() {
     std::lock_guard lock(mutex_);
-    return loadSettings_()->columns;
+    return loadSettings_()->paper;
 }
 
 } // namespace vaskor

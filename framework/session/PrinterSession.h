@@ -60,8 +60,8 @@ class PrinterSession {
 
     Result<StatusAnswer> QueryStatus(StatusQuery query);
 
-    // Characters per line of the printer, from [Impressora] Colunas.
-    int Columns();
+    // The printer's paper, from [Impressora] Colunas and PontosLinha.
+    PaperGeometry Paper();
 
   private:
     Result<std::string> deliver(const LibrarySettings& settings, std::string_view bytes,

@@ -160,9 +160,16 @@ std::chrono::milliseconds readMilliseconds(const ProfileFile& ini, const char* k
     return std::chrono::milliseconds(value > 0 ? std::min(value, most) : defaultValue);
 }
 
-int readColumns(const ProfileFile& ini) {
-    const int32_t columns = StrToIntDef(ini.ReadString("Impressora", "Colunas", ""), 48);
-    return columns == 42 || columns == 32 ? columns : 48;
+// Colunas other than 42 or 32 is 48; PontosLinha out of the paper's limits, or absent,
+// follows Colunas.
+PaperGeometry readPaper(const ProfileFile& ini) {
+    const int32_t read = StrToIntDef(ini.ReadString("Impressora", "Colunas", ""), 48);
+    const int columns = read == 42 || read == 32 ? read : 48;
+    const int32_t dots = StrToIntDef(ini.ReadString("Impressora", "PontosLinha", ""), 0);
+    if (dots < PaperGeometry::kNarrowestDots || dots > PaperGeometry::kWidestDots) {
+        return PaperGeometry(columns);
+    }
+    return PaperGeometry(columns, dots);
 }
 
 LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName) {
@@ -177,7 +184,7 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
     settings.writeTimeout = readMilliseconds(ini, "TempoEscrita", 5000, 600000);
     settings.drawerInverted =
         StrToIntDef(ini.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
-    settings.columns = readColumns(ini);
+    settings.paper = readPaper(ini);
     return settings;
 }
 
@@ -214,10 +221,6 @@ Result<PortTarget> DefaultPortTarget(std::string_view portName) {
 
 std::string LibrarySettings::PortLabel() const {
     return port && port->text != portName ? portName + " (" + port->text + ")" : portName;
-}
-
-int LibrarySettings::PaperDots() const {
-    return columns == 48 ? 576 : 384;
 }
 
 LibrarySettings ReadLibrarySettings(const std::string& iniPath) {

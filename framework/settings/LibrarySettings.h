@@ -2,6 +2,7 @@
 // The library's settings as plain values: every key of VASKOR.INI read at once (the file
 // is read again only when it changes, see SettingsFile).
 
+#include "PaperGeometry.h"
 #include "Result.h"
 
 #include <chrono>
@@ -44,13 +45,11 @@ struct LibrarySettings {
     std::chrono::milliseconds responseTimeout{500};      // [Impressora] TempoResposta
     std::chrono::milliseconds writeTimeout{5000};        // TempoEscrita: a write without progress
     bool drawerInverted = false;                         // GavetaInvertida: sensor polarity
-    int columns = 48;                                    // Colunas: 48, 42 or 32 in font A
+    PaperGeometry paper;                                 // Colunas and PontosLinha
 
     // The port as the operator knows it, for every reply: "COM1 (/dev/ttyUSB0)", or just
     // "/dev/ttyUSB0" when the port was named by its value.
     std::string PortLabel() const;
-    // Printable dots across the paper: 576 on 80 mm (48 columns), 384 on 58 mm.
-    int PaperDots() const;
 };
 
 // Every key of the file; a missing file, section or key gives the defaults.

@@ -128,18 +128,23 @@ TEST_F(SameBytes, EachCommandSendsWhatTheWindowsCallsSend) {
              Vaskor_ConfiguraCodigoBarras(60, 3, 1, 0, 0);
              Vaskor_ImprimeCodigoBarrasEAN13("789123456789");
          }},
+        // The window's first settings: 80, 1 (printed as 2), 1, 0; then 48 and 3.
         {"barcode as it comes",
          {"barcode", "CODE128", "{BQuelbarn"},
          {},
          [] {
-             Vaskor_ConfiguraCodigoBarras(80, 2, 2, 0, 0);
+             Vaskor_ConfiguraCodigoBarras(80, 2, 1, 0, 0);
              Vaskor_ImprimeCodigoBarrasCODE128("{BQuelbarn");
          }},
         {"qr",
          {"qr", Q(qr), "--level", "q", "--size", "5"},
          {},
          [&] { Vaskor_ImprimeCodigoBarrasQRCODE(50, 5, qr.c_str()); }},
-        {"qr as it comes", {"qr", "x"}, {}, [] { Vaskor_ImprimeCodigoBarrasQRCODE(49, 4, "x"); }},
+        {"qr as it comes", {"qr", "x"}, {}, [] { Vaskor_ImprimeCodigoBarrasQRCODE(48, 3, "x"); }},
+        {"qr level by the window's number",
+         {"qr", "x", "--level", "51"},
+         {},
+         [] { Vaskor_ImprimeCodigoBarrasQRCODE(51, 3, "x"); }},
         {"sat", {"sat", Q(sat)}, {}, [&] { Vaskor_ImprimeCupomSATCompleto(sat.c_str()); }},
         {"sat summary",
          {"sat", "--summary", Q(sat)},

@@ -77,7 +77,8 @@ TEST_F(Tool, BadUsageIsToldAndNothingIsSent) {
          "--height takes a whole number, not 'tall'"},
         {{"barcode", "EAN13", "1", "--hri", "left"},
          "--hri takes none, above, below or both, not 'left'"},
-        {{"qr", "x", "--level", "X"}, "--level takes L, M, Q or H, not 'X'"},
+        {{"qr", "x", "--level", "X"}, "--level takes L, M, Q or H (or 48 to 51), not 'X'"},
+        {{"qr", "x", "--level", "52"}, "--level takes L, M, Q or H (or 48 to 51), not '52'"},
         {{"qr", "x", "--size", "4.5"}, "--size takes a whole number, not '4.5'"},
         {{"status", "--json=yes"}, "option --json takes no value"},
     };

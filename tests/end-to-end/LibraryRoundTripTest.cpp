@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
+#include <vector>
 
 namespace vaskor::vp {
 namespace {
@@ -170,17 +173,18 @@ TEST_P(RoundTrip, OffLineTheDataWaitsInThePrinter) {
     EXPECT_EQ(Vaskor_EnviaBuffer(std::string(4 << 20, 'y').c_str()), 0);
 }
 
-// The QR payload as the XML gives it: key|date and time|amount|consumer|signature.
+// The QR payload as the XML of a sale or a cancellation gives it:
+// key|date and time|amount|consumer|signature (which may sit between line breaks).
 std::string QrPayloadOf(const char* xmlPath) {
     pugi::xml_document document;
     document.load_file(xmlPath);
-    const pugi::xml_node cfe = document.child("CFe").child("infCFe");
+    const pugi::xml_node cfe = document.document_element().child("infCFe");
     const pugi::xml_node ide = cfe.child("ide"), dest = cfe.child("dest");
     const std::string consumer =
         dest.child("CPF") ? dest.child_value("CPF") : dest.child_value("CNPJ");
     return std::string(cfe.attribute("Id").value()).substr(3) + "|" + ide.child_value("dEmi") +
            ide.child_value("hEmi") + "|" + cfe.child("total").child_value("vCFe") + "|" + consumer +
-           "|" + ide.child_value("assinaturaQRCODE");
+           "|" + QString(ide.child_value("assinaturaQRCODE")).trimmed().toStdString();
 }
 
 TEST_P(RoundTrip, SatExtractQrCodeAndKeyReadBack) {
@@ -194,6 +198,69 @@ TEST_P(RoundTrip, SatExtractQrCodeAndKeyReadBack) {
     EXPECT_TRUE(read.contains(QString::fromStdString(payload))) << read.join("\n").toStdString();
     EXPECT_TRUE(read.contains(QString::fromStdString(payload.substr(0, 44))))
         << "the key's Code 128";
+}
+
+// The example documents a user prints and the layout tests' fixtures.
+std::vector<std::filesystem::path> satDocuments() {
+    std::vector<std::filesystem::path> documents;
+    for (const char* folder : {SAT_EXAMPLES_DIR, SAT_FIXTURES_DIR}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == ".xml") {
+                documents.push_back(entry.path());
+            }
+        }
+    }
+    std::ranges::sort(documents);
+    return documents;
+}
+
+// Each paper the settings describe, on a virtual printer just as wide: no line of any
+// extract wraps (the printer notes every line it wraps), every symbol is printed, and the
+// QR Code of the first complete extract reads back (every extract's is the same size).
+TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
+    struct Paper {
+        const char* columns;
+        const char* dots; // PontosLinha; empty for what Colunas implies
+        int printerWidth;
+    };
+    const Paper papers[] = {{"48", "", 576}, {"42", "", 384}, {"32", "", 384}, {"42", "512", 512}};
+    using Print = int32_t (*)(const char*);
+    const std::pair<Print, const char*> extracts[] = {{Vaskor_ImprimeCupomSATCompleto, "completo"},
+                                                      {Vaskor_ImprimeCupomSATResumido, "resumido"}};
+    const std::string iniPath =
+        QDir(QCoreApplication::applicationDirPath()).filePath("VASKOR.INI").toStdString();
+    const std::vector<std::filesystem::path> documents = satDocuments();
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(std::string("Colunas=") + paper.columns + " PontosLinha=" + paper.dots);
+        PrinterProcess printer({"--width", QString::number(paper.printerWidth)});
+        ASSERT_TRUE(printer.Ready()) << printer.Errors().toStdString();
+        std::filesystem::remove(iniPath);
+        ProfileFile ini(iniPath);
+        ini.WriteString("Portas", "COM1", printer.PortValue(false).toStdString());
+        ini.WriteString("Impressora", "Colunas", paper.columns);
+        if (*paper.dots != '\0') {
+            ini.WriteString("Impressora", "PontosLinha", paper.dots);
+        }
+        for (const std::filesystem::path& document : documents) {
+            const std::string path = document.string();
+            for (const auto& [print, kind] : extracts) {
+                SCOPED_TRACE(document.filename().string() + " " + kind);
+                char reply[201] = {};
+                ASSERT_EQ(print(path.c_str()), 1) << (Vaskor_RetornoImpressora(reply), reply);
+                const QString png = printer.WaitForReceipt();
+                const std::string transcript = Transcript(png);
+                EXPECT_EQ(transcript.find("[wrapped"), std::string::npos) << transcript;
+                EXPECT_EQ(transcript.find("not printed"), std::string::npos) << transcript;
+                if (document == documents.front() && kind == extracts[0].second) {
+                    QString error;
+                    EXPECT_TRUE(ReadBarcodes(png, Reader::Zbar, &error)
+                                    .contains(QString::fromStdString(QrPayloadOf(path.c_str()))))
+                        << error.toStdString();
+                }
+            }
+        }
+    }
+    std::filesystem::remove(iniPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RoundTrip, testing::Values(false, true),

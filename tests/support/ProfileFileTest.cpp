@@ -74,6 +74,31 @@ TEST_F(Profile, WriteCreatesFileSectionAndKey) {
 }
 
 // Comments after a value need a blank before them; quotes keep what is between them.
+// Only the key's line goes; its section, the file's line ends and byte-order mark stay.
+TEST_F(Profile, DeleteRemovesTheKeyAndNothingElse) {
+    const std::string before = "\xEF\xBB\xBF; kept\r\n[Portas]\r\nCOM1 = tcp://x ; note\r\n"
+                               "COM2=/dev/ttyS1\r\n[Sistema]\r\nCOM1=other\r\n";
+    const struct {
+        const char* section;
+        const char* key;
+        std::string after;
+    } cases[] = {
+        {"portas", " com1 ",
+         "\xEF\xBB\xBF; kept\r\n[Portas]\r\nCOM2=/dev/ttyS1\r\n"
+         "[Sistema]\r\nCOM1=other\r\n"},
+        {"Portas", "COM3", before},
+        {"Nada", "COM1", before},
+    };
+    for (const auto& c : cases) {
+        write(before);
+        ProfileFile(path).DeleteKey(c.section, c.key);
+        EXPECT_EQ(content(), c.after) << c.section << " " << c.key;
+    }
+    fs::remove(path);
+    ProfileFile(path).DeleteKey("Portas", "COM1");
+    EXPECT_FALSE(fs::exists(path)) << "a missing file is not made";
+}
+
 TEST_F(Profile, ValuesLoseTrailingCommentsAndQuotes) {
     const std::pair<const char*, const char*> cases[] = {
         {"9600          ; 1200 to 230400", "9600"},

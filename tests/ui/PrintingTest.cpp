@@ -1,10 +1,10 @@
 // Text, cutter, drawer, feed and barcode buttons: the calls each press sends, in order,
 // and what the operator is told when the library reports a failure.
 
-#include "AmostrasCodigoBarras.h"
 #include "ComboBox.h"
 #include "ModalAnswerer.h"
 #include "RadioGroup.h"
+#include "Simbologias.h"
 #include "TestWindow.h"
 
 #include <QCheckBox>
@@ -122,6 +122,7 @@ class PrintingTest : public QObject {
     void loadsSamples_data();
     void loadsSamples();
     void loadsTheQrSample();
+    void tooltipsTellWhatATextThatIsNoNumberPrints();
 };
 
 void PrintingTest::failureMessageIsBuiltToTheByte_data() {
@@ -267,7 +268,7 @@ void PrintingTest::barcode_data() {
         if (symbology == kIndiceQRCode) {
             continue;
         }
-        const QString data = SimbologiaDoIndice(symbology)->amostra;
+        const QString data = QString::fromStdString(AmostraDe(*SimbologiaDoIndice(symbology)));
         QTest::addRow("%s", kSymbologyNames[symbology])
             << symbology << data << initial << 1
             << (QStringList{configure(80, 1, 1, 0)} + titleBox(entryPoint(symbology)) +
@@ -478,7 +479,39 @@ void PrintingTest::loadsTheQrSample() {
     // Access key | date-time | amount | consumer's CPF | Base64 signature.
     const QRegularExpression form(R"(^\d{44}\|\d{14}\|6\.05\|\d{11}\|[A-Za-z0-9+/]{342}==$)");
     QVERIFY2(form.match(sample).hasMatch(), qPrintable(sample));
+    // Base64 as Qt reads and writes it: 256 bytes of signature.
+    const QByteArray signature = sample.section('|', 4).toLatin1();
+    QCOMPARE(QByteArray::fromBase64(signature).size(), 256);
+    QCOMPARE(QByteArray::fromBase64(signature).toBase64(), signature);
     QVERIFY(recordedCalls().isEmpty());
+}
+
+// Each number field's tooltip names the value a letter typed in it stands for: the one the
+// press then hands the library.
+void PrintingTest::tooltipsTellWhatATextThatIsNoNumberPrints() {
+    TestWindow window;
+    TForm1& form = *window.form;
+    // In the order the press hands their numbers to the library.
+    const QList<QLineEdit*> fields{form.edtAltura,          form.edtLargura,
+                                   form.edtPosCodBarras,    form.edtFonteCodBarra,
+                                   form.edtErrorCorrection, form.edtQRCodeSize};
+    form.rdgCodigoBarra->setItemIndex(kIndiceQRCode);
+    form.edtCodigoBarras->setText("abc");
+    for (QLineEdit* field : fields) {
+        field->setText("L");
+    }
+    press(form.cmdImprimeCodBarras, false);
+    const QRegularExpression numbers(
+        R"(Vaskor_ConfiguraCodigoBarras\((\d+), (\d+), (\d+), (\d+), 0\))"
+        R"([\s\S]*Vaskor_ImprimeCodigoBarrasQRCODE\((\d+), (\d+), )");
+    const QRegularExpressionMatch sent = numbers.match(recordedCalls().join('\n'));
+    QVERIFY(sent.hasMatch());
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString tooltip = fields[i]->toolTip();
+        const QRegularExpression says(R"(Texto que nao e numero[^.]* vale (\d+)\b)");
+        QVERIFY2(says.match(tooltip).hasMatch(), qPrintable(tooltip));
+        QCOMPARE(says.match(tooltip).captured(1), sent.captured(i + 1));
+    }
 }
 
 QTEST_MAIN(PrintingTest)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -45,7 +46,8 @@ class SatTest : public QObject {
   private slots:
     void printsAfterYes_data();
     void printsAfterYes();
-    void dialogOpensAtHomeWhenTheLastFolderIsGone();
+    void dialogOpensAtTheFirstFolderThatStillExists();
+    void examplesOfTheSourceTreeForAProgramOfTheBuildTree();
 };
 
 void SatTest::printsAfterYes_data() {
@@ -108,9 +110,10 @@ void SatTest::printsAfterYes() {
         QCOMPARE(answerer.unanswered(), 0);
         QCOMPARE(answerer.unexpected(), 0);
 
-        // The folder of the last file chosen, else the user's home.
+        // The folder of the last file chosen, else the example documents.
         const bool chosenBefore = pickFile && pressing > 0;
-        QCOMPARE(dialog.folder, chosenBefore ? window.folders.root.path() : QDir::homePath());
+        QCOMPARE(dialog.folder,
+                 chosenBefore ? window.folders.root.path() : window.folders.examples());
         QCOMPARE(dialog.filters, QStringList{"*.xml"});
         QCOMPARE(dialog.selectedFilter, "*.xml");
         QCOMPARE(box.text, question.isEmpty() ? QString() : question.arg(path));
@@ -131,23 +134,55 @@ void SatTest::printsAfterYes() {
     }
 }
 
-void SatTest::dialogOpensAtHomeWhenTheLastFolderIsGone() {
+// The dialog opens at the first folder that still exists: the last one used, the example
+// documents, the user's documents, the user's home.
+void SatTest::dialogOpensAtTheFirstFolderThatStillExists() {
     TestWindow window;
-    QVERIFY(QDir().mkpath(window.folders.root.filePath("gone")));
-    const QString path = window.folders.root.filePath("gone/cupom.xml");
-    QFile xml(path);
+    const QString home = window.folders.root.filePath("home");
+    const QString documents = home + "/Documents";
+    QVERIFY(QDir().mkpath(documents));
+    // The user's folders, for this test only.
+    const auto restoreHome =
+        qScopeGuard([home = qgetenv("HOME"), config = qEnvironmentVariable("XDG_CONFIG_HOME"),
+                     hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME")] {
+            qputenv("HOME", home);
+            hadConfig ? qputenv("XDG_CONFIG_HOME", config.toLocal8Bit())
+                      : qunsetenv("XDG_CONFIG_HOME");
+        });
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit()); // no user-dirs.dirs there
+
+    const QString last = window.folders.root.filePath("gone");
+    QVERIFY(QDir().mkpath(last));
+    QFile xml(last + "/cupom.xml");
     QVERIFY(xml.open(QIODevice::WriteOnly));
     xml.close();
-    SeenDialog first;
-    SeenDialog second;
+    // Chosen once, then cancelled after each folder in turn is removed.
+    const QStringList removed{last, window.folders.examples(), documents};
+    const QStringList expected{window.folders.examples(), documents, home};
+    SeenDialog chosen;
     SeenBox question;
-    ModalAnswerer answerer({choose(path, first), ModalAnswerer::press(QMessageBox::No, question),
-                            choose(QString(), second)});
+    QList<SeenDialog> seen(removed.size());
+    QList<ModalAnswerer::Answer> answers{choose(xml.fileName(), chosen),
+                                         ModalAnswerer::press(QMessageBox::No, question)};
+    for (SeenDialog& dialog : seen) {
+        answers << choose(QString(), dialog);
+    }
+    ModalAnswerer answerer(answers);
     window.form->Button3->click();
-    QVERIFY(QDir(window.folders.root.filePath("gone")).removeRecursively());
-    window.form->Button3->click();
+    for (qsizetype i = 0; i < removed.size(); ++i) {
+        QVERIFY(QDir(removed[i]).removeRecursively());
+        window.form->Button3->click();
+        QCOMPARE(seen[i].folder, expected[i]);
+    }
     QCOMPARE(answerer.unanswered(), 0);
-    QCOMPARE(second.folder, QDir::homePath());
+}
+
+// This test runs from the build tree's program folder, as the program built there does.
+void SatTest::examplesOfTheSourceTreeForAProgramOfTheBuildTree() {
+    QCOMPARE(QString::fromStdString(PastasConfiguracao::DoSistema().exemplosSat),
+             QString(SOURCE_EXAMPLES_DIR "/sat"));
+    QVERIFY(QDir(SOURCE_EXAMPLES_DIR "/sat").exists());
 }
 
 QTEST_MAIN(SatTest)

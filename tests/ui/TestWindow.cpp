@@ -3,11 +3,12 @@
 #include <QDir>
 
 PastasConfiguracao SettingsFolders::pastas() const {
-    return {executable().toStdString(), system().toStdString(), windows().toStdString()};
+    return {executable().toStdString(), system().toStdString(), windows().toStdString(),
+            examples().toStdString()};
 }
 
 void SettingsFolders::create() const {
-    for (const QString& folder : {executable(), system(), windows()}) {
+    for (const QString& folder : {executable(), system(), windows(), examples()}) {
         QDir().mkpath(folder);
     }
 }

@@ -9,15 +9,16 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// Executable, system and Windows folders inside one temporary folder.
+// Executable, system, Windows and example folders inside one temporary folder.
 struct SettingsFolders {
     QTemporaryDir root;
 
     QString executable() const { return root.filePath("exe"); }
     QString system() const { return root.filePath("sys"); }
     QString windows() const { return root.filePath("win"); }
+    QString examples() const { return root.filePath("examples/sat"); }
     PastasConfiguracao pastas() const;
-    // Creates the three folders (a missing folder is what refuses writes, even to root).
+    // Creates the four folders (a missing folder is what refuses writes, even to root).
     void create() const;
 };
 

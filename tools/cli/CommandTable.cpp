@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "BarcodeDefaults.h"
+
 #include <algorithm>
 #include <array>
 
@@ -14,6 +16,54 @@ constexpr std::array<OptionRule, 5> kGlobalOptions{{
     {"help", ""},
     {"version", ""},
 }};
+
+// "1 to 255 (default 80)"
+std::string rangeAndDefault(const NumberSetting& setting) {
+    return std::to_string(setting.least) + " to " + std::to_string(setting.most) + " (default " +
+           std::to_string(setting.initial) + ")";
+}
+
+// The defaults are the window's, from the list both programs share.
+std::string barcodeHelp() {
+    return R"(Prints DATA as a barcode of SYMBOLOGY: CODABAR, CODE128, CODE39, CODE93,
+EAN13, EAN8, ITF, UPCA or UPCE (case, dashes and underscores do not matter).
+Data the symbology cannot carry, or a symbol wider than the paper, is refused
+and nothing is sent. CODE128 data starts with its code set: {A, {B or {C.
+
+Options:
+  --height N   bar height in dots, )" +
+           rangeAndDefault(kBarHeight) + R"(
+  --width N    module width in dots, )" +
+           rangeAndDefault(kModuleWidth) + R"(
+  --hri P      where the human-readable text goes: none, above, below or both
+               (default )" +
+           std::string(kHriPositions[kHriPosition.initial]) + R"()
+A height or width outside its range is brought into it, and the reply says so.
+)";
+}
+
+// "L (7 %)"
+std::string levelText(const QrLevel& level) {
+    return level.letter + (" (" + std::to_string(level.percent) + " %)");
+}
+
+std::string qrHelp() {
+    const char initialLevel =
+        kQrLevels[kQrErrorCorrection.initial - kQrErrorCorrection.least].letter;
+    return R"(Prints DATA as a QR Code (model 2). Data beyond what the level holds, or a
+symbol wider than the paper, is refused and nothing is sent.
+
+Options:
+  --level L   error correction: )" +
+           levelText(kQrLevels[0]) + ", " + levelText(kQrLevels[1]) + ", " +
+           levelText(kQrLevels[2]) + " or " + levelText(kQrLevels[3]) + R"(,
+              or the window's numbers for them, )" +
+           std::to_string(kQrErrorCorrection.least) + " to " +
+           std::to_string(kQrErrorCorrection.most) + " (default " + initialLevel + R"()
+  --size N    module size in dots, )" +
+           rangeAndDefault(kQrModuleSize) + R"(
+)";
+}
 
 const std::vector<Command> kCommands = {
     {"status",
@@ -94,18 +144,7 @@ Options:
     {"barcode",
      "barcode SYMBOLOGY DATA [--height N] [--width N] [--hri none|above|below|both]",
      "print a barcode",
-     R"(Prints DATA as a barcode of SYMBOLOGY: CODABAR, CODE128, CODE39, CODE93,
-EAN13, EAN8, ITF, UPCA or UPCE (case, dashes and underscores do not matter).
-Data the symbology cannot carry, or a symbol wider than the paper, is refused
-and nothing is sent. CODE128 data starts with its code set: {A, {B or {C.
-
-Options:
-  --height N   bar height in dots, 1 to 255 (default 80)
-  --width N    module width in dots, 2 to 6 (default 2)
-  --hri P      where the human-readable text goes: none, above, below (the
-               default) or both
-A height or width outside its range is brought into it, and the reply says so.
-)",
+     barcodeHelp(),
      {{"height", "N"}, {"width", "N"}, {"hri", "none|above|below|both"}},
      2,
      2,
@@ -113,13 +152,7 @@ A height or width outside its range is brought into it, and the reply says so.
     {"qr",
      "qr DATA [--level L|M|Q|H] [--size N]",
      "print a QR Code",
-     R"(Prints DATA as a QR Code (model 2). Data beyond what the level holds, or a
-symbol wider than the paper, is refused and nothing is sent.
-
-Options:
-  --level L   error correction: L (7 %), M (15 %, the default), Q (25 %) or H (30 %)
-  --size N    module size in dots, 1 to 16 (default 4)
-)",
+     qrHelp(),
      {{"level", "L|M|Q|H"}, {"size", "N"}},
      1,
      1,

@@ -17,7 +17,7 @@ struct Command {
     std::string_view name;
     std::string_view synopsis; // what follows "vaskor " in the usage line
     std::string_view summary;  // one line of the tool's help
-    std::string_view help;     // the rest of the command's own help
+    std::string help;          // the rest of the command's own help
     std::vector<OptionRule> options;
     std::size_t fewestOperands = 0;
     std::size_t mostOperands = 0;

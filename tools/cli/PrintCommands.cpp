@@ -1,6 +1,7 @@
 // The commands that print: each is one call of the library's session, as the entry point
 // of the same name makes it.
 
+#include "BarcodeDefaults.h"
 #include "Commands.h"
 #include "SatExtract.h"
 #include "Symbologies.h"
@@ -102,20 +103,22 @@ int badNumber(Invocation& run, std::string_view name) {
 }
 
 std::optional<int32_t> hriPosition(std::string_view name) {
-    constexpr std::array<std::string_view, 4> kPositions = {"none", "above", "below", "both"};
-    const auto found = std::ranges::find(kPositions, name);
-    return found == kPositions.end() ? std::nullopt
-                                     : std::optional<int32_t>(found - kPositions.begin());
+    const auto found = std::ranges::find(kHriPositions, name);
+    return found == kHriPositions.end() ? std::nullopt
+                                        : std::optional<int32_t>(found - kHriPositions.begin());
 }
 
-// L, M, Q, H as the library counts them: 48 to 51.
+// A letter, L, M, Q or H in either case, or the number the library and the window take for
+// it, 48 to 51.
 std::optional<int32_t> qrLevel(std::string_view name) {
-    constexpr std::string_view kLevels = "LMQH";
-    const auto at =
-        name.size() == 1
-            ? kLevels.find(static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))))
-            : std::string_view::npos;
-    return at == std::string_view::npos ? std::nullopt : std::optional<int32_t>(48 + int32_t(at));
+    const auto letter = [&name](const QrLevel& level) {
+        return name.size() == 1 &&
+               std::toupper(static_cast<unsigned char>(name[0])) == level.letter;
+    };
+    if (const auto found = std::ranges::find_if(kQrLevels, letter); found != kQrLevels.end()) {
+        return kQrErrorCorrection.least + static_cast<int32_t>(found - kQrLevels.begin());
+    }
+    return ParseNumber(name, kQrErrorCorrection.least, kQrErrorCorrection.most);
 }
 
 } // namespace
@@ -167,9 +170,11 @@ int RunBarcode(Invocation& run) {
         return run.Usage("unknown symbology '" + operands[0] + "'; use " + SymbologyNames() +
                          (qr ? " (the qr command prints QR Codes)" : ""));
     }
-    const std::optional<int32_t> height = numberOption(run, "height", 80);
-    const std::optional<int32_t> width = numberOption(run, "width", 2);
-    const std::optional<int32_t> hri = hriPosition(run.Arguments().Value("hri").value_or("below"));
+    const std::optional<int32_t> height = numberOption(run, "height", kBarHeight.initial);
+    const std::optional<int32_t> width = numberOption(run, "width", kModuleWidth.initial);
+    const std::optional<int32_t> hri = run.Arguments().Has("hri")
+                                           ? hriPosition(*run.Arguments().Value("hri"))
+                                           : std::optional<int32_t>(kHriPosition.initial);
     if (!height || !width) {
         return badNumber(run, height ? "width" : "height");
     }
@@ -177,16 +182,18 @@ int RunBarcode(Invocation& run) {
         return run.Usage("--hri takes none, above, below or both, not '" +
                          *run.Arguments().Value("hri") + "'");
     }
-    return run.Report(
-        run.Session().PrintBarcode(*symbology, operands[1], *height, *width, *hri, 0));
+    return run.Report(run.Session().PrintBarcode(*symbology, operands[1], *height, *width, *hri,
+                                                 kHriFont.initial));
 }
 
 int RunQrCode(Invocation& run) {
-    const std::optional<int32_t> level = qrLevel(run.Arguments().Value("level").value_or("M"));
-    const std::optional<int32_t> size = numberOption(run, "size", 4);
+    const std::optional<int32_t> level = run.Arguments().Has("level")
+                                             ? qrLevel(*run.Arguments().Value("level"))
+                                             : std::optional<int32_t>(kQrErrorCorrection.initial);
+    const std::optional<int32_t> size = numberOption(run, "size", kQrModuleSize.initial);
     if (!level) {
-        return run.Usage("--level takes L, M, Q or H, not '" + *run.Arguments().Value("level") +
-                         "'");
+        return run.Usage("--level takes L, M, Q or H (or 48 to 51), not '" +
+                         *run.Arguments().Value("level") + "'");
     }
     if (!size) {
         return badNumber(run, "size");
@@ -198,7 +205,7 @@ int RunSat(Invocation& run) {
     const sat::ExtractKind kind =
         run.Arguments().Has("summary") ? sat::ExtractKind::Summary : sat::ExtractKind::Complete;
     const Result<std::string> receipt =
-        sat::BuildExtract(run.Arguments().operands[0], kind, run.Session().Columns());
+        sat::BuildExtract(run.Arguments().operands[0], kind, run.Session().Paper());
     if (!receipt) {
         return run.Report(receipt);
     }

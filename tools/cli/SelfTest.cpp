@@ -1,6 +1,8 @@
 // selftest: one page that shows what the printer can do through the library, each part
-// made by the call the window would make for it.
+// made by the call the window would make for it, with the window's first settings.
 
+#include "BarcodeDefaults.h"
+#include "BarcodeSamples.h"
 #include "Commands.h"
 #include "Symbologies.h"
 
@@ -53,10 +55,13 @@ std::vector<Step> printModes() {
 
 std::vector<Step> barcodes() {
     std::vector<Step> steps;
-    for (const SymbologySample& entry : Symbologies()) {
-        steps.push_back(line(std::string("\r\n") + entry.name + " " + entry.sample));
-        steps.push_back([entry](PrinterSession& session) {
-            return session.PrintBarcode(entry.symbology, entry.sample, 60, 2, 2, 0);
+    for (const SymbologyEntry& entry : Symbologies()) {
+        const std::string sample(LinearBarcodeSample(entry.name));
+        steps.push_back(line("\r\n" + std::string(entry.name) + " " + sample));
+        steps.push_back([entry, sample](PrinterSession& session) {
+            return session.PrintBarcode(entry.symbology, sample, kBarHeight.initial,
+                                        kModuleWidth.initial, kHriPosition.initial,
+                                        kHriFont.initial);
         });
     }
     return steps;
@@ -70,7 +75,8 @@ std::vector<Step> testPage(const std::string& portLabel) {
     }
     steps.push_back(line("\r\nQR Code"));
     steps.push_back([](PrinterSession& session) {
-        return session.PrintQrCode(49, 4, "Vaskor test page: QR Code");
+        return session.PrintQrCode(kQrErrorCorrection.initial, kQrModuleSize.initial,
+                                   "Vaskor test page: QR Code");
     });
     steps.push_back([](PrinterSession& session) { return session.SendText("\r\n\r\n\r\n\r\n"); });
     steps.push_back([](PrinterSession& session) { return session.Cut(1); });

@@ -8,18 +8,16 @@ namespace vaskor::cli {
 
 namespace {
 
-// CODABAR brings its start and stop characters; the EAN and UPC samples leave the check
-// digit to the printer.
-constexpr std::array<SymbologySample, 9> kSymbologies{{
-    {"CODABAR", Symbology::Codabar, "A123456789D"},
-    {"CODE128", Symbology::Code128, "{BQuelbarn"},
-    {"CODE39", Symbology::Code39, "1234567890"},
-    {"CODE93", Symbology::Code93, "1234567890"},
-    {"EAN13", Symbology::Ean13, "789123456789"},
-    {"EAN8", Symbology::Ean8, "1234567"},
-    {"ITF", Symbology::Itf, "1234567890"},
-    {"UPCA", Symbology::UpcA, "12345678901"},
-    {"UPCE", Symbology::UpcE, "123456"},
+constexpr std::array<SymbologyEntry, 9> kSymbologies{{
+    {"CODABAR", Symbology::Codabar},
+    {"CODE128", Symbology::Code128},
+    {"CODE39", Symbology::Code39},
+    {"CODE93", Symbology::Code93},
+    {"EAN13", Symbology::Ean13},
+    {"EAN8", Symbology::Ean8},
+    {"ITF", Symbology::Itf},
+    {"UPCA", Symbology::UpcA},
+    {"UPCE", Symbology::UpcE},
 }};
 
 std::string plainName(std::string_view name) {
@@ -34,20 +32,20 @@ std::string plainName(std::string_view name) {
 
 } // namespace
 
-std::span<const SymbologySample> Symbologies() {
+std::span<const SymbologyEntry> Symbologies() {
     return kSymbologies;
 }
 
 std::optional<Symbology> SymbologyNamed(std::string_view name) {
     const std::string plain = plainName(name);
     const auto found = std::ranges::find_if(
-        kSymbologies, [&](const SymbologySample& entry) { return plain == entry.name; });
+        kSymbologies, [&](const SymbologyEntry& entry) { return plain == entry.name; });
     return found == kSymbologies.end() ? std::nullopt : std::optional(found->symbology);
 }
 
 std::string SymbologyNames() {
     std::string names;
-    for (const SymbologySample& entry : kSymbologies) {
+    for (const SymbologyEntry& entry : kSymbologies) {
         names += (names.empty() ? "" : ", ") + std::string(entry.name);
     }
     return names;

@@ -1,6 +1,6 @@
 #pragma once
-// The linear symbologies by the names a user types, each with a sample the printer draws
-// and a reader reads back (the test page prints them all).
+// The linear symbologies by the names a user types; their samples are the window's
+// (BarcodeSamples.h), which the test page prints.
 
 #include "Barcodes.h"
 
@@ -11,13 +11,12 @@
 
 namespace vaskor::cli {
 
-struct SymbologySample {
-    const char* name; // as typed: CODABAR, CODE128, ..., UPCE
+struct SymbologyEntry {
+    std::string_view name; // as typed: CODABAR, CODE128, ..., UPCE
     Symbology symbology;
-    const char* sample;
 };
 
-std::span<const SymbologySample> Symbologies();
+std::span<const SymbologyEntry> Symbologies();
 
 // Without regard to case, dashes and underscores: "ean-13", "UPC_A", "code128".
 std::optional<Symbology> SymbologyNamed(std::string_view name);

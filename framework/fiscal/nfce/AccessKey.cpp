@@ -1,7 +1,7 @@
 #include "AccessKey.h"
 
 #include "Digits.h"
-#include "SatFormat.h"
+#include "ReceiptFormat.h"
 
 #include <algorithm>
 
@@ -27,8 +27,8 @@ bool IsAccessKeyShape(std::string_view key) {
 }
 
 char AccessKeyCheckDigit(std::string_view first43) {
-    // The CF-e's modulo 11 already weighs each character as its code minus '0'.
-    return static_cast<char>('0' + sat::KeyCheckDigit(first43));
+    // The receipt kit's modulo 11 already weighs each character as its code minus '0'.
+    return static_cast<char>('0' + receipt::KeyCheckDigit(first43));
 }
 
 AccessKeyParts SplitAccessKey(std::string_view key) {

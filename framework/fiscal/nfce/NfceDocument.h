@@ -6,8 +6,8 @@
 // with 2 decimals.
 
 #include "DateTime.h"
+#include "ReceiptFormat.h"
 #include "Result.h"
-#include "SatFormat.h"
 
 #include <cstddef>
 #include <optional>
@@ -17,7 +17,7 @@
 
 namespace vaskor::nfce {
 
-using sat::Decimal;
+using receipt::Decimal;
 
 struct Address {
     std::string street, number, complement, district, city, state; // xLgr nro xCpl xBairro xMun UF

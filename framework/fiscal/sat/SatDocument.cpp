@@ -16,6 +16,8 @@ namespace vaskor::sat {
 
 namespace {
 
+using receipt::KeyCheckDigit;
+using receipt::ParseDecimal;
 using xml::CleanText;
 using xml::ElementText;
 using xml::FieldPath;

@@ -3,14 +3,16 @@
 // cancellation (CFeCanc), read from the XML file and checked field by field.
 // Every text is valid UTF-8 without control characters (infCpl keeps its line breaks).
 
+#include "ReceiptFormat.h"
 #include "Result.h"
-#include "SatFormat.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vaskor::sat {
+
+using receipt::Decimal;
 
 struct Address {
     std::string street, number, complement, district, city, state, postalCode;

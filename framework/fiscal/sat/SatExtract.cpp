@@ -1,27 +1,24 @@
 #include "SatExtract.h"
 
+#include "ReceiptEncoder.h"
 #include "SatDocument.h"
-#include "SatEncoder.h"
 #include "SatLayout.h"
 
 namespace vaskor::sat {
 
-Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind, int columns) {
-    if (columns != 48 && columns != 42 && columns != 32) {
-        return Refused("Colunas " + std::to_string(columns) +
-                       " nao suportado para o extrato SAT; use 48, 42 ou 32");
-    }
+Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
+                                 const PaperGeometry& paper) {
     const Result<SatDocument> document = ReadSatDocument(xmlPath);
     if (!document) {
         return document.Error();
     }
-    const Layout layout = BuildLayout(document.Value(), kind, columns);
+    const receipt::Layout layout = BuildLayout(document.Value(), kind, paper);
     // The layout fits lines by construction; this guards the paper against a slip
     // before a single byte leaves.
-    if (const Result<> fits = CheckWidth(layout); !fits) {
+    if (const Result<> fits = receipt::CheckWidth(layout); !fits) {
         return Refused(fits.Reason() + "; nada foi enviado");
     }
-    return EncodeEscPos(layout);
+    return receipt::EncodeEscPos(layout);
 }
 
 } // namespace vaskor::sat

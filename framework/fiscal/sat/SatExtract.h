@@ -2,6 +2,7 @@
 // The CF-e-SAT extract: reads the XML document, lays the extract out and turns it
 // into the ESC/POS bytes of one whole receipt, cut included.
 
+#include "PaperGeometry.h"
 #include "Result.h"
 
 #include <string>
@@ -10,8 +11,9 @@ namespace vaskor::sat {
 
 enum class ExtractKind { Complete, Summary };
 
-// The receipt's bytes, or Refused with the reply text for the operator when the file
-// cannot be used. columns: characters per line in font A (48, 42 or 32).
-Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind, int columns);
+// The receipt's bytes, laid out for the paper, or Refused with the reply text for the
+// operator when the file cannot be used.
+Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
+                                 const PaperGeometry& paper);
 
 } // namespace vaskor::sat

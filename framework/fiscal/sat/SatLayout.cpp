@@ -1,20 +1,24 @@
 #include "SatLayout.h"
 
+#include "LayoutWriter.h"
 #include "QrCode.h"
-#include "SatText.h"
+#include "ReceiptFormat.h"
+#include "ReceiptText.h"
+#include "SatFormat.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <tuple>
 
 namespace vaskor::sat {
 
+using namespace receipt;
+
 namespace {
 
-constexpr int kDotsPerColumn = 12;
-constexpr int kQrQuietZone = 8;     // four modules on each side
-constexpr int kLargestQrModule = 4; // about 37 mm for the usual payload
+// About 37 mm: the extract's QR Code, of 77 or 81 modules, prints at module 4 wherever the
+// paper holds it.
+constexpr int kQrModulesDots = 296;
 
 constexpr const char* kAppMessage =
     "Consulte o QR Code pelo aplicativo \"De olho na nota\", disponível na AppStore (Apple) e "
@@ -49,26 +53,6 @@ std::string paymentDescription(const std::string& code) {
 
 constexpr int kQrLevelM = 49; // the error correction every extract's QR Code uses
 
-// Modules across the smallest symbol that holds the payload, or 0 when none does.
-int qrModules(std::string_view payload) {
-    const int version = QrVersion(payload, kQrLevelM);
-    return version == 0 ? 0 : 17 + 4 * version;
-}
-
-int code128SetCModules(size_t digits) {
-    return 11 + 11 * static_cast<int>(digits / 2) + 11 + 13; // start, pairs, check, stop
-}
-
-std::string joinPresent(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string result;
-    for (const std::string& part : parts) {
-        if (!part.empty()) {
-            result += (result.empty() ? "" : std::string(separator)) + part;
-        }
-    }
-    return result;
-}
-
 std::string minus(Decimal amount) {
     return "-" + FormatAmount(amount);
 }
@@ -78,154 +62,112 @@ std::string plus(Decimal amount) {
 
 class LayoutBuilder {
   public:
-    LayoutBuilder(const SatDocument& doc, ExtractKind kind, int columns)
-        : doc_(doc), complete_(kind == ExtractKind::Complete) {
-        layout_.columns = columns;
-    }
+    LayoutBuilder(const SatDocument& doc, ExtractKind kind, const PaperGeometry& paper)
+        : doc_(doc), complete_(kind == ExtractKind::Complete), out_(paper) {}
 
     // Each block closes with a rule, so that blocks read apart; one that has nothing to
     // show adds no second rule.
     Layout Sale() {
         header();
         title();
-        separator();
+        out_.Separator();
         consumer();
-        separator();
+        out_.Separator();
         items();
-        separator();
+        out_.Separator();
         totals();
-        separator();
+        out_.Separator();
         payments();
-        separator();
+        out_.Separator();
         taxAuthorityNotes();
-        separator();
+        out_.Separator();
         delivery();
-        separator();
+        out_.Separator();
         contributorNotes();
-        separator();
+        out_.Separator();
         fiscalData(doc_.satSerial, doc_.date, doc_.time);
         key(doc_.key);
         qrCode();
-        centred(kAppMessage);
-        return std::move(layout_);
+        out_.Centred(kAppMessage);
+        return out_.Finish();
     }
 
     Layout Cancellation() {
         header();
         title();
-        separator();
-        centred("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO", true);
+        out_.Separator();
+        out_.Centred("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO", true);
         consumer();
-        labelAndValue("TOTAL R$", FormatAmount(doc_.total), true);
-        centred(FormatDateTime(doc_.saleDate, doc_.saleTime));
+        out_.LabelAndValue("TOTAL R$", FormatAmount(doc_.total), true);
+        out_.Centred(FormatDateTime(doc_.saleDate, doc_.saleTime));
         key(doc_.cancelledKey);
-        separator();
-        centred("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO", true);
+        out_.Separator();
+        out_.Centred("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO", true);
         fiscalData(doc_.satSerial, doc_.date, doc_.time);
         key(doc_.key);
         qrCode();
-        return std::move(layout_);
+        return out_.Finish();
     }
 
   private:
-    // ---- Building blocks ----
-
-    int columns(Font font) const { return FontColumns(layout_.columns, font); }
-
-    void lines(const std::vector<std::string>& texts, bool bold, Font font, Alignment alignment) {
-        for (const std::string& text : texts) {
-            layout_.elements.push_back(TextLine{text, bold, font, alignment});
-        }
-    }
-
-    void text(std::string_view text, bool bold = false, Font font = Font::A) {
-        lines(Wrap(text, columns(font)), bold, font, Alignment::Left);
-    }
-
-    void centred(std::string_view text, bool bold = false, Font font = Font::A) {
-        lines(Wrap(text, columns(font)), bold, font, Alignment::Center);
-    }
-
-    void labelAndValue(std::string_view label, std::string_view value, bool bold = false,
-                       Font font = Font::A) {
-        lines(LabelAndValue(label, value, columns(font)), bold, font, Alignment::Left);
-    }
-
-    void fullWidth(char character) { text(std::string(columns(Font::A), character)); }
-    void blank() { text(""); }
-
-    bool endsWithRule() const {
-        if (layout_.elements.empty()) {
-            return false;
-        }
-        const auto* line = std::get_if<TextLine>(&layout_.elements.back());
-        return line != nullptr && !line->text.empty() &&
-               line->text == std::string(line->text.size(), line->text.front()) &&
-               Width(line->text) == static_cast<size_t>(columns(line->font));
-    }
-
-    void separator() {
-        if (!endsWithRule()) {
-            fullWidth('-');
-        }
-    }
-
     // ---- Blocks ----
 
     void header() {
         const Issuer& issuer = doc_.issuer;
         const Address& address = issuer.address;
         if (!issuer.tradeName.empty()) {
-            centred(issuer.tradeName, true);
+            out_.Centred(issuer.tradeName, true);
         }
-        centred(issuer.name);
-        centred(joinPresent({address.street, address.number, address.complement}, ", "));
-        centred(address.district);
-        centred(address.city + "/" + address.state +
-                " CEP: " + FormatPostalCode(address.postalCode));
+        out_.Centred(issuer.name);
+        out_.Centred(JoinPresent({address.street, address.number, address.complement}, ", "));
+        out_.Centred(address.district);
+        out_.Centred(address.city + "/" + address.state +
+                     " CEP: " + FormatPostalCode(address.postalCode));
         std::vector<std::string> registrations{"CNPJ: " + FormatCnpj(issuer.cnpj),
                                                "IE: " + issuer.stateRegistration};
         if (!issuer.cityRegistration.empty()) {
             registrations.push_back("IM: " + issuer.cityRegistration);
         }
-        lines(PackParts(registrations, "  ", columns(Font::A)), false, Font::A, Alignment::Center);
-        separator();
+        out_.Lines(PackParts(registrations, "  ", out_.Columns(Print::Body)), false, Print::Body,
+                   Alignment::Center);
+        out_.Separator();
     }
 
     void title() {
-        centred("Extrato No. " + (doc_.testEnvironment ? std::string("000000") : doc_.number),
-                true);
-        centred("CUPOM FISCAL ELETRÔNICO - SAT", true);
+        out_.Centred("Extrato No. " + (doc_.testEnvironment ? std::string("000000") : doc_.number),
+                     true);
+        out_.Centred("CUPOM FISCAL ELETRÔNICO - SAT", true);
         if (doc_.cancellation) {
-            centred("CANCELAMENTO", true);
+            out_.Centred("CANCELAMENTO", true);
         }
         if (!doc_.testEnvironment) {
             return;
         }
-        blank();
-        centred("= T E S T E =");
-        blank();
+        out_.Blank();
+        out_.Centred("= T E S T E =");
+        out_.Blank();
         for (int i = 0; i < 3; ++i) {
-            fullWidth('>');
+            out_.FullWidth('>');
         }
     }
 
     void consumer() {
         if (!doc_.consumerCpf.empty()) {
-            text("CPF/CNPJ do Consumidor: " + FormatCpf(doc_.consumerCpf));
+            out_.Text("CPF/CNPJ do Consumidor: " + FormatCpf(doc_.consumerCpf));
         } else if (!doc_.consumerCnpj.empty()) {
-            text("CPF/CNPJ do Consumidor: " + FormatCnpj(doc_.consumerCnpj));
+            out_.Text("CPF/CNPJ do Consumidor: " + FormatCnpj(doc_.consumerCnpj));
         }
     }
 
-    // The item table is the widest part of the extract: it is printed in font B.
+    // The item table is the widest part of the extract: it is small print.
     void items() {
         if (!complete_) {
             return;
         }
         const std::vector<std::string> legend{"#",  "COD",      "DESC",        "QTD",
                                               "UN", "VL UN R$", "(VL TR R$)*", "VL ITEM R$"};
-        lines(PackParts(legend, " | ", columns(Font::B)), false, Font::B, Alignment::Left);
+        out_.Lines(PackParts(legend, " | ", out_.Columns(Print::Small)), false, Print::Small,
+                   Alignment::Left);
         for (const Item& item : doc_.items) {
             tableRow(item);
         }
@@ -242,7 +184,7 @@ class LayoutBuilder {
         values += " " + FormatAmount(item.amount);
         const std::string description =
             std::string(number) + " " + item.code + " " + item.description;
-        labelAndValue(description, values, false, Font::B);
+        out_.LabelAndValue(description, values, false, Print::Small);
         itemAdjustments(item);
     }
 
@@ -261,7 +203,7 @@ class LayoutBuilder {
         }};
         for (const auto& [label, amount, sign, applies] : adjustments) {
             if (applies) {
-                labelAndValue(label, sign + FormatAmount(amount), false, Font::B);
+                out_.LabelAndValue(label, sign + FormatAmount(amount), false, Print::Small);
             }
         }
     }
@@ -278,35 +220,35 @@ class LayoutBuilder {
         const bool adjusted = discounts.Positive() || increases.Positive() ||
                               doc_.subtotalDiscount.Positive() || doc_.subtotalIncrease.Positive();
         if (adjusted) {
-            labelAndValue("Total bruto de itens", FormatAmount(gross));
+            out_.LabelAndValue("Total bruto de itens", FormatAmount(gross));
             if (discounts.Positive()) {
-                labelAndValue("Total de descontos sobre item", minus(discounts));
+                out_.LabelAndValue("Total de descontos sobre item", minus(discounts));
             }
             if (increases.Positive()) {
-                labelAndValue("Total de acréscimos sobre item", plus(increases));
+                out_.LabelAndValue("Total de acréscimos sobre item", plus(increases));
             }
             if (doc_.subtotalDiscount.Positive()) {
-                labelAndValue("Desconto sobre subtotal", minus(doc_.subtotalDiscount));
+                out_.LabelAndValue("Desconto sobre subtotal", minus(doc_.subtotalDiscount));
             }
             if (doc_.subtotalIncrease.Positive()) {
-                labelAndValue("Acréscimo sobre subtotal", plus(doc_.subtotalIncrease));
+                out_.LabelAndValue("Acréscimo sobre subtotal", plus(doc_.subtotalIncrease));
             }
         }
-        labelAndValue("TOTAL R$", FormatAmount(doc_.total), true);
+        out_.LabelAndValue("TOTAL R$", FormatAmount(doc_.total), true);
     }
 
     void payments() {
         for (const Payment& payment : doc_.payments) {
-            labelAndValue(paymentDescription(payment.code), FormatAmount(payment.amount));
+            out_.LabelAndValue(paymentDescription(payment.code), FormatAmount(payment.amount));
         }
         if (doc_.change.Positive()) {
-            labelAndValue("Troco R$", FormatAmount(doc_.change));
+            out_.LabelAndValue("Troco R$", FormatAmount(doc_.change));
         }
     }
 
     void taxAuthorityNotes() {
         for (const TaxAuthorityNote& note : doc_.taxAuthorityNotes) {
-            text(note.field + ": " + note.text);
+            out_.Text(note.field + ": " + note.text);
         }
     }
 
@@ -315,142 +257,84 @@ class LayoutBuilder {
             return;
         }
         const Address& address = *doc_.delivery;
-        text("DADOS PARA ENTREGA", true);
-        text("Endereço: " + joinPresent({address.street, address.number, address.complement,
-                                         address.district, address.city + "/" + address.state},
-                                        ", "));
+        out_.Text("DADOS PARA ENTREGA", true);
+        out_.Text("Endereço: " + JoinPresent({address.street, address.number, address.complement,
+                                              address.district, address.city + "/" + address.state},
+                                             ", "));
         if (!doc_.consumerName.empty()) {
-            text("Destinatário: " + doc_.consumerName);
+            out_.Text("Destinatário: " + doc_.consumerName);
         }
     }
 
-    // The legal notes on approximate taxes are small print, in font B: there the
-    // receipt's amount fits on the line of its sentence.
+    // The legal notes on approximate taxes are small print: there the receipt's amount
+    // fits on the line of its sentence.
     void contributorNotes() {
         const bool hasNotes = !doc_.notes.empty();
         if (!hasNotes && !complete_ && !doc_.approximateTaxes) {
             return;
         }
-        text("OBSERVAÇÕES DO CONTRIBUINTE", true);
+        out_.Text("OBSERVAÇÕES DO CONTRIBUINTE", true);
         for (size_t start = 0; hasNotes && start <= doc_.notes.size();) {
             const size_t end = std::min(doc_.notes.find('\n', start), doc_.notes.size());
-            text(std::string_view(doc_.notes).substr(start, end - start));
+            out_.Text(std::string_view(doc_.notes).substr(start, end - start));
             start = end + 1;
         }
         if (complete_) {
-            text("*Valor aproximado dos tributos do item", false, Font::B);
+            out_.Text("*Valor aproximado dos tributos do item", false, Print::Small);
         }
         if (doc_.approximateTaxes) {
-            labelAndValue("Valor aproximado dos tributos deste cupom R$",
-                          FormatAmount(*doc_.approximateTaxes), false, Font::B);
-            text("(conforme Lei Fed. 12.741/2012)", false, Font::B);
+            out_.LabelAndValue("Valor aproximado dos tributos deste cupom R$",
+                               FormatAmount(*doc_.approximateTaxes), false, Print::Small);
+            out_.Text("(conforme Lei Fed. 12.741/2012)", false, Print::Small);
         }
     }
 
     void fiscalData(const std::string& serial, const std::string& date, const std::string& time) {
-        centred("SAT No. " + FormatSatSerial(serial), true);
-        centred(FormatDateTime(date, time));
+        out_.Centred("SAT No. " + FormatSatSerial(serial), true);
+        out_.Centred(FormatDateTime(date, time));
     }
 
-    // The groups in font B (54 characters do not fit 48 columns of font A), then the
+    // The groups in small print (54 characters do not fit 48 columns of font A), then the
     // digits as one Code 128 symbol when it fits the print width, else as two halves
     // with a blank line between them, so that they never read as one symbol.
     void key(const std::string& digits) {
-        centred(KeyInGroups(digits), false, Font::B);
+        out_.Centred(KeyInGroups(digits), false, Print::Small);
         const KeyBarcode whole{digits};
-        if (code128SetCModules(digits.size()) * whole.moduleWidth <=
-            PrintWidthDots(layout_.columns)) {
-            layout_.elements.push_back(whole);
+        if (Code128SetCModules(digits.size()) * whole.moduleWidth <= out_.Paper().Dots()) {
+            out_.Add(whole);
         } else {
             const size_t half = digits.size() / 2;
-            layout_.elements.push_back(KeyBarcode{digits.substr(0, half)});
-            blank();
-            layout_.elements.push_back(KeyBarcode{digits.substr(half)});
+            out_.Add(KeyBarcode{digits.substr(0, half)});
+            out_.Blank();
+            out_.Add(KeyBarcode{digits.substr(half)});
         }
-        blank(); // keeps the bars out of the QR Code's quiet zone
+        out_.Blank(); // keeps the bars out of the QR Code's quiet zone
     }
 
+    // A CF-e's payload is never longer than 434 bytes, which fits any paper the geometry
+    // allows: a size refused is a slip that CheckWidth stops before anything is sent.
     void qrCode() {
-        QrSymbol qr{QrPayload(doc_)};
-        const int modules = qrModules(qr.payload) + kQrQuietZone;
-        qr.moduleSize = std::clamp(PrintWidthDots(layout_.columns) / modules, 1, kLargestQrModule);
-        layout_.elements.push_back(qr);
-        blank();
+        const std::string payload = QrPayload(doc_);
+        const Result<int> size = QrModuleSizeFor(payload, kQrLevelM, out_.Paper(), kQrModulesDots);
+        out_.Add(QrSymbol{payload, size ? size.Value() : 0, kQrLevelM});
+        out_.Blank();
     }
 
     const SatDocument& doc_;
     const bool complete_;
-    Layout layout_;
+    LayoutWriter out_;
 };
-
-// ---- Plain-text view ----
-
-std::string viewOf(const TextLine& line, int columns) {
-    std::string text = line.text;
-    if (line.alignment == Alignment::Center) {
-        const int width = static_cast<int>(Width(text));
-        text.insert(0, static_cast<size_t>(std::max(0, (columns - width) / 2)), ' ');
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    return std::string(1, line.bold ? 'N' : ' ') + (line.font == Font::B ? "B" : " ") + "|" + text;
-}
 
 } // namespace
 
-int FontColumns(int columns, Font font) {
-    return font == Font::A ? columns : columns * 4 / 3;
-}
-
-int PrintWidthDots(int columns) {
-    return columns * kDotsPerColumn;
-}
-
-Layout BuildLayout(const SatDocument& document, ExtractKind kind, int columns) {
-    LayoutBuilder builder(document, kind, columns);
+Layout BuildLayout(const SatDocument& document, ExtractKind kind, const PaperGeometry& paper) {
+    LayoutBuilder builder(document, kind, paper);
     return document.cancellation ? builder.Cancellation() : builder.Sale();
 }
 
 std::string QrPayload(const SatDocument& doc) {
     return doc.key + "|" + doc.date + doc.time + "|" + doc.totalText + "|" +
            doc.ConsumerDocument() + "|" + doc.qrSignature;
-}
-
-Result<> CheckWidth(const Layout& layout) {
-    const int dots = PrintWidthDots(layout.columns);
-    for (const Element& element : layout.elements) {
-        if (const auto* line = std::get_if<TextLine>(&element)) {
-            if (Width(line->text) > static_cast<size_t>(FontColumns(layout.columns, line->font))) {
-                return Refused("Linha do extrato mais larga que o papel");
-            }
-        } else if (const auto* barcode = std::get_if<KeyBarcode>(&element)) {
-            if (barcode->digits.size() % 2 != 0 ||
-                code128SetCModules(barcode->digits.size()) * barcode->moduleWidth > dots) {
-                return Refused("Codigo de barras da chave nao cabe no papel");
-            }
-        } else if (const auto* qr = std::get_if<QrSymbol>(&element)) {
-            const int modules = qrModules(qr->payload);
-            if (modules == 0 || modules * qr->moduleSize > dots) {
-                return Refused("QR Code nao cabe no papel");
-            }
-        }
-    }
-    return Done{};
-}
-
-std::string TextView(const Layout& layout) {
-    std::string view;
-    for (const Element& element : layout.elements) {
-        if (const auto* line = std::get_if<TextLine>(&element)) {
-            view += viewOf(*line, FontColumns(layout.columns, line->font));
-        } else if (const auto* barcode = std::get_if<KeyBarcode>(&element)) {
-            view += "  |[Code 128 C] " + barcode->digits;
-        } else if (const auto* qr = std::get_if<QrSymbol>(&element)) {
-            view += "  |[QR Code " + std::string(1, qr->errorCorrection) + " " +
-                    std::to_string(qr->moduleSize) + "] " + qr->payload;
-        }
-        view += '\n';
-    }
-    return view;
 }
 
 } // namespace vaskor::sat

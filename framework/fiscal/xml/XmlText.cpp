@@ -19,8 +19,7 @@ void appendLatin1(std::string& out, unsigned char byte) {
         out += '?';
         return;
     }
-    out += static_cast<char>(0xC0 | (byte >> 6));
-    out += static_cast<char>(0x80 | (byte & 0x3F));
+    out += EncodeUtf8(byte);
 }
 
 bool startsCharacter(char c) {

@@ -1,6 +1,7 @@
 // The code tables against glibc's iconv, an independent reference.
 
 #include "CodeTables.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -9,26 +10,11 @@
 namespace vaskor {
 namespace {
 
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 // iconv's byte for one character, or '?' when the table has none.
 char iconvByte(const char* table, char32_t c) {
     iconv_t converter = iconv_open(table, "UTF-8");
     EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << table;
-    std::string in = utf8(c);
+    std::string in = EncodeUtf8(c);
     char out[8] = {};
     char* inPtr = in.data();
     char* outPtr = out;
@@ -48,7 +34,7 @@ class CodeTables : public ::testing::TestWithParam<Table> {};
 
 TEST_P(CodeTables, EveryLatin1CharacterMatchesIconv) {
     for (char32_t c = 0; c <= 0xFF; ++c) {
-        EXPECT_EQ(TranscodeToTable(utf8(c), GetParam().table),
+        EXPECT_EQ(TranscodeToTable(EncodeUtf8(c), GetParam().table),
                   std::string(1, iconvByte(GetParam().iconvName, c)))
             << GetParam().iconvName << " U+" << std::hex << static_cast<uint32_t>(c);
     }

@@ -92,6 +92,61 @@ TEST(QrCode, ASymbolWiderThanThePaperIsRefusedWithTheLargestModuleThatFits) {
     EXPECT_TRUE(EncodeQrCode(48, 2, std::string(2953, 'x'), 384)); // version 40 fits at 2
 }
 
+// A receipt's own QR Code: the smallest module whose modules cover the minimum, else the
+// largest that fits with the quiet zone, never below 3 dots nor above 16. Payloads as a
+// DANFE NFC-e and a CF-e-SAT carry them, at level M.
+TEST(QrCode, ModuleSizeForAReceiptCoversTheMinimumWhereThePaperAllows) {
+    struct Case {
+        size_t bytes;
+        PaperGeometry paper;
+        int minimumDots;
+        int size; // 0: refused
+    };
+    const PaperGeometry wide(48), narrow(32), narrowest(32, 288), widest(48, 832);
+    const Case cases[] = {
+        {90, narrow, 176, 5},     // version 6, 41 modules: 205 dots, as 4 would give 164
+        {90, wide, 176, 5},       // not larger where the paper would allow 11
+        {150, narrow, 176, 4},    // version 8, 49 modules
+        {200, narrow, 176, 4},    // version 10, 57 modules
+        {460, narrow, 176, 3},    // version 17, 85 modules
+        {426, wide, 296, 4},      // version 16, 81 modules: the CF-e-SAT's 37 mm
+        {426, narrow, 296, 4},    // 356 dots with the quiet zone
+        {426, narrowest, 296, 3}, // 89 modules with the quiet zone: 3 is all 288 dots hold
+        {90, narrow, 400, 7},     // 49 modules with the quiet zone: 7 is all 384 dots hold
+        {90, narrow, 0, 3},       // never below what a phone reads
+        {10, widest, 1000, 16},   // never above what the command takes
+        {2331, wide, 176, 3},     // version 40, 185 modules with the quiet zone
+        {2331, narrow, 176, 0},   // 2 dots a module: too small to read
+        {2332, wide, 176, 0},     // no version holds it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes) + " bytes on " + std::to_string(c.paper.Dots()));
+        const std::string data(c.bytes, 'x');
+        const Result<int> size = QrModuleSizeFor(data, 49, c.paper, c.minimumDots);
+        ASSERT_EQ(size.Ok(), c.size != 0) << (size ? "" : size.Reason());
+        if (size) {
+            EXPECT_EQ(size.Value(), c.size);
+            EXPECT_LE(QrSymbolDots(data, 49, size.Value()), c.paper.Dots());
+            EXPECT_EQ(QrSymbolDots(data, 49, size.Value()),
+                      (17 + 4 * zintVersion(data, 49) + 8) * size.Value());
+        }
+    }
+    EXPECT_EQ(QrModuleSizeFor(std::string(2331, 'x'), 49, narrow, 176).Reason(),
+              "QR Code versao 40 tem 185 modulos com a margem: nos 384 pontos do papel o modulo "
+              "teria 2, pequeno demais para a leitura (minimo 3)");
+    EXPECT_NE(QrModuleSizeFor(std::string(2332, 'x'), 49, wide, 176)
+                  .Reason()
+                  .find("correcao M aceita ate 2331 bytes; recebeu 2332"),
+              std::string::npos);
+    EXPECT_NE(QrModuleSizeFor("x", 52, wide, 176).Reason().find("de 48 a 51; recebeu 52"),
+              std::string::npos);
+    EXPECT_EQ(QrSymbolDots(std::string(2332, 'x'), 49, 3), 0);
+    for (const int level : {47, 52, -1000}) { // no level's table to read
+        EXPECT_EQ(QrVersion("x", level), 0) << level;
+        EXPECT_EQ(QrSymbolDots("x", level, 3), 0) << level;
+    }
+}
+
 TEST(QrCode, BadArgumentsAreRefused) {
     EXPECT_NE(EncodeQrCode(52, 3, "x", 576).Reason().find("de 48 a 51; recebeu 52"),
               std::string::npos);

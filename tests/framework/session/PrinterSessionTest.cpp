@@ -60,19 +60,21 @@ TEST_F(Session, EachBarcodeBringsTheModuleWidthItWasCheckedAgainst) {
                                   "\x1B\x40"
                                   "\x1D\x77\x04\x1D\x6B\x44\x07"
                                   "1234567"s);
-    settings_.columns = 32; // 58 mm: 67 modules at 6 are 402 dots, more than 384
+    settings_.paper = PaperGeometry(32); // 58 mm: 67 modules at 6 are 402 dots, more than 384
     ASSERT_TRUE(session.ConfigureBarcode(60, 6, 0, 0));
     const Result<std::string> refused = session.PrintBarcode(Symbology::Ean8, "1234567");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.Error().kind, Failure::Kind::Refused);
     EXPECT_NE(refused.Reason().find("use largura ate 5; nada foi enviado"), std::string::npos)
         << refused.Reason();
+    settings_.paper = PaperGeometry(32, 512); // the printable dots decide, not the columns
+    EXPECT_TRUE(session.PrintBarcode(Symbology::Ean8, "1234567"));
 }
 
 // A barcode with its own setup: refused data sends no setup either, and what is sent is
 // what the setup call and then the barcode call would send.
 TEST_F(Session, ABarcodeWithItsSetupIsSentWholeOrNotAtAll) {
-    settings_.columns = 32; // 58 mm: 67 modules at 6 are 402 dots, more than 384
+    settings_.paper = PaperGeometry(32); // 58 mm: 67 modules at 6 are 402 dots, more than 384
     PrinterSession& session = Open();
     for (const auto& [data, width] : {std::pair{"12a", 2}, std::pair{"1234567", 6}}) {
         const Result<std::string> refused =
@@ -158,9 +160,9 @@ TEST_F(Session, RefusedDataNeverOpensThePort) {
 
 TEST_F(Session, SettingsAreTakenAtEveryCall) {
     PrinterSession& session = Open();
-    EXPECT_EQ(session.Columns(), 48);
-    settings_.columns = 42;
-    EXPECT_EQ(session.Columns(), 42);
+    EXPECT_EQ(session.Paper(), PaperGeometry(48));
+    settings_.paper = PaperGeometry(42, 512);
+    EXPECT_EQ(session.Paper(), PaperGeometry(42, 512));
     settings_.port = Unreachable("A porta 'LPT1' nao existe");
     settings_.portName = "LPT1";
     const Result<std::string> cut = session.Cut(1);

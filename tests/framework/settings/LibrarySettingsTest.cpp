@@ -148,8 +148,7 @@ TEST_F(Settings, DefaultsWhenTheFileIsMissing) {
     EXPECT_EQ(settings.responseTimeout.count(), 500);
     EXPECT_EQ(settings.writeTimeout.count(), 5000);
     EXPECT_FALSE(settings.drawerInverted);
-    EXPECT_EQ(settings.columns, 48);
-    EXPECT_EQ(settings.PaperDots(), 576);
+    EXPECT_EQ(settings.paper, PaperGeometry(48, 576));
 }
 
 TEST_F(Settings, EveryKeyIsRead) {
@@ -157,7 +156,7 @@ TEST_F(Settings, EveryKeyIsRead) {
                                           "[Portas]\ncom5=arquivo:saida.bin\n"
                                           "[Serial]\nVelocidade=115200\nControleFluxo=rtscts\n"
                                           "[Impressora]\nTempoResposta=250\nTempoEscrita=$3E8\n"
-                                          "GavetaInvertida=1\nColunas=42\n");
+                                          "GavetaInvertida=1\nColunas=42\nPontosLinha=512\n");
     EXPECT_EQ(settings.portName, "COM5");
     EXPECT_EQ(settings.port->kind, Kind::File);
     EXPECT_EQ(settings.port->path, folder_ + "/saida.bin");
@@ -166,8 +165,47 @@ TEST_F(Settings, EveryKeyIsRead) {
     EXPECT_EQ(settings.responseTimeout.count(), 250);
     EXPECT_EQ(settings.writeTimeout.count(), 1000);
     EXPECT_TRUE(settings.drawerInverted);
-    EXPECT_EQ(settings.columns, 42);
-    EXPECT_EQ(settings.PaperDots(), 384);
+    EXPECT_EQ(settings.paper, PaperGeometry(42, 512));
+}
+
+// PontosLinha is the printer's own figure; without it, or with a value no receipt paper
+// has, the paper follows Colunas. The body's font is the widest whose columns fit.
+TEST_F(Settings, ThePaperFollowsColumnsAndPrintableDots) {
+    struct Case {
+        const char* keys;
+        int dots, columns;
+        Font body;
+        int narrowColumns; // font B
+    };
+    const Case cases[] = {
+        {"", 576, 48, Font::A, 64},
+        {"Colunas=48\n", 576, 48, Font::A, 64},
+        {"Colunas=42\n", 384, 42, Font::B, 42},
+        {"Colunas=32\n", 384, 32, Font::A, 42},
+        {"Colunas=42\nPontosLinha=512\n", 512, 42, Font::A, 56},
+        {"Colunas=42\nPontosLinha=576\n", 576, 42, Font::A, 56},
+        {"Colunas=32\nPontosLinha=576\n", 576, 32, Font::A, 42},
+        {"Colunas=48\nPontosLinha=832\n", 832, 48, Font::A, 64},
+        {"Colunas=32\nPontosLinha=288\n", 288, 32, Font::B, 32},
+        // 48 columns do not fit 384 dots even in font B: the receipt takes the 42 that do.
+        {"Colunas=48\nPontosLinha=384\n", 384, 42, Font::B, 42},
+        {"Colunas=42\nPontosLinha=360\n", 360, 40, Font::B, 40},
+        // Millimetres, a value past the widest roll, or no number: as if absent.
+        {"Colunas=48\nPontosLinha=80\n", 576, 48, Font::A, 64},
+        {"Colunas=42\nPontosLinha=287\n", 384, 42, Font::B, 42},
+        {"Colunas=48\nPontosLinha=833\n", 576, 48, Font::A, 64},
+        {"Colunas=32\nPontosLinha=largo\n", 384, 32, Font::A, 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const PaperGeometry paper = Load(std::string("[Impressora]\n") + c.keys).paper;
+        EXPECT_EQ(paper.Dots(), c.dots);
+        EXPECT_EQ(paper.Columns(), c.columns);
+        EXPECT_EQ(paper.BodyFont(), c.body);
+        EXPECT_EQ(paper.ColumnsOf(paper.BodyFont()), c.columns);
+        EXPECT_EQ(paper.ColumnsOf(Font::B), c.narrowColumns);
+        EXPECT_LE(paper.ColumnsOf(Font::B) * FontDots(Font::B), paper.Dots());
+    }
 }
 
 // A program may print through another port of the file than the chosen one: the port is
@@ -217,7 +255,7 @@ TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {
         << settings.serial.Reason();
     EXPECT_EQ(settings.responseTimeout.count(), 500);
     EXPECT_EQ(settings.writeTimeout.count(), 5000);
-    EXPECT_EQ(settings.columns, 48);
+    EXPECT_EQ(settings.paper.Columns(), 48);
     EXPECT_FALSE(settings.drawerInverted);
     EXPECT_NE(Load("[Serial]\nControleFluxo=dsrdtr\n").serial.Reason().find("ControleFluxo"),
               std::string::npos);

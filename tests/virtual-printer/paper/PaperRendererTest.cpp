@@ -117,16 +117,33 @@ TEST(PaperRenderer, JustificationAndWidthPlaceTheText) {
     }
 }
 
+// Font A cells are 12 dots wide, font B cells 9: a line wraps at the first character
+// whose cell would cross the paper's edge, and the transcript notes every wrap.
 TEST(PaperRenderer, LongLinesWrapAtThePaperWidth) {
-    for (const int width : {576, 384}) {
-        Paper paper({}, width);
-        paper << std::string(100, 'x') + "\n" + kFullCut;
-        const int columns = width / 12; // 48 or 32 characters of font A
-        std::string expected;
-        for (int left = 100; left > 0; left -= columns) {
-            expected += std::string(std::min(left, columns), 'x') + "\n";
+    struct Case {
+        int width;
+        std::string font;
+        int columns;
+    };
+    const Case cases[] = {
+        {576, "", 48},
+        {384, "", 32},
+        {512, "", 42},
+        {576, Bytes({0x1B, 'M', 1}), 64},
+        {384, Bytes({0x1B, 'M', 1}), 42}, // 378 dots
+    };
+    const std::string wrapped = "[wrapped: the line above ran past the paper's edge]\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " dots, " + std::to_string(c.columns) + " columns");
+        Paper paper({}, c.width);
+        paper << c.font + std::string(static_cast<size_t>(c.columns), 'm') + "\n" + c.font +
+                     std::string(100, 'o') + "\n" + kFullCut;
+        std::string expected = std::string(static_cast<size_t>(c.columns), 'm') + "\n";
+        for (int left = 100; left > 0; left -= c.columns) {
+            expected += std::string(static_cast<size_t>(std::min(left, c.columns)), 'o') + "\n";
+            expected += left > c.columns ? wrapped : "";
         }
-        EXPECT_EQ(paper.receipts.at(0).transcript.substr(0, expected.size()), expected) << width;
+        EXPECT_EQ(paper.receipts.at(0).transcript.substr(0, expected.size()), expected);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "BarcodeSymbols.h"
 #include "CodePageDecoder.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,24 +13,6 @@ namespace {
 constexpr int kLineSpacing = 30; // 1/6 inch at 203 dpi, the power-on line spacing
 constexpr int kCutterFeed = 48;  // paper fed past the head before a feed-and-cut
 constexpr int kHriGap = 4;       // between the bars and their human-readable text
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | c >> 6);
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | c >> 12);
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | c >> 18);
-        out += char(0x80 | (c >> 12 & 0x3F));
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 std::string Hex(std::string_view bytes) {
     std::string text;
@@ -42,31 +25,19 @@ std::string Hex(std::string_view bytes) {
     return shown < bytes.size() ? text + " ... (" + std::to_string(bytes.size()) + " bytes)" : text;
 }
 
-// The bytes of the UTF-8 character a lead byte starts; 0 for a byte that starts none.
-std::size_t Utf8Length(unsigned char lead) {
-    return lead < 0x80                    ? 1
-           : lead >= 0xC2 && lead <= 0xDF ? 2
-           : lead >= 0xE0 && lead <= 0xEF ? 3
-           : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                          : 0;
-}
-
 // Data a command carried, as a note shows it: UTF-8 text as it stands, anything else
 // (control bytes, bytes of no UTF-8 character) as \xNN, so a note stays one line of text.
 std::string Readable(std::string_view bytes) {
     std::string text;
     for (std::size_t at = 0; at < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        const std::string_view character =
-            bytes.substr(at, std::max<std::size_t>(Utf8Length(lead), 1));
-        if (lead >= 0x20 && lead != 0x7F && Utf8Length(lead) == character.size() &&
-            QByteArrayView(character.data(), character.size()).isValidUtf8()) {
-            text += character;
-            at += character.size();
+        const Utf8Sequence character = DecodeUtf8(bytes.substr(at));
+        if (character.length > 0 && character.codePoint >= 0x20 && character.codePoint != 0x7F) {
+            text += bytes.substr(at, character.length);
+            at += character.length;
             continue;
         }
         char escape[5];
-        std::snprintf(escape, sizeof escape, "\\x%02X", lead);
+        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(bytes[at]));
         text += escape;
         ++at;
     }
@@ -156,9 +127,11 @@ void PaperRenderer::AddText(std::string_view bytes) {
     const TextModes& modes = state_.text;
     const int glyphWidth = GlyphCache::Cell(modes.font).width * modes.widthScale;
     for (const char32_t character : CodePageDecoder::Decode(bytes, modes.codeTable)) {
-        // A line longer than the paper wraps, as it does on the printer.
+        // A line longer than the paper wraps, as it does on the printer. The transcript
+        // says so: on the paper a wrapped line looks like two meant ones.
         if (!line_.empty() && lineWidth_ + glyphWidth > paperWidth_) {
             PrintLine();
+            Note("wrapped: the line above ran past the paper's edge");
         }
         if (line_.empty()) {
             lineJustification_ = modes.justification;
@@ -177,7 +150,7 @@ void PaperRenderer::FlushLine() {
 std::string PaperRenderer::LineText() const {
     std::string text;
     for (const PlacedGlyph& glyph : line_) {
-        AppendUtf8(text, glyph.character);
+        text += EncodeUtf8(glyph.character);
     }
     return text;
 }

@@ -1,5 +1,5 @@
 // Prints the plain-text view of an extract, the form the golden files keep:
-//   sat_extract_text <file.xml> completo|resumido <48|42|32>
+//   sat_extract_text <file.xml> completo|resumido <48|42|32> <dots>
 // Used by regenerate-goldens.sh; the tests never write golden files themselves.
 #include "SatLayout.h"
 
@@ -8,11 +8,12 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s file.xml completo|resumido columns\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s file.xml completo|resumido columns dots\n", argv[0]);
         return 2;
     }
     using namespace vaskor::sat;
+    using namespace vaskor::receipt;
     const vaskor::Result<SatDocument> document = ReadSatDocument(argv[1]);
     if (!document) {
         std::fprintf(stderr, "%s\n", document.Reason().c_str());
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     }
     const ExtractKind kind =
         std::string(argv[2]) == "resumido" ? ExtractKind::Summary : ExtractKind::Complete;
-    std::fputs(TextView(BuildLayout(document.Value(), kind, std::atoi(argv[3]))).c_str(), stdout);
+    const vaskor::PaperGeometry paper(std::atoi(argv[3]), std::atoi(argv[4]));
+    std::fputs(TextView(BuildLayout(document.Value(), kind, paper)).c_str(), stdout);
     return 0;
 }

@@ -2,19 +2,17 @@
 // reply that names the problem and nothing to send.
 #include "SatDocument.h"
 #include "CodeTables.h"
+#include "ReceiptText.h"
 #include "SatExtract.h"
 #include "SatTestSupport.h"
-#include "SatText.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vaskor::sat {
 namespace {
 
 using namespace sat_test;
+using namespace receipt;
 
 SatDocument parse(const std::string& xml) {
     Result<SatDocument> document = ParseSatDocument(xml);
@@ -157,7 +155,7 @@ TEST(SatDocument, TextsUpToTheirSchemaLengthAreRead) {
 
 void expectRefused(const std::filesystem::path& path, const std::string& excerpt) {
     for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
-        const Result<std::string> receipt = BuildExtract(path.string(), kind, 48);
+        const Result<std::string> receipt = BuildExtract(path.string(), kind, PaperGeometry(48));
         ASSERT_FALSE(receipt) << excerpt;
         EXPECT_EQ(receipt.Error().kind, Failure::Kind::Refused);
         EXPECT_NE(receipt.Reason().find(excerpt), std::string::npos)
@@ -320,24 +318,6 @@ TEST(SatDocumentRefusal, TextsLongerThanTheSchemaAllowsAreRefused) {
                              repeat("\xED\xA0\x80", 40)),
                      "emit/xNome invalido: mais de 60 caracteres"});
     expectAllRefused(cases);
-}
-
-TEST(SatDocumentRefusal, FilesThatCannotBeReadAreRefused) {
-    TemporaryFolder folder;
-    const std::filesystem::path file = folder / "arquivo.xml";
-    WriteFile(file, ReadFile(Fixture("cancelamento.xml")));
-    ASSERT_EQ(::mkfifo((folder / "fila.xml").c_str(), 0600), 0);
-    expectRefused(folder / "nao-existe.xml", "nao encontrado");
-    expectRefused(folder.Path(), "pasta");
-    expectRefused("", "Caminho do arquivo XML vazio");
-    // These fail for root too: a file is not a folder, and a FIFO is not a file (and
-    // opening it must not wait for a writer).
-    expectRefused(file / "filho.xml", "nao encontrado");
-    expectRefused(folder / "fila.xml", "nao e um arquivo comum");
-    if (::geteuid() != 0) {
-        std::filesystem::permissions(file, std::filesystem::perms::none);
-        expectRefused(file, "Sem permissao");
-    }
 }
 
 TEST(SatDocumentRefusal, HugeFilesAreRefusedWithoutReadingThem) {

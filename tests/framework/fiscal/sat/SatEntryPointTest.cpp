@@ -24,8 +24,9 @@ struct Call {
 const Call calls[] = {{Vaskor_ImprimeCupomSATCompleto, ExtractKind::Complete},
                       {Vaskor_ImprimeCupomSATResumido, ExtractKind::Summary}};
 
-std::string receiptOf(const std::filesystem::path& xml, ExtractKind kind, int columns) {
-    const Result<std::string> receipt = BuildExtract(xml.string(), kind, columns);
+std::string receiptOf(const std::filesystem::path& xml, ExtractKind kind,
+                      const PaperGeometry& paper) {
+    const Result<std::string> receipt = BuildExtract(xml.string(), kind, paper);
     return receipt ? receipt.Value() : receipt.Reason();
 }
 
@@ -37,9 +38,10 @@ class SatEntryPoints : public testing::Test {
         return std::filesystem::path(DiretorioExecutavel()) / "VASKOR.INI";
     }
 
-    void configurePrinter(int columns) {
+    // paper: the [Impressora] keys.
+    void configurePrinter(const std::string& paper) {
         WriteFile(ini(), "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + capture_.string() +
-                             "\n[Impressora]\nColunas=" + std::to_string(columns) + "\n");
+                             "\n[Impressora]\n" + paper);
     }
 
     // Runs one entry point on a fresh capture and returns what it sent.
@@ -69,7 +71,7 @@ std::string keySymbol(const std::string& digits) {
 }
 
 TEST_F(SatEntryPoints, EveryExamplePrintsAsCompleteAndSummarisedExtract) {
-    configurePrinter(48);
+    configurePrinter("Colunas=48\n");
     for (const auto& entry : std::filesystem::directory_iterator(ExamplesFolder())) {
         if (entry.path().extension() != ".xml") {
             continue;
@@ -80,7 +82,7 @@ TEST_F(SatEntryPoints, EveryExamplePrintsAsCompleteAndSummarisedExtract) {
             SCOPED_TRACE(entry.path().filename().string());
             const std::string bytes = print(call.function, entry.path(), 1);
             // One whole receipt, sent once: reset first, cut and reset last.
-            EXPECT_EQ(bytes, receiptOf(entry.path(), call.kind, 48));
+            EXPECT_EQ(bytes, receiptOf(entry.path(), call.kind, PaperGeometry(48)));
             EXPECT_TRUE(bytes.starts_with("\x1B@")) << "does not start with ESC @";
             EXPECT_TRUE(bytes.ends_with(std::string("\x1DVA\0\x1B@", 6))) << "no cut and reset";
             EXPECT_NE(bytes.find(keySymbol(doc.key)), std::string::npos);
@@ -97,17 +99,29 @@ TEST_F(SatEntryPoints, EveryExamplePrintsAsCompleteAndSummarisedExtract) {
 }
 
 TEST_F(SatEntryPoints, NarrowHeadFromTheSettingsFileSplitsTheKeySymbol) {
-    configurePrinter(32);
+    configurePrinter("Colunas=32\n");
     const std::filesystem::path xml = Fixture("producao-cpf-descontos.xml");
     const std::string bytes = print(Vaskor_ImprimeCupomSATResumido, xml, 1);
-    EXPECT_EQ(bytes, receiptOf(xml, ExtractKind::Summary, 32));
+    EXPECT_EQ(bytes, receiptOf(xml, ExtractKind::Summary, PaperGeometry(32)));
     const std::string key = "35260312345678000195599000123450044713819271";
     EXPECT_NE(bytes.find(keySymbol(key.substr(0, 22)) + "\n" + keySymbol(key.substr(22))),
               std::string::npos);
 }
 
+// PontosLinha reaches the layout: 42 columns on 512 dots are font A, on 384 font B.
+TEST_F(SatEntryPoints, PrintableDotsFromTheSettingsFileChooseTheFont) {
+    const std::filesystem::path xml = Fixture("producao-cpf-descontos.xml");
+    configurePrinter("Colunas=42\nPontosLinha=512\n");
+    const std::string wide = print(Vaskor_ImprimeCupomSATCompleto, xml, 1);
+    EXPECT_EQ(wide, receiptOf(xml, ExtractKind::Complete, PaperGeometry(42, 512)));
+    configurePrinter("Colunas=42\n");
+    const std::string narrow = print(Vaskor_ImprimeCupomSATCompleto, xml, 1);
+    EXPECT_EQ(narrow, receiptOf(xml, ExtractKind::Complete, PaperGeometry(42, 384)));
+    EXPECT_NE(wide, narrow);
+}
+
 TEST_F(SatEntryPoints, BadFileSendsNothingAndTheReplySaysWhy) {
-    configurePrinter(48);
+    configurePrinter("Colunas=48\n");
     const std::string sale = ReadFile(Fixture("producao-cpf-descontos.xml"));
     const std::filesystem::path xml = folder_ / "chave-errada.xml";
     WriteFile(xml, Replace(sale, "819271\"", "819272\""));

@@ -2,19 +2,29 @@
 // summarised and cancellation extracts hold.
 #include "SatLayout.h"
 #include "CodeTables.h"
+#include "ReceiptText.h"
 #include "SatTestSupport.h"
-#include "SatText.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace vaskor::sat {
 namespace {
 
 using namespace sat_test;
+using namespace receipt;
+
+// Every paper the settings describe: Colunas 48, 42 and 32, and 42 on 512 dots.
+const PaperGeometry kPapers[] = {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32),
+                                 PaperGeometry(42, 512)};
+
+std::string nameOf(const PaperGeometry& paper) {
+    return std::to_string(paper.Columns()) + " columns on " + std::to_string(paper.Dots());
+}
 
 std::vector<std::filesystem::path> allDocuments() {
     std::vector<std::filesystem::path> documents;
@@ -48,23 +58,23 @@ std::vector<std::string> textsOf(const Layout& layout) {
     return texts;
 }
 
-Layout layoutOf(const char* fixture, ExtractKind kind, int columns) {
-    return BuildLayout(ReadDocument(Fixture(fixture)), kind, columns);
+Layout layoutOf(const char* fixture, ExtractKind kind, const PaperGeometry& paper) {
+    return BuildLayout(ReadDocument(Fixture(fixture)), kind, paper);
 }
 
 bool isRule(const std::string& text) {
     return text.size() >= 32 && text == std::string(text.size(), '-');
 }
 
-// golden/goldens.list names each golden file with its fixture, extract and columns;
+// golden/goldens.list names each golden file with its fixture, extract, columns and dots;
 // regenerate-goldens.sh rewrites them by hand after a deliberate change of the layout.
 // A missing golden file is a failure.
 TEST(SatLayout, TextViewMatchesTheGoldenFiles) {
     std::istringstream list(ReadFile(Golden("goldens.list")));
     std::string fixture, kind, golden;
-    int columns = 0;
+    int columns = 0, dots = 0;
     int checked = 0;
-    while (list >> fixture >> kind >> columns >> golden) {
+    while (list >> fixture >> kind >> columns >> dots >> golden) {
         SCOPED_TRACE(golden);
         ++checked;
         ASSERT_TRUE(std::filesystem::exists(Golden(golden)))
@@ -72,18 +82,20 @@ TEST(SatLayout, TextViewMatchesTheGoldenFiles) {
             << " (see tests/framework/fiscal/sat/regenerate-goldens.sh)";
         const ExtractKind extract =
             kind == "resumido" ? ExtractKind::Summary : ExtractKind::Complete;
-        const Layout layout = BuildLayout(ReadDocument(Fixture(fixture)), extract, columns);
+        const Layout layout =
+            BuildLayout(ReadDocument(Fixture(fixture)), extract, PaperGeometry(columns, dots));
         EXPECT_EQ(TextView(layout), ReadFile(Golden(golden)));
     }
     EXPECT_GT(checked, 0);
 }
 
-// Every line fits its font's columns, and the printer gets one byte per column counted.
+// Every line fits the paper's dots in its font's cells (12 dots for font A, 9 for B), and
+// the printer gets one byte per character counted.
 void expectFitsThePaper(const Layout& layout, const std::string& what) {
     EXPECT_TRUE(CheckWidth(layout)) << what;
     for (const TextLine& line : elementsOf<TextLine>(layout)) {
-        const size_t columns = static_cast<size_t>(FontColumns(layout.columns, line.font));
-        EXPECT_LE(Width(line.text), columns) << what << ": " << line.text;
+        EXPECT_LE(static_cast<int>(Width(line.text)) * FontDots(line.font), layout.paper.Dots())
+            << what << ": " << line.text;
         EXPECT_EQ(TranscodeToTable(line.text, CodeTable::PC850).size(), Width(line.text))
             << what << ": " << line.text;
     }
@@ -92,12 +104,37 @@ void expectFitsThePaper(const Layout& layout, const std::string& what) {
 TEST(SatLayout, NoLineRunsPastThePaper) {
     for (const std::filesystem::path& path : allDocuments()) {
         const SatDocument doc = ReadDocument(path);
-        for (int columns : {48, 42, 32}) {
+        for (const PaperGeometry& paper : kPapers) {
             for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
-                expectFitsThePaper(BuildLayout(doc, kind, columns),
-                                   path.filename().string() + " " + std::to_string(columns));
+                expectFitsThePaper(BuildLayout(doc, kind, paper),
+                                   path.filename().string() + " " + nameOf(paper));
             }
         }
+    }
+}
+
+// The body is in the widest font whose columns fit: font A at 48 columns on 576 dots, at 42
+// on 512 and at 32 on 384; font B, 9 dots a column, at 42 on 384. The dense parts are in
+// font B everywhere.
+TEST(SatLayout, BodyIsInTheWidestFontThatFits) {
+    const std::pair<PaperGeometry, Font> cases[] = {{PaperGeometry(48), Font::A},
+                                                    {PaperGeometry(42), Font::B},
+                                                    {PaperGeometry(32), Font::A},
+                                                    {PaperGeometry(42, 512), Font::A}};
+    for (const auto& [paper, body] : cases) {
+        const std::vector<TextLine> lines = elementsOf<TextLine>(
+            layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, paper));
+        const auto fontOf = [&](std::string_view start) {
+            const auto line = std::find_if(lines.begin(), lines.end(), [&](const TextLine& l) {
+                return l.text.starts_with(start);
+            });
+            return line == lines.end() ? std::nullopt : std::optional<Font>(line->font);
+        };
+        EXPECT_EQ(fontOf("Extrato No."), body) << nameOf(paper);
+        EXPECT_EQ(fontOf("TOTAL R$"), body) << nameOf(paper);
+        EXPECT_EQ(fontOf("# | COD"), Font::B) << nameOf(paper);
+        EXPECT_EQ(fontOf(std::string(static_cast<size_t>(paper.Columns()), '-')), body)
+            << "a rule spans the body's columns: " << nameOf(paper);
     }
 }
 
@@ -112,16 +149,15 @@ TEST(SatLayout, BytesThatAreNotUtf8CannotWidenALine) {
     const Result<SatDocument> doc =
         ParseSatDocument(Replace(sale, "PANIFICADORA BOM DIA COMERCIO DE ALIMENTOS LTDA", name));
     ASSERT_TRUE(doc) << doc.Reason();
-    for (int columns : {48, 42, 32}) {
-        expectFitsThePaper(BuildLayout(doc.Value(), ExtractKind::Complete, columns),
-                           std::to_string(columns));
+    for (const PaperGeometry& paper : kPapers) {
+        expectFitsThePaper(BuildLayout(doc.Value(), ExtractKind::Complete, paper), nameOf(paper));
     }
 }
 
 // The blocks read apart: a rule before each, never two rules in a row.
 TEST(SatLayout, BlocksAreSeparatedByOneRule) {
     const std::vector<std::string> lines =
-        textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, 48));
+        textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, PaperGeometry(48)));
     const char* blockStarts[] = {
         "Extrato No.", "CPF/CNPJ do Consumidor",      "# | COD", "Total bruto",
         "Dinheiro",    "OBSERVAÇÕES DO CONTRIBUINTE", "SAT No."};
@@ -134,16 +170,16 @@ TEST(SatLayout, BlocksAreSeparatedByOneRule) {
         EXPECT_TRUE(isRule(*(line - 1))) << "no rule before " << start;
     }
     for (const std::filesystem::path& path : allDocuments()) {
-        for (int columns : {48, 32}) {
+        for (const PaperGeometry& paper : kPapers) {
             for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
                 const std::vector<std::string> texts =
-                    textsOf(BuildLayout(ReadDocument(path), kind, columns));
+                    textsOf(BuildLayout(ReadDocument(path), kind, paper));
                 EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end(),
                                              [](const std::string& a, const std::string& b) {
                                                  return isRule(a) && isRule(b);
                                              }),
                           texts.end())
-                    << path.filename() << " " << columns;
+                    << path.filename() << " " << nameOf(paper);
             }
         }
     }
@@ -151,29 +187,29 @@ TEST(SatLayout, BlocksAreSeparatedByOneRule) {
 
 TEST(SatLayout, ItemValuesShareTheDescriptionsLastLineWhenTheyFit) {
     const std::vector<std::string> lines =
-        textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, 48));
+        textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, PaperGeometry(48)));
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "002 20001 Pão francês                0,25 KG x 18,00 (0,65) 4,50"),
               lines.end());
 }
 
 // The amount of approximate taxes prints on the line of its sentence wherever the
-// sentence fits a line.
+// sentence fits a line (its 44 characters do not fit the 42 of 58 mm paper).
 TEST(SatLayout, ApproximateTaxesOfTheReceiptStayWithTheirAmount) {
-    for (int columns : {48, 42}) {
+    for (const PaperGeometry& paper : {PaperGeometry(48), PaperGeometry(42, 512)}) {
         const std::vector<std::string> lines =
-            textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Summary, columns));
+            textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Summary, paper));
         const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& text) {
             return text.starts_with("Valor aproximado dos tributos deste cupom R$");
         });
-        ASSERT_NE(line, lines.end()) << columns;
+        ASSERT_NE(line, lines.end()) << nameOf(paper);
         EXPECT_TRUE(line->ends_with(" 5,25")) << *line;
     }
 }
 
 TEST(SatLayout, SummaryIsTheCompleteExtractWithoutLegendItemsAndFootnote) {
     const SatDocument doc = ReadDocument(Fixture("producao-cpf-descontos.xml"));
-    const Layout complete = BuildLayout(doc, ExtractKind::Complete, 48);
+    const Layout complete = BuildLayout(doc, ExtractKind::Complete, PaperGeometry(48));
     std::vector<std::string> expected;
     bool inTable = false;
     for (const std::string& text : textsOf(complete)) {
@@ -186,20 +222,21 @@ TEST(SatLayout, SummaryIsTheCompleteExtractWithoutLegendItemsAndFootnote) {
     expected.erase(std::adjacent_find(
         expected.begin(), expected.end(),
         [](const std::string& a, const std::string& b) { return isRule(a) && isRule(b); }));
-    const std::vector<std::string> summary = textsOf(BuildLayout(doc, ExtractKind::Summary, 48));
+    const std::vector<std::string> summary =
+        textsOf(BuildLayout(doc, ExtractKind::Summary, PaperGeometry(48)));
     EXPECT_EQ(summary, expected);
     EXPECT_LT(summary.size() + 10, textsOf(complete).size());
 }
 
 TEST(SatLayout, CancellationIsTheSameFromBothEntryPoints) {
     const SatDocument doc = ReadDocument(Fixture("cancelamento.xml"));
-    EXPECT_EQ(TextView(BuildLayout(doc, ExtractKind::Complete, 42)),
-              TextView(BuildLayout(doc, ExtractKind::Summary, 42)));
+    EXPECT_EQ(TextView(BuildLayout(doc, ExtractKind::Complete, PaperGeometry(42))),
+              TextView(BuildLayout(doc, ExtractKind::Summary, PaperGeometry(42))));
 }
 
 TEST(SatLayout, TestEnvironmentCancellationShowsNoNumberAndTheTestBlock) {
     const std::vector<std::string> lines =
-        textsOf(layoutOf("cancelamento-teste.xml", ExtractKind::Complete, 48));
+        textsOf(layoutOf("cancelamento-teste.xml", ExtractKind::Complete, PaperGeometry(48)));
     const std::vector<std::string> expected{"Extrato No. 000000", "CUPOM FISCAL ELETRÔNICO - SAT",
                                             "CANCELAMENTO",       "",
                                             "= T E S T E =",      "",
@@ -209,7 +246,7 @@ TEST(SatLayout, TestEnvironmentCancellationShowsNoNumberAndTheTestBlock) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), title));
     // A production cancellation keeps its own number.
     const std::vector<std::string> production =
-        textsOf(layoutOf("cancelamento.xml", ExtractKind::Complete, 48));
+        textsOf(layoutOf("cancelamento.xml", ExtractKind::Complete, PaperGeometry(48)));
     EXPECT_NE(std::find(production.begin(), production.end(), "Extrato No. 004472"),
               production.end());
     EXPECT_EQ(std::find(production.begin(), production.end(), "= T E S T E ="), production.end());
@@ -218,11 +255,13 @@ TEST(SatLayout, TestEnvironmentCancellationShowsNoNumberAndTheTestBlock) {
 TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
     const SatDocument doc = ReadDocument(Fixture("producao-cpf-descontos.xml"));
     const std::vector<KeyBarcode> wide =
-        elementsOf<KeyBarcode>(BuildLayout(doc, ExtractKind::Complete, 48));
+        elementsOf<KeyBarcode>(BuildLayout(doc, ExtractKind::Complete, PaperGeometry(48)));
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_EQ(wide[0].digits, doc.key);
-    for (int columns : {42, 32}) {
-        const Layout layout = BuildLayout(doc, ExtractKind::Complete, columns);
+    // 554 dots: more than 512.
+    for (const PaperGeometry& paper :
+         {PaperGeometry(42), PaperGeometry(32), PaperGeometry(42, 512)}) {
+        const Layout layout = BuildLayout(doc, ExtractKind::Complete, paper);
         const std::vector<KeyBarcode> halves = elementsOf<KeyBarcode>(layout);
         ASSERT_EQ(halves.size(), 2u);
         EXPECT_EQ(halves[0].digits + halves[1].digits, doc.key);
@@ -232,13 +271,13 @@ TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
             std::find_if(layout.elements.begin(), layout.elements.end(),
                          [](const Element& e) { return std::holds_alternative<KeyBarcode>(e); });
         const auto* gap = std::get_if<TextLine>(&*(first + 1));
-        ASSERT_NE(gap, nullptr) << columns;
+        ASSERT_NE(gap, nullptr) << nameOf(paper);
         EXPECT_EQ(gap->text, "");
         EXPECT_TRUE(std::holds_alternative<KeyBarcode>(*(first + 2)));
     }
     const SatDocument cancellation = ReadDocument(Fixture("cancelamento.xml"));
     const std::vector<KeyBarcode> keys =
-        elementsOf<KeyBarcode>(BuildLayout(cancellation, ExtractKind::Complete, 48));
+        elementsOf<KeyBarcode>(BuildLayout(cancellation, ExtractKind::Complete, PaperGeometry(48)));
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].digits, cancellation.cancelledKey);
     EXPECT_EQ(keys[1].digits, cancellation.key);
@@ -250,9 +289,9 @@ TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {
         "35260312345678000195599000123450044713819271|20260314081502|38.00|"
         "11122233396|" +
         doc.qrSignature;
-    for (int columns : {48, 42, 32}) {
+    for (const PaperGeometry& paper : kPapers) {
         const std::vector<QrSymbol> qr =
-            elementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Summary, columns));
+            elementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Summary, paper));
         ASSERT_EQ(qr.size(), 1u);
         EXPECT_EQ(qr[0].payload, expected);
         EXPECT_EQ(qr[0].moduleSize, 4); // version 16 at level M: 81 modules, 324 dots
@@ -266,7 +305,7 @@ TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {
 int modulesByZint(const QrSymbol& qr) {
     zint_symbol* symbol = ZBarcode_Create();
     symbol->symbology = BARCODE_QRCODE;
-    symbol->option_1 = qr.errorCorrection == 'M' ? 2 : 0;
+    symbol->option_1 = qr.errorCorrection - 48 + 1; // zint counts L, M, Q, H from 1
     const int error =
         ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(qr.payload.data()),
                         static_cast<int>(qr.payload.size()));
@@ -278,12 +317,12 @@ int modulesByZint(const QrSymbol& qr) {
 TEST(SatLayout, QrCodeWithItsQuietZoneFitsEveryPaperWidth) {
     for (const std::filesystem::path& path : allDocuments()) {
         const SatDocument doc = ReadDocument(path);
-        for (int columns : {48, 42, 32}) {
+        for (const PaperGeometry& paper : kPapers) {
             for (const QrSymbol& qr :
-                 elementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Complete, columns))) {
+                 elementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Complete, paper))) {
                 const int modules = modulesByZint(qr);
                 ASSERT_GT(modules, 0) << path;
-                EXPECT_LE((modules + 8) * qr.moduleSize, PrintWidthDots(columns)) << path;
+                EXPECT_LE((modules + 8) * qr.moduleSize, paper.Dots()) << path;
                 EXPECT_GE(qr.moduleSize, 3) << "QR Code too small to read: " << path;
             }
         }

@@ -6,6 +6,6 @@
 set -eu
 tool=${1:-build}/bin/sat_extract_text
 dir=tests/framework/fiscal/sat
-while read -r fixture tipo colunas golden; do
-    "$tool" "$dir/fixtures/$fixture" "$tipo" "$colunas" > "$dir/golden/$golden"
+while read -r fixture tipo colunas pontos golden; do
+    "$tool" "$dir/fixtures/$fixture" "$tipo" "$colunas" "$pontos" > "$dir/golden/$golden"
 done < "$dir/golden/goldens.list"

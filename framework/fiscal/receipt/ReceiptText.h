@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vaskor::sat {
+namespace vaskor::receipt {
 
 size_t Width(std::string_view text);
 
@@ -29,4 +29,8 @@ std::vector<std::string> LabelAndValue(std::string_view label, std::string_view 
 // Wrapped, then each line pushed to the right edge.
 std::vector<std::string> AlignRight(std::string_view text, size_t width);
 
-} // namespace vaskor::sat
+// The parts that are not empty, joined by the separator (an address without the parts it
+// lacks).
+std::string JoinPresent(const std::vector<std::string>& parts, std::string_view separator);
+
+} // namespace vaskor::receipt

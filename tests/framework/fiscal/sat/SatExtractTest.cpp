@@ -1,6 +1,5 @@
 // The extract's ESC/POS bytes: the key barcode and the QR Code byte for byte, the code
 // table checked against glibc iconv, and one receipt from reset to cut.
-#include "SatEncoder.h"
 #include "SatExtract.h"
 #include "SatTestSupport.h"
 
@@ -14,8 +13,8 @@ namespace {
 using namespace sat_test;
 
 std::string receiptOf(const char* fixture, ExtractKind kind = ExtractKind::Complete,
-                      int columns = 48) {
-    const Result<std::string> receipt = BuildExtract(Fixture(fixture).string(), kind, columns);
+                      const PaperGeometry& paper = PaperGeometry(48)) {
+    const Result<std::string> receipt = BuildExtract(Fixture(fixture).string(), kind, paper);
     if (!receipt) {
         ADD_FAILURE() << receipt.Reason();
         return {};
@@ -58,7 +57,7 @@ size_t occurrences(std::string_view text, std::string_view excerpt) {
 const std::string keyPairs =
     bytesOf({35, 26, 3, 12, 34, 56, 78, 0, 1, 95, 59, 90, 0, 12, 34, 50, 4, 47, 13, 81, 92, 71});
 
-TEST(SatEncoder, KeyIsOneCode128SetCSymbolOn80mm) {
+TEST(SatExtract, KeyIsOneCode128SetCSymbolOn80mm) {
     const std::string receipt = receiptOf("producao-cpf-descontos.xml");
     const std::string setup = bytesOf({0x1D, 'h', 50, 0x1D, 'w', 2, 0x1D, 'H', 0, 0x1D, 'f', 0});
     const std::string symbol = bytesOf({0x1D, 'k', 73, 24, '{', 'C'}) + keyPairs;
@@ -67,10 +66,10 @@ TEST(SatEncoder, KeyIsOneCode128SetCSymbolOn80mm) {
     EXPECT_EQ(occurrences(receipt, setup), 1u);
 }
 
-TEST(SatEncoder, KeyIsTwoSymbolsOf22DigitsOnNarrowerPaper) {
+TEST(SatExtract, KeyIsTwoSymbolsOf22DigitsOnNarrowerPaper) {
     for (int columns : {42, 32}) {
         const std::string receipt =
-            receiptOf("producao-cpf-descontos.xml", ExtractKind::Complete, columns);
+            receiptOf("producao-cpf-descontos.xml", ExtractKind::Complete, PaperGeometry(columns));
         const std::string first = bytesOf({0x1D, 'k', 73, 13, '{', 'C'}) + keyPairs.substr(0, 11);
         const std::string second = bytesOf({0x1D, 'k', 73, 13, '{', 'C'}) + keyPairs.substr(11);
         // A blank line apart, so that they never read as one symbol.
@@ -78,7 +77,7 @@ TEST(SatEncoder, KeyIsTwoSymbolsOf22DigitsOnNarrowerPaper) {
     }
 }
 
-TEST(SatEncoder, QrCodeCarriesTheExactPayloadCentred) {
+TEST(SatExtract, QrCodeCarriesTheExactPayloadCentred) {
     const std::string receipt = receiptOf("producao-sem-consumidor-uma-linha.xml");
     const std::string xml = ReadFile(Fixture("producao-sem-consumidor-uma-linha.xml"));
     const size_t start = xml.find("<assinaturaQRCODE>") + 18;
@@ -97,7 +96,7 @@ TEST(SatEncoder, QrCodeCarriesTheExactPayloadCentred) {
     EXPECT_EQ(receipt.rfind(bytesOf({0x1B, 'a'}), qr), receipt.rfind(bytesOf({0x1B, 'a', 1}), qr));
 }
 
-TEST(SatEncoder, OneReceiptFromResetToCutInPc850) {
+TEST(SatExtract, OneReceiptFromResetToCutInPc850) {
     const std::string receipt = receiptOf("teste-cnpj-entrega-v008.xml");
     EXPECT_EQ(receipt.substr(0, 7), bytesOf({0x1B, '@', 0x1C, '.', 0x1B, 't', 2}));
     for (const char* text : {"CUPOM FISCAL ELETRÔNICO - SAT", "Restaurante São João Ltda",
@@ -109,7 +108,7 @@ TEST(SatEncoder, OneReceiptFromResetToCutInPc850) {
     EXPECT_EQ(receipt.find(bytesOf({0x1B, '*'})), std::string::npos);
 }
 
-TEST(SatEncoder, ModesAreSwitchedOnlyWhenTheyChange) {
+TEST(SatExtract, ModesAreSwitchedOnlyWhenTheyChange) {
     const std::string receipt = receiptOf("producao-cpf-descontos.xml");
     const std::string content = receipt.substr(0, receipt.find(bytesOf({0x1D, 'k'})));
     // Font B for the item table, the notes on approximate taxes and the key's digit
@@ -117,16 +116,22 @@ TEST(SatEncoder, ModesAreSwitchedOnlyWhenTheyChange) {
     EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'M', 1})), 3u);
     EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'M', 0})), 2u);
     EXPECT_EQ(occurrences(content, bytesOf({0x1B, 'E', 1, 'E'})), 1u); // "Extrato No."
+    // On 58 mm paper at 42 columns everything is in font B: it is chosen once, at the start.
+    const std::string narrow =
+        receiptOf("producao-cpf-descontos.xml", ExtractKind::Complete, PaperGeometry(42));
+    EXPECT_EQ(occurrences(narrow, bytesOf({0x1B, 'M', 1})), 1u);
+    EXPECT_EQ(occurrences(narrow, bytesOf({0x1B, 'M', 0})), 0u);
 }
 
 // Whatever modes the receipt used (centred, small font, bold, PC850), the printer is
 // reset after the cut, so that whatever is sent next prints as it would have before.
-TEST(SatEncoder, ReceiptLeavesThePrinterAsItFoundIt) {
+TEST(SatExtract, ReceiptLeavesThePrinterAsItFoundIt) {
     const std::string cutThenReset = bytesOf({0x1D, 'V', 'A', 0, 0x1B, '@'});
     for (const char* fixture : {"producao-cpf-descontos.xml", "teste-cnpj-entrega-v008.xml",
                                 "producao-sem-consumidor-uma-linha.xml", "cancelamento.xml"}) {
         for (int columns : {48, 32}) {
-            const std::string receipt = receiptOf(fixture, ExtractKind::Summary, columns);
+            const std::string receipt =
+                receiptOf(fixture, ExtractKind::Summary, PaperGeometry(columns));
             EXPECT_TRUE(receipt.ends_with(cutThenReset)) << fixture << " " << columns;
             EXPECT_EQ(occurrences(receipt, bytesOf({0x1D, 'V'})), 1u) << fixture;
         }

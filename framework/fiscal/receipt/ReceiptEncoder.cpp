@@ -1,4 +1,4 @@
-#include "SatEncoder.h"
+#include "ReceiptEncoder.h"
 
 #include "Barcodes.h"
 #include "CodeTables.h"
@@ -6,31 +6,18 @@
 
 #include <optional>
 
-namespace vaskor::sat {
+namespace vaskor::receipt {
 
 namespace {
 
-constexpr CodeTable kExtractTable = CodeTable::PC850; // holds every Portuguese letter
-
-int qrErrorCorrection(char level) {
-    switch (level) {
-    case 'L':
-        return 48;
-    case 'Q':
-        return 50;
-    case 'H':
-        return 51;
-    default:
-        return 49; // M
-    }
-}
+constexpr CodeTable kReceiptTable = CodeTable::PC850; // holds every Portuguese letter
 
 // Tracks the printer's modes so that each command is sent only when a mode changes.
 class Encoder {
   public:
     Encoder() {
         bytes_ =
-            escpos::Initialize() + escpos::CancelKanji() + escpos::SelectCodeTable(kExtractTable);
+            escpos::Initialize() + escpos::CancelKanji() + escpos::SelectCodeTable(kReceiptTable);
     }
 
     void operator()(const TextLine& line) {
@@ -38,10 +25,10 @@ class Encoder {
         if (!line.text.empty()) {
             justify(line.alignment == Alignment::Center ? escpos::Justification::Center
                                                         : escpos::Justification::Left);
-            font(line.font == Font::B ? escpos::Font::B : escpos::Font::A);
+            font(line.font);
             bold(line.bold);
         }
-        bytes_ += TranscodeToTable(line.text, kExtractTable);
+        bytes_ += TranscodeToTable(line.text, kReceiptTable);
         bytes_ += '\n';
     }
 
@@ -59,7 +46,7 @@ class Encoder {
 
     void operator()(const QrSymbol& qr) {
         justify(escpos::Justification::Center);
-        bytes_ += escpos::QrCode(qr.payload, qr.moduleSize, qrErrorCorrection(qr.errorCorrection));
+        bytes_ += escpos::QrCode(qr.payload, qr.moduleSize, qr.errorCorrection);
     }
 
     // The reset after the cut leaves the printer as the next sender expects to find it:
@@ -78,7 +65,7 @@ class Encoder {
         justification_ = justification;
     }
 
-    void font(escpos::Font font) {
+    void font(Font font) {
         if (font != font_) {
             bytes_ += escpos::SelectFont(font);
         }
@@ -95,7 +82,7 @@ class Encoder {
     std::string bytes_;
     // The state ESC @ leaves behind.
     escpos::Justification justification_ = escpos::Justification::Left;
-    escpos::Font font_ = escpos::Font::A;
+    Font font_ = Font::A;
     bool bold_ = false;
     std::optional<escpos::BarcodeSetup> barcodeSetup_;
 };
@@ -110,4 +97,4 @@ std::string EncodeEscPos(const Layout& layout) {
     return encoder.Finish();
 }
 
-} // namespace vaskor::sat
+} // namespace vaskor::receipt

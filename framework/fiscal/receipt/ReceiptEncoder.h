@@ -1,14 +1,14 @@
 #pragma once
-// The laid-out extract as the ESC/POS bytes of one whole receipt: printer reset, code
+// A laid-out receipt as the ESC/POS bytes of one whole print job: printer reset, code
 // table, content, feed and cut, and a reset after the cut. Modes are switched only when
 // they change.
 
-#include "SatLayout.h"
+#include "ReceiptLayout.h"
 
 #include <string>
 
-namespace vaskor::sat {
+namespace vaskor::receipt {
 
 std::string EncodeEscPos(const Layout& layout);
 
-} // namespace vaskor::sat
+} // namespace vaskor::receipt

@@ -1,6 +1,6 @@
-#include "SatText.h"
+#include "ReceiptText.h"
 
-namespace vaskor::sat {
+namespace vaskor::receipt {
 
 namespace {
 
@@ -130,4 +130,14 @@ std::vector<std::string> AlignRight(std::string_view text, size_t width) {
     return lines;
 }
 
-} // namespace vaskor::sat
+std::string JoinPresent(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string result;
+    for (const std::string& part : parts) {
+        if (!part.empty()) {
+            result += (result.empty() ? "" : std::string(separator)) + part;
+        }
+    }
+    return result;
+}
+
+} // namespace vaskor::receipt

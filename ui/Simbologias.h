@@ -9,16 +9,13 @@
 inline constexpr int kIndiceQRCode = 7;
 
 struct Simbologia {
+    const char* nome;                      // the item's caption: CODABAR, ..., UPCE
     const char* pontoDeEntrada;            // also the title printed in a box above the barcode
     int32_t (*imprime)(const char* dados); // null for QR Code, which takes two more numbers
-    const char* amostra;                   // null for QR Code, whose sample is built
 };
 
 // The row of an item index, or nothing for an index outside the list (-1 included).
 std::optional<Simbologia> SimbologiaDoIndice(int indice);
 
+// The sample both programs print for the symbology (see BarcodeSamples.h).
 std::string AmostraDe(const Simbologia& simbologia);
-
-// A CF-e-SAT QR payload, 421 characters: access key, emission date-time, amount,
-// consumer's CPF and the Base64 signature, joined by "|".
-std::string AmostraQRCode();
