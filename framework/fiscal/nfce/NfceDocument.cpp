@@ -58,7 +58,7 @@ Result<> checkRoot(pugi::xml_node root) {
         return Refused("Arquivo e um CF-e-SAT: use Vaskor_ImprimeCupomSATCompleto ou "
                        "Vaskor_ImprimeCupomSATResumido");
     }
-    if (name != "nfeProc" && name != "NFe") {
+    if (!IsNfceRootName(name)) {
         return Refused("XML nao e uma NFC-e: a raiz deve ser nfeProc ou NFe");
     }
     const std::string_view uri = xml::NamespaceOf(root);
@@ -178,10 +178,6 @@ std::string readKey(NfceFieldReader& reader, pugi::xml_node infNFe) {
     return key;
 }
 
-std::string padded(std::string_view digits, size_t width) {
-    return std::string(width - std::min(width, digits.size()), '0') + std::string(digits);
-}
-
 // The key repeats ide and the issuer; a key that disagrees names another document.
 void checkKeyAgrees(NfceFieldReader& reader, const NfceDocument& doc, const KeyFields& ide) {
     if (reader.Failed()) {
@@ -191,12 +187,12 @@ void checkKeyAgrees(NfceFieldReader& reader, const NfceDocument& doc, const KeyF
     const std::array<std::pair<bool, const char*>, 8> agreements{{
         {key.state == ide.state, "ide/cUF"},
         {key.model == "65", "ide/mod"},
-        {key.series == padded(doc.series, 3), "ide/serie"},
-        {key.number == padded(doc.number, 9), "ide/nNF"},
+        {key.series == receipt::ZeroPadded(doc.series, 3), "ide/serie"},
+        {key.number == receipt::ZeroPadded(doc.number, 9), "ide/nNF"},
         {key.emissionType == std::string_view(&doc.emissionType, 1), "ide/tpEmis"},
         {key.code == ide.code, "ide/cNF"},
         {key.checkDigit == ide.checkDigit, "ide/cDV"},
-        {key.issuer == padded(doc.issuer.id.number, 14),
+        {key.issuer == receipt::ZeroPadded(doc.issuer.id.number, 14),
          doc.issuer.id.kind == PartyId::Kind::Cpf ? "emit/CPF" : "emit/CNPJ"},
     }};
     for (const auto& [agrees, field] : agreements) {
@@ -404,6 +400,10 @@ std::optional<DateTime> NfceDocument::AuthorisedAtIssuerTime() const {
         return std::nullopt;
     }
     return AtOffset(protocol->receivedAt, issuedAt.offsetHours);
+}
+
+bool IsNfceRootName(std::string_view localName) {
+    return localName == "nfeProc" || localName == "NFe";
 }
 
 Result<NfceDocument> ParseNfceDocument(std::string_view contents) {

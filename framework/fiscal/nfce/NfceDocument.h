@@ -116,6 +116,10 @@ constexpr size_t kMaxItems = 990;
 constexpr size_t kMaxPayments = 100;
 constexpr std::string_view kNfeNamespace = "http://www.portalfiscal.inf.br/nfe";
 
+// nfeProc and NFe, the document elements this reader takes: a caller that has the file's
+// bytes can tell an NFC-e from another document by this before reading it.
+bool IsNfceRootName(std::string_view localName);
+
 // Reads and checks the file. The size is checked before anything is read, DTDs are
 // refused. A document that cannot be printed is Refused with the reason.
 Result<NfceDocument> ReadNfceDocument(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include "Digits.h"
 
+#include <algorithm>
+
 namespace vaskor::receipt {
 
 namespace {
@@ -79,6 +81,18 @@ std::string FormatQuantity(Decimal quantity) {
     auto [integerDigits, decimals] = splitDigits(quantity);
     decimals.erase(decimals.find_last_not_of('0') + 1);
     return withDecimalComma(integerDigits, decimals);
+}
+
+std::string FormatUnitPrice(Decimal price) {
+    constexpr size_t kCents = 2;
+    auto [integerDigits, decimals] = splitDigits(price);
+    const size_t significant = decimals.find_last_not_of('0') + 1; // 0 when all are zeros
+    decimals.resize(std::max(significant, kCents), '0');
+    return withDecimalComma(integerDigits, decimals);
+}
+
+std::string ZeroPadded(std::string_view digits, size_t width) {
+    return std::string(width - std::min(width, digits.size()), '0') + std::string(digits);
 }
 
 std::string ApplyMask(std::string_view characters, std::string_view mask) {

@@ -374,4 +374,8 @@ Result<SatDocument> ReadSatDocument(const std::string& path) {
     return xml::ReadXmlDocument(path, kSizeLimit, ParseSatDocument);
 }
 
+Result<std::string> ReadSatFile(const std::string& path) {
+    return xml::ReadXmlFile(path, kSizeLimit);
+}
+
 } // namespace vaskor::sat

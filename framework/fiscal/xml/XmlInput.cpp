@@ -95,6 +95,24 @@ Failure notWellFormed(const pugi::xml_parse_result& parsed, std::string_view con
     return Refused("Arquivo nao e um XML valido: " + what + " na linha " + std::to_string(line));
 }
 
+// ---- The document element's name ----------------------------------------------
+
+// The text after the first `end`, or nothing when there is none.
+std::string_view after(std::string_view text, std::string_view end) {
+    const size_t at = text.find(end);
+    return at == std::string_view::npos ? std::string_view{} : text.substr(at + end.size());
+}
+
+std::string_view withoutLeadingBlanks(std::string_view text) {
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+}
+
+std::string_view localNameAt(std::string_view text) {
+    const std::string_view name = text.substr(0, text.find_first_of(" \t\r\n/>["));
+    return name.substr(name.find(':') + 1); // npos + 1 is 0: the whole name
+}
+
 bool hasDoctype(const pugi::xml_document& xml) {
     return std::ranges::any_of(
         xml.children(), [](pugi::xml_node node) { return node.type() == pugi::node_doctype; });
@@ -125,6 +143,27 @@ Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit)
         return limit.tooLarge(static_cast<uint64_t>(info.st_size));
     }
     return readCapped(file.Get(), static_cast<size_t>(info.st_size), limit.maxBytes);
+}
+
+std::string_view DocumentElementName(std::string_view contents) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    constexpr std::string_view kDoctype = "<!DOCTYPE";
+    std::string_view text =
+        contents.starts_with(kByteOrderMark) ? contents.substr(kByteOrderMark.size()) : contents;
+    for (;;) {
+        text = withoutLeadingBlanks(text);
+        if (text.starts_with("<?")) {
+            text = after(text, "?>");
+        } else if (text.starts_with("<!--")) {
+            text = after(text, "-->");
+        } else if (text.starts_with(kDoctype)) {
+            return localNameAt(withoutLeadingBlanks(text.substr(kDoctype.size())));
+        } else if (text.starts_with('<')) {
+            return localNameAt(text.substr(1));
+        } else {
+            return {};
+        }
+    }
 }
 
 Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view contents,

@@ -29,6 +29,13 @@ Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit)
 Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view contents,
                                 const SizeLimit& limit);
 
+// The local name of the document element as the text opens it ("nfeProc" for
+// "<nfe:nfeProc ..."), seen without parsing: past a byte order mark, blanks, the XML
+// declaration, processing instructions and comments, or as a DOCTYPE names it. Empty when
+// the text starts otherwise. For a caller that picks the reader; the reader still checks
+// the whole document.
+std::string_view DocumentElementName(std::string_view contents);
+
 // A document of a file: read under the limit, then parsed from memory by parse.
 template <typename Document>
 Result<Document> ReadXmlDocument(const std::string& path, const SizeLimit& limit,

@@ -59,9 +59,16 @@ TEST(ReceiptFormat, AmountsAndQuantitiesUseBrazilianNotation) {
     EXPECT_EQ(FormatQuantity({1, 4}), "0,0001");
     EXPECT_EQ(FormatQuantity({2, 0}), "2");
     EXPECT_EQ(FormatAmount({1234, 0}), "1.234");
+    EXPECT_EQ(FormatUnitPrice({94900000000, 10}), "9,49");
+    EXPECT_EQ(FormatUnitPrice({429, 1}), "42,90");
+    EXPECT_EQ(FormatUnitPrice({12, 0}), "12,00");
+    EXPECT_EQ(FormatUnitPrice({1234500000, 10}), "0,12345");
+    EXPECT_EQ(FormatUnitPrice({123456789, 3}), "123.456,789");
 }
 
 TEST(ReceiptFormat, DocumentsAndKey) {
+    EXPECT_EQ(ZeroPadded("52490", 9), "000052490");
+    EXPECT_EQ(ZeroPadded("1234", 3), "1234");
     EXPECT_EQ(FormatCpf("11122233396"), "111.222.333-96");
     EXPECT_EQ(FormatCnpj("12345678000195"), "12.345.678/0001-95");
     EXPECT_EQ(FormatCnpj("12ABC34501DE35"), "12.ABC.345/01DE-35");

@@ -46,5 +46,24 @@ TEST(XmlInput, RefusesWhatIsNoUsableXmlAndSaysWhereItBreaks) {
     }
 }
 
+TEST(XmlInput, TheDocumentElementIsNamedWithoutParsing) {
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"<nfeProc xmlns=\"urn:x\">", "nfeProc"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- <CFe> -->\n<nfe:NFe>", "NFe"},
+        {"<?xml version=\"1.0\"?><?estilo x?>\t<CFe/>", "CFe"},
+        {"<!DOCTYPE nfeProc [<!ENTITY a \"b\">]><nfeProc>", "nfeProc"},
+        {"<a", "a"},
+        // Nothing that opens an element.
+        {"", ""},
+        {"  \n ", ""},
+        {"texto <CFe>", ""},
+        {"<!-- sem fim <CFe>", ""},
+        {"<?xml sem fim", ""},
+    };
+    for (const auto& [contents, name] : cases) {
+        EXPECT_EQ(DocumentElementName(contents), name) << contents;
+    }
+}
+
 } // namespace
 } // namespace vaskor::xml
