@@ -3,6 +3,7 @@
 #include "Digits.h"
 
 #include <chrono>
+#include <cstdio>
 
 namespace vaskor::nfce {
 
@@ -57,6 +58,13 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         return std::nullopt;
     }
     return moment;
+}
+
+std::string FormatDateTime(const DateTime& moment) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", moment.day, moment.month,
+                  moment.year, moment.hour, moment.minute, moment.second);
+    return text;
 }
 
 DateTime AtOffset(const DateTime& moment, int offsetHours) {

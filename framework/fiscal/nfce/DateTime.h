@@ -3,6 +3,7 @@
 // it was written in. The schema allows whole-hour offsets only.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vaskor::nfce {
@@ -17,6 +18,9 @@ struct DateTime {
 
 // AAAA-MM-DDThh:mm:ss followed by -hh:00 or +hh:00 (-11 to +12), the day one that exists.
 std::optional<DateTime> ParseDateTime(std::string_view text);
+
+// "14/11/2026 09:30:15": the local time as the DANFE prints it, without the offset.
+std::string FormatDateTime(const DateTime& moment);
 
 // The same instant as the clock shows it at another offset: the authoriser's reply time
 // (dhRecbto, at its own offset) as the issuer's clock showed it (the offset of dhEmi).

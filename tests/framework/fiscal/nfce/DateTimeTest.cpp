@@ -56,6 +56,7 @@ TEST(DateTime, ShowsAnInstantAtAnotherOffset) {
     for (const Case& c : cases) {
         EXPECT_EQ(AtOffset(c.moment, c.offsetHours), c.expected) << "to " << c.offsetHours;
     }
+    EXPECT_EQ(FormatDateTime({2026, 1, 2, 3, 4, 5, -3}), "02/01/2026 03:04:05");
 }
 
 } // namespace

@@ -11,6 +11,10 @@ std::filesystem::path Example(const std::string& name) {
     return std::filesystem::path(VASKOR_EXAMPLES_DIR) / "nfce" / name;
 }
 
+std::filesystem::path Golden(const std::string& name) {
+    return std::filesystem::path(NFCE_TEST_DIR) / "golden" / name;
+}
+
 std::vector<std::string> ExampleNames(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(Example(folder))) {

@@ -18,6 +18,8 @@ using vaskor::test::WriteFile;
 // examples/nfce/NAME, and the names of every example in a folder of it ("" or "bad").
 std::filesystem::path Example(const std::string& name);
 std::vector<std::string> ExampleNames(const std::string& folder = "");
+// golden/NAME beside this file: the DANFE text views the layout tests compare with.
+std::filesystem::path Golden(const std::string& name);
 
 // The document read from a file or text, failing the test when it is refused.
 vaskor::nfce::NfceDocument ReadDocument(const std::filesystem::path& path);
