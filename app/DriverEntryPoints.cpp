@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every entry point of the driver library, referenced here so that the loader binds all of
 // them when the program starts: a library that lacks one, even one the window never
 // calls, stops the program before any window opens.
@@ -20,10 +21,11 @@ template <class... Functions> std::array<EntryPoint, sizeof...(Functions)> table
     Vaskor_ImprimeCodigoBarrasCODE128, Vaskor_ImprimeCodigoBarrasCODE39,
     Vaskor_ImprimeCodigoBarrasCODE93, Vaskor_ImprimeCodigoBarrasEAN13,
     Vaskor_ImprimeCodigoBarrasEAN8, Vaskor_ImprimeCodigoBarrasITF, Vaskor_ImprimeCodigoBarrasUPCA,
-    Vaskor_ImprimeCodigoBarrasUPCE, Vaskor_ImprimeCodigoBarrasQRCODE, Vaskor_VerificaOnLine,
-    Vaskor_VerificaFimPapel, Vaskor_VerificaPoucoPapel, Vaskor_VerificaEstadoGaveta,
-    Vaskor_ImprimeCupomSATCompleto, Vaskor_ImprimeCupomSATResumido, Vaskor_RetornoImpressora);
+    Vaskor_ImprimeCodigoBarrasUPCE, Vaskor_ImprimeCodigoBarrasQRCODE, Vaskor_ImprimeImagem,
+    Vaskor_VerificaOnLine, Vaskor_VerificaFimPapel, Vaskor_VerificaPoucoPapel,
+    Vaskor_VerificaEstadoGaveta, Vaskor_ImprimeCupomSATCompleto, Vaskor_ImprimeCupomSATResumido,
+    Vaskor_RetornoImpressora);
 
-static_assert(std::tuple_size_v<decltype(kEntryPoints)> == 26);
+static_assert(std::tuple_size_v<decltype(kEntryPoints)> == 27);
 
 } // namespace

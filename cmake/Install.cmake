@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where, in the GNU folders, split into the components that
 # become the Debian packages. Each package's documentation folder has its name.
 set(VASKOR_PACKAGE_library libvaskor-framework${PROJECT_VERSION_MAJOR})

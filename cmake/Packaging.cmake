@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian packages, one per install component (scripts/package builds them into
 # build/packages/). Their names are set in Install.cmake, where the documentation
 # folders take them.
@@ -35,22 +36,25 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${VASKOR_PACKAGE_library})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
+# The trigger replaces the ldconfig calls CPack writes into postinst and postrm.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DropLdconfigCalls.cmake)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
     "ESC/POS receipt printer driver library
 The Vaskor driver library prints to thermal receipt printers that speak
 ESC/POS, over a serial port, a USB printer device or raw TCP: formatted
 text in three code tables, cuts, the cash drawer, ten barcode symbologies
-and QR Codes, the Brazilian CF-e-SAT fiscal receipt from its XML, and the
-printer's status. The port and the printer's settings are read from
+and QR Codes, PNG and JPEG pictures, the Brazilian CF-e-SAT fiscal receipt
+from its XML, and the printer's status. The port and the printer's settings are read from
 VASKOR.INI.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${VASKOR_PACKAGE_development})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
     "ESC/POS receipt printer driver library - development files
-The header Vaskor_Declaracoes.h, a pkg-config file (vaskor-framework) and
-a CMake package (find_package(VaskorFramework), target Vaskor::Framework)
-for programs that print through the Vaskor driver library.")
+The header Vaskor_Declaracoes.h, the manual page Vaskor_Framework(3), a
+pkg-config file (vaskor-framework) and a CMake package
+(find_package(VaskorFramework), target Vaskor::Framework) for programs that
+print through the Vaskor driver library.")
 
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME ${VASKOR_PACKAGE_demo})
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION utils)

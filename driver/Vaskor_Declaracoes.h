@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #ifndef VASKOR_DECLARACOES_H
 #define VASKOR_DECLARACOES_H
 /*
@@ -9,7 +10,8 @@
  * be reached (port not opened or held by another program, write failed or timed out,
  * peer closed) and -1 for an invalid argument or data that cannot be encoded or would
  * not fit on the paper, in which case nothing is sent. After every call,
- * Vaskor_RetornoImpressora gives a short text that says what happened.
+ * Vaskor_RetornoImpressora, in the same thread, gives a short text that says what
+ * happened.
  *
  * The port is not an argument: every call takes it from VASKOR.INI (read again when the
  * file changes). A serial or USB port is the call's alone while it lasts. No signal
@@ -74,6 +76,15 @@ VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasUPCE(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoModulo,
                                                     const char* dados);
 
+/* A PNG or JPEG picture (a logo, a photograph) from the file at caminho, largura dots
+ * across (0: its own width, at most the paper's), centred on the paper and printed in
+ * black and white dots that keep its tones. -1, with nothing sent, for a file that is not a
+ * readable PNG or JPEG, a largura that is negative or wider than the paper ([Impressora]
+ * PontosLinha; without it Colunas: 48 is 576 dots, 42 and 32 are 384), a picture larger than
+ * 30000 pixels a side or 30 million pixels, or one that would print taller than 16000 dots
+ * (2 m). A file printed again unchanged is not decoded again. */
+VASKOR_API int32_t Vaskor_ImprimeImagem(const char* caminho, int32_t largura);
+
 /* Status: 0 no reply (or no port), else 1 or 2. */
 VASKOR_API int32_t Vaskor_VerificaOnLine(void);       /* 1 on line, 2 off line */
 VASKOR_API int32_t Vaskor_VerificaFimPapel(void);     /* 1 paper present, 2 paper end */
@@ -97,8 +108,9 @@ VASKOR_API int32_t Vaskor_ImprimeDanfeNFCeCompleto(const char* caminho);
  * contingency rules ask. */
 VASKOR_API int32_t Vaskor_ImprimeDanfeNFCeResumido(const char* caminho);
 
-/* Copies the reply text of the last call into buffer (room for 200 characters and the
- * terminating NUL); a null buffer is ignored. Returns 1. */
+/* Copies the reply text of the last call this thread made into buffer (room for 200
+ * bytes of UTF-8 and the terminating NUL); each thread has its own, so the calls of other
+ * threads never change it. A null buffer is ignored. Returns 1. */
 VASKOR_API int32_t Vaskor_RetornoImpressora(char* buffer);
 
 #ifdef __cplusplus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's barcode checks against the printer's side of the same rules: whatever the
 // library accepts, the virtual printer draws, as wide as the library counted it, and a
 // refusal is a reply an operator can read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text into the printer's code tables, against glibc's iconv as an independent reference:
 // each character of the text gives one byte, the table's own byte for it or '?', and no
 // control byte appears that the text did not hold.

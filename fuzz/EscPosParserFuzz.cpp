@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual printer's parser on its own. The stream is fed whole and again cut at up to
 // three fuzzed points: the transport's slicing must never change the commands, every
 // byte is accounted for exactly once, and the parser never holds more than one command.
@@ -15,7 +16,7 @@ using namespace vaskor::vp;
 using vaskor::fuzz::Check;
 using vaskor::fuzz::Escaped;
 
-constexpr std::size_t kLongestCommand = 65540; // GS ( with a 16-bit length
+constexpr std::size_t kLongestCommand = 1048328; // GS v 0 of 256 x 4095 bytes
 constexpr std::size_t kLongestBarcodeData = 255;
 
 struct Parsed {

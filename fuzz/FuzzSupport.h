@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every fuzz target shares: reading the fuzzer's bytes as small values and data, and
 // stopping loudly when a property does not hold, so that libFuzzer keeps the input that

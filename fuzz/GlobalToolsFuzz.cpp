@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The support routines that read and shape operator text, against their documented
 // rules: StrToIntDef against a reference built on std::from_chars, the width helpers
 // against what their names promise, and the extract's line fitting.

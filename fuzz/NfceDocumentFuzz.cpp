@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The NFC-e reader. A document is refused with a one-line reason or read whole, and what is
 // read holds what the DANFE relies on: a key that checks and names this document, a
 // printable state (authorised, or pending in off-line contingency), texts that are printable

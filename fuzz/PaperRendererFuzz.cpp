@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual printer from bytes to paper: parser and renderer together, on Qt's offscreen
 // platform with zint drawing the symbols. Whatever it receives, the printer keeps its
 // paper whole: bands as wide as the paper, receipts within their limits, and transcripts

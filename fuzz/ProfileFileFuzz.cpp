@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings files read, written and read again. Whatever the file held, a written value
 // reads back, every other entry keeps its value, a second save of the same value changes
 // nothing, and a refused write leaves the file as it was.

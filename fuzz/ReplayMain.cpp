@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target's checks over files, without libFuzzer: the test suite replays the
 // seed corpus and every past finding this way, with any compiler. Arguments are files or
 // folders of files; a folder that does not exist (no finding yet) is skipped.

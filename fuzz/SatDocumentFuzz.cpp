@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CF-e-SAT reader, then the extract's layout and its ESC/POS bytes at 48, 42 and 32
 // columns (and 42 on 512 dots), complete and summarised. A document is refused with a
 // reason or read whole; what is read always fits the paper and reaches the printer as
@@ -70,7 +71,8 @@ void CheckPrinterReads(const Layout& layout, const std::string& bytes) {
           "the receipt is reset, printed, cut and reset");
     std::size_t lineFeeds = 0;
     for (const Command& command : commands) {
-        Check(command.kind != CommandKind::Unknown, "the printer knows every command sent",
+        Check(command.kind != CommandKind::Unknown && command.kind != CommandKind::Refused,
+              "the printer knows every command sent, with parameters in range",
               [&] { return Escaped(command.data); });
         lineFeeds += command.kind == CommandKind::LineFeed;
         if (command.kind == CommandKind::Barcode) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The barcode and QR Code settings as the window and vaskor both know them: the value each
 // starts from and the range the driver library takes. The library brings a barcode value

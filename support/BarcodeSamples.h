@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The barcode samples of the window's "Carregar Default" and of vaskor's test page: data
 // each symbology carries that the printer draws and a reader reads back.

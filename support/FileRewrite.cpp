@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "FileRewrite.h"
 
+#include "UniqueFd.h"
+
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -9,6 +13,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using vaskor::UniqueFd;
 
 namespace {
 
@@ -46,19 +51,40 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
+std::optional<std::string> readAll(const fs::path& path) {
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return std::nullopt;
+    }
+    std::string content;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t n = read(fd.Get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            return content;
+        }
+        content.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
 // A failed close may report a failed write, so it counts.
-bool closeAfter(int fd, bool succeeded) {
-    return close(fd) == 0 && succeeded;
+bool closeAfter(UniqueFd& fd, bool succeeded) {
+    return close(fd.Release()) == 0 && succeeded;
 }
 
 // Makes a completed rename survive a crash too; a folder that cannot be synced still
 // holds the new file.
 void syncFolder(const fs::path& file) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+    const UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) {
+        fsync(fd.Get());
     }
 }
 
@@ -76,18 +102,17 @@ enum class Attempt { Done, Failed, NotHere };
 // The owner is set before the mode: a change of owner clears the set-user-ID bits.
 Attempt replaceByRename(const fs::path& path, std::string_view content, const struct stat* old) {
     std::string temporary = path.string() + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.Valid()) {
         return Attempt::NotHere;
     }
-    if (old != nullptr && !takesOwnerOf(fd, *old)) {
-        close(fd);
+    if (old != nullptr && !takesOwnerOf(fd.Get(), *old)) {
         unlink(temporary.c_str());
         return Attempt::NotHere;
     }
     const mode_t mode = old != nullptr ? (old->st_mode & 07777) : 0644;
-    const bool written =
-        closeAfter(fd, fchmod(fd, mode) == 0 && writeAll(fd, content) && fsync(fd) == 0);
+    const bool written = closeAfter(fd, fchmod(fd.Get(), mode) == 0 &&
+                                            writeAll(fd.Get(), content) && fsync(fd.Get()) == 0);
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         return Attempt::Failed;
@@ -99,14 +124,50 @@ Attempt replaceByRename(const fs::path& path, std::string_view content, const st
 // Room is taken first, so that a full disk refuses the save before the old content is
 // touched.
 bool rewriteInPlace(const fs::path& path, std::string_view content) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
         return false;
     }
     const auto size = static_cast<off_t>(content.size());
-    const bool room = content.empty() || posix_fallocate(fd, 0, size) == 0;
-    return closeAfter(fd,
-                      room && writeAll(fd, content) && ftruncate(fd, size) == 0 && fsync(fd) == 0);
+    const bool room = content.empty() || posix_fallocate(fd.Get(), 0, size) == 0;
+    return closeAfter(fd, room && writeAll(fd.Get(), content) && ftruncate(fd.Get(), size) == 0 &&
+                              fsync(fd.Get()) == 0);
+}
+
+// NAME~ with the old content, on disk before the file is touched, readable by whoever
+// could read the file.
+bool keepBackup(const fs::path& backup, std::string_view content, const struct stat& old) {
+    UniqueFd fd(open(backup.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                     old.st_mode & 0777));
+    if (!fd.Valid()) {
+        return false;
+    }
+    if (!closeAfter(fd, writeAll(fd.Get(), content) && fsync(fd.Get()) == 0)) {
+        unlink(backup.c_str());
+        return false;
+    }
+    syncFolder(backup);
+    return true;
+}
+
+// Renaming a new copy over a file with several names would give the new content to this
+// name alone; the other names would keep the old file. So such a file is rewritten where
+// it is, and since a crash in the middle would leave it torn, a copy of its old content
+// waits beside it until the new content is on disk (and stays when a failed write may
+// have torn it). Where the folder refuses the copy, the file is rewritten all the same,
+// as a file in /etc is.
+bool rewriteSharedFile(const fs::path& path, std::string_view content, const struct stat& old) {
+    const std::optional<std::string> before = readAll(path);
+    if (!before) {
+        return false;
+    }
+    const fs::path backup = path.string() + "~";
+    const bool backedUp = keepBackup(backup, *before, old);
+    const bool written = rewriteInPlace(path, content);
+    if (backedUp && (written || readAll(path) == before)) {
+        unlink(backup.c_str());
+    }
+    return written;
 }
 
 } // namespace
@@ -120,6 +181,9 @@ bool RewriteFile(const std::string& path, std::string_view content) {
     const bool exists = stat(target->c_str(), &old) == 0;
     if (exists && faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
         return false;
+    }
+    if (exists && S_ISREG(old.st_mode) && old.st_nlink > 1) {
+        return rewriteSharedFile(*target, content, old);
     }
     switch (replaceByRename(*target, content, exists ? &old : nullptr)) {
     case Attempt::Done:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Saving a small file whole where it was found, as a settings file is saved.
 
@@ -12,4 +13,8 @@
 //   so that a crash never leaves it half-written; mode, owner and group are kept.
 // - Where the folder refuses the temporary copy (as /etc does) or the rename would
 //   change the file's owner or group, the file is written in place instead.
+// - A file with several names (hard links) is written in place, so that every name sees
+//   the new content. A copy of the old content waits beside it as NAME~ until the new
+//   content is on disk: after a crash in the middle, NAME~ holds the settings as they
+//   were. (Where the folder refuses NAME~, the file is written in place without it.)
 bool RewriteFile(const std::string& path, std::string_view content);

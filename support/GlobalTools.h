@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small text and folder helpers shared by the program and the driver library.
 // Texts are 8-bit strings; widths and counts are characters (bytes).

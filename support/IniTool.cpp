@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vaskor-ini: reads, writes or removes one key of an INI file through the same profile-file
 // code the program and the driver library use, so scripts never rewrite the file by hand.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // INI ("profile") files as the settings of the program and of the driver library
 // use them: sections and keys compared without regard to case and to blanks around

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UniqueFd.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The library's one UTF-8 decoder and encoder. Strict: overlong forms, surrogates and
 // values past U+10FFFF are not characters, so every part of the library agrees on what

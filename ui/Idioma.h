@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window speaks Portuguese (Brazil); Qt's own dialogs, the file dialog and the Yes and
 // No buttons, are made to speak it too.

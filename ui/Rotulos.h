@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Labels of the window size themselves to their text, as the original's auto-sized labels.
 

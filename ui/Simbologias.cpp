@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Simbologias.h"
 
 #include "BarcodeSamples.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The barcode symbologies of the window's radio group, by item index: the driver entry
 // point that prints each one and the sample "Carregar Default" puts in the data box.

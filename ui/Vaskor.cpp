@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window itself: its making, its size and place, how a handler runs, and how a failure
 // is told to the operator. The rest of TForm1 is in the files named for each job:
 // VaskorControles (the controls and their wiring), VaskorImpressao (text, cutter, drawer,

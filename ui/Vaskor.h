@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's one window: the printer test panel and the handlers of its controls. Its
 // members are defined in Vaskor.cpp and in the VaskorXxx.cpp files named for each job.

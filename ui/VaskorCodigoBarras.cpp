@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Barcodes and QR Codes, with the box of asterisks that names the entry point above each;
 // the fields that set them up, and the tooltips that say what each one takes.
 

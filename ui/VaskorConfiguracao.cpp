@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folders the window reads, and the port kept in VASKOR.INI: shown when the window is
 // activated, written when changed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's controls: where each one sits, its caption and first contents, the tab
 // order, and which handler each one runs.
 

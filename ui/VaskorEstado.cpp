@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer's status, read one question at a time into the labels of its group.
 
 #include "Vaskor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text printing, the cutter, the cash drawer and the paper feed.
 
 #include "Vaskor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CF-e-SAT receipts: the file dialog, the question, and the receipt complete or summarised.
 
 #include "Vaskor.h"

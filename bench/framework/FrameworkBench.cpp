@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's time per call, next to the time its bytes take on a serial wire, and what
 // a status reading costs against a responsive and a missing printer.
 //

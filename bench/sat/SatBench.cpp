@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time to read and lay out a CF-e-SAT extract, and the bytes it takes on the wire.
 // Goal: under 5 ms for 500 items. Figures are printed, not asserted:
 //   build/bin/sat_bench

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How fast the virtual printer turns a whole receipt into paper, and how much memory a
 // receipt holds. The receipt is the driver library's own CF-e-SAT extract of 31 items
 // (text in several sizes, a Code 128 of the key, a QR Code, a cut). Goal: under 50 ms

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Digits as printers and fiscal documents count them: ASCII '0' to '9' only, whatever
 // the locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The C entry point the current call came through, for ports that keep a name with what
 // they send: a CUPS queue lists each job under it, so an administrator sees which call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every operation below the C entry points gives back: a value, or the reason it
 // could not be had. The reason is the operator's text (a short Portuguese sentence

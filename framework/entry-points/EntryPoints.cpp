@@ -1,15 +1,15 @@
+// SPDX-License-Identifier: MIT
 // The library's C entry points: each checks its arguments, calls the printer session
 // and records the reply text. Nothing escapes them: no exception, no signal, no output.
 
 #include "EntryPointName.h"
 #include "FiscalPrinting.h"
 #include "PrinterSession.h"
+#include "ReplyText.h"
 #include "Vaskor_Declaracoes.h"
 
-#include <algorithm>
 #include <cstring>
 #include <exception>
-#include <mutex>
 
 namespace {
 
@@ -18,29 +18,15 @@ using vaskor::Symbology;
 using vaskor::fiscal::Accepted;
 using vaskor::receipt::ReceiptKind;
 
-constexpr std::size_t kReplyCapacity = 200;
+// Per thread, as each thread of the host program asks for the reply of its own last call;
+// a fixed buffer, so recording a reply never allocates and nothing is left at exit.
+thread_local char replyText[vaskor::kReplyCapacity + 1] = "";
 
-// A fixed buffer: recording a reply never allocates, and nothing is left at exit.
-std::mutex replyMutex;
-char replyText[kReplyCapacity + 1] = "";
-
-// Cut at a UTF-8 character boundary, so a long path never ends in half a character.
-std::size_t fittingLength(const std::string& text) {
-    if (text.size() <= kReplyCapacity) {
-        return text.size();
-    }
-    std::size_t length = kReplyCapacity;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
-        --length;
-    }
-    return length;
-}
-
+// Cut at a UTF-8 character boundary, so a long reply never ends in half a character.
 void recordReply(const std::string& text) {
-    std::lock_guard lock(replyMutex);
-    const std::size_t length = fittingLength(text);
-    std::memcpy(replyText, text.data(), length);
-    replyText[length] = '\0';
+    const std::string_view fitting = vaskor::CutToFit(text, vaskor::kReplyCapacity);
+    std::memcpy(replyText, fitting.data(), fitting.size());
+    replyText[fitting.size()] = '\0';
 }
 
 vaskor::PrinterSession& session() {
@@ -225,6 +211,11 @@ int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_t tamanhoMo
     });
 }
 
+int32_t Vaskor_ImprimeImagem(const char* caminho, int32_t largura) {
+    return withText(__func__, caminho, "caminho",
+                    [&](std::string_view path) { return session().PrintImage(path, largura); });
+}
+
 int32_t Vaskor_VerificaOnLine(void) {
     return queryStatus(__func__, StatusQuery::OnLine);
 }
@@ -259,7 +250,6 @@ int32_t Vaskor_ImprimeDanfeNFCeResumido(const char* caminho) {
 
 int32_t Vaskor_RetornoImpressora(char* buffer) {
     if (buffer != nullptr) {
-        std::lock_guard lock(replyMutex);
         std::memcpy(buffer, replyText, std::strlen(replyText) + 1);
     }
     return 1;

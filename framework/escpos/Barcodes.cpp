@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Barcodes.h"
 
 #include "Digits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checks linear barcode data the way each symbology needs it and turns it into what the
 // printer takes, so that data a printer would refuse, misprint or drop is never sent.

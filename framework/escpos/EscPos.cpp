@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EscPos.h"
 
 #include <algorithm>
@@ -73,6 +74,19 @@ std::string FeedAndCut(CutKind kind) {
 
 std::string DrawerPulse() {
     return command({kEsc, 'p', 0, 25, static_cast<char>(250)});
+}
+
+std::string LineSpacing(int dots) {
+    return command({kEsc, '3', byteOf(dots)});
+}
+
+std::string DefaultLineSpacing() {
+    return command({kEsc, '2'});
+}
+
+std::string RealTimeCommands(bool enabled) {
+    const char state = enabled ? 1 : 0;
+    return command({kGs, '(', 'D', 5, 0, 20, 1, state, 2, state});
 }
 
 std::string ConfigureBarcode(const BarcodeSetup& setup) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ESC/POS command bytes. Pure functions: they know nothing of ports or of the settings
 // file, and take values already checked by their callers.
@@ -25,6 +26,11 @@ std::string SelectFont(Font font);                // ESC M n
 std::string FeedLines(int lines);                 // ESC d n
 std::string FeedAndCut(CutKind kind);             // GS V 65/66 0
 std::string DrawerPulse();                        // ESC p 0 25 250
+std::string LineSpacing(int dots);                // ESC 3 n, in dots on 203-dpi heads
+std::string DefaultLineSpacing();                 // ESC 2
+// GS ( D: whether the printer acts on DLE DC4 (functions 1, the drawer pulse, and 2, the
+// power-off sequence) wherever those bytes come, even inside another command's data.
+std::string RealTimeCommands(bool enabled);
 
 struct BarcodeSetup {
     int height = 80;     // dots, 1..255

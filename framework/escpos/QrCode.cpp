@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QrCode.h"
 
 #include "Digits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // QR Code model 2: the symbol a printer will draw for the data, and the command that
 // stores and prints it.

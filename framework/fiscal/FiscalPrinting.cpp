@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FiscalPrinting.h"
 
 #include "DanfeNfce.h"

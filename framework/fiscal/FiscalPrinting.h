@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fiscal receipt printed from its XML file through the session, as the entry points and
 // vaskor print it: the CF-e-SAT extract or the DANFE NFC-e, laid out for the settings' paper.

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "CupsConnection.h"
 
+#include "ReplyText.h"
 #include "SigpipeHold.h"
 #include "UniqueFd.h"
 
@@ -13,6 +15,12 @@ namespace {
 
 // How often libcups, while it waits for the server, asks whether the deadline has passed.
 constexpr double kDeadlineCheckSeconds = 0.05;
+
+// A reply may name the port, then the server and the queue, the queue twice: the server's
+// host and the queue each take half the room of a value, so the advice still fits.
+std::string shown(std::string_view value) {
+    return ShortenForReply(value, kValueInReply / 2);
+}
 
 // libcups' own callback would ask for a password on the terminal of whatever program
 // links the library; a queue that wants one gets a reply that says so instead.
@@ -43,14 +51,14 @@ struct Server {
 Server serverOf(const PortTarget& target) {
     if (!target.host.empty()) {
         const bool ipv6 = target.host.find(':') != std::string::npos;
-        const std::string host = ipv6 ? "[" + target.host + "]" : target.host;
+        const std::string host = ipv6 ? "[" + shown(target.host) + "]" : shown(target.host);
         return {target.host, target.tcpPort, "CUPS " + host + ":" + std::to_string(target.tcpPort)};
     }
     const std::string host = cupsServer();
     const int port = ippPort();
     return {host, port,
-            host.starts_with('/') ? "CUPS local (" + host + ")"
-                                  : "CUPS " + host + ":" + std::to_string(port)};
+            host.starts_with('/') ? "CUPS local (" + shown(host) + ")"
+                                  : "CUPS " + shown(host) + ":" + std::to_string(port)};
 }
 
 bool succeeded(ipp_status_t status) {
@@ -100,11 +108,11 @@ CupsConnection::Open(const PortTarget& target, std::chrono::milliseconds connect
 // The queue's URI in the form libcups' own calls give it, with its name encoded, and the
 // path the requests go to.
 CupsConnection::CupsConnection(http_t* http, std::string serverName, std::string queue)
-    : http_(http), serverName_(std::move(serverName)), queue_(std::move(queue)) {
+    : http_(http), serverName_(std::move(serverName)), queue_(shown(queue)) {
     httpSetTimeout(http_, kDeadlineCheckSeconds, &CupsConnection::inTime, this);
     std::array<char, HTTP_MAX_URI> uri{};
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
-                     "localhost", ippPort(), "/printers/%s", queue_.c_str());
+                     "localhost", ippPort(), "/printers/%s", queue.c_str());
     uri_ = uri.data();
     resource_ = uri_.substr(uri_.find("/printers/"));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A connection to the CUPS server that holds a queue, for one call: IPP requests on the
 // queue, each answered or failed by a deadline, with failures told as the operator's reply
@@ -42,6 +43,7 @@ class CupsConnection {
     // The request and the document that follows it; the server's answer when it succeeded.
     Result<Ipp> Exchange(ipp_t* request, std::string_view document = {});
 
+    // The queue's name as replies give it, shortened when long.
     const std::string& Queue() const { return queue_; }
     // "CUPS 127.0.0.1:631", "CUPS local (/run/cups/cups.sock)".
     const std::string& ServerName() const { return serverName_; }
@@ -56,7 +58,7 @@ class CupsConnection {
 
     http_t* http_;
     std::string serverName_;
-    std::string queue_;
+    std::string queue_; // as replies give it
     std::string uri_;
     std::string resource_;
     std::chrono::milliseconds budget_{0};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cups:QUEUE and cups://HOST[:PORT]/QUEUE: a queue of a CUPS server, usually a raw queue
 // that shares one receipt printer between several tills. Each call becomes one raw job,
 // whose bytes the server passes on to the printer untouched and in order.

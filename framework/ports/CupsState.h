@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a CUPS queue says of its printer, and how the status queries read it. A queue
 // carries no answers back from the printer, so a query is answered from the queue's IPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Waiting on a file descriptor, always with a deadline: the one wait every port uses.
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Device paths: serial lines and pseudo-terminals, and USB printer class devices.
 
 #include "Ports.h"
+#include "ReplyText.h"
 #include "SerialLine.h"
 
 #include <cerrno>
@@ -35,7 +37,7 @@ std::string openFailure(const std::string& path, int error) {
     if (error == EACCES) {
         return PermissionAdvice(path);
     }
-    return "nao foi possivel abrir " + path + " (" + SystemReason(error) +
+    return "nao foi possivel abrir " + ShortenForReply(path) + " (" + SystemReason(error) +
            "); verifique o cabo e a porta em VASKOR.INI";
 }
 
@@ -69,8 +71,9 @@ OpenedPort OpenDevicePort(const std::string& path, const LibrarySettings& settin
     }
     struct stat info {};
     if (fstat(fd.Get(), &info) != 0 || !S_ISCHR(info.st_mode)) {
-        return Unreachable(path + " nao e um dispositivo; para gravar num arquivo use arquivo:" +
-                           path + " em VASKOR.INI");
+        const std::string shown = ShortenForReply(path);
+        return Unreachable(shown + " nao e um dispositivo; para gravar num arquivo use arquivo:" +
+                           shown + " em VASKOR.INI");
     }
     if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         return Unreachable(kInUse);

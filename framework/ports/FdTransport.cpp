@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FdTransport.h"
 
 #include "SigpipeHold.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A transport over a file descriptor, with a deadline on every wait. What sets one kind of
 // port apart (a serial line, a USB printer, a socket, a file or FIFO) is a small value that

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // arquivo:PATH, a capture of the bytes for tests and for users without a printer, or a
 // FIFO that another program reads.
 
 #include "Ports.h"
+#include "ReplyText.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -29,12 +31,12 @@ OpenedPort OpenFilePort(const std::string& path, std::chrono::milliseconds write
     // Without O_NONBLOCK, opening a FIFO that nobody reads would wait for ever.
     UniqueFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
     if (!fd.Valid() && errno == ENXIO && isFifo(path)) {
-        return Unreachable("nenhum programa le o FIFO " + path +
+        return Unreachable("nenhum programa le o FIFO " + ShortenForReply(path) +
                            "; inicie o programa que o le antes de imprimir");
     }
     if (!fd.Valid()) {
-        return Unreachable("nao foi possivel abrir o arquivo " + path + " (" + SystemReason(errno) +
-                           ")");
+        return Unreachable("nao foi possivel abrir o arquivo " + ShortenForReply(path) + " (" +
+                           SystemReason(errno) + ")");
     }
     struct stat info {};
     const bool fifo = fstat(fd.Get(), &info) == 0 && S_ISFIFO(info.st_mode);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kinds of port, each opened by a small part of its own: descriptor transports that
 // differ in their traits, and CUPS queues, which take whole jobs through libcups.

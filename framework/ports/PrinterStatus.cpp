@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PrinterStatus.h"
 
 #include <array>

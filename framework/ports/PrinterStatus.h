@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real-time status queries (DLE EOT) and what their answer bytes mean.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A serial line (or pseudo-terminal) taken for one call: raw mode with the settings' speed
 // and flow control, the line kept for this program alone, and everything given back as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SigpipeHold.h"
 
 #include <pthread.h>

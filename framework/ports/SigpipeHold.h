@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A write to a pipe whose reader has left, or to a socket the other end has closed (when
 // the code that writes does not ask the kernel to spare the signal, as libcups does not),

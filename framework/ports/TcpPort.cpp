@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // tcp://HOST:PORT, a network printer's raw port (9100 by convention).
 
 #include "Ports.h"
+#include "ReplyText.h"
 
 #include <cerrno>
 #include <netdb.h>
@@ -62,14 +64,14 @@ FdPortTraits socketTraits() {
 OpenedPort OpenTcpPort(const std::string& host, uint16_t port,
                        std::chrono::milliseconds connectTimeout,
                        std::chrono::milliseconds writeTimeout) {
-    const std::string where = host + ":" + std::to_string(port);
+    const std::string where = ShortenForReply(host) + ":" + std::to_string(port);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
-        return Unreachable("o endereco " + host +
+        return Unreachable("o endereco " + ShortenForReply(host) +
                            " nao foi encontrado; verifique o nome em VASKOR.INI");
     }
     const auto deadline = Clock::now() + connectTimeout;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one small interface the printer session talks through, whatever the port is, and
 // the function that opens the port the settings name.

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "PrinterSession.h"
 
 #include "EscPos.h"
 #include "QrCode.h"
+#include "ReplyText.h"
 #include "SettingsFile.h"
 
 #include <algorithm>
@@ -11,8 +13,15 @@ namespace vaskor {
 
 namespace {
 
+// A failure's reason names the path again and ends in what to do, so the label takes only
+// the room the reason leaves, but keeps the port's name and the end of its path.
+constexpr std::size_t kLeastLabelInReply = 24;
+
 Failure atPort(const LibrarySettings& settings, Failure failure) {
-    failure.reason = settings.PortLabel() + ": " + failure.reason;
+    const std::size_t rest = failure.reason.size() + 2;
+    const std::size_t room = kReplyCapacity > rest ? kReplyCapacity - rest : 0;
+    failure.reason = ShortenForReply(settings.PortLabel(), std::max(room, kLeastLabelInReply)) +
+                     ": " + failure.reason;
     return failure;
 }
 
@@ -87,7 +96,9 @@ Result<std::string> PrinterSession::deliver(const LibrarySettings& settings, std
     if (const Result<> sent = port.Value()->Write(bytes); !sent) {
         return atPort(settings, sent.Error());
     }
-    return std::string(what) + " enviado para " + settings.PortLabel();
+    // Room is left for a note of the values the printer could not take as given.
+    return std::string(what) + " enviado para " +
+           ShortenForReply(settings.PortLabel(), 2 * kValueInReply);
 }
 
 Result<std::string> PrinterSession::deliver(std::string_view bytes, std::string_view what) {
@@ -225,6 +236,23 @@ Result<std::string> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t
         return nothingSent(command.Error());
     }
     return deliver(*settings, command.Value(), "QR Code");
+}
+
+// The picture is decoded before the printer is taken, so a large one does not hold up
+// other calls (a status query) meanwhile.
+Result<std::string> PrinterSession::PrintImage(std::string_view path, int32_t width) {
+    const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
+    const images::ImageRequest request{width, settings->paper.Dots(), escpos::ImageEncoding{}};
+    const Result<std::shared_ptr<const images::PrintableImage>> image =
+        images_.Load(std::string(path), request);
+    if (!image) {
+        return nothingSent(image.Error());
+    }
+    const images::PrintableImage& printable = *image.Value();
+    std::lock_guard lock(mutex_);
+    return deliver(*settings, printable.commands,
+                   "Arquivo de imagem " + printable.name + " (" + std::to_string(printable.width) +
+                       " x " + std::to_string(printable.height) + " pontos)");
 }
 
 Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The library's core: turns each operation into ESC/POS bytes, sends them through the
 // port the settings name at the time of the call, and says what happened.
 
 #include "Barcodes.h"
 #include "CodeTables.h"
+#include "ImageCache.h"
 #include "LibrarySettings.h"
 #include "PrinterStatus.h"
 #include "Result.h"
@@ -58,6 +60,10 @@ class PrinterSession {
     Result<std::string> PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
                                     std::string_view data);
 
+    // A PNG or JPEG file, width dots across (0: its own width, at most the paper's),
+    // centred on the paper. A file printed again unchanged is not decoded again.
+    Result<std::string> PrintImage(std::string_view path, int32_t width);
+
     Result<StatusAnswer> QueryStatus(StatusQuery query);
 
     // The printer's paper, from [Impressora] Colunas and PontosLinha.
@@ -79,6 +85,7 @@ class PrinterSession {
     int moduleWidth_ = 3; // what printers start with
     SettingsLoader loadSettings_;
     PortOpener openPort_;
+    images::ImageCache images_;
 };
 
 } // namespace vaskor

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "LibrarySettings.h"
 
 #include "Digits.h"
 #include "GlobalTools.h"
 #include "ProfileFile.h"
+#include "ReplyText.h"
 
 #include <algorithm>
 #include <array>
@@ -70,7 +72,7 @@ std::optional<Server> parseServer(std::string_view text, uint16_t defaultPort) {
 Result<PortTarget> parseTcp(std::string_view value) {
     const std::optional<Server> server = parseServer(value.substr(6), 9100); // after "tcp://"
     if (!server) {
-        return Unreachable("Endereco de rede invalido: " + std::string(value) +
+        return Unreachable("Endereco de rede invalido: " + ShortenForReply(value) +
                            "; use tcp://HOST:PORTA");
     }
     return PortTarget{PortTarget::Kind::Tcp, {}, server->host, server->port, std::string(value)};
@@ -105,7 +107,7 @@ Result<PortTarget> parseCups(std::string_view value) {
         }
     }
     if (!isQueueName(queue)) {
-        return Unreachable("Fila CUPS invalida: " + std::string(value) +
+        return Unreachable("Fila CUPS invalida: " + ShortenForReply(value) +
                            "; use cups:FILA ou cups://SERVIDOR[:PORTA]/FILA");
     }
     target.path = std::string(queue);
@@ -116,7 +118,8 @@ Result<PortTarget> parseFile(std::string_view value, const std::string& baseFold
     const std::string text(value);
     const std::filesystem::path path(std::string(value.substr(8))); // after "arquivo:"
     if (path.empty()) {
-        return Unreachable("Arquivo nao informado em " + text + "; use arquivo:CAMINHO");
+        return Unreachable("Arquivo nao informado em " + ShortenForReply(text) +
+                           "; use arquivo:CAMINHO");
     }
     const std::filesystem::path full = path.is_absolute() ? path : baseFolder / path;
     return PortTarget{PortTarget::Kind::File, full.string(), {}, 0, text};
@@ -138,8 +141,8 @@ Result<SerialSettings> readSerial(const ProfileFile& ini) {
     const std::string speedText = ini.ReadString("Serial", "Velocidade", "9600");
     serial.baudRate = StrToIntDef(speedText, -1);
     if (std::ranges::find(kSpeeds, serial.baudRate) == kSpeeds.end()) {
-        return Unreachable("Velocidade '" + speedText + "' de [Serial] nao suportada; use " +
-                           acceptedSpeeds());
+        return Unreachable("Velocidade '" + ShortenForReply(speedText) +
+                           "' de [Serial] nao suportada; use " + acceptedSpeeds());
     }
     const std::string flow = lowered(ini.ReadString("Serial", "ControleFluxo", "nenhum"));
     if (flow == "rtscts") {
@@ -147,7 +150,7 @@ Result<SerialSettings> readSerial(const ProfileFile& ini) {
     } else if (flow == "xonxoff") {
         serial.flowControl = FlowControl::XonXoff;
     } else if (flow != "nenhum" && !flow.empty()) {
-        return Unreachable("ControleFluxo '" + flow +
+        return Unreachable("ControleFluxo '" + ShortenForReply(flow) +
                            "' de [Serial] desconhecido; use nenhum, rtscts ou xonxoff");
     }
     return serial;
@@ -204,7 +207,7 @@ Result<PortTarget> ParsePortValue(std::string_view value, const std::string& bas
         return parseCups(value);
     }
     if (!value.starts_with('/')) {
-        return Unreachable("Porta invalida: " + std::string(value) +
+        return Unreachable("Porta invalida: " + ShortenForReply(value) +
                            "; use um dispositivo (/dev/...), tcp://HOST:PORTA, arquivo:CAMINHO ou "
                            "cups:FILA");
     }
@@ -215,7 +218,7 @@ Result<PortTarget> DefaultPortTarget(std::string_view portName) {
     const std::string_view number = portName.size() > 3 ? portName.substr(3) : std::string_view{};
     const int32_t n = AllDigits(number) ? StrToIntDef(number, 0) : 0;
     if (lowered(portName.substr(0, 3)) != "com" || n < 1) {
-        return Unreachable("A porta '" + std::string(portName) +
+        return Unreachable("A porta '" + ShortenForReply(portName) +
                            "' nao existe; defina-a em [Portas] de VASKOR.INI");
     }
     const std::string path = "/dev/ttyS" + std::to_string(n - 1);

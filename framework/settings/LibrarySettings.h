@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The library's settings as plain values: every key of VASKOR.INI read at once (the file
 // is read again only when it changes, see SettingsFile).

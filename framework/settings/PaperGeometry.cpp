@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PaperGeometry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paper as every layout and width check of the library sees it: the dots a line
 // prints, the columns a receipt is laid out in, and the font that gives them.

@@ -1,14 +1,16 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // VASKOR.INI as the library reads it at every call: found where the program finds it, and
 // parsed again only when it has changed, so that a call costs a stat while a change still
 // counts from the next call.
 
+#include "FileIdentity.h"
 #include "LibrarySettings.h"
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace vaskor {
@@ -24,15 +26,11 @@ class SettingsFile {
     std::shared_ptr<const LibrarySettings> Load();
 
   private:
-    // What tells one state of the file from another without reading it.
+    // Which of the paths was found (the count when none), and the file's state.
     struct Identity {
-        std::size_t candidate = 0; // which of the paths was found; the count when none
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        timespec modified{};
-        timespec changed{};
-        bool operator==(const Identity& other) const;
+        std::size_t candidate = 0;
+        std::optional<FileIdentity> file;
+        bool operator==(const Identity& other) const = default;
     };
 
     Identity find() const;

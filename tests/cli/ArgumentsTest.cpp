@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line as a terminal user writes it, and the JSON scripts read.
 
 #include "Arguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The devices found on a machine, over a /dev and a /sys made in a temporary folder: the
 // device nodes are links to /dev/null, a character device anyone may open.
 

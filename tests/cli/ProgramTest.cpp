@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vaskor executable as a user runs it: against the driver library's entry points (the
 // same bytes), the virtual printer (its states, the test page read back) and a printer on a
 // pseudo-terminal (what ports asks, and nothing else).
@@ -6,6 +7,7 @@
 #include "PrinterProcess.h"
 #include "Samples.h"
 #include "TestFiles.h"
+#include "TestImages.h"
 #include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
 
@@ -81,6 +83,10 @@ TEST_F(SameBytes, EachCommandSendsWhatTheWindowsCallsSend) {
     const std::string raw("\x1B@\0\xFF raw\r\n", 9);
     const std::string rawFile = folder_.File("raw.bin");
     WriteFile(rawFile, raw);
+    const std::string logo = folder_.File("logo.png");
+    WriteFile(logo, vaskor::test::PngBytes(vaskor::test::RgbaPng(30, 20, [](int x, int y) {
+                  return std::array<uint8_t, 4>{uint8_t(x * 8), uint8_t(y * 12), 90, 255};
+              })));
     struct Case {
         const char* name;
         QStringList arguments;
@@ -160,6 +166,11 @@ TEST_F(SameBytes, EachCommandSendsWhatTheWindowsCallsSend) {
          {"sat", Q(nfce)},
          {},
          [&] { Vaskor_ImprimeCupomSATCompleto(nfce.c_str()); }},
+        {"image", {"image", Q(logo)}, {}, [&] { Vaskor_ImprimeImagem(logo.c_str(), 0); }},
+        {"image at a width",
+         {"image", Q(logo), "--width", "300"},
+         {},
+         [&] { Vaskor_ImprimeImagem(logo.c_str(), 300); }},
         {"raw", {"raw", Q(rawFile)}, {}, [&] { Vaskor_EnviaBufferTam(raw.data(), 9); }},
         {"raw from a pipe",
          {"raw"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool run in this process, printing to files: what it says, its exit status, and that
 // nothing reaches the printer when it refuses.
 
@@ -81,6 +82,8 @@ TEST_F(Tool, BadUsageIsToldAndNothingIsSent) {
         {{"qr", "x", "--level", "52"}, "--level takes L, M, Q or H (or 48 to 51), not '52'"},
         {{"qr", "x", "--size", "4.5"}, "--size takes a whole number, not '4.5'"},
         {{"status", "--json=yes"}, "option --json takes no value"},
+        {{"image"}, "missing operand; usage: vaskor image FILE [--width DOTS]"},
+        {{"image", "logo.png", "--width", "wide"}, "--width takes a whole number, not 'wide'"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Run(c.arguments);

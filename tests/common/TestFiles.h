@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files for the tests: a private temporary folder per test, and whole files read and
 // written at once.

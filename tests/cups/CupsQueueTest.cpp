@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library prints through a CUPS queue: a private cupsd with a raw queue whose device is
 // the virtual printer (socket://), and the paper read back.
 // library -> IPP -> cupsd -> socket backend -> virtual printer -> PNG -> barcode reader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints one line through the driver library, as a program of its own would, and shows the
 // result and the reply on standard output.
 #include "Vaskor_Declaracoes.h"

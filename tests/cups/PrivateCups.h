@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A CUPS server of the test's own: cupsd on a free loopback port, with its configuration,
 // spool, state and logs in a temporary folder, started and stopped by its pid. The system's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program end to end: the real Vaskor_Demo and driver library, the operator pressing
 // its buttons, the virtual printer over TCP or a pseudo-terminal, the paper read back.
 #include "BarcodeReader.h"

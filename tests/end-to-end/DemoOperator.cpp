@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An operator for the real Vaskor_Demo executable, loaded into it with LD_PRELOAD: it
 // reads actions from standard input, one per line, works the window's controls as a
 // person would, and reports on standard output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DemoProcess.h"
 
 #include "ProfileFile.h"

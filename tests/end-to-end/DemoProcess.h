@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real Vaskor_Demo, copied with libVaskor_Framework.so into a folder of its own with
 // its own VASKOR.INI, run on the offscreen platform with the operator (DemoOperator.cpp)

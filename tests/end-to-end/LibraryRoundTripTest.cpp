@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver library prints to the virtual printer, and the paper is read back:
 // library -> ESC/POS bytes -> virtual printer -> PNG -> barcode reader.
 #include "BarcodeReader.h"
@@ -5,24 +6,37 @@
 #include "Samples.h"
 
 #include "ProfileFile.h"
+#include "TestFiles.h"
+#include "TestImages.h"
 #include "Vaskor_Declaracoes.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace vaskor::vp {
 namespace {
 
 using namespace test;
+using vaskor::test::FilledJpeg;
+using vaskor::test::JpegBytes;
+using vaskor::test::JpegImage;
+using vaskor::test::PngBytes;
+using vaskor::test::RgbaPng;
+using vaskor::test::TemporaryFolder;
+using vaskor::test::WriteFile;
 
 using PrintBarcode = int32_t (*)(const char*);
 
@@ -261,6 +275,128 @@ TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
         }
     }
     std::filesystem::remove(iniPath);
+}
+
+// ---- Pictures ------------------------------------------------------------------
+
+// A logo of two colours on a transparent background that is black underneath: a frame, a
+// diagonal and a dotted row.
+std::array<uint8_t, 4> LogoColour(int x, int y, int width, int height) {
+    const bool drawn = x < 3 || y < 3 || x >= width - 3 || y >= height - 3 ||
+                       std::abs(x * height - y * width) < width || (y == height / 2 && x % 2 == 0);
+    return {0, 0, 0, uint8_t(drawn ? 255 : 0)};
+}
+
+std::string WriteLogo(const TemporaryFolder& folder, int width, int height) {
+    const std::string path = folder.File("logo.png");
+    WriteFile(path, PngBytes(RgbaPng(width, height, [=](int x, int y) {
+                  return LogoColour(x, y, width, height);
+              })));
+    return path;
+}
+
+// A dot of the printable width in the receipt's PNG, below its top margin.
+bool Black(const QImage& png, int x, int y) {
+    return png.constScanLine(16 + y)[32 + x] < 128;
+}
+
+// The picture is on the paper's first rows, centred, every dot as drawn, and the rest white.
+void ExpectCentred(const QImage& png, int width, int height, auto drawn) {
+    ASSERT_GE(png.height(), height + 16);
+    const int left = (576 - width) / 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < 576; ++x) {
+            const bool inside = x >= left && x < left + width;
+            ASSERT_EQ(Black(png, x, y), inside && drawn(x - left, y)) << x << ", " << y;
+        }
+    }
+}
+
+TEST_P(RoundTrip, ALogoPrintsExactlyAsDrawnAtItsWidthAndAnother) {
+    const TemporaryFolder folder;
+    const std::string logo = WriteLogo(folder, 180, 70);
+    const auto drawn = [](int x, int y) { return LogoColour(x, y, 180, 70)[3] == 255; };
+    ASSERT_EQ(Vaskor_ImprimeImagem(logo.c_str(), 0), 1);
+    ExpectCentred(QImage(Cut()), 180, 70, drawn);
+    ASSERT_EQ(Vaskor_ImprimeImagem(logo.c_str(), 540), 1); // three times as wide
+    ExpectCentred(QImage(Cut()), 540, 210, [&](int x, int y) { return drawn(x / 3, y / 3); });
+}
+
+// A photograph of 2000 x 1500 comes out 576 dots wide in bands, each region as dark as the
+// photograph's tone says.
+TEST_P(RoundTrip, APhotographPrintsAtPaperWidthInBandsWithItsTone) {
+    const TemporaryFolder folder;
+    JpegImage photo = FilledJpeg(2000, 1500, {0, 0, 0});
+    const auto light = [](int x, int y) {
+        return 0.5 + 0.3 * std::sin(x / 150.0) * std::cos(y / 110.0);
+    };
+    for (int y = 0; y < 1500; ++y) {
+        for (int x = 0; x < 2000; ++x) {
+            const auto level = uint8_t(255 * light(x, y));
+            std::fill_n(photo.samples.begin() + (std::size_t(y) * 2000 + x) * 3, 3, level);
+        }
+    }
+    photo.progressive = true;
+    const std::string path = folder.File("foto.jpg");
+    WriteFile(path, JpegBytes(photo));
+    ASSERT_EQ(Vaskor_ImprimeImagem(path.c_str(), 0), 1);
+    const QString png = Cut();
+    EXPECT_EQ(Transcript(png).substr(0, Transcript(png).find('\n')),
+              "[raster image 576 x 432 dots in 8 commands]");
+    const QImage paper(png);
+    for (int y0 = 0; y0 < 432; y0 += 48) {
+        for (int x0 = 0; x0 < 576; x0 += 48) {
+            int black = 0;
+            double tone = 0;
+            for (int y = y0; y < y0 + 48; ++y) {
+                for (int x = x0; x < x0 + 48; ++x) {
+                    black += Black(paper, x, y);
+                    tone += 1.0 - light(int((x + 0.5) * 2000 / 576), int((y + 0.5) * 1500 / 432));
+                }
+            }
+            EXPECT_NEAR(black / 2304.0, tone / 2304.0, 0.04) << x0 << ", " << y0;
+        }
+    }
+}
+
+// Dots that spell DLE DC4 1 0 5 (a drawer pulse) in a row's bytes: the printer would act on
+// them inside the picture's data, but the library switches real-time commands off around it.
+TEST_P(RoundTrip, APictureWhoseDotsSpellADrawerPulseLeavesTheDrawerShut) {
+    const TemporaryFolder folder;
+    const uint8_t spelt[] = {0x10, 0x14, 0x01, 0x00, 0x05};
+    const std::string path = folder.File("pulso.png");
+    // 560 dots wide: the margin that centres it is one whole byte, so the bytes stay whole.
+    WriteFile(path, PngBytes(RgbaPng(560, 8, [&](int x, int y) {
+                  const bool black = y == 0 && x < 40 && (spelt[x / 8] >> (7 - x % 8) & 1);
+                  return std::array<uint8_t, 4>{0, 0, 0, uint8_t(black ? 255 : 0)};
+              })));
+    ASSERT_EQ(Vaskor_ImprimeImagem(path.c_str(), 0), 1);
+    const std::string transcript = Transcript(Cut());
+    EXPECT_EQ(transcript.find("drawer"), std::string::npos) << transcript;
+    EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 1);
+}
+
+// Over a serial line at 9600 baud with flow control, a picture of 57 600 bytes is held back
+// while the printer is off line with its receive buffer full, and arrives whole after.
+TEST_P(RoundTrip, APaperWidePictureArrivesWholeThroughAFullReceiveBuffer) {
+    ProfileFile ini(IniPath().toStdString());
+    ini.WriteString("Serial", "Velocidade", "9600");
+    ini.WriteString("Serial", "ControleFluxo", "rtscts");
+    const TemporaryFolder folder;
+    const std::string logo = WriteLogo(folder, 576, 800);
+    printer_->Control("offline");
+    ASSERT_TRUE(printer_->WaitForLine("ok"));
+    std::atomic<int32_t> printed = -2;
+    std::thread sender([&] { printed = Vaskor_ImprimeImagem(logo.c_str(), 0); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(printed, -2) << "the sender was held back";
+    printer_->Control("online");
+    sender.join();
+    char reply[201];
+    Vaskor_RetornoImpressora(reply);
+    ASSERT_EQ(printed, 1) << reply;
+    ExpectCentred(QImage(Cut()), 576, 800,
+                  [](int x, int y) { return LogoColour(x, y, 576, 800)[3] == 255; });
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RoundTrip, testing::Values(false, true),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix, checks what landed there, and builds the
 # consumer against it twice, with pkg-config and with find_package; each build prints
 # through an arquivo: port, and the line must arrive.
@@ -28,7 +29,8 @@ for file in "$libdir/libVaskor_Framework.so" "$libdir/libVaskor_Framework.so.1" 
     share/applications/vaskor-demo.desktop share/icons/hicolor/scalable/apps/vaskor-demo.svg \
     share/man/man1/Vaskor_Demo.1.gz share/man/man1/vaskor-virtual-printer.1.gz \
     share/man/man1/vaskor.1.gz share/doc/vaskor-cli/copyright \
-    share/man/man5/VASKOR.INI.5.gz share/doc/libvaskor-framework1/examples/VASKOR.INI; do
+    share/man/man5/VASKOR.INI.5.gz share/man/man3/Vaskor_Framework.3.gz \
+    share/doc/libvaskor-framework1/examples/VASKOR.INI; do
     [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
 dynamic=$(readelf -d "$prefix/$libdir/libVaskor_Framework.so.1")

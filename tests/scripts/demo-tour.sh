@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/demo without a window, as CI and a machine without a display run it: the tour
 # ends by itself and prints every receipt it promises, and the settings file it maps the
 # port in is put back as it was, byte for byte, however the demo ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GlobalTools.h"
 #include "TestFiles.h"
 

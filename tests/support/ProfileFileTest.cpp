@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ProfileFile.h"
 #include "TestFiles.h"
 
@@ -329,6 +330,29 @@ TEST_F(Profile, WritesThroughSymbolicLinks) {
                                            : "[Sistema]\nPorta=COM4\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()),
                   2);
+    }
+}
+
+// One settings file under two names (a hard link, as an administrator may give one file
+// to two programs' folders): both names see what was saved, and nothing is left beside it,
+// whether the folder takes a backup copy or refuses it.
+TEST_F(Profile, SavesKeepHardLinks) {
+    write("; kept\n[Sistema]\nPorta=COM10\nOutra=x\n");
+    fs::permissions(path, fs::perms(0640));
+    fs::create_directories(folder / "other");
+    const fs::path other = folder / "other" / "VASKOR.INI";
+    fs::create_hard_link(path, other);
+    ProfileFile(path).WriteString("Sistema", "Porta", "COM3");
+    EXPECT_TRUE(fs::equivalent(path, other));
+    EXPECT_EQ(vaskor::test::ReadFile(other), "; kept\n[Sistema]\nPorta=COM3\nOutra=x\n");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+        fs::permissions(folder.Path(), fs::perms(0555));
+        EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0), "");
+        EXPECT_EQ(vaskor::test::ReadFile(other), "; kept\n[Sistema]\nPorta=COM2\nOutra=x\n");
+        EXPECT_EQ(fs::hard_link_count(other), 2U);
     }
 }
 

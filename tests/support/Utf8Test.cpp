@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one UTF-8 encoder against the one decoder and against known sequences.
 
 #include "Utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A driver library with every entry point but the one the build leaves out
 // (LEAVE_OUT_<name>): the program must refuse to start with it, even when the one
 // missing is an entry point the window never calls.
@@ -47,6 +48,9 @@ TEXT_ENTRY(Vaskor_ImprimeCodigoBarrasITF)
 TEXT_ENTRY(Vaskor_ImprimeCodigoBarrasUPCA)
 TEXT_ENTRY(Vaskor_ImprimeCodigoBarrasUPCE)
 int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t, int32_t, const char*) {
+    return 1;
+}
+int32_t Vaskor_ImprimeImagem(const char*, int32_t) {
     return 1;
 }
 PLAIN_ENTRY(Vaskor_VerificaOnLine)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own dialogs speak the window's language, and quietly stay in English where Qt's
 // translations are not installed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Answers the modal windows a handler opens, one scripted answer per window in order,
 // so that a test can press a button whose handler waits for the operator.

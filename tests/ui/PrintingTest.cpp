@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text, cutter, drawer, feed and barcode buttons: the calls each press sends, in order,
 // and what the operator is told when the library reports a failure.
 

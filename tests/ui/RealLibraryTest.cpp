@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window against the real driver library: each button's bytes reach an arquivo: capture.
 // The library reads VASKOR.INI beside the running executable, so the test runs a copy of
 // itself and of the library from a fresh folder that holds its own settings file.

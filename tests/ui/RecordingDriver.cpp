@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RecordingDriver.h"
 
 #include "Vaskor_Declaracoes.h"

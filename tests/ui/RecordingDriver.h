@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Control of the recording stand-in for the driver library that the window's tests link
 // in place of the real one: every entry point records its call and returns a scripted result.

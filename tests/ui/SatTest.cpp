@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Imprimir SAT" and "Imprimir SAT Res": the file dialog, the question, and the path handed
 // to the library only when the operator answers Yes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The port in VASKOR.INI: found in the executable's, system and Windows folders in that
 // order, loaded at every activation and saved at every change.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program binds its driver library when it loads: started without the library beside
 // it, or with one that lacks an entry point, it stops before any window with the loader's
 // message.

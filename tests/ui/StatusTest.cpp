@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Ler Informacoes": four queries in turn, each answer shown as a word and a colour, with
 // "Lendo..." painted before each query blocks.
 

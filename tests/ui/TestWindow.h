@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A window for one test: its settings live in fresh temporary folders and the recording
 // driver starts with no calls.

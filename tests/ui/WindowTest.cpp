@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as the operator first sees it: caption, size and place, fonts, initial
 // contents, tab order, captions that fit, and the way out.
 

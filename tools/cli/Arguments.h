@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line as a terminal user writes it: long options anywhere among the operands,
 // "--name value" or "--name=value", "-h" for help and "-q" for quiet, "--" before operands

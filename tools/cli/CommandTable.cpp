@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Commands.h"
 
 #include "BarcodeDefaults.h"
@@ -194,6 +195,24 @@ Options:
      1,
      1,
      RunNfce},
+    {"image",
+     "image FILE [--width DOTS]",
+     "print a PNG or JPEG picture, centred",
+     R"(Prints the PNG or JPEG picture in FILE (a logo, a photograph) centred on the
+paper, in black and white dots that keep its tones; transparent parts print
+white. A file that is not a readable PNG or JPEG, a picture larger than 30000
+pixels a side or 30 million pixels, or one that would print taller than 16000
+dots (2 m of paper) is refused and nothing is sent.
+
+Options:
+  --width DOTS   the width on paper, 1 to the paper's printable dots (576 on
+                 80 mm, 384 on 58 mm); default: the picture's own width, at most
+                 the paper's
+)",
+     {{"width", "DOTS"}},
+     1,
+     1,
+     RunImage},
     {"raw",
      "raw [FILE | -]",
      "send bytes as they are",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every command of vaskor: its name, what it takes, its help, and what runs it.
 
@@ -44,6 +45,7 @@ int RunBarcode(Invocation& run);
 int RunQrCode(Invocation& run);
 int RunSat(Invocation& run);
 int RunNfce(Invocation& run);
+int RunImage(Invocation& run);
 int RunRaw(Invocation& run);
 int RunPorts(Invocation& run);
 int RunSelfTest(Invocation& run);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DeviceScan.h"
 
 #include "Digits.h"

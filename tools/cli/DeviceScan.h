@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The serial lines and USB printer devices of the machine, what the system knows of each
 // (its USB maker and model), and whether the user may open it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a command runs with: its arguments, the settings and a printer session over them,
 // and the terminal's streams; and how it ends: the exit status and what is said on the way.

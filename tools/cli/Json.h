@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // JSON for scripts, built from already rendered values: a string is always valid UTF-8
 // JSON, whatever bytes a device path or a reply holds.

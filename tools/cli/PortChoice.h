@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings a command prints with: VASKOR.INI found where the library finds it, or the
 // file --ini names, and the port of [Sistema] Porta, or the one --port names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ports: where a printer may be, for an installer who does not know yet. Every port is
 // only asked for its status (DLE EOT, three bytes), all at once, so the whole list takes
 // about one TempoResposta.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands that print: each is one call of the library's session, as the entry point
 // of the same name makes it.
 
@@ -215,6 +216,14 @@ int RunSat(Invocation& run) {
 
 int RunNfce(Invocation& run) {
     return printFiscalReceipt(run, fiscal::Accepted::Nfce);
+}
+
+int RunImage(Invocation& run) {
+    const std::optional<int32_t> width = numberOption(run, "width", 0);
+    if (!width) {
+        return badNumber(run, "width");
+    }
+    return run.Report(run.Session().PrintImage(run.Arguments().operands[0], *width));
 }
 
 int RunRaw(Invocation& run) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // vaskor [--port PORT] [--ini FILE] COMMAND [ARGS]: the arguments to an exit status.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selftest: one page that shows what the printer can do through the library, each part
 // made by the call the window would make for it, with the window's first settings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // status: the four readings of the printer, for a person or a script deciding whether the
 // till can open.
 

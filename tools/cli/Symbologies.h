@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The linear symbologies by the names a user types; their samples are the window's
 // (BarcodeSamples.h), which the test page prints.

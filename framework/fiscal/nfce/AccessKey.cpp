@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AccessKey.h"
 
 #include "Digits.h"

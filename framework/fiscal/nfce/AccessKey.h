@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The NF-e's access key: 44 characters that repeat the document's identification, the last
 // one a check digit. Since the alphanumeric CNPJ (from July 2026) the issuer's part may hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DanfeLayout.h"
 
 #include "LayoutWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The DANFE NFC-e laid out for the paper it is printed on, its divisions in the manual's
 // order with the QR Code centred below the consumer and the identification, as a receipt

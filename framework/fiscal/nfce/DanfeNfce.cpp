@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DanfeNfce.h"
 
 #include "ReceiptEncoder.h"

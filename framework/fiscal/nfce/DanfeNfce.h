@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The DANFE NFC-e as one print job: the XML document read, each copy it needs laid out for
 // the paper, and the ESC/POS bytes of every copy, each a whole receipt with its cut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The NF-e's date-times ("2026-11-14T09:30:15-03:00"): a local time with the offset from UTC
 // it was written in. The schema allows whole-hour offsets only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NfceDocument.h"
 
 #include "AccessKey.h"

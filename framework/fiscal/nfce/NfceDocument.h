@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The NFC-e (model 65 of the NF-e layout 4.00) as its DANFE needs it: an authorised nfeProc
 // (cStat 100 or 150), or a bare NFe issued in off-line contingency and not yet authorised,

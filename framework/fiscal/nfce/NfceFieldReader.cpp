@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NfceFieldReader.h"
 
 #include "Digits.h"

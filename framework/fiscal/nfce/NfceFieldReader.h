@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The NF-e's own field types, read as its schema writes them: numbers in their decimal
 // forms, date-times with their offsets, counters without leading zeros and the parties'

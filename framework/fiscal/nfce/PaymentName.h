@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The names of the NF-e's payment forms (pag/detPag/tPag), as the DANFE prints them.
 

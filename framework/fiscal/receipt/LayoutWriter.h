@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes a receipt's layout line by line: texts wrapped to the paper in its body font or
 // in small print, labels with their values at the right edge, rules between blocks, and

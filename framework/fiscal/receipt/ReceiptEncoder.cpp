@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReceiptEncoder.h"
 
 #include "Barcodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A laid-out receipt as the ESC/POS bytes of one whole print job: printer reset, code
 // table, content, feed and cut, and a reset after the cut. Modes are switched only when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReceiptFormat.h"
 
 #include "Digits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Field formats of Brazilian fiscal receipts: exact decimal amounts read from the XML
 // text and the ways a receipt writes amounts, documents and the access key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReceiptLayout.h"
 
 #include "QrCode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A receipt as a list of printed elements, independent of the printer language: text
 // lines already fitted to the paper, Code 128 symbols of a key and a QR Code. A

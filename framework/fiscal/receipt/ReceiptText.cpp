@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReceiptText.h"
 
 namespace vaskor::receipt {

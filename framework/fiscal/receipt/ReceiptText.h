@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fitting text to a column count. Texts are valid UTF-8 (the document model cleans
 // them) and every code point takes one column: the printer's code table gives each

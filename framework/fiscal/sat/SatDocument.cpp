@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SatDocument.h"
 
 #include "Digits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The CF-e-SAT document as the extract needs it: an authorised sale (CFe) or a
 // cancellation (CFeCanc), read from the XML file and checked field by field.

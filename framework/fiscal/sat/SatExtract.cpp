@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SatExtract.h"
 
 #include "ReceiptEncoder.h"

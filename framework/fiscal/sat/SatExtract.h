@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The CF-e-SAT extract: reads the XML document, lays the extract out and turns it
 // into the ESC/POS bytes of one whole receipt, cut included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SatFormat.h"
 
 #include "ReceiptFormat.h"

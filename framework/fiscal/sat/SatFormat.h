@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ways the CF-e-SAT extract writes the SAT's serial number and the emission date.
 

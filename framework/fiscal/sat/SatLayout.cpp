@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SatLayout.h"
 
 #include "LayoutWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The CF-e-SAT extract laid out as the orientation manual prescribes, block by block,
 // for the paper it is printed on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading the fields of a fiscal XML document into its model: texts cleaned and held to
 // their schema lengths, digits counted, and the first problem kept as the operator's reason

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // XML namespaces, which pugixml leaves to its user: an element is known by its namespace
 // and its local name, whatever prefix the file gives it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XmlInput.h"
 
 #include "UniqueFd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fiscal XML document from outside: read whole under a size cap and parsed without DTDs.
 // A file that cannot be used is Refused with a short reason for the operator.

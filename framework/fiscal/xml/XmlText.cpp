@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XmlText.h"
 
 #include "Utf8.h"

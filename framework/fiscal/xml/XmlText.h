@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text taken from fiscal XML, made safe to print and to reply with.
 

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The library driven through its C entry points, with VASKOR.INI beside this executable
 // mapping the port to a capture file: exact bytes, bad inputs and reply texts.
 
 #include "TestFiles.h"
+#include "TestImages.h"
 #include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
 
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vaskor::test {
@@ -184,6 +188,20 @@ TEST_F(EntryPoints, SuccessNamesWhatWasSentAndWhere) {
               "Pulso de abertura da gaveta enviado para COM1 (arquivo:" + capture_ + ")");
     Vaskor_ConfiguraCodigoBarras(80, 1, 1, 0, 0);
     EXPECT_NE(LastReply().find("largura 1 ajustada para 2"), std::string::npos) << LastReply();
+    const std::string logo = folder_.File("logo.png");
+    WriteFile(logo, PngBytes(RgbaPng(16, 8, [](int x, int) {
+                  return std::array<uint8_t, 4>{0, 0, 0, uint8_t(x < 8 ? 255 : 0)};
+              })));
+    std::remove(capture_.c_str());
+    EXPECT_EQ(Vaskor_ImprimeImagem(logo.c_str(), 32), 1);
+    EXPECT_EQ(LastReply(),
+              "Arquivo de imagem logo.png (32 x 16 pontos) enviado para COM1 (arquivo:" + capture_ +
+                  ")");
+    const std::optional<RasterBands> printed = ReadRasterBands(Captured());
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->dots.height, 16);
+    EXPECT_TRUE(printed->dots.At(272, 0) && printed->dots.At(287, 15));
+    EXPECT_FALSE(printed->dots.At(288, 0) || printed->dots.At(271, 0));
 }
 
 struct BadInput {
@@ -244,6 +262,12 @@ TEST_F(EntryPoints, BadInputIsRefusedWithItsReasonAndNothingSent) {
          [&] { return Vaskor_ImprimeCodigoBarrasQRCODE(48, 3, tooLongForQr.c_str()); },
          "correcao L aceita ate 2953 bytes; recebeu 2954"},
         {"SAT null path", [] { return Vaskor_ImprimeCupomSATCompleto(nullptr); }, "caminho e nulo"},
+        {"image null path", [] { return Vaskor_ImprimeImagem(nullptr, 0); }, "caminho e nulo"},
+        {"image missing",
+         [&] { return Vaskor_ImprimeImagem(folder_.File("nao-existe.png").c_str(), 0); },
+         "Arquivo de imagem nao-existe.png nao encontrado; nada foi enviado"},
+        {"image width", [&] { return Vaskor_ImprimeImagem(folder_.File("x.png").c_str(), -2); },
+         "Largura -2 invalida"},
         {"SAT missing file",
          [&] { return Vaskor_ImprimeCupomSATResumido(folder_.File("nao-existe.xml").c_str()); },
          ""},
@@ -315,17 +339,57 @@ TEST_F(EntryPoints, AChangeInTheSettingsFileTakesEffectAtTheNextCall) {
     EXPECT_EQ(ReadFile(other), "b");
 }
 
-TEST_F(EntryPoints, ReplyNeverPassesTwoHundredCharacters) {
-    ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.Path().string() + "/" +
-               std::string(300, 'p') + "\n");
+// Every value the operator writes into VASKOR.INI, 300 bytes long: the reply shortens the
+// value, never the advice after it.
+TEST_F(EntryPoints, ALongValueLeavesTheAdviceWhole) {
+    const std::string longName(300, 'p');
+    const std::string deep = folder_.File(std::string(150, 'd'));
+    std::filesystem::create_directory(deep);
+    const std::string longPath = deep + "/" + std::string(150, 'p');
+    const std::string regularFile = deep + "/" + std::string(150, 'f');
+    WriteFile(regularFile, "");
+    const std::string fifo = deep + "/" + std::string(150, 'o');
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string host(300, 'h');
+    struct Case {
+        std::string port;
+        std::string advice;
+    };
+    const std::vector<Case> cases = {
+        {longPath, "(No such file or directory); verifique o cabo e a porta em VASKOR.INI"},
+        {regularFile, " em VASKOR.INI"},
+        {"arquivo:" + longPath + "/papel.bin", "(No such file or directory)"},
+        {"arquivo:" + fifo, "; inicie o programa que o le antes de imprimir"},
+        {"tcp://" + host + ":9100", "nao foi encontrado; verifique o nome em VASKOR.INI"},
+        {"tcp://" + host + ":99999", "; use tcp://HOST:PORTA"},
+        {"cups://" + host + "/recibos", "; verifique o nome em VASKOR.INI"},
+        {"cups:" + std::string(300, 'q'), "; use cups:FILA ou cups://SERVIDOR[:PORTA]/FILA"},
+        {longName,
+         "; use um dispositivo (/dev/...), tcp://HOST:PORTA, arquivo:CAMINHO ou cups:FILA"},
+    };
+    for (const auto& [port, advice] : cases) {
+        ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + port + "\n");
+        EXPECT_EQ(Vaskor_AcionaGaveta(), 0) << port;
+        const std::string reply = LastReply();
+        EXPECT_TRUE(reply.ends_with(advice)) << reply;
+        EXPECT_NE(reply.find("\u2026"), std::string::npos) << reply;
+    }
+    ini_.Write("[Sistema]\nPorta=" + longName + "\n");
+    EXPECT_EQ(Vaskor_AcionaGaveta(), 0);
+    EXPECT_TRUE(LastReply().ends_with("' nao existe; defina-a em [Portas] de VASKOR.INI"))
+        << LastReply();
+}
+
+TEST_F(EntryPoints, TheReplyFillsTheBufferUpToItsNulOnly) {
+    ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.File(std::string(200, 'p')) +
+               "\n");
     ASSERT_EQ(Vaskor_AcionaGaveta(), 0);
     std::array<char, 260> buffer{};
     buffer.fill('\x55');
     EXPECT_EQ(Vaskor_RetornoImpressora(buffer.data()), 1);
     const auto end = std::find(buffer.begin(), buffer.end(), '\0');
-    EXPECT_EQ(end - buffer.begin(), 200);
-    EXPECT_TRUE(
-        std::all_of(buffer.begin() + 201, buffer.end(), [](char c) { return c == '\x55'; }));
+    EXPECT_EQ(std::string(buffer.begin(), end), LastReply());
+    EXPECT_TRUE(std::all_of(end + 1, buffer.end(), [](char c) { return c == '\x55'; }));
     EXPECT_EQ(Vaskor_RetornoImpressora(nullptr), 1);
 }
 
@@ -354,7 +418,46 @@ TEST_F(EntryPoints, NothingIsWrittenToStandardOutputOrError) {
     EXPECT_EQ(ReadFile(path), "");
 }
 
-TEST(ExportedSymbols, AreExactlyTheTwentySixEntryPoints) {
+// A host program's threads each read the reply of their own last call, whatever another
+// thread called meanwhile. Calls refused for their arguments open no port.
+TEST(ReplyText, EachThreadReadsTheReplyOfItsOwnLastCall) {
+    Vaskor_EnviaBufferTam(nullptr, -1);
+    std::string otherReply;
+    std::thread([&] {
+        Vaskor_EnviaBuffer(nullptr);
+        otherReply = LastReply();
+    }).join();
+    EXPECT_EQ(LastReply(), "Tamanho -1 invalido; nada foi enviado");
+    EXPECT_EQ(otherReply, "O argumento texto e nulo; nada foi enviado");
+}
+
+// The same with both threads calling flat out, as two tills' threads might.
+TEST(ReplyText, TwoBusyThreadsNeverReadEachOthersReply) {
+    constexpr int kCalls = 200000;
+    const auto callRepeatedly = [](const std::function<int32_t()>& call, const std::string& reply,
+                                   int* crossed) {
+        std::array<char, 201> buffer{};
+        for (int i = 0; i < kCalls && *crossed == 0; ++i) {
+            call();
+            Vaskor_RetornoImpressora(buffer.data());
+            *crossed += reply != buffer.data() ? 1 : 0;
+        }
+    };
+    int crossedA = 0;
+    int crossedB = 0;
+    std::thread a(
+        callRepeatedly, [] { return Vaskor_EnviaBufferTam(nullptr, -1); },
+        "Tamanho -1 invalido; nada foi enviado", &crossedA);
+    std::thread b(
+        callRepeatedly, [] { return Vaskor_EnviaBuffer(nullptr); },
+        "O argumento texto e nulo; nada foi enviado", &crossedB);
+    a.join();
+    b.join();
+    EXPECT_EQ(crossedA, 0);
+    EXPECT_EQ(crossedB, 0);
+}
+
+TEST(ExportedSymbols, AreExactlyTheEntryPointsOfTheHeader) {
     FILE* pipe = popen("nm -D --defined-only " VASKOR_FRAMEWORK_PATH, "r");
     ASSERT_NE(pipe, nullptr);
     std::set<std::string> exported;
@@ -384,12 +487,15 @@ TEST(ExportedSymbols, AreExactlyTheTwentySixEntryPoints) {
                                             "Vaskor_ImprimeCodigoBarrasUPCA",
                                             "Vaskor_ImprimeCodigoBarrasUPCE",
                                             "Vaskor_ImprimeCodigoBarrasQRCODE",
+                                            "Vaskor_ImprimeImagem",
                                             "Vaskor_VerificaOnLine",
                                             "Vaskor_VerificaFimPapel",
                                             "Vaskor_VerificaPoucoPapel",
                                             "Vaskor_VerificaEstadoGaveta",
                                             "Vaskor_ImprimeCupomSATCompleto",
                                             "Vaskor_ImprimeCupomSATResumido",
+                                            "Vaskor_ImprimeDanfeNFCeCompleto",
+                                            "Vaskor_ImprimeDanfeNFCeResumido",
                                             "Vaskor_RetornoImpressora"};
     EXPECT_EQ(exported, expected);
 }

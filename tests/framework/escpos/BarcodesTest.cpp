@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Barcode data checks, the data each symbology sends and the width of its symbol.
 
 #include "Barcodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code tables against glibc's iconv, an independent reference.
 
 #include "CodeTables.h"

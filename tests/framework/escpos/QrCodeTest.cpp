@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QR Code: capacity, the version the data needs (against zint, an independent encoder),
 // the width of the symbol on the paper, and the command.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a CUPS queue's state answers the status queries, read as the session reads a
 // printer's answer byte.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device ports: a USB printer played by a stand-in whose writability the test controls,
 // and the advice for a device the user may not open.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // arquivo: naming a FIFO, which another program reads: a port like any other, with its
 // deadline, and never a signal that ends the caller.
 
@@ -26,8 +27,8 @@ class FifoPort : public ::testing::Test {
 
     // Runs the call; if it has not returned after a while, a reader is opened so that a
     // call stuck in open() comes back and the test can end.
-    int32_t CallWithoutHanging(const std::function<int32_t()>& call) {
-        auto result = std::async(std::launch::async, call);
+    CallAnswer CallWithoutHanging(const std::function<int32_t()>& call) {
+        auto result = std::async(std::launch::async, CallAndReply, call);
         if (result.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
             ADD_FAILURE() << "the call did not return";
             const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -43,14 +44,16 @@ class FifoPort : public ::testing::Test {
 };
 
 TEST_F(FifoPort, AFifoNobodyReadsGivesZeroAtOnce) {
-    EXPECT_EQ(CallWithoutHanging([] { return Vaskor_AcionaGaveta(); }), 0);
-    EXPECT_NE(LastReply().find("nenhum programa le"), std::string::npos) << LastReply();
+    const CallAnswer answer = CallWithoutHanging(Vaskor_AcionaGaveta);
+    EXPECT_EQ(answer.result, 0);
+    EXPECT_NE(answer.reply.find("nenhum programa le"), std::string::npos) << answer.reply;
 }
 
 TEST_F(FifoPort, BytesReachTheReader) {
     const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    EXPECT_EQ(CallWithoutHanging([] { return Vaskor_AcionaGaveta(); }), 1) << LastReply();
+    const CallAnswer answer = CallWithoutHanging(Vaskor_AcionaGaveta);
+    EXPECT_EQ(answer.result, 1) << answer.reply;
     char bytes[8] = {};
     EXPECT_EQ(read(reader, bytes, sizeof bytes), 5);
     close(reader);
@@ -59,11 +62,10 @@ TEST_F(FifoPort, BytesReachTheReader) {
 TEST_F(FifoPort, AReaderThatStopsReadingStallsTheWriteUntilTheDeadline) {
     const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const std::string job(1 << 20, 'x');
-    EXPECT_EQ(CallWithoutHanging([&] {
-                  return Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size()));
-              }),
-              0);
-    EXPECT_NE(LastReply().find("nao recebeu dados por 200 ms"), std::string::npos) << LastReply();
+    const CallAnswer answer = CallWithoutHanging(
+        [&] { return Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())); });
+    EXPECT_EQ(answer.result, 0);
+    EXPECT_NE(answer.reply.find("nao recebeu dados por 200 ms"), std::string::npos) << answer.reply;
     close(reader);
 }
 
@@ -73,14 +75,15 @@ TEST_F(FifoPort, AReaderThatLeavesMidJobGivesZeroAndNoSignal) {
                "\n[Impressora]\nTempoEscrita=60000\n");
     const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const std::string job(1 << 20, 'x'); // more than the FIFO holds: the write waits
-    auto result = std::async(std::launch::async, [&] {
+    auto result = std::async(std::launch::async, CallAndReply, [&] {
         return Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size()));
     });
     pollfd entry{reader, POLLIN, 0};
     ASSERT_EQ(poll(&entry, 1, 5000), 1); // the library has the FIFO open and is writing
     close(reader);
-    EXPECT_EQ(result.get(), 0);
-    EXPECT_NE(LastReply().find("fechou"), std::string::npos) << LastReply();
+    const CallAnswer answer = result.get();
+    EXPECT_EQ(answer.result, 0);
+    EXPECT_NE(answer.reply.find("fechou"), std::string::npos) << answer.reply;
 }
 
 } // namespace

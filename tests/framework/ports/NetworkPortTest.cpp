@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The network path against a loopback TCP server on an ephemeral port.
 
 #include "TestPrinters.h"

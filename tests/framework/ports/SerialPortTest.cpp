@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The serial path against a pseudo-terminal: the library opens the slave as its port,
 // the test plays the printer on the master.
 
@@ -210,13 +211,14 @@ TEST_F(SerialPort, UnsupportedLineSettingsAreReportedAndNothingIsSent) {
 TEST_F(SerialPort, APrinterUnpluggedMidJobGivesZero) {
     UsePort("[Impressora]\nTempoEscrita=60000\n");
     const std::string job(1 << 20, 'x'); // far more than the line holds while nobody reads
-    auto result = std::async(std::launch::async, [&] {
+    auto result = std::async(std::launch::async, CallAndReply, [&] {
         return Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size()));
     });
     ASSERT_TRUE(printer_.WaitUntilDataWaiting(std::chrono::seconds(5)));
     printer_.Unplug();
-    EXPECT_EQ(result.get(), 0);
-    EXPECT_NE(LastReply().find("COM3"), std::string::npos) << LastReply();
+    const CallAnswer answer = result.get();
+    EXPECT_EQ(answer.result, 0);
+    EXPECT_NE(answer.reply.find("COM3"), std::string::npos) << answer.reply;
 }
 
 TEST_F(SerialPort, AMissingDeviceGivesZeroAtOnce) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MemoryPrinter.h"
 
 #include "PrinterStatus.h"

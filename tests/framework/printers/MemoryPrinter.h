@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A printer in memory for the session's tests: the port the session opens records what
 // each call writes and plays what the test scripts (status answers, noise, a flood, a port

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestPrinters.h"
 
 #include "GlobalTools.h"
@@ -259,6 +260,11 @@ std::string LastReply() {
     std::array<char, 256> buffer{};
     Vaskor_RetornoImpressora(buffer.data());
     return buffer.data();
+}
+
+CallAnswer CallAndReply(const std::function<int32_t()>& call) {
+    const int32_t result = call();
+    return {result, LastReply()};
 }
 
 } // namespace vaskor::test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Real stand-ins for a printer: a pseudo-terminal for the serial path, a loopback TCP
 // server for the network path, and the settings file the library reads.
@@ -128,7 +129,15 @@ class LoopbackServer {
     std::thread thread_;
 };
 
-// The reply text of the last call.
+// The reply text of this thread's last call.
 std::string LastReply();
+
+// What an entry point returned and the reply it left, read in the thread that called it,
+// for calls made on another thread (each thread has a reply of its own).
+struct CallAnswer {
+    int32_t result = 0;
+    std::string reply;
+};
+CallAnswer CallAndReply(const std::function<int32_t()>& call);
 
 } // namespace vaskor::test

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The session over a printer in memory: what each operation sends, what it remembers
 // between calls, and what it says when the port fails or the printer misbehaves.
 
 #include "PrinterSession.h"
 #include "MemoryPrinter.h"
+#include "TestFiles.h"
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,92 @@ TEST_F(Session, SettingsAreTakenAtEveryCall) {
     const Result<std::string> cut = session.Cut(1);
     EXPECT_EQ(cut.Reason(), "LPT1: A porta 'LPT1' nao existe");
     EXPECT_EQ(printer_.Opens(), 0);
+}
+
+std::string LogoPng(int width, int height) {
+    return PngBytes(RgbaPng(width, height, [](int x, int y) {
+        const uint8_t ink = (x / 10 + y / 10) % 2 == 0 ? 0 : 255; // a chequerboard
+        return std::array<uint8_t, 4>{ink, ink, ink, 255};
+    }));
+}
+
+// The picture rebuilt from the bytes sent is the picture in the file, centred on the paper
+// the settings describe; the reply names the file and the size printed.
+TEST_F(Session, APictureIsSentCentredOnThePaperOfTheSettings) {
+    const TemporaryFolder folder;
+    WriteFile(folder / "logo.png", LogoPng(200, 60));
+    for (const PaperGeometry paper :
+         {PaperGeometry(48), PaperGeometry(32), PaperGeometry(48, 512)}) {
+        SCOPED_TRACE(paper.Dots());
+        settings_.paper = paper;
+        printer_.ClearWritten();
+        const Result<std::string> sent = Open().PrintImage(folder.File("logo.png"), 0);
+        ASSERT_TRUE(sent) << sent.Reason();
+        EXPECT_EQ(sent.Value(),
+                  "Arquivo de imagem logo.png (200 x 60 pontos) enviado para COM1 (/dev/memoria)");
+        const std::optional<RasterBands> read = ReadRasterBands(printer_.Written());
+        ASSERT_TRUE(read);
+        const int left = (paper.Dots() - 200) / 2;
+        ASSERT_EQ(read->dots.height, 60);
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < read->dots.width; ++x) {
+                const bool drawn =
+                    x >= left && x < left + 200 && ((x - left) / 10 + y / 10) % 2 == 0;
+                ASSERT_EQ(read->dots.At(x, y), drawn) << x << ", " << y;
+            }
+        }
+    }
+}
+
+// Whatever is wrong with the file or the width, the reply is one line that says so, and
+// the port is not even opened.
+TEST_F(Session, APictureThatCannotBePrintedSendsNothing) {
+    const TemporaryFolder folder;
+    const std::string png = LogoPng(100, 100);
+    std::string huge = png, zeroWidth = png;
+    huge.replace(16, 8, "\x00\x01\x86\xA0\x00\x01\x86\xA0"s); // 100000 x 100000
+    zeroWidth.replace(16, 4, "\x00\x00\x00\x00"s);
+    WriteFile(folder / "truncada.png", png.substr(0, png.size() - 30));
+    WriteFile(folder / "texto.png", "isto nao e uma imagem\n");
+    WriteFile(folder / "vazia.png", "");
+    WriteFile(folder / "enorme.png", huge);
+    WriteFile(folder / "sem-largura.png", zeroWidth);
+    WriteFile(folder / "boa.png", png);
+    struct Case {
+        std::string path;
+        int32_t width;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {folder.File("truncada.png"), 0, "danificada ou incompleta"},
+        {folder.File("texto.png"), 0, "nao e uma imagem PNG nem JPEG"},
+        {folder.File("vazia.png"), 0, "esta vazio"},
+        {folder.Path().string(), 0, "e uma pasta"},
+        {folder.File("nao-existe.png"), 0, "nao encontrado"},
+        {folder.File("enorme.png"), 0, "100000 x 100000 pixels e grande demais"},
+        {folder.File("sem-largura.png"), 0, "nao tem largura ou altura"},
+        {folder.File("boa.png"), -1, "Largura -1 invalida"},
+        {folder.File("boa.png"), 577, "Largura 577 invalida"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.width));
+        const Result<std::string> sent = Open().PrintImage(c.path, c.width);
+        ASSERT_FALSE(sent);
+        EXPECT_EQ(sent.Error().kind, Failure::Kind::Refused);
+        EXPECT_NE(sent.Reason().find(c.reason), std::string::npos) << sent.Reason();
+        EXPECT_TRUE(sent.Reason().ends_with("; nada foi enviado")) << sent.Reason();
+        EXPECT_EQ(sent.Reason().find('\n'), std::string::npos);
+    }
+    EXPECT_EQ(printer_.Opens(), 0);
+}
+
+TEST_F(Session, APictureForAPrinterThatCannotBeReachedIsUnreachable) {
+    const TemporaryFolder folder;
+    WriteFile(folder / "logo.png", LogoPng(20, 20));
+    printer_.openFailure = Unreachable("nao foi possivel abrir");
+    const Result<std::string> sent = Open().PrintImage(folder.File("logo.png"), 0);
+    ASSERT_FALSE(sent);
+    EXPECT_EQ(sent.Error().kind, Failure::Kind::Unreachable);
 }
 
 } // namespace

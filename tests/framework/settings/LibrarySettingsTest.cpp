@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Port values, the library's settings, and the settings file read again only when it
 // changes; files live in a temporary folder.
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A point-of-sale program in miniature: one line through the installed driver library. */
 #include <Vaskor_Declaracoes.h>
 #include <stdio.h>

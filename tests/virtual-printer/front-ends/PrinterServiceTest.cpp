@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer executable over its real front ends: TCP, pseudo-terminal, control channel.
 #include "EscPosBytes.h"
 #include "PrinterProcess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PrinterWindow.h"
 #include "EscPosBytes.h"
 #include "PaperView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads barcodes back from a picture with the independent readers zbarimg and ZXingReader.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GoogleTest main for suites that draw text, show widgets or use Qt networking: they need an
 // application object, and no display.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The vaskor-virtual-printer executable run by a test: an ephemeral port, an output
 // folder of its own, the control channel on its standard input, and the readiness lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ProcessLines.h"
 
 #include <algorithm>

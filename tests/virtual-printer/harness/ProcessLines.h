@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The lines a child process writes on its standard output, read one at a time with a
 // deadline, so tests wait for what a process announces instead of sleeping.

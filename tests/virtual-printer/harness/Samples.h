@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sample of each symbology (as the program's "Carregar Default" fills it) and what a
 // barcode reader must read back from the paper, check digits included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GlyphCache.h"
 #include "CodePageDecoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PaperRenderer.h"
 #include "BarcodeReader.h"
 #include "EscPosBytes.h"
@@ -259,6 +260,192 @@ TEST(PaperRenderer, QrCodeReadsBackAtEveryErrorCorrectionLevel) {
             SavePng(paper.receipts.at(0), dir, QString::number(level)), Reader::Zbar, &error);
         EXPECT_EQ(read, QStringList{QString::fromStdString(QrSample())})
             << level << error.toStdString();
+    }
+}
+
+// ---- Pictures ------------------------------------------------------------------
+
+// Dots with detail in every row and column.
+bool Dot(int x, int y) {
+    return (x * 7 + y * 3) % 11 == 0 || x == y;
+}
+
+std::string Little(int value) {
+    return Bytes({value & 0xFF, value >> 8 & 0xFF});
+}
+
+std::string RasterRows(int width, int first, int rows) {
+    const int rowBytes = (width + 7) / 8;
+    std::string bits(std::size_t(rowBytes) * rows, '\0');
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (Dot(x, first + y)) {
+                bits[std::size_t(y) * rowBytes + x / 8] |= char(0x80 >> (x % 8));
+            }
+        }
+    }
+    return bits;
+}
+
+std::string RasterCommand(int width, int rows, int m = 0, int first = 0) {
+    return Bytes({0x1D, 'v', '0', m}) + Little((width + 7) / 8) + Little(rows) +
+           RasterRows(width, first, rows);
+}
+
+std::string GraphicsCommands(int width, int rows, int scale = 1) {
+    const std::string data = RasterRows(width, 0, rows);
+    return Bytes({0x1D, '(', 'L'}) + Little(int(data.size()) + 10) +
+           Bytes({'0', 112, 48, scale, scale, 49}) + Little(width) + Little(rows) + data +
+           Bytes({0x1D, '(', 'L', 2, 0, '0', 50});
+}
+
+// ESC * m strips over the rows, each followed by a line feed.
+std::string ColumnStrips(int width, int rows, int m) {
+    const int stripRows = m >= 32 ? 24 : 8;
+    std::string out;
+    for (int first = 0; first < rows; first += stripRows) {
+        out += Bytes({0x1B, '*', m}) + Little(width);
+        for (int x = 0; x < width; ++x) {
+            for (int top = first; top < first + stripRows; top += 8) {
+                int byte = 0;
+                for (int bit = 0; bit < 8; ++bit) {
+                    byte |= top + bit < rows && Dot(x, top + bit) ? 0x80 >> bit : 0;
+                }
+                out += char(byte);
+            }
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+// The paper printed so far, as one picture of the printable width.
+QImage Printed(Paper& paper) {
+    const Receipt receipt = paper.renderer.TakeUncutReceipt();
+    QImage stacked(receipt.paperWidth, std::max(receipt.height, 1), QImage::Format_Grayscale8);
+    stacked.fill(255);
+    int top = 0;
+    for (const QImage& band : receipt.bands) {
+        for (int y = 0; y < band.height(); ++y) {
+            std::copy_n(band.constScanLine(y), band.width(), stacked.scanLine(top + y));
+        }
+        top += band.height();
+    }
+    return stacked;
+}
+
+struct Placement {
+    int left = 0;
+    int width = 0; // dots of data
+    int rows = 0;
+    int scaleX = 1;
+    int scaleY = 1;
+};
+
+// Every dot of the paper's top rows is black exactly where the picture has one.
+void ExpectPicture(const QImage& paper, const Placement& p) {
+    ASSERT_GE(paper.height(), p.rows * p.scaleY);
+    for (int y = 0; y < p.rows * p.scaleY; ++y) {
+        for (int x = 0; x < paper.width(); ++x) {
+            const int dx = (x - p.left) / p.scaleX;
+            const bool inside = x >= p.left && dx < p.width;
+            ASSERT_EQ(paper.constScanLine(y)[x] == 0, inside && Dot(dx, y / p.scaleY))
+                << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST(PaperRenderer, EveryImageCommandPrintsDotForDot) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Placement placement;
+    };
+    const Case cases[] = {
+        {"GS v 0", RasterCommand(200, 40), {0, 200, 40}},
+        {"GS v 0 centred", Bytes({0x1B, 'a', 1}) + RasterCommand(200, 40), {188, 200, 40}},
+        {"GS v 0 at double size", RasterCommand(200, 40, 3), {0, 200, 40, 2, 2}},
+        {"GS ( L", GraphicsCommands(200, 40), {0, 200, 40}},
+        {"GS ( L at double size", GraphicsCommands(100, 40, 2), {0, 100, 40, 2, 2}},
+        {"ESC * 33 with a line spacing of 24",
+         Bytes({0x1B, '3', 24}) + ColumnStrips(200, 48, 33) + Bytes({0x1B, '2'}),
+         {0, 200, 48}},
+        {"ESC * 32, single density",
+         Bytes({0x1B, '3', 24}) + ColumnStrips(200, 24, 32),
+         {0, 200, 24, 2, 1}},
+        {"ESC * 1, each dot three tall",
+         Bytes({0x1B, '3', 24}) + ColumnStrips(200, 16, 1),
+         {0, 200, 16, 1, 3}},
+        {"wider than the paper: clipped", RasterCommand(800, 16), {0, 800, 16}},
+        {"ESC * wider than the paper: clipped",
+         Bytes({0x1B, '3', 24}) + ColumnStrips(700, 24, 33),
+         {0, 700, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paper paper;
+        paper << c.bytes;
+        ExpectPicture(Printed(paper), c.placement);
+    }
+}
+
+// A line feed moves by the line spacing in force: the power-on spacing leaves white rows
+// between 24-dot strips, a spacing of 24 none.
+TEST(PaperRenderer, ColumnStripsAreAsFarApartAsTheLineSpacing) {
+    for (const int spacing : {24, 30, 40}) {
+        SCOPED_TRACE(spacing);
+        Paper paper;
+        paper << (spacing == 30 ? std::string() : Bytes({0x1B, '3', spacing})) +
+                     ColumnStrips(100, 48, 33);
+        const QImage printed = Printed(paper);
+        EXPECT_EQ(printed.height(), 2 * spacing);
+        for (int y = 0; y < 48; ++y) {
+            const int paperRow = y / 24 * spacing + y % 24;
+            for (int x = 0; x < 100; ++x) {
+                ASSERT_EQ(printed.constScanLine(paperRow)[x] == 0, Dot(x, y)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(PaperRenderer, TheBandsOfAPictureAreNotedTogether) {
+    Paper paper;
+    paper << RasterCommand(200, 56) + RasterCommand(200, 24, 0, 56) + Bytes({0x1B, 'a', 0}) +
+                 RasterCommand(100, 8) + kFullCut;
+    const std::string& transcript = paper.receipts.at(0).transcript;
+    EXPECT_EQ(transcript.substr(0, transcript.find("---")),
+              "[raster image 200 x 80 dots in 2 commands]\n[raster image 104 x 8 dots]\n")
+        << transcript;
+}
+
+// Sizes that break a command's rules are told in the transcript and print nothing (or, out
+// of range, let the data print as text, as a printer does); nothing else suffers.
+TEST(PaperRenderer, ImageCommandsWithBadSizesAreNotedNeverFatal) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"raster with no rows", Bytes({0x1D, 'v', '0', 0, 4, 0, 0, 0}), "image not printed"},
+        {"raster taller than the printer takes", Bytes({0x1D, 'v', '0', 0, 1, 0, 0xFF, 0xFF}),
+         "command refused, its parameters are out of range: 1D 76 30 00 01 00 FF FF"},
+        {"graphics of the wrong length",
+         Bytes({0x1D, '(', 'L', 12, 0, '0', 112, 48, 1, 1, 49, 16, 0, 2, 0, 1, 2}),
+         "image not printed: GS ( L 112 of 16 x 2 dots with 2 bytes of data"},
+        {"graphics printed before any was stored", Bytes({0x1D, '(', 'L', 2, 0, '0', 50}),
+         "graphics not printed: none stored"},
+        {"a raster while a line of text waits", "text" + RasterCommand(16, 8),
+         "raster image not printed: a line of text waits for its end"},
+        {"columns of an unknown mode", Bytes({0x1B, '*', 7, 1, 0}),
+         "command refused, its parameters are out of range: 1B 2A 07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paper paper;
+        paper << c.bytes + "\n" + kFullCut;
+        EXPECT_NE(paper.receipts.at(0).transcript.find(c.note), std::string::npos)
+            << paper.receipts.at(0).transcript;
     }
 }
 

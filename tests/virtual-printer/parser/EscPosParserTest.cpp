@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EscPosParser.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,10 @@ std::string Bytes(std::initializer_list<int> values) {
 
 Command C(K kind, int value = 0, int extra = 0, std::string data = {}) {
     return {kind, value, extra, std::move(data)};
+}
+
+Command Picture(K kind, int width, int rows, std::string data, int scaleX = 1, int scaleY = 1) {
+    return {kind, width, rows, std::move(data), scaleX, scaleY};
 }
 
 struct Case {
@@ -90,6 +95,44 @@ const std::vector<Case> kCases = {
      {C(K::Text, 0, 0, "ab"), C(K::StatusQuery, 1), C(K::Text, 0, 0, "cd")}},
     {"line ends", "x\r\n", {C(K::Text, 0, 0, "x"), C(K::CarriageReturn), C(K::LineFeed)}},
     {"accented bytes are text", Bytes({0x87, 0xC6}), {{K::Text, 0, 0, Bytes({0x87, 0xC6})}}},
+    {"line spacing set and given back",
+     Bytes({0x1B, '3', 24, 0x1B, '2'}),
+     {C(K::LineSpacing, 24), C(K::DefaultLineSpacing)}},
+    {"real-time commands off",
+     Bytes({0x1D, '(', 'D', 5, 0, 20, 1, 0, 2, 0}),
+     {C(K::RealTimeSwitch, 0)}},
+    // Pictures, every one handed on as rows.
+    {"raster of 1 byte by 2 rows, then double size",
+     Bytes({0x1D, 'v', '0', 0, 1, 0, 2, 0, 0xAA, 0x55, 0x1D, 'v', '0', 51, 1, 0, 1, 0, 0x81}),
+     {Picture(K::RasterImage, 8, 2, Bytes({0xAA, 0x55})),
+      Picture(K::RasterImage, 8, 1, Bytes({0x81}), 2, 2)}},
+    {"graphics stored and printed",
+     Bytes({0x1D, '(', 'L', 12,   0,    '0',  112, 48,  1, 2, 49,  9,
+            0,    1,   0,   0xFF, 0x80, 0x1D, '(', 'L', 2, 0, '0', 50}),
+     {Picture(K::GraphicsStore, 9, 1, Bytes({0xFF, 0x80}), 1, 2), C(K::GraphicsPrint)}},
+    {"graphics with a four-byte length",
+     Bytes({0x1D, '8', 'L', 11, 0, 0, 0, '0', 112, 48, 1, 1, 49, 8, 0, 1, 0, 0x3C}),
+     {Picture(K::GraphicsStore, 8, 1, Bytes({0x3C}))}},
+    {"24-dot columns become rows",
+     Bytes({0x1B, '*', 33, 2, 0, 0x80, 0x00, 0x01, 0x00, 0x80, 0x00}),
+     {Picture(K::ColumnImage, 2, 24, Bytes({0x80, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0,
+                                            0,    0, 0, 0, 0, 0, 0, 0, 0,    0, 0, 0x80}))}},
+    {"8-dot columns are three dots tall, two wide in single density",
+     Bytes({0x1B, '*', 0, 1, 0, 0x81}),
+     {Picture(K::ColumnImage, 1, 8, Bytes({0x80, 0, 0, 0, 0, 0, 0, 0x80}), 2, 3)}},
+    // Sizes a printer cannot take: what follows is data, as it is on a printer.
+    {"raster taller than 4095 rows",
+     Bytes({0x1D, 'v', '0', 0, 1, 0, 0, 16}) + "ok",
+     {{K::Refused, 0, 0, Bytes({0x1D, 'v', '0', 0, 1, 0, 0, 16})}, C(K::Text, 0, 0, "ok")}},
+    {"raster of no rows",
+     Bytes({0x1D, 'v', '0', 0, 1, 0, 0, 0}),
+     {C(K::BadImage, 0, 0, "GS v 0 of 1 x 0 bytes holds no dots")}},
+    {"graphics whose data does not match their size",
+     Bytes({0x1D, '(', 'L', 11, 0, '0', 112, 48, 1, 1, 49, 9, 0, 1, 0, 0xFF}),
+     {C(K::BadImage, 0, 0, "GS ( L 112 of 9 x 1 dots with 1 bytes of data")}},
+    {"unknown column mode",
+     Bytes({0x1B, '*', 5}) + "ok",
+     {{K::Refused, 0, 0, Bytes({0x1B, '*', 5})}, C(K::Text, 0, 0, "ok")}},
     // Bytes the printer does not know are reported and skipped, never fatal.
     {"unknown escape skips two bytes",
      Bytes({0x1B, 0x99}) + "ok",
@@ -110,6 +153,8 @@ void ExpectSame(const std::vector<Command>& actual, const std::vector<Command>& 
         EXPECT_EQ(actual[i].value, expected[i].value);
         EXPECT_EQ(actual[i].extra, expected[i].extra);
         EXPECT_EQ(actual[i].data, expected[i].data);
+        EXPECT_EQ(actual[i].scaleX, expected[i].scaleX);
+        EXPECT_EQ(actual[i].scaleY, expected[i].scaleY);
     }
 }
 
@@ -216,12 +261,12 @@ TEST(EscPosParser, BarcodeWithoutItsEndIsDataAfter255Bytes) {
          {C(K::Barcode, 65, 0, std::string(255, '1'))}},
         {"256 bytes: data",
          std::string(256, '1') + '\0',
-         {{K::Unknown, 0, 0, header},
+         {{K::Refused, 0, 0, header},
           C(K::Text, 0, 0, std::string(256, '1')),
           {K::Unknown, 0, 0, std::string(1, '\0')}}},
         {"a command inside the data runs",
          std::string(300, 'A') + "\n",
-         {{K::Unknown, 0, 0, header}, C(K::Text, 0, 0, std::string(300, 'A')), C(K::LineFeed)}},
+         {{K::Refused, 0, 0, header}, C(K::Text, 0, 0, std::string(300, 'A')), C(K::LineFeed)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

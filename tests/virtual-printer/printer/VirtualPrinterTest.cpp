@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EscPosBytes.h"
 #include "PrinterConnection.h"
 #include "PrinterProcess.h"
@@ -53,6 +54,22 @@ TEST(VirtualPrinter, DrawerPulseOpensTheDrawerUntilItClosesItself) {
               Bytes({0x16}));
     QTRY_VERIFY_WITH_TIMEOUT(!p.printer.Status().drawerOpen, 5000);
     EXPECT_EQ(connection.Receive(kAskPrinter).replies, Bytes({0x12}));
+}
+
+// Bytes of a picture that happen to spell DLE DC4 1 (a drawer pulse) open the drawer, as
+// they do on a printer, unless GS ( D switched real-time commands off around the picture.
+TEST(VirtualPrinter, ADrawerPulseInsideAPictureOpensTheDrawerUnlessSwitchedOff) {
+    const std::string picture =
+        Bytes({0x1D, 'v', '0', 0, 5, 0, 1, 0, 0x10, 0x14, 0x01, 0x00, 0x05});
+    const std::string off = Bytes({0x1D, '(', 'D', 5, 0, 20, 1, 0, 2, 0});
+    const std::string on = Bytes({0x1D, '(', 'D', 5, 0, 20, 1, 1, 2, 1});
+    for (const bool switchedOff : {true, false}) {
+        SCOPED_TRACE(switchedOff);
+        Printer p;
+        PrinterConnection connection(p.printer);
+        connection.Receive(switchedOff ? off + picture + on : picture);
+        EXPECT_EQ(p.printer.Status().drawerOpen, !switchedOff);
+    }
 }
 
 // Off line or out of paper, data waits in the receive buffer, in order, and is printed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The control line protocol for scripts: one command per line on standard input, one
 // reply line on standard output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paper roll on screen: the printed bands one below the other, with the cuts
 // marked. Only the newest stretch of paper is kept.

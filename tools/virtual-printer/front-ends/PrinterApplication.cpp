@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PrinterApplication.h"
 
 #include "ControlChannel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PrinterWindow.h"
 
 #include "PaperView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The printer on screen: the roll as it prints, and the four switches of the simulated
 // mechanism, kept in step with changes that come from the control channel or the drawer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PtyFrontEnd.h"
 
 #include <cerrno>
@@ -19,33 +20,24 @@ PtyFrontEnd::PtyFrontEnd(VirtualPrinter& printer) : connection_(printer) {
     });
 }
 
-PtyFrontEnd::~PtyFrontEnd() {
-    notifier_.reset();
-    if (slave_ >= 0) {
-        ::close(slave_);
-    }
-    if (master_ >= 0) {
-        ::close(master_);
-    }
-}
-
 bool PtyFrontEnd::Open(QString* error) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    const char* name = master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0
-                           ? ptsname(master_)
-                           : nullptr;
+    master_ = UniqueFd(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const char* name =
+        master_.Valid() && grantpt(master_.Get()) == 0 && unlockpt(master_.Get()) == 0
+            ? ptsname(master_.Get())
+            : nullptr;
     if (name) {
-        slave_ = ::open(name, O_RDWR | O_NOCTTY);
+        slave_ = UniqueFd(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
     }
     termios raw{};
-    if (slave_ < 0 || tcgetattr(slave_, &raw) != 0) {
+    if (!slave_.Valid() || tcgetattr(slave_.Get(), &raw) != 0) {
         *error = QString("cannot create a pseudo-terminal: %1").arg(std::strerror(errno));
         return false;
     }
     cfmakeraw(&raw); // a printer's serial line carries bytes, not a terminal session
-    tcsetattr(slave_, TCSANOW, &raw);
+    tcsetattr(slave_.Get(), TCSANOW, &raw);
     slavePath_ = QString::fromLocal8Bit(name);
-    notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
+    notifier_ = std::make_unique<QSocketNotifier>(master_.Get(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &PtyFrontEnd::Read);
     return true;
 }
@@ -64,7 +56,7 @@ void PtyFrontEnd::Read() {
     // Another sender may have filled the receive buffer since the line was last read.
     if (const std::size_t wanted = BytesToRead(); wanted > 0) {
         char buffer[kReadChunk];
-        const ssize_t count = ::read(master_, buffer, std::min(sizeof buffer, wanted));
+        const ssize_t count = ::read(master_.Get(), buffer, std::min(sizeof buffer, wanted));
         if (count > 0) {
             untaken_.append(buffer, std::size_t(count));
         }
@@ -78,7 +70,7 @@ void PtyFrontEnd::Deliver() {
     if (!reception.replies.empty()) {
         // Status replies are a byte each; a client that does not read them loses them.
         [[maybe_unused]] const ssize_t written =
-            ::write(master_, reception.replies.data(), reception.replies.size());
+            ::write(master_.Get(), reception.replies.data(), reception.replies.size());
     }
     const bool reading = BytesToRead() > 0;
     notifier_->setEnabled(reading);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A pseudo-terminal whose slave side a client opens as if it were the printer's serial
 // port. The printer keeps the slave open itself, so a client can come and go without
@@ -5,6 +6,7 @@
 // than a status query's worth ahead, so the sender's writes stall as on a busy line.
 
 #include "PrinterConnection.h"
+#include "UniqueFd.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -22,7 +24,6 @@ class PtyFrontEnd : public QObject {
     static constexpr std::size_t kReadChunk = 16384;
 
     explicit PtyFrontEnd(VirtualPrinter& printer);
-    ~PtyFrontEnd() override;
 
     bool Open(QString* error);
     const QString& SlavePath() const { return slavePath_; }
@@ -35,10 +36,10 @@ class PtyFrontEnd : public QObject {
 
     PrinterConnection connection_;
     std::string untaken_; // read from the line, not yet taken by the printer
-    int master_ = -1;
-    int slave_ = -1;
+    UniqueFd master_;
+    UniqueFd slave_;
     QString slavePath_;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QSocketNotifier> notifier_; // after the descriptors: it goes first
     QTimer abandon_;
 };
 

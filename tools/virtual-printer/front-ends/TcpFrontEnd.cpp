@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TcpFrontEnd.h"
 
 #include "PrinterConnection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Raw TCP (port 9100 by convention), served as a raw-port printer serves it: one
 // connection at a time, in the order they were accepted. The others wait in the listen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BarcodeSymbols.h"
 
 #include "Code128Symbol.h"

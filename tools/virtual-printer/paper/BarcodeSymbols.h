@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Barcodes and QR Code as the printer receives them (GS k, GS ( k), encoded into a grid
 // of modules that the paper renderer draws at the chosen module width: by zint, apart

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Code128Symbol.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code 128 drawn from the symbol values the data selects, as a printer draws it. The data
 // starts with "{A", "{B" or "{C"; after that "{A", "{B" and "{C" switch the code set,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CodePageDecoder.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads printed bytes back as Unicode through the printer's character code table
 // (ESC t n). glibc iconv supplies the tables, so they are independent of the driver

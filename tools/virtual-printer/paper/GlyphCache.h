@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Character cells of the two printer fonts, drawn once per character with a monospace
 // screen font and then copied onto the paper (scaled for double width and height).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PaperRenderer.h"
 
 #include "BarcodeSymbols.h"
@@ -10,9 +11,9 @@
 namespace vaskor::vp {
 namespace {
 
-constexpr int kLineSpacing = 30; // 1/6 inch at 203 dpi, the power-on line spacing
-constexpr int kCutterFeed = 48;  // paper fed past the head before a feed-and-cut
-constexpr int kHriGap = 4;       // between the bars and their human-readable text
+constexpr int kTextHeight = 24; // of font A, which the line spacing is measured against
+constexpr int kCutterFeed = 48; // paper fed past the head before a feed-and-cut
+constexpr int kHriGap = 4;      // between the bars and their human-readable text
 
 std::string Hex(std::string_view bytes) {
     std::string text;
@@ -57,6 +58,15 @@ PaperRenderer::PaperRenderer(int paperWidth, PaperLimits limits)
 }
 
 void PaperRenderer::Print(const Command& c) {
+    // The bands of one picture follow each other; anything else between two pictures
+    // (a justification, GS ( D) tells them apart.
+    const bool picturePart = c.kind == CommandKind::RasterImage ||
+                             c.kind == CommandKind::GraphicsStore ||
+                             c.kind == CommandKind::GraphicsPrint ||
+                             c.kind == CommandKind::ColumnImage || c.kind == CommandKind::LineFeed;
+    if (!picturePart) {
+        lastPictureNote_ = {};
+    }
     if (c.kind == CommandKind::SelectCodeTable && !CodePageDecoder::IsKnownTable(c.value)) {
         Note("code table " + std::to_string(c.value) + " not available: PC437 used");
     }
@@ -70,12 +80,13 @@ void PaperRenderer::Print(const Command& c) {
         return PrintLine();
     case CommandKind::Initialize:
         line_.clear(); // ESC @ clears the print buffer along with the modes
+        linePictures_.clear();
         lineWidth_ = 0;
         state_ = {};
         return;
     case CommandKind::FeedLines:
         FlushLine();
-        return Feed(c.value * kLineSpacing);
+        return Feed(c.value * state_.lineSpacing);
     case CommandKind::Cut:
         return Cut(c.value, c.extra);
     case CommandKind::DrawerPulse:
@@ -84,6 +95,20 @@ void PaperRenderer::Print(const Command& c) {
         return PrintBarcode(c.value, c.data);
     case CommandKind::QrPrint:
         return PrintQrCode();
+    case CommandKind::RasterImage:
+        return PrintPicture(c, "raster image");
+    case CommandKind::GraphicsPrint:
+        if (state_.graphics.kind != CommandKind::GraphicsStore) {
+            return Note("graphics not printed: none stored");
+        }
+        return PrintPicture(state_.graphics, "graphics");
+    case CommandKind::ColumnImage:
+        return AddColumnImage(c);
+    case CommandKind::BadImage:
+        return Note("image not printed: " + c.data);
+    case CommandKind::Refused:
+        return Note("command refused, its parameters are out of range: " + Hex(c.data) +
+                    "; what follows is read as data");
     case CommandKind::Unknown:
         return Note("unknown command " + Hex(c.data));
     default:
@@ -110,6 +135,7 @@ Receipt PaperRenderer::TakeUncutReceipt() {
     FlushLine();
     Receipt finished = std::move(receipt_);
     receipt_ = Receipt{};
+    lastPictureNote_ = {};
     receipt_.paperWidth = paperWidth_;
     return finished;
 }
@@ -150,32 +176,136 @@ void PaperRenderer::FlushLine() {
 std::string PaperRenderer::LineText() const {
     std::string text;
     for (const PlacedGlyph& glyph : line_) {
-        text += EncodeUtf8(glyph.character);
+        if (glyph.picture < 0) {
+            text += EncodeUtf8(glyph.character);
+        }
     }
     return text;
 }
 
+int PaperRenderer::ItemWidth(const PlacedGlyph& item) const {
+    return item.picture >= 0 ? linePictures_[std::size_t(item.picture)].width()
+                             : GlyphCache::Cell(item.modes.font).width * item.modes.widthScale;
+}
+
+int PaperRenderer::ItemHeight(const PlacedGlyph& item) const {
+    return item.picture >= 0 ? linePictures_[std::size_t(item.picture)].height()
+                             : GlyphCache::Cell(item.modes.font).height * item.modes.heightScale;
+}
+
+// A line is as tall as its tallest glyph or picture and the space the line spacing adds to
+// a line of font A; never shorter than the line spacing, nor than what it holds.
 void PaperRenderer::PrintLine() {
-    int glyphHeight = 0;
-    for (const PlacedGlyph& glyph : line_) {
-        glyphHeight = std::max(glyphHeight,
-                               GlyphCache::Cell(glyph.modes.font).height * glyph.modes.heightScale);
+    int tallest = 0;
+    for (const PlacedGlyph& item : line_) {
+        tallest = std::max(tallest, ItemHeight(item));
     }
+    const int spacing = state_.lineSpacing;
     const bool blank = line_.empty();
     if (!blank && !receipt_.heightLimitReached) {
-        QImage band = NewBand(std::max(kLineSpacing, glyphHeight + kLineSpacing - 24));
+        QImage band = NewBand(std::max(spacing, tallest + std::max(0, spacing - kTextHeight)));
         int x = JustifiedLeft(lineWidth_, lineJustification_);
-        for (const PlacedGlyph& glyph : line_) {
-            BlitGlyph(band, glyph, x, glyphHeight);
-            x += GlyphCache::Cell(glyph.modes.font).width * glyph.modes.widthScale;
+        for (const PlacedGlyph& item : line_) {
+            if (item.picture >= 0) {
+                BlitPicture(band, linePictures_[std::size_t(item.picture)], x, tallest);
+            } else {
+                BlitGlyph(band, item, x, tallest);
+            }
+            x += ItemWidth(item);
         }
         AppendBand(std::move(band));
     } else if (blank) {
-        Feed(kLineSpacing);
+        Feed(spacing);
     }
-    AppendTranscript(LineText() + "\n");
+    // A line of pictures alone (ESC * strips) is told by its picture's note.
+    const bool picturesOnly = !blank && std::ranges::all_of(line_, [](const PlacedGlyph& item) {
+        return item.picture >= 0;
+    });
+    if (!picturesOnly) {
+        AppendTranscript(LineText() + "\n");
+    }
     line_.clear();
+    linePictures_.clear();
     lineWidth_ = 0;
+}
+
+void PaperRenderer::BlitPicture(QImage& band, const QImage& picture, int x, int bottom) {
+    const int top = bottom - picture.height();
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* source = picture.constScanLine(y);
+        uchar* target = band.scanLine(top + y) + x;
+        for (int dx = 0; dx < picture.width(); ++dx) {
+            target[dx] = std::min(target[dx], source[dx]);
+        }
+    }
+}
+
+// The dots of a picture as the head prints them: each dot of data scaleX by scaleY dots of
+// paper, from left; what falls beyond the paper's edge is not printed.
+QImage PaperRenderer::DrawPicture(const Command& picture, int width, int left) const {
+    const int rowBytes = (picture.value + 7) / 8;
+    QImage drawn(width, picture.extra * picture.scaleY, QImage::Format_Grayscale8);
+    drawn.fill(255);
+    for (int row = 0; row < picture.extra; ++row) {
+        for (int dot = 0; dot < picture.value; ++dot) {
+            const auto byte =
+                static_cast<uint8_t>(picture.data[std::size_t(row) * rowBytes + dot / 8]);
+            if ((byte & (0x80 >> (dot % 8))) == 0) {
+                continue;
+            }
+            const int x = left + dot * picture.scaleX;
+            const int visible = std::min(picture.scaleX, width - x);
+            for (int copy = 0; copy < picture.scaleY && visible > 0; ++copy) {
+                std::fill_n(drawn.scanLine(row * picture.scaleY + copy) + x, visible, uchar(0));
+            }
+        }
+    }
+    return drawn;
+}
+
+// GS v 0 and GS ( L 50 print at the start of a line, as wide as the picture and justified
+// like text; in standard mode a printer ignores them while a line waits in its buffer.
+void PaperRenderer::PrintPicture(const Command& picture, std::string_view what) {
+    if (!line_.empty()) {
+        return Note(std::string(what) + " not printed: a line of text waits for its end");
+    }
+    const int width = picture.value * picture.scaleX;
+    const int left = JustifiedLeft(width, state_.text.justification);
+    AppendBand(DrawPicture(picture, paperWidth_, left));
+    NotePicture(what, width, picture.extra * picture.scaleY);
+}
+
+// ESC * joins the line like a glyph, at the print position; the part beyond the paper's
+// edge is not printed.
+void PaperRenderer::AddColumnImage(const Command& picture) {
+    const int width = picture.value * picture.scaleX;
+    const int visible = std::clamp(paperWidth_ - lineWidth_, 0, width);
+    if (line_.empty()) {
+        lineJustification_ = state_.text.justification;
+    }
+    linePictures_.push_back(DrawPicture(picture, visible, 0));
+    line_.push_back({U' ', state_.text, int(linePictures_.size()) - 1});
+    lineWidth_ += visible;
+    NotePicture("column image", width, picture.extra * picture.scaleY);
+}
+
+// Pictures come in many commands (bands, strips): one after another of the same kind and
+// width are told in one note, with their height added up.
+void PaperRenderer::NotePicture(std::string_view what, int width, int height) {
+    std::string& transcript = receipt_.transcript;
+    PictureNote& last = lastPictureNote_;
+    const bool goesOn = last.commands > 0 && last.end == transcript.size() && last.what == what &&
+                        last.width == width;
+    if (goesOn) {
+        transcript.resize(last.start);
+        last.height += height;
+        ++last.commands;
+    } else {
+        last = {std::string(what), width, height, 1, transcript.size(), 0};
+    }
+    Note(last.what + " " + std::to_string(last.width) + " x " + std::to_string(last.height) +
+         " dots" + (last.commands > 1 ? " in " + std::to_string(last.commands) + " commands" : ""));
+    last.end = transcript.size();
 }
 
 void PaperRenderer::BlitGlyph(QImage& band, const PlacedGlyph& glyph, int x, int bottom) {

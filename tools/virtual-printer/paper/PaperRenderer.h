@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Prints commands onto paper: composes text lines in the selected fonts and sizes,
-// draws barcodes and QR Codes, and hands over a finished receipt at every cut.
+// draws barcodes, QR Codes and pictures, and hands over a finished receipt at every cut.
 
 #include "BarcodeSymbols.h"
 #include "EscPosCommand.h"
@@ -45,9 +46,20 @@ class PaperRenderer {
     int PaperWidth() const { return paperWidth_; }
 
   private:
+    // A glyph, or a picture of linePictures_ (ESC * puts pictures into the line).
     struct PlacedGlyph {
         char32_t character;
         TextModes modes;
+        int picture = -1;
+    };
+    // The note of the last picture printed, while nothing has been written after it.
+    struct PictureNote {
+        std::string what;
+        int width = 0;
+        int height = 0;
+        int commands = 0;
+        std::size_t start = 0; // of the note in the transcript
+        std::size_t end = 0;
     };
 
     void AddText(std::string_view bytes);
@@ -58,6 +70,13 @@ class PaperRenderer {
     void Cut(int mode, int feedDots);
     void PrintBarcode(int m, std::string_view data);
     void PrintQrCode();
+    void PrintPicture(const Command& picture, std::string_view what);
+    void AddColumnImage(const Command& picture);
+    void NotePicture(std::string_view what, int width, int height);
+    QImage DrawPicture(const Command& picture, int width, int left) const;
+    void BlitPicture(QImage& band, const QImage& picture, int x, int bottom);
+    int ItemWidth(const PlacedGlyph& item) const;
+    int ItemHeight(const PlacedGlyph& item) const;
     void AppendBand(QImage band);
     void AppendTranscript(std::string_view text);
     void BlitGlyph(QImage& band, const PlacedGlyph& glyph, int x, int bottom);
@@ -72,6 +91,8 @@ class PaperRenderer {
     PrinterState state_;
     GlyphCache glyphs_;
     std::vector<PlacedGlyph> line_;
+    std::vector<QImage> linePictures_;
+    PictureNote lastPictureNote_;
     int lineWidth_ = 0;
     Justification lineJustification_ = Justification::Left;
     Receipt receipt_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PrinterState.h"
 
 #include <algorithm>
@@ -55,6 +56,12 @@ const std::map<CommandKind, SetMode> kModeCommands{
     {CommandKind::QrErrorCorrection,
      [](PrinterState& s, const Command& c) { s.qr.errorCorrection = std::clamp(c.value, 48, 51); }},
     {CommandKind::QrStore, [](PrinterState& s, const Command& c) { s.qr.data = c.data; }},
+    {CommandKind::LineSpacing, [](PrinterState& s, const Command& c) { s.lineSpacing = c.value; }},
+    {CommandKind::DefaultLineSpacing,
+     [](PrinterState& s, const Command&) { s.lineSpacing = kDefaultLineSpacing; }},
+    {CommandKind::GraphicsStore, [](PrinterState& s, const Command& c) { s.graphics = c; }},
+    {CommandKind::RealTimeSwitch,
+     [](PrinterState& s, const Command& c) { s.realTimeDrawer = c.value != 0; }},
 };
 
 } // namespace

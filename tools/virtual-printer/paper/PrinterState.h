@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The modes ESC/POS commands set and later commands print with. ESC @ brings all of
 // them back to these power-on values.
@@ -33,10 +34,15 @@ struct QrSetup {
     std::string data;         // stored by GS ( k 31 50, printed by GS ( k 31 51
 };
 
+inline constexpr int kDefaultLineSpacing = 30; // 1/6 inch at 203 dpi, the power-on spacing
+
 struct PrinterState {
     TextModes text;
     BarcodeSetup barcode;
     QrSetup qr;
+    int lineSpacing = kDefaultLineSpacing; // dots a line feed moves, ESC 3 n
+    Command graphics;                      // stored by GS ( L 112, printed by function 50
+    bool realTimeDrawer = true;            // DLE DC4 1 acted on (GS ( D)
 };
 
 // Applies a command that only sets a mode (bold, size, barcode height, QR module size...);

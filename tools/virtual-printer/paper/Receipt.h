@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One piece of paper, from one cut to the next: the printed bands, what was printed
 // as text, and the bytes that produced it.

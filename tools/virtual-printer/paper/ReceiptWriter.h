@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files of each receipt in the output folder: receipt-0001.png, the transcript
 // receipt-0001.txt and the raw bytes receipt-0001.bin. Numbering continues after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One decoded ESC/POS command, as the parser hands it to the printer.
 
@@ -33,7 +34,20 @@ enum class CommandKind : uint8_t {
     QrStore,            // GS ( k ... 31 50 30 d...: data
     QrPrint,            // GS ( k ... 31 51 30
     StatusQuery,        // DLE EOT n
-    Unknown,            // an escape sequence this printer does not know: data = its bytes
+    LineSpacing,        // ESC 3 n
+    DefaultLineSpacing, // ESC 2
+    RealTimeSwitch,     // GS ( D ... 14 01 b: value = b, whether DLE DC4 1 is acted on
+    // Pictures, each as a raster: value = dots across, extra = rows, data = the rows top to
+    // bottom, each ceil(value / 8) bytes with the leftmost dot in the most significant bit;
+    // scaleX, scaleY = dots of paper per dot of data across and down.
+    RasterImage,   // GS v 0 m xL xH yL yH d...
+    GraphicsStore, // GS ( L / GS 8 L ... 30 70 a bx by c xL xH yL yH d...
+    GraphicsPrint, // GS ( L ... 30 32 (or 30 02)
+    ColumnImage,   // ESC * m nL nH d..., its columns turned into rows
+    BadImage,      // an image command whose sizes do not hold together: data = why
+    Refused,       // a command whose parameters are out of range: data = its bytes; what
+                   // follows them is read as ordinary data, as a printer does
+    Unknown,       // an escape sequence this printer does not know: data = its bytes
 };
 
 struct Command {
@@ -41,6 +55,8 @@ struct Command {
     int value = 0;
     int extra = 0;
     std::string data;
+    int scaleX = 1;
+    int scaleY = 1;
 };
 
 } // namespace vaskor::vp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EscPosParser.h"
 
 #include <algorithm>
@@ -60,12 +61,87 @@ Extent MeasureBarcode(std::string_view bytes, std::size_t seen) {
     return bytes.size() >= kLongest ? Extent{kData, true} : Extent{};
 }
 
+// Little-endian numbers of count bytes, as ESC/POS carries sizes and lengths.
+std::size_t Little(std::string_view bytes, std::size_t at, int count) {
+    std::size_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = value << 8 | At(bytes, at + std::size_t(i));
+    }
+    return value;
+}
+
 // GS ( x pL pH: every command of this family carries a 16-bit length.
 Extent MeasureWithLength(std::string_view bytes, std::size_t) {
     if (bytes.size() < 5) {
         return {};
     }
-    const std::size_t length = 5 + At(bytes, 3) + 256u * At(bytes, 4);
+    const std::size_t length = 5 + Little(bytes, 3, 2);
+    return {bytes.size() >= length ? length : 0};
+}
+
+// The largest pictures this printer takes, as the more generous models do: a raster of 256
+// bytes (2048 dots) by 4095 rows; graphics of 2047 dots by 1662 rows. A printer given
+// larger sizes reads what follows as text.
+constexpr std::size_t kMostRasterRowBytes = 256, kMostRasterRows = 4095;
+constexpr std::size_t kMostGraphicsWidth = 2047, kMostGraphicsRows = 1662;
+constexpr std::size_t kGraphicsParameters = 10; // m fn a bx by c xL xH yL yH
+constexpr std::size_t kMostLongGraphics =
+    kGraphicsParameters + (kMostGraphicsWidth + 7) / 8 * kMostGraphicsRows;
+
+// GS 8 L p1 p2 p3 p4: GS ( L with a 32-bit length, for graphics beyond 64 KB.
+Extent MeasureWithLongLength(std::string_view bytes, std::size_t) {
+    if (bytes.size() < 3) {
+        return {};
+    }
+    if (At(bytes, 2) != 'L') {
+        return {2, true};
+    }
+    if (bytes.size() < 7) {
+        return {};
+    }
+    const std::size_t parameters = Little(bytes, 3, 4);
+    if (parameters > kMostLongGraphics) {
+        return {7, true};
+    }
+    return {bytes.size() >= 7 + parameters ? 7 + parameters : 0};
+}
+
+// GS v 0 m xL xH yL yH: x bytes by y rows of dots follow.
+Extent MeasureRaster(std::string_view bytes, std::size_t) {
+    if (bytes.size() < 3) {
+        return {};
+    }
+    if (At(bytes, 2) != '0') {
+        return {2, true};
+    }
+    if (bytes.size() < 8) {
+        return {};
+    }
+    const uint8_t m = At(bytes, 3);
+    const std::size_t x = Little(bytes, 4, 2), y = Little(bytes, 6, 2);
+    if ((m > 3 && (m < 48 || m > 51)) || x > kMostRasterRowBytes || y > kMostRasterRows) {
+        return {8, true};
+    }
+    const std::size_t length = 8 + x * y;
+    return {bytes.size() >= length ? length : 0};
+}
+
+// ESC * m nL nH: n columns of one byte (8-dot modes 0, 1) or three (24-dot modes 32, 33).
+Extent MeasureColumns(std::string_view bytes, std::size_t) {
+    if (bytes.size() < 3) {
+        return {};
+    }
+    const uint8_t m = At(bytes, 2);
+    if (m != 0 && m != 1 && m != 32 && m != 33) {
+        return {3, true};
+    }
+    if (bytes.size() < 5) {
+        return {};
+    }
+    if (At(bytes, 4) > 3) { // at most 1023 columns
+        return {5, true};
+    }
+    const std::size_t length = 5 + Little(bytes, 3, 2) * (m >= 32 ? 3 : 1);
     return {bytes.size() >= length ? length : 0};
 }
 
@@ -92,15 +168,63 @@ Command DecodeBarcode(CommandKind kind, std::string_view bytes) {
     return {kind, m, 0, std::string(bytes.substr(4))};
 }
 
+Command BadImage(std::string why) {
+    return {CommandKind::BadImage, 0, 0, std::move(why)};
+}
+
+std::string Size(std::size_t across, std::size_t down) {
+    return std::to_string(across) + " x " + std::to_string(down);
+}
+
+Command Picture(CommandKind kind, int width, int rows, std::string data, int scaleX, int scaleY) {
+    Command picture{kind, width, rows, std::move(data)};
+    picture.scaleX = scaleX;
+    picture.scaleY = scaleY;
+    return picture;
+}
+
+// m: bit 0 doubles the width, bit 1 the height.
+Command DecodeRaster(CommandKind kind, std::string_view bytes) {
+    const uint8_t m = At(bytes, 3);
+    const std::size_t x = Little(bytes, 4, 2), y = Little(bytes, 6, 2);
+    if (x == 0 || y == 0) {
+        return BadImage("GS v 0 of " + Size(x, y) + " bytes holds no dots");
+    }
+    return Picture(kind, int(x * 8), int(y), std::string(bytes.substr(8)), m & 1 ? 2 : 1,
+                   m & 2 ? 2 : 1);
+}
+
+// Each column is a byte (or three) with the top dot in the most significant bit; the
+// picture is handed on as rows, like every other. In single density a column is two dots
+// wide; in the 8-dot modes a dot is three dots tall.
+Command DecodeColumns(CommandKind kind, std::string_view bytes) {
+    const uint8_t m = At(bytes, 2);
+    const std::size_t columns = Little(bytes, 3, 2);
+    if (columns == 0) {
+        return BadImage("ESC * " + std::to_string(m) + " with no columns");
+    }
+    const std::size_t rows = m >= 32 ? 24 : 8, perColumn = rows / 8;
+    const std::size_t rowBytes = (columns + 7) / 8;
+    std::string raster(rowBytes * rows, '\0');
+    for (std::size_t x = 0; x < columns; ++x) {
+        for (std::size_t row = 0; row < rows; ++row) {
+            if (At(bytes, 5 + x * perColumn + row / 8) & (0x80 >> (row % 8))) {
+                raster[row * rowBytes + x / 8] |= char(0x80 >> (x % 8));
+            }
+        }
+    }
+    return Picture(kind, int(columns), int(rows), std::move(raster), m == 0 || m == 32 ? 2 : 1,
+                   m < 32 ? 3 : 1);
+}
+
 // GS ( k cn fn ...: only the QR Code functions (cn 0x31) are known.
-Command DecodeTwoDimensional(CommandKind, std::string_view bytes) {
-    const Command unknown{CommandKind::Unknown, 0, 0, std::string(bytes)};
-    if (At(bytes, 2) != 'k' || bytes.size() < 7 || At(bytes, 5) != 0x31) {
+Command DecodeQrCode(std::string_view parameters, const Command& unknown) {
+    if (parameters.size() < 2 || At(parameters, 0) != 0x31) {
         return unknown;
     }
-    const std::string_view body = bytes.substr(7);
+    const std::string_view body = parameters.substr(2);
     const auto first = [&] { return body.empty() ? 0 : static_cast<uint8_t>(body[0]); };
-    switch (At(bytes, 6)) {
+    switch (At(parameters, 1)) {
     case 0x41:
         return {CommandKind::QrModel, first(), 0, {}};
     case 0x43:
@@ -117,6 +241,72 @@ Command DecodeTwoDimensional(CommandKind, std::string_view bytes) {
     }
 }
 
+// GS ( L / GS 8 L 30 fn ...: function 112 stores a raster, 50 (or its old number 2)
+// prints it. a = 48 monochrome; bx, by = 1 or 2; c = 49 first colour, 50 second.
+Command DecodeGraphics(std::string_view parameters, const Command& unknown) {
+    if (parameters.size() < 2 || parameters[0] != '0') {
+        return unknown;
+    }
+    const uint8_t function = At(parameters, 1);
+    if (function == 50 || function == 2) {
+        return {CommandKind::GraphicsPrint, 0, 0, {}};
+    }
+    if (function != 112) {
+        return unknown;
+    }
+    if (parameters.size() < kGraphicsParameters) {
+        return BadImage("GS ( L 112 with " + std::to_string(parameters.size()) +
+                        " bytes of parameters");
+    }
+    const uint8_t tone = At(parameters, 2), bx = At(parameters, 3), by = At(parameters, 4),
+                  colour = At(parameters, 5);
+    const std::size_t x = Little(parameters, 6, 2), y = Little(parameters, 8, 2);
+    const std::string_view data = parameters.substr(kGraphicsParameters);
+    const std::size_t mostRows = by == 2 ? kMostGraphicsRows / 2 : kMostGraphicsRows;
+    if (tone != 48 || (colour != 49 && colour != 50) || (bx != 1 && bx != 2) ||
+        (by != 1 && by != 2)) {
+        return BadImage("GS ( L 112 with a = " + std::to_string(tone) +
+                        ", bx = " + std::to_string(bx) + ", by = " + std::to_string(by) +
+                        ", c = " + std::to_string(colour));
+    }
+    if (x == 0 || y == 0 || x > kMostGraphicsWidth || y > mostRows ||
+        data.size() != (x + 7) / 8 * y) {
+        return BadImage("GS ( L 112 of " + Size(x, y) + " dots with " +
+                        std::to_string(data.size()) + " bytes of data");
+    }
+    return Picture(CommandKind::GraphicsStore, int(x), int(y), std::string(data), bx, by);
+}
+
+// GS ( D 14 (a b)...: a = 1 is DLE DC4 1 (the drawer pulse), b = 0 off, 1 on.
+Command DecodeRealTimeSwitch(std::string_view parameters, const Command& unknown) {
+    if (parameters.empty() || At(parameters, 0) != 20 || parameters.size() % 2 == 0) {
+        return unknown;
+    }
+    int enabled = 1;
+    for (std::size_t at = 1; at + 1 < parameters.size(); at += 2) {
+        if (At(parameters, at) == 1) {
+            enabled = At(parameters, at + 1) & 1;
+        }
+    }
+    return {CommandKind::RealTimeSwitch, enabled, 0, {}};
+}
+
+// GS ( x and GS 8 x: the parameters after the length are the function's business.
+Command DecodeWithLength(CommandKind, std::string_view bytes) {
+    const Command unknown{CommandKind::Unknown, 0, 0, std::string(bytes)};
+    const std::string_view parameters = bytes.substr(At(bytes, 1) == '8' ? 7 : 5);
+    switch (At(bytes, 2)) {
+    case 'k':
+        return DecodeQrCode(parameters, unknown);
+    case 'L':
+        return DecodeGraphics(parameters, unknown);
+    case 'D':
+        return DecodeRealTimeSwitch(parameters, unknown);
+    default:
+        return unknown;
+    }
+}
+
 struct Entry {
     char prefix;
     char code;
@@ -125,8 +315,9 @@ struct Entry {
     Decode decode;
 };
 
-// No command is longer: GS ( with the largest 16-bit length.
-constexpr std::size_t kLongestCommand = 5 + 0xFFFF;
+// No command is longer: the largest raster this printer takes.
+constexpr std::size_t kLongestCommand = std::max(
+    {std::size_t{5 + 0xFFFF}, 8 + kMostRasterRowBytes* kMostRasterRows, 7 + kMostLongGraphics});
 
 // Every command the driver library sends, plus the few that are common in the wild.
 constexpr std::array kCommands{
@@ -139,6 +330,9 @@ constexpr std::array kCommands{
     Entry{kEsc, 'a', CommandKind::Justify, Fixed<3>, OneParameter},
     Entry{kEsc, 'M', CommandKind::SelectFont, Fixed<3>, OneParameter},
     Entry{kEsc, 'd', CommandKind::FeedLines, Fixed<3>, OneParameter},
+    Entry{kEsc, '3', CommandKind::LineSpacing, Fixed<3>, OneParameter},
+    Entry{kEsc, '2', CommandKind::DefaultLineSpacing, Fixed<2>, NoParameter},
+    Entry{kEsc, '*', CommandKind::ColumnImage, MeasureColumns, DecodeColumns},
     Entry{kEsc, 'p', CommandKind::DrawerPulse, Fixed<5>, TwoParameters},
     Entry{kFs, '.', CommandKind::CancelKanji, Fixed<2>, NoParameter},
     Entry{kGs, '!', CommandKind::CharacterSize, Fixed<3>, OneParameter},
@@ -148,7 +342,9 @@ constexpr std::array kCommands{
     Entry{kGs, 'H', CommandKind::BarcodeHriPosition, Fixed<3>, OneParameter},
     Entry{kGs, 'f', CommandKind::BarcodeHriFont, Fixed<3>, OneParameter},
     Entry{kGs, 'k', CommandKind::Barcode, MeasureBarcode, DecodeBarcode},
-    Entry{kGs, '(', CommandKind::Unknown, MeasureWithLength, DecodeTwoDimensional},
+    Entry{kGs, '(', CommandKind::Unknown, MeasureWithLength, DecodeWithLength},
+    Entry{kGs, '8', CommandKind::Unknown, MeasureWithLongLength, DecodeWithLength},
+    Entry{kGs, 'v', CommandKind::RasterImage, MeasureRaster, DecodeRaster},
     Entry{kDle, 0x04, CommandKind::StatusQuery, Fixed<3>, OneParameter},
 };
 
@@ -249,7 +445,7 @@ std::size_t EscPosParser::ParseEscape(std::string_view input, std::size_t seen) 
     const Extent extent = entry->measure(input, seen);
     const std::string_view command = input.substr(0, extent.length);
     if (extent.refused) {
-        sink_({CommandKind::Unknown, 0, 0, std::string(command)}, command);
+        sink_({CommandKind::Refused, 0, 0, std::string(command)}, command);
     } else if (extent.length > 0) {
         sink_(entry->decode(entry->kind, command), command);
     }

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns a stream of bytes, arriving in chunks of any size, into commands. A command
 // cut in two by the transport waits for its remaining bytes; nothing else is held, so
-// the bytes kept between chunks never exceed the longest command (GS ( with a 16-bit
-// length: 65 540 bytes; a barcode: 259). Every byte is examined once whatever the size
+// the bytes kept between chunks never exceed the longest command (the largest raster
+// picture this printer takes: 1 048 328 bytes; GS ( with a 16-bit length: 65 540; a
+// barcode: 259). Every byte is examined once whatever the size
 // of the chunks, apart from the parameters of a refused command, which are read again
 // as data.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The simulated mechanism: the four switches an operator or a script sets, and the
 // real-time status bytes (DLE EOT n) they produce.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One sender in front of the printer: a TCP connection or the pseudo-terminal. It keeps
 // its own parser state, so commands from two senders never mix, and takes only what the

@@ -1,6 +1,28 @@
+// SPDX-License-Identifier: MIT
 #include "VirtualPrinter.h"
 
 namespace vaskor::vp {
+namespace {
+
+// DLE DC4 1 m t, the real-time drawer pulse: m = 0 or 1 (the pin), t = 1 to 8.
+bool HoldsDrawerPulse(std::string_view bytes) {
+    for (auto at = bytes.find("\x10\x14\x01");
+         at != std::string_view::npos && at + 4 < bytes.size();
+         at = bytes.find("\x10\x14\x01", at + 1)) {
+        const auto m = uint8_t(bytes[at + 3]), t = uint8_t(bytes[at + 4]);
+        if (m <= 1 && t >= 1 && t <= 8) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsPicture(CommandKind kind) {
+    return kind == CommandKind::RasterImage || kind == CommandKind::GraphicsStore ||
+           kind == CommandKind::ColumnImage;
+}
+
+} // namespace
 
 VirtualPrinter::VirtualPrinter(const PrinterSettings& settings, std::optional<ReceiptWriter> writer)
     : settings_(settings), writer_(std::move(writer)), status_(settings.initialStatus),
@@ -55,6 +77,12 @@ void VirtualPrinter::Perform(const Command& command, std::string_view raw) {
     paper_.RecordRaw(raw);
     if (command.kind == CommandKind::DrawerPulse) {
         OpenDrawer();
+    }
+    // A printer acts on real-time commands wherever their bytes come, even inside a
+    // picture's data, unless GS ( D switched them off.
+    if (IsPicture(command.kind) && paper_.State().realTimeDrawer && HoldsDrawerPulse(raw)) {
+        OpenDrawer();
+        paper_.Note("a drawer pulse (DLE DC4) in the picture's data opened the drawer");
     }
     paper_.Print(command);
     // The timer is only armed here, not restarted: a receipt is thousands of commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The printer itself: one paper roll, one mechanism and one receive buffer shared by
 // every connection. Connections feed it bytes; it answers status queries at once, prints the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The access key's shape and check digit, with the alphanumeric CNPJ's letters.
 #include "AccessKey.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DANFE NFC-e as laid out: golden text views, the paper width, the divisions in their
 // order and what each shows for the documents that change it.
 #include "DanfeLayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DANFE as one print job: every copy a whole receipt with its cut, or nothing at all.
 #include "DanfeNfce.h"
 #include "NfceTestSupport.h"

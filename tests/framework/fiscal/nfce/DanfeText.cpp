@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the plain-text view of a DANFE NFC-e, every copy it prints, the form the golden
 // files keep:
 //   nfce_danfe_text <file.xml> completo|resumido <48|42|32> <dots>

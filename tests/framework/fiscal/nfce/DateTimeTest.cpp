@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The NF-e's date-times: read with their offsets, and shown at another offset.
 #include "DateTime.h"
 #include "NfceTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading NFC-e documents: every example of the repository, and what the DANFE will print
 // from them, exactly as the XML holds it.
 #include "NfceDocument.h"

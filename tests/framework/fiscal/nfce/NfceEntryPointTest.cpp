@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DANFE NFC-e through the driver library's entry points, end to end: the settings file
 // beside this executable points the printer at an "arquivo:" capture, and what lands there
 // is checked for every example and every file that must be refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that are not a printable NFC-e: each refused with a one-line reason that names the
 // problem, whether the file is read from disk or given in memory.
 #include "NfceDocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NfceTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The NFC-e examples of the repository, and editing them into other documents.
 

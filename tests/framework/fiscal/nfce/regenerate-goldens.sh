@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Rewrites the golden text views listed in golden/goldens.list after a deliberate change
 # of the DANFE's layout. The tests never write them. Run by hand from the repository root
 # after building, then review `git diff tests/framework/fiscal/nfce/golden`:

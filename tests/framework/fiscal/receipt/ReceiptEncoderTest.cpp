@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A laid-out receipt as ESC/POS bytes: one whole job from reset to cut, its text in PC850,
 // and each mode sent only when it changes.
 #include "ReceiptEncoder.h"

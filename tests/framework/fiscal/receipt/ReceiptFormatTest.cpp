@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field formats: exact amounts, Brazilian notation, documents and access keys.
 #include "ReceiptFormat.h"
 

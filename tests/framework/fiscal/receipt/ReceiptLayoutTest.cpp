@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A receipt's layout: what the width check lets through, how the text view shows it, and
 // the writer that fills it line by line.
 #include "ReceiptLayout.h"

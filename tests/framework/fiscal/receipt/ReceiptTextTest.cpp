@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fitting text to the paper.
 #include "ReceiptText.h"
 

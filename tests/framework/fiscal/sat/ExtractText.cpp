@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the plain-text view of an extract, the form the golden files keep:
 //   sat_extract_text <file.xml> completo|resumido <48|42|32> <dots>
 // Used by regenerate-goldens.sh; the tests never write golden files themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading CF-e-SAT documents: what is read, and every kind of bad file refused with a
 // reply that names the problem and nothing to send.
 #include "SatDocument.h"

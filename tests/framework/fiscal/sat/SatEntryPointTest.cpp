@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two SAT entry points of the driver library, end to end: the settings file beside
 // this executable points the printer at an "arquivo:" capture, and what lands there is
 // checked, for every example document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extract's ESC/POS bytes: the key barcode and the QR Code byte for byte, the code
 // table checked against glibc iconv, and one receipt from reset to cut.
 #include "SatExtract.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SAT's own formats: its serial number and the emission date and time.
 #include "SatFormat.h"
 

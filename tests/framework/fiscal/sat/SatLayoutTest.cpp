@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extract as laid out: golden text views, the paper width, and what the complete,
 // summarised and cancellation extracts hold.
 #include "SatLayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SatTestSupport.h"
 
 #include <gtest/gtest.h>

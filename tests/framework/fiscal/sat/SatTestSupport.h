@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files for the SAT tests: the fixtures beside this file and the example documents.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Namespaces as XML declares them, on the element or on any ancestor.
 #include "Namespaces.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document's file read whole, or refused with a reason and without reading it when it is
 // not a readable regular file within the size.
 #include "TestFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parse every fiscal reader starts with: what it refuses, and where it says the XML
 // breaks.
 #include "XmlInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text for replies: plain ASCII whatever the document held.
 #include "XmlText.h"
 

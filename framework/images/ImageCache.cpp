@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#include "ImageCache.h"
+
+#include "ImageFile.h"
+
+#include <algorithm>
+
+namespace vaskor::images {
+
+std::shared_ptr<const PrintableImage> ImageCache::find(const std::string& path,
+                                                       const ImageRequest& request,
+                                                       const FileIdentity& identity) {
+    std::lock_guard lock(mutex_);
+    const auto found = std::ranges::find_if(entries_, [&](const Entry& entry) {
+        return entry.path == path && entry.request == request;
+    });
+    if (found == entries_.end()) {
+        return nullptr;
+    }
+    Entry entry = std::move(*found);
+    entries_.erase(found);
+    if (entry.identity != identity) {
+        return nullptr;
+    }
+    entries_.push_front(std::move(entry));
+    return entries_.front().image;
+}
+
+void ImageCache::keep(Entry entry) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(entries_, [&](const Entry& kept) {
+        return kept.path == entry.path && kept.request == entry.request;
+    });
+    entries_.push_front(std::move(entry));
+    if (entries_.size() > kEntries) {
+        entries_.pop_back();
+    }
+}
+
+// The work is done outside the lock: two calls for different files decode side by side.
+Result<std::shared_ptr<const PrintableImage>> ImageCache::Load(const std::string& path,
+                                                               const ImageRequest& request) {
+    if (const Result<> width = CheckImageWidth(request.width, request.paperDots); !width) {
+        return width.Error();
+    }
+    const Result<ImageFile> file = ImageFile::Open(path);
+    if (!file) {
+        return file.Error();
+    }
+    if (auto kept = find(path, request, file->Identity())) {
+        return kept;
+    }
+    const Result<std::string> bytes = file->ReadAll();
+    if (!bytes) {
+        return bytes.Error();
+    }
+    Result<PrintableImage> made = MakePrintableImage(bytes.Value(), file->Name(), request);
+    if (!made) {
+        return made.Error();
+    }
+    auto image = std::make_shared<const PrintableImage>(std::move(made).Value());
+    // A file changed just before it was read may change again within the same tick of its
+    // clock without its identity showing it: it is read again next time.
+    if (ChangedLongAgo(file->Identity())) {
+        keep({path, request, file->Identity(), image});
+    }
+    return image;
+}
+
+} // namespace vaskor::images
