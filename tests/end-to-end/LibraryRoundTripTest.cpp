@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -397,6 +398,110 @@ TEST_P(RoundTrip, APaperWidePictureArrivesWholeThroughAFullReceiveBuffer) {
     ASSERT_EQ(printed, 1) << reply;
     ExpectCentred(QImage(Cut()), 576, 800,
                   [](int x, int y) { return LogoColour(x, y, 576, 800)[3] == 255; });
+}
+
+// An NFC-e example as the DANFE must show it: the QR Code's text as the XML holds it (CDATA
+// and the blanks around it apart), the access key, and how many copies it prints (two while
+// pending authorisation in contingency).
+struct NfceExample {
+    std::filesystem::path path;
+    std::string qrCode, key;
+    int copies = 1;
+};
+
+NfceExample nfceExample(const std::filesystem::path& path) {
+    pugi::xml_document xml;
+    EXPECT_TRUE(xml.load_file(path.c_str())) << path;
+    const pugi::xml_node root = xml.document_element();
+    const pugi::xml_node nfe = std::string_view(root.name()) == "NFe" ? root : root.child("NFe");
+    const std::string qrCode = nfe.child("infNFeSupl").child("qrCode").text().get();
+    return {path, QString::fromStdString(qrCode).trimmed().toStdString(),
+            std::string(nfe.child("infNFe").attribute("Id").value()).substr(3),
+            std::string_view(root.name()) == "NFe" ? 2 : 1};
+}
+
+std::vector<NfceExample> nfceExamples() {
+    std::vector<NfceExample> examples;
+    for (const auto& entry : std::filesystem::directory_iterator(NFCE_EXAMPLES_DIR)) {
+        if (entry.path().extension() == ".xml") {
+            examples.push_back(nfceExample(entry.path()));
+        }
+    }
+    std::ranges::sort(examples, {}, &NfceExample::path);
+    return examples;
+}
+
+// The key as the transcript shows it: the lines of 4-character groups, joined.
+std::string keyInGroupsOf(const std::string& transcript) {
+    static const QRegularExpression kGroups("^[0-9A-Z]{4}( [0-9A-Z]{4})+$");
+    std::string key;
+    for (const QString& line : QString::fromStdString(transcript).split('\n')) {
+        if (kGroups.match(line.trimmed()).hasMatch()) {
+            key += (key.empty() ? "" : " ") + line.trimmed().toStdString();
+        }
+    }
+    return key;
+}
+
+std::string withoutSpaces(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// Each paper the settings describe, on a virtual printer just as wide: every NFC-e example
+// prints complete and summarised through the NFC-e entry points, every copy of it, with no
+// line wrapped and every symbol printed; the QR Code reads back (zbar) as the XML's exact
+// text, and the key read from the transcript in its groups is the document's.
+TEST(NfcePaperWidth, EveryDanfeFitsItsPaperAndReadsBack) {
+    struct Paper {
+        const char* columns;
+        const char* dots; // PontosLinha; empty for what Colunas implies
+        int printerWidth;
+    };
+    const Paper papers[] = {{"48", "", 576}, {"42", "", 384}, {"32", "", 384}, {"42", "512", 512}};
+    using Print = int32_t (*)(const char*);
+    const std::pair<Print, const char*> forms[] = {{Vaskor_ImprimeDanfeNFCeCompleto, "completo"},
+                                                   {Vaskor_ImprimeDanfeNFCeResumido, "resumido"}};
+    const std::string iniPath =
+        QDir(QCoreApplication::applicationDirPath()).filePath("VASKOR.INI").toStdString();
+    const std::vector<NfceExample> examples = nfceExamples();
+    ASSERT_GE(examples.size(), 12u);
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(std::string("Colunas=") + paper.columns + " PontosLinha=" + paper.dots);
+        PrinterProcess printer({"--width", QString::number(paper.printerWidth)});
+        ASSERT_TRUE(printer.Ready()) << printer.Errors().toStdString();
+        std::filesystem::remove(iniPath);
+        ProfileFile ini(iniPath);
+        ini.WriteString("Portas", "COM1", printer.PortValue(false).toStdString());
+        ini.WriteString("Impressora", "Colunas", paper.columns);
+        if (*paper.dots != '\0') {
+            ini.WriteString("Impressora", "PontosLinha", paper.dots);
+        }
+        for (const NfceExample& example : examples) {
+            for (const auto& [print, form] : forms) {
+                SCOPED_TRACE(example.path.filename().string() + " " + form);
+                char reply[201] = {};
+                ASSERT_EQ(print(example.path.c_str()), 1)
+                    << (Vaskor_RetornoImpressora(reply), reply);
+                for (int copy = 1; copy <= example.copies; ++copy) {
+                    const QString png = printer.WaitForReceipt();
+                    ASSERT_FALSE(png.isEmpty()) << "copy " << copy;
+                    const std::string transcript = Transcript(png);
+                    EXPECT_EQ(transcript.find("[wrapped"), std::string::npos) << transcript;
+                    EXPECT_EQ(transcript.find("not printed"), std::string::npos) << transcript;
+                    EXPECT_EQ(withoutSpaces(keyInGroupsOf(transcript)), example.key) << transcript;
+                    EXPECT_EQ(keyInGroupsOf(transcript).size(), 54u) << "11 groups of 4";
+                    if (copy == 1) {
+                        QString error;
+                        const QStringList read = ReadBarcodes(png, Reader::Zbar, &error);
+                        EXPECT_EQ(read, QStringList{QString::fromStdString(example.qrCode)})
+                            << error.toStdString();
+                    }
+                }
+            }
+        }
+    }
+    std::filesystem::remove(iniPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RoundTrip, testing::Values(false, true),
