@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The NFC-e reader. A document is refused with a one-line reason or read whole, and what is
-// read holds what the DANFE relies on: a key that checks and names this document, a
-// printable state (authorised, or pending in off-line contingency), texts that are printable
-// and within their schema lengths, exact amounts in the schema's forms, date-times that
-// exist, and the QR Code's text as the file held it.
+// The NFC-e reader, then the DANFE's layout and its ESC/POS bytes at 48, 42 and 32 columns
+// (and 42 on 512 dots), complete and summarised, every copy. A document is refused with a
+// one-line reason or read whole, and what is read holds what the DANFE relies on: a key
+// that checks and names this document, a printable state (authorised, or pending in
+// off-line contingency), texts that are printable and within their schema lengths, exact
+// amounts in the schema's forms, date-times that exist, and the QR Code's text as the file
+// held it. The DANFE then fits the paper, reaches the printer as commands it knows, and
+// carries the QR Code as read, or is refused for a QR Code too dense to read on that paper.
 
 #include "AccessKey.h"
+#include "DanfeLayout.h"
 #include "FuzzSupport.h"
 #include "NfceDocument.h"
+#include "QrCode.h"
+#include "ReceiptChecks.h"
+#include "ReceiptEncoder.h"
 #include "XmlText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -160,6 +168,37 @@ void checkSupplementAndNotes(const NfceDocument& doc) {
     checkText(doc.contributorNotes, 5000, "infCpl is printable", true);
 }
 
+// Every copy on every paper: laid out and encoded as the printer reads it, with the QR Code
+// at level M as the XML holds it; refused only for a QR Code that cannot be read there.
+void checkDanfe(const NfceDocument& doc) {
+    using vaskor::PaperGeometry;
+    for (const PaperGeometry& paper :
+         {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32), PaperGeometry(42, 512)}) {
+        for (const DanfeKind kind : {DanfeKind::Complete, DanfeKind::Summary}) {
+            for (const DanfeCopy copy : CopiesOf(doc, 2)) {
+                const vaskor::Result<vaskor::receipt::Layout> layout =
+                    BuildDanfeLayout(doc, kind, paper, copy);
+                if (!layout) {
+                    Check(layout.Reason().find("QR Code") != std::string::npos,
+                          "a DANFE is refused only for its QR Code",
+                          [&] { return layout.Reason(); });
+                    continue;
+                }
+                vaskor::fuzz::CheckLayout(layout.Value());
+                vaskor::fuzz::CheckPrinterReads(layout.Value(),
+                                                vaskor::receipt::EncodeEscPos(layout.Value()));
+                const auto qr = std::ranges::find_if(layout->elements, [](const auto& element) {
+                    return std::holds_alternative<vaskor::receipt::QrSymbol>(element);
+                });
+                Check(qr != layout->elements.end() &&
+                          std::get<vaskor::receipt::QrSymbol>(*qr).payload == doc.qrCode &&
+                          std::get<vaskor::receipt::QrSymbol>(*qr).errorCorrection == 49,
+                      "the DANFE carries the QR Code as read, at level M");
+            }
+        }
+    }
+}
+
 void checkReason(const std::string& reason) {
     Check(!reason.empty(), "a refused document says why");
     for (const char c : reason) {
@@ -185,5 +224,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     checkItems(doc);
     checkTotalsAndPayments(doc);
     checkSupplementAndNotes(doc);
+    checkDanfe(doc);
     return 0;
 }
