@@ -3,6 +3,7 @@
 // order and what each shows for the documents that change it.
 #include "DanfeLayout.h"
 #include "CodeTables.h"
+#include "LayoutElements.h"
 #include "NfceTestSupport.h"
 #include "QrCode.h"
 #include "ReceiptFormat.h"
@@ -18,6 +19,7 @@ namespace {
 
 using namespace nfce_test;
 using namespace receipt;
+using namespace receipt::test;
 
 // Every paper the settings describe: Colunas 48, 42 and 32, and 42 on 512 dots.
 const PaperGeometry kPapers[] = {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32),
@@ -42,28 +44,10 @@ Layout layoutOf(const std::string& example, DanfeKind kind = DanfeKind::Complete
     return layoutOf(ReadDocument(Example(example)), kind, paper);
 }
 
-template <typename T> std::vector<T> elementsOf(const Layout& layout) {
-    std::vector<T> result;
-    for (const Element& element : layout.elements) {
-        if (const auto* value = std::get_if<T>(&element)) {
-            result.push_back(*value);
-        }
-    }
-    return result;
-}
-
-std::vector<std::string> textsOf(const Layout& layout) {
-    std::vector<std::string> texts;
-    for (const TextLine& line : elementsOf<TextLine>(layout)) {
-        texts.push_back(line.text);
-    }
-    return texts;
-}
-
 // All the text, one line after the other, to look for what spans lines.
 std::string joined(const Layout& layout) {
     std::string text;
-    for (const std::string& line : textsOf(layout)) {
+    for (const std::string& line : TextsOf(layout)) {
         text += line + "\n";
     }
     return text;
@@ -128,7 +112,7 @@ TEST(DanfeLayout, EveryExampleFitsEveryPaperInTheCodeTable) {
                     const std::string what = name + " " + nameOf(paper);
                     const Layout layout = layoutOf(doc, kind, paper, copy);
                     EXPECT_TRUE(CheckWidth(layout)) << what;
-                    for (const TextLine& line : elementsOf<TextLine>(layout)) {
+                    for (const TextLine& line : ElementsOf<TextLine>(layout)) {
                         EXPECT_LE(static_cast<int>(Width(line.text)) * FontDots(line.font),
                                   paper.Dots())
                             << what << ": " << line.text;
@@ -232,7 +216,7 @@ TEST(DanfeLayout, TotalsShowTheAmountToPayOnlyWhenSomethingChangedIt) {
             EXPECT_EQ(text.find(label), std::string::npos) << c.example << ": " << label;
         }
     }
-    const std::vector<std::string> lines = textsOf(layoutOf("sessenta-itens.xml"));
+    const std::vector<std::string> lines = TextsOf(layoutOf("sessenta-itens.xml"));
     const auto line = [&](std::string_view start) {
         const auto found = std::ranges::find_if(
             lines, [&](const std::string& text) { return text.starts_with(start); });
@@ -279,7 +263,7 @@ TEST(DanfeLayout, TheKeyPrintsInGroupsWhereItCanBeLookedUp) {
         const NfceDocument doc = ReadDocument(Example(name));
         for (const PaperGeometry& paper : kPapers) {
             const std::vector<std::string> lines =
-                textsOf(layoutOf(doc, DanfeKind::Summary, paper));
+                TextsOf(layoutOf(doc, DanfeKind::Summary, paper));
             const auto query = std::ranges::find(lines, "Consulte pela Chave de Acesso em");
             ASSERT_NE(query, lines.end()) << name;
             // urlChave exactly, broken inside the word only where the paper is narrower.
@@ -337,7 +321,7 @@ TEST(DanfeLayout, TheConsumerOrNone) {
     };
     for (const Case& c : cases) {
         const std::vector<std::string> lines =
-            textsOf(layoutOf(c.doc, DanfeKind::Summary, PaperGeometry(42, 512)));
+            TextsOf(layoutOf(c.doc, DanfeKind::Summary, PaperGeometry(42, 512)));
         const auto first = std::ranges::find(lines, c.lines.front());
         ASSERT_NE(first, lines.end()) << c.what << "\n" << joined(layoutOf(c.doc));
         for (size_t i = 1; i < c.lines.size(); ++i) {
@@ -350,7 +334,7 @@ TEST(DanfeLayout, TheConsumerOrNone) {
 // authorisation converted to it (Manaus, UTC-4, answered from UTC-3 after midnight).
 TEST(DanfeLayout, IdentificationAndProtocolInTheIssuersTime) {
     const std::vector<std::string> lines =
-        textsOf(layoutOf("amazonas-fuso.xml", DanfeKind::Summary, PaperGeometry(42, 512)));
+        TextsOf(layoutOf("amazonas-fuso.xml", DanfeKind::Summary, PaperGeometry(42, 512)));
     const NfceDocument doc = ReadDocument(Example("amazonas-fuso.xml"));
     EXPECT_NE(std::ranges::find(lines, "Protocolo de autorização: " + doc.protocol->number),
               lines.end());
@@ -385,14 +369,14 @@ TEST(DanfeLayout, ContingencyIsMarkedTwiceAndPendingCopiesAreMarked) {
         {DanfeCopy::Establishment, "14/11/2026 18:42:07 Via do Estabelecimento"}};
     for (const auto& [copy, line] : marks) {
         const std::vector<std::string> lines =
-            textsOf(layoutOf(doc, DanfeKind::Complete, PaperGeometry(42, 512), copy));
+            TextsOf(layoutOf(doc, DanfeKind::Complete, PaperGeometry(42, 512), copy));
         EXPECT_NE(std::ranges::find(lines, line), lines.end()) << line;
     }
     EXPECT_EQ(joined(layoutOf(doc)).find("Via "), std::string::npos);
 }
 
 TEST(DanfeLayout, HomologationIsMarkedCentredInCapitals) {
-    const std::vector<TextLine> lines = elementsOf<TextLine>(layoutOf("homologacao.xml"));
+    const std::vector<TextLine> lines = ElementsOf<TextLine>(layoutOf("homologacao.xml"));
     const auto mark = std::ranges::find_if(lines, [](const TextLine& line) {
         return line.text.starts_with("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO");
     });
@@ -412,7 +396,7 @@ TEST(DanfeLayout, MessagesBreakWhereTheIssuerBrokeThem) {
     const NfceDocument doc = ParseDocument(
         ReplaceAll(sale, "Caixa 04 - Operadora: Jéssica", "Caixa 04;;  Senha " + word + " ;Fim"));
     const std::vector<std::string> lines =
-        textsOf(layoutOf(doc, DanfeKind::Summary, PaperGeometry(32)));
+        TextsOf(layoutOf(doc, DanfeKind::Summary, PaperGeometry(32)));
     const auto first = std::ranges::find(lines, "Obrigado pela preferência!");
     ASSERT_NE(first, lines.end());
     const std::vector<std::string> expected{"Obrigado pela preferência!",
@@ -426,7 +410,7 @@ TEST(DanfeLayout, MessagesBreakWhereTheIssuerBrokeThem) {
                                             "Fim"};
     EXPECT_EQ(std::vector<std::string>(first, first + static_cast<ptrdiff_t>(expected.size())),
               expected);
-    const std::vector<std::string> fiscal = textsOf(layoutOf("autorizada.xml"));
+    const std::vector<std::string> fiscal = TextsOf(layoutOf("autorizada.xml"));
     EXPECT_NE(std::ranges::find(fiscal, "ICMS recolhido conforme o RICMS/SP"), fiscal.end());
 }
 
@@ -437,7 +421,7 @@ TEST(DanfeLayout, TheQrCodeIsLargeEnoughToRead) {
         const NfceDocument doc = ReadDocument(Example(name));
         for (const PaperGeometry& paper : kPapers) {
             const std::vector<QrSymbol> symbols =
-                elementsOf<QrSymbol>(layoutOf(doc, DanfeKind::Summary, paper));
+                ElementsOf<QrSymbol>(layoutOf(doc, DanfeKind::Summary, paper));
             ASSERT_EQ(symbols.size(), 1u) << name;
             const QrSymbol& qr = symbols.front();
             EXPECT_EQ(qr.payload, doc.qrCode) << name;
@@ -447,7 +431,7 @@ TEST(DanfeLayout, TheQrCodeIsLargeEnoughToRead) {
             EXPECT_LE(QrSymbolDots(qr.payload, 49, qr.moduleSize), paper.Dots()) << name;
         }
     }
-    EXPECT_EQ(elementsOf<QrSymbol>(layoutOf("v3-online.xml")).front().moduleSize, 5);
+    EXPECT_EQ(ElementsOf<QrSymbol>(layoutOf("v3-online.xml")).front().moduleSize, 5);
 }
 
 // The schema allows 1000 characters: version 26 at level M, 129 modules with the quiet
