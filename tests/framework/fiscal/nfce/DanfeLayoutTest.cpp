@@ -3,7 +3,7 @@
 // order and what each shows for the documents that change it.
 #include "DanfeLayout.h"
 #include "CodeTables.h"
-#include "LayoutElements.h"
+#include "LayoutTestSupport.h"
 #include "NfceTestSupport.h"
 #include "QrCode.h"
 #include "ReceiptFormat.h"
@@ -20,14 +20,6 @@ namespace {
 using namespace nfce_test;
 using namespace receipt;
 using namespace receipt::test;
-
-// Every paper the settings describe: Colunas 48, 42 and 32, and 42 on 512 dots.
-const PaperGeometry kPapers[] = {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32),
-                                 PaperGeometry(42, 512)};
-
-std::string nameOf(const PaperGeometry& paper) {
-    return std::to_string(paper.Columns()) + " columns on " + std::to_string(paper.Dots());
-}
 
 Layout layoutOf(const NfceDocument& doc, DanfeKind kind = DanfeKind::Complete,
                 const PaperGeometry& paper = PaperGeometry(48), DanfeCopy copy = DanfeCopy::Only) {
@@ -106,10 +98,10 @@ TEST(DanfeLayout, TextViewMatchesTheGoldenFiles) {
 TEST(DanfeLayout, EveryExampleFitsEveryPaperInTheCodeTable) {
     for (const std::string& name : ExampleNames()) {
         const NfceDocument doc = ReadDocument(Example(name));
-        for (const PaperGeometry& paper : kPapers) {
+        for (const PaperGeometry& paper : kEveryPaper) {
             for (DanfeKind kind : {DanfeKind::Complete, DanfeKind::Summary}) {
                 for (DanfeCopy copy : CopiesOf(doc, 2)) {
-                    const std::string what = name + " " + nameOf(paper);
+                    const std::string what = name + " " + NameOf(paper);
                     const Layout layout = layoutOf(doc, kind, paper, copy);
                     EXPECT_TRUE(CheckWidth(layout)) << what;
                     for (const TextLine& line : ElementsOf<TextLine>(layout)) {
@@ -261,7 +253,7 @@ TEST(DanfeLayout, PaymentsByNameOrAsTheIssuerDescribedThem) {
 TEST(DanfeLayout, TheKeyPrintsInGroupsWhereItCanBeLookedUp) {
     for (const std::string& name : ExampleNames()) {
         const NfceDocument doc = ReadDocument(Example(name));
-        for (const PaperGeometry& paper : kPapers) {
+        for (const PaperGeometry& paper : kEveryPaper) {
             const std::vector<std::string> lines =
                 TextsOf(layoutOf(doc, DanfeKind::Summary, paper));
             const auto query = std::ranges::find(lines, "Consulte pela Chave de Acesso em");
@@ -272,12 +264,12 @@ TEST(DanfeLayout, TheKeyPrintsInGroupsWhereItCanBeLookedUp) {
             for (; url.size() < doc.keyQueryUrl.size() && line != lines.end(); ++line) {
                 url += *line;
             }
-            EXPECT_EQ(url, doc.keyQueryUrl) << name << " " << nameOf(paper);
+            EXPECT_EQ(url, doc.keyQueryUrl) << name << " " << NameOf(paper);
             // Two lines at most, broken between groups.
             for (; line != lines.end() && !line->starts_with("---"); ++line) {
                 groups += (groups.empty() ? "" : " ") + *line;
             }
-            EXPECT_EQ(groups, KeyInGroups(doc.key)) << name << " " << nameOf(paper);
+            EXPECT_EQ(groups, KeyInGroups(doc.key)) << name << " " << NameOf(paper);
         }
     }
 }
@@ -419,7 +411,7 @@ TEST(DanfeLayout, MessagesBreakWhereTheIssuerBrokeThem) {
 TEST(DanfeLayout, TheQrCodeIsLargeEnoughToRead) {
     for (const std::string& name : ExampleNames()) {
         const NfceDocument doc = ReadDocument(Example(name));
-        for (const PaperGeometry& paper : kPapers) {
+        for (const PaperGeometry& paper : kEveryPaper) {
             const std::vector<QrSymbol> symbols =
                 ElementsOf<QrSymbol>(layoutOf(doc, DanfeKind::Summary, paper));
             ASSERT_EQ(symbols.size(), 1u) << name;
@@ -427,7 +419,7 @@ TEST(DanfeLayout, TheQrCodeIsLargeEnoughToRead) {
             EXPECT_EQ(qr.payload, doc.qrCode) << name;
             EXPECT_EQ(qr.errorCorrection, 49) << name;
             const int modules = 17 + 4 * QrVersion(qr.payload, 49);
-            EXPECT_GE(modules * qr.moduleSize, 176) << name << " " << nameOf(paper);
+            EXPECT_GE(modules * qr.moduleSize, 176) << name << " " << NameOf(paper);
             EXPECT_LE(QrSymbolDots(qr.payload, 49, qr.moduleSize), paper.Dots()) << name;
         }
     }

@@ -3,7 +3,7 @@
 // summarised and cancellation extracts hold.
 #include "SatLayout.h"
 #include "CodeTables.h"
-#include "LayoutElements.h"
+#include "LayoutTestSupport.h"
 #include "ReceiptText.h"
 #include "SatTestSupport.h"
 
@@ -20,14 +20,6 @@ namespace {
 using namespace sat_test;
 using namespace receipt;
 using namespace receipt::test;
-
-// Every paper the settings describe: Colunas 48, 42 and 32, and 42 on 512 dots.
-const PaperGeometry kPapers[] = {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32),
-                                 PaperGeometry(42, 512)};
-
-std::string nameOf(const PaperGeometry& paper) {
-    return std::to_string(paper.Columns()) + " columns on " + std::to_string(paper.Dots());
-}
 
 std::vector<std::filesystem::path> allDocuments() {
     std::vector<std::filesystem::path> documents;
@@ -89,10 +81,10 @@ void expectFitsThePaper(const Layout& layout, const std::string& what) {
 TEST(SatLayout, NoLineRunsPastThePaper) {
     for (const std::filesystem::path& path : allDocuments()) {
         const SatDocument doc = ReadDocument(path);
-        for (const PaperGeometry& paper : kPapers) {
+        for (const PaperGeometry& paper : kEveryPaper) {
             for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
                 expectFitsThePaper(BuildLayout(doc, kind, paper),
-                                   path.filename().string() + " " + nameOf(paper));
+                                   path.filename().string() + " " + NameOf(paper));
             }
         }
     }
@@ -115,11 +107,11 @@ TEST(SatLayout, BodyIsInTheWidestFontThatFits) {
             });
             return line == lines.end() ? std::nullopt : std::optional<Font>(line->font);
         };
-        EXPECT_EQ(fontOf("Extrato No."), body) << nameOf(paper);
-        EXPECT_EQ(fontOf("TOTAL R$"), body) << nameOf(paper);
-        EXPECT_EQ(fontOf("# | COD"), Font::B) << nameOf(paper);
+        EXPECT_EQ(fontOf("Extrato No."), body) << NameOf(paper);
+        EXPECT_EQ(fontOf("TOTAL R$"), body) << NameOf(paper);
+        EXPECT_EQ(fontOf("# | COD"), Font::B) << NameOf(paper);
         EXPECT_EQ(fontOf(std::string(static_cast<size_t>(paper.Columns()), '-')), body)
-            << "a rule spans the body's columns: " << nameOf(paper);
+            << "a rule spans the body's columns: " << NameOf(paper);
     }
 }
 
@@ -134,8 +126,8 @@ TEST(SatLayout, BytesThatAreNotUtf8CannotWidenALine) {
     const Result<SatDocument> doc =
         ParseSatDocument(Replace(sale, "PANIFICADORA BOM DIA COMERCIO DE ALIMENTOS LTDA", name));
     ASSERT_TRUE(doc) << doc.Reason();
-    for (const PaperGeometry& paper : kPapers) {
-        expectFitsThePaper(BuildLayout(doc.Value(), ExtractKind::Complete, paper), nameOf(paper));
+    for (const PaperGeometry& paper : kEveryPaper) {
+        expectFitsThePaper(BuildLayout(doc.Value(), ExtractKind::Complete, paper), NameOf(paper));
     }
 }
 
@@ -155,7 +147,7 @@ TEST(SatLayout, BlocksAreSeparatedByOneRule) {
         EXPECT_TRUE(isRule(*(line - 1))) << "no rule before " << start;
     }
     for (const std::filesystem::path& path : allDocuments()) {
-        for (const PaperGeometry& paper : kPapers) {
+        for (const PaperGeometry& paper : kEveryPaper) {
             for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
                 const std::vector<std::string> texts =
                     TextsOf(BuildLayout(ReadDocument(path), kind, paper));
@@ -164,7 +156,7 @@ TEST(SatLayout, BlocksAreSeparatedByOneRule) {
                                                  return isRule(a) && isRule(b);
                                              }),
                           texts.end())
-                    << path.filename() << " " << nameOf(paper);
+                    << path.filename() << " " << NameOf(paper);
             }
         }
     }
@@ -187,7 +179,7 @@ TEST(SatLayout, ApproximateTaxesOfTheReceiptStayWithTheirAmount) {
         const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& text) {
             return text.starts_with("Valor aproximado dos tributos deste cupom R$");
         });
-        ASSERT_NE(line, lines.end()) << nameOf(paper);
+        ASSERT_NE(line, lines.end()) << NameOf(paper);
         EXPECT_TRUE(line->ends_with(" 5,25")) << *line;
     }
 }
@@ -256,7 +248,7 @@ TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
             std::find_if(layout.elements.begin(), layout.elements.end(),
                          [](const Element& e) { return std::holds_alternative<KeyBarcode>(e); });
         const auto* gap = std::get_if<TextLine>(&*(first + 1));
-        ASSERT_NE(gap, nullptr) << nameOf(paper);
+        ASSERT_NE(gap, nullptr) << NameOf(paper);
         EXPECT_EQ(gap->text, "");
         EXPECT_TRUE(std::holds_alternative<KeyBarcode>(*(first + 2)));
     }
@@ -274,7 +266,7 @@ TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {
         "35260312345678000195599000123450044713819271|20260314081502|38.00|"
         "11122233396|" +
         doc.qrSignature;
-    for (const PaperGeometry& paper : kPapers) {
+    for (const PaperGeometry& paper : kEveryPaper) {
         const std::vector<QrSymbol> qr =
             ElementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Summary, paper));
         ASSERT_EQ(qr.size(), 1u);
@@ -302,7 +294,7 @@ int modulesByZint(const QrSymbol& qr) {
 TEST(SatLayout, QrCodeWithItsQuietZoneFitsEveryPaperWidth) {
     for (const std::filesystem::path& path : allDocuments()) {
         const SatDocument doc = ReadDocument(path);
-        for (const PaperGeometry& paper : kPapers) {
+        for (const PaperGeometry& paper : kEveryPaper) {
             for (const QrSymbol& qr :
                  ElementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Complete, paper))) {
                 const int modules = modulesByZint(qr);

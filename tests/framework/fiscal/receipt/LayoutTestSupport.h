@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A laid-out receipt's elements of one kind, for the layout tests of every fiscal receipt.
+// What the layout tests of every fiscal receipt share: the papers the settings describe and
+// a laid-out receipt's elements of one kind.
 
 #include "ReceiptLayout.h"
 
@@ -8,6 +9,14 @@
 #include <vector>
 
 namespace vaskor::receipt::test {
+
+// Every paper the settings describe: Colunas 48, 42 and 32, and 42 on 512 dots.
+inline const PaperGeometry kEveryPaper[] = {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32),
+                                            PaperGeometry(42, 512)};
+
+inline std::string NameOf(const PaperGeometry& paper) {
+    return std::to_string(paper.Columns()) + " columns on " + std::to_string(paper.Dots());
+}
 
 template <typename T> std::vector<T> ElementsOf(const Layout& layout) {
     std::vector<T> result;
