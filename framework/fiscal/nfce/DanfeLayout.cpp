@@ -21,8 +21,10 @@ constexpr int kQrModulesDots = 176;
 
 constexpr std::string_view kContingency = "EMITIDA EM CONTINGÊNCIA";
 constexpr std::string_view kPending = "Pendente de autorização";
-// The manual writes an en dash, which the receipt's code table (PC850) lacks.
-constexpr std::string_view kHomologation = "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
+// The manual writes an en dash, which the receipt's code table (PC850) lacks. Where the
+// line is too short for it, "SEM VALOR FISCAL" goes on a line of its own.
+constexpr std::string_view kHomologation = "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO -";
+constexpr std::string_view kNoFiscalValue = "SEM VALOR FISCAL";
 
 // The key's 11 groups on two lines, 6 and 5, where one line cannot hold them.
 constexpr size_t kKeyFirstLine = 6 * 4;
@@ -70,6 +72,18 @@ std::vector<std::string> messageLines(std::string_view text) {
         text.remove_prefix(std::min(end + 1, text.size()));
     }
     return lines;
+}
+
+// An address in pieces that end at each '/', so that a line breaks between them where it
+// can and inside one only where a piece is wider than the line.
+std::vector<std::string> addressPieces(std::string_view url) {
+    std::vector<std::string> pieces;
+    while (!url.empty()) {
+        const size_t end = std::min(url.find('/'), url.size() - 1) + 1;
+        pieces.emplace_back(url.substr(0, end));
+        url.remove_prefix(end);
+    }
+    return pieces;
 }
 
 const char* copyMark(DanfeCopy copy) {
@@ -205,10 +219,11 @@ class DanfeBuilder {
 
     // ---- IV: where to look the key up ----
 
-    // urlChave is one word as long as 85 characters: it breaks inside where it must.
+    // urlChave is one word as long as 85 characters: it breaks after a '/', or inside a
+    // piece where it must.
     void keyQuery() {
         out_.Centred("Consulte pela Chave de Acesso em");
-        out_.Centred(doc_.keyQueryUrl);
+        centred(PackParts(addressPieces(doc_.keyQueryUrl), "", columns()));
         const std::string groups = KeyInGroups(doc_.key);
         if (Width(groups) <= columns()) {
             out_.Centred(groups);
@@ -284,7 +299,9 @@ class DanfeBuilder {
             out_.Text(line);
         }
         if (doc_.environment == Environment::Homologation) {
-            out_.Centred(kHomologation, true);
+            centred(PackParts({std::string(kHomologation), std::string(kNoFiscalValue)}, " ",
+                              columns()),
+                    true);
         }
     }
 
