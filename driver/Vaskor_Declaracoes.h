@@ -9,9 +9,11 @@
  * point returns 1 once the port has passed every byte on, 0 when the printer could not
  * be reached (port not opened or held by another program, write failed or timed out,
  * peer closed) and -1 for an invalid argument or data that cannot be encoded or would
- * not fit on the paper, in which case nothing is sent. After every call,
- * Vaskor_RetornoImpressora, in the same thread, gives a short text that says what
- * happened.
+ * not fit on the paper, in which case nothing is sent. Text is never refused for its
+ * characters: one the code table lacks prints as '?', the call still returns 1, and the
+ * reply names such characters and the tables that have them ("'ã' impresso como ? em
+ * PC437 (existe em PC850, PC860)"). After every call, Vaskor_RetornoImpressora gives a
+ * short text that says what happened.
  *
  * The port is not an argument: every call takes it from VASKOR.INI (read again when the
  * file changes). A serial or USB port is the call's alone while it lasts. No signal
@@ -55,10 +57,12 @@ VASKOR_API int32_t Vaskor_AcionaGaveta(void);
  * the nearest valid one. */
 VASKOR_API int32_t Vaskor_ConfiguraCodigoBarras(int32_t altura, int32_t largura, int32_t posicaoHri,
                                                 int32_t fonteHri, int32_t reservado);
-/* Each barcode sends the module width it was checked with. EAN, UPC, ITF and CODE128
- * symbols wider than the paper ([Impressora] PontosLinha; without it Colunas: 48 is 576
- * dots, 42 and 32 are 384) give -1 and a reply that names the widest module that fits. CODE128 data
- * starts with a code set ({A, {B or {C; without one, set C for an even run of digits, else set B);
+/* Each barcode sends the module width it was checked with. Symbols wider than the paper
+ * ([Impressora] PontosLinha; without it Colunas: 48 is 576 dots, 42 and 32 are 384) give
+ * -1 and a reply that names the widest module that fits; ITF, CODE39 and CODABAR are
+ * measured with their wide bars three times the narrow ones, the widest ratio printers
+ * draw. CODE128 data starts with a code set ({A, {B or {C; without one, set C for an even
+ * run of digits, else set B);
  * UPC-E takes number system 0 only; CODE39 may carry its * start and stop. */
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODABAR(const char* dados);
 VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasCODE128(const char* dados);
@@ -85,7 +89,9 @@ VASKOR_API int32_t Vaskor_ImprimeCodigoBarrasQRCODE(int32_t correcaoErro, int32_
  * (2 m). A file printed again unchanged is not decoded again. */
 VASKOR_API int32_t Vaskor_ImprimeImagem(const char* caminho, int32_t largura);
 
-/* Status: 0 no reply (or no port), else 1 or 2. */
+/* Status: 1 or 2 from the printer's answer; 0 when there is none (no port, no reply in
+ * TempoResposta, or a first byte back that is no status answer: another kind of device, or
+ * a serial line at the wrong speed, which the reply says with the bytes it sent). */
 VASKOR_API int32_t Vaskor_VerificaOnLine(void);       /* 1 on line, 2 off line */
 VASKOR_API int32_t Vaskor_VerificaFimPapel(void);     /* 1 paper present, 2 paper end */
 VASKOR_API int32_t Vaskor_VerificaPoucoPapel(void);   /* 1 paper OK, 2 paper near end */

@@ -19,12 +19,15 @@ using vaskor::fuzz::Escaped;
 constexpr int kPaperDots[] = {576, 384}; // 80 and 58 mm paper
 
 // Whether the symbol may fit the widest paper at the narrowest module: a printer refuses
-// longer ones however it reads them. Where the library leaves the width to the printer
-// (Code 39, Codabar), each character takes at least ten modules.
+// longer ones however it reads them.
 bool MayFitThePaper(const vaskor::LinearBarcode& barcode) {
-    const std::size_t modules =
-        barcode.modules > 0 ? std::size_t(barcode.modules) : barcode.data.size() * 10;
-    return modules * vaskor::kNarrowestModule <= std::size_t(kPaperDots[0]);
+    return barcode.modules * vaskor::kNarrowestModule <= kPaperDots[0];
+}
+
+// The library counts Code 39 and Codabar with wide bars at the widest ratio a printer
+// uses; the virtual printer, like many printers, draws them narrower.
+bool CountedAtTheWidestRatio(vaskor::Symbology symbology) {
+    return symbology == vaskor::Symbology::Code39 || symbology == vaskor::Symbology::Codabar;
 }
 
 bool Readable(std::string_view reply) {
@@ -45,17 +48,18 @@ void CheckAccepted(vaskor::Symbology symbology, const vaskor::LinearBarcode& bar
         return vaskor::SymbologyName(symbology) + std::string(" ") + Escaped(data) + " sent as " +
                Escaped(barcode.data) + ": " + drawn.error;
     });
-    if (barcode.modules == 0) {
-        return; // the width depends on the printer's wide-to-narrow ratio
-    }
-    Check(drawn.symbol.columns == barcode.modules, "the library counts the symbol's modules", [&] {
-        return Escaped(data) + ": " + std::to_string(barcode.modules) + " counted, " +
-               std::to_string(drawn.symbol.columns) + " drawn";
-    });
+    const bool widest = CountedAtTheWidestRatio(symbology);
+    Check(widest ? drawn.symbol.columns <= barcode.modules
+                 : drawn.symbol.columns == barcode.modules,
+          "the library counts the symbol's modules", [&] {
+              return Escaped(data) + ": " + std::to_string(barcode.modules) + " counted, " +
+                     std::to_string(drawn.symbol.columns) + " drawn";
+          });
     for (const int dots : kPaperDots) {
         for (int width = vaskor::kNarrowestModule; width <= vaskor::kWidestModule; ++width) {
             const bool fits = vaskor::CheckBarcodeFits(symbology, barcode, width, dots).Ok();
-            Check(fits == (drawn.symbol.columns * width <= dots),
+            const bool drawnFits = drawn.symbol.columns * width <= dots;
+            Check(fits ? drawnFits : widest || !drawnFits,
                   "a symbol the library lets through is not too wide for the printer");
         }
     }

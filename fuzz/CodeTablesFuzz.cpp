@@ -19,18 +19,11 @@ using vaskor::CodeTable;
 using vaskor::fuzz::Check;
 using vaskor::fuzz::Escaped;
 
-constexpr std::array kTables = {CodeTable::PC437, CodeTable::PC850, CodeTable::PC860};
+using vaskor::kCodeTables;
 
-const char* IconvName(CodeTable table) {
-    switch (table) {
-    case CodeTable::PC850:
-        return "IBM850";
-    case CodeTable::PC860:
-        return "IBM860";
-    case CodeTable::PC437:
-        break;
-    }
-    return "IBM437";
+// glibc's name for the code page: "IBM437" for PC437.
+std::string IconvName(CodeTable table) {
+    return "IBM" + std::string(vaskor::CodeTableName(table)).substr(2);
 }
 
 // One conversion of a whole buffer; nothing when iconv cannot convert all of it.
@@ -67,9 +60,9 @@ char32_t Decoded(const char* table, unsigned char byte) {
 char ExpectedByte(char32_t character, CodeTable table) {
     static const auto bytesOf = [] {
         std::map<CodeTable, std::map<char32_t, char>> tables;
-        for (const CodeTable t : kTables) {
+        for (const CodeTable t : kCodeTables) {
             for (int byte = 0x80; byte < 0x100; ++byte) {
-                tables[t].emplace(Decoded(IconvName(t), static_cast<unsigned char>(byte)),
+                tables[t].emplace(Decoded(IconvName(t).c_str(), static_cast<unsigned char>(byte)),
                                   static_cast<char>(byte));
             }
         }
@@ -106,7 +99,7 @@ std::string ControlBytes(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     vaskor::fuzz::Input input(data, size);
-    const CodeTable table = kTables[input.Byte() % kTables.size()];
+    const CodeTable table = kCodeTables[input.Byte() % kCodeTables.size()];
     const std::string_view text = input.Rest();
     const std::string out = vaskor::TranscodeToTable(text, table);
 

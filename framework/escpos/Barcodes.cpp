@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Barcodes.h"
 
+#include "BarcodeCharacters.h"
+#include "Code128.h"
 #include "Digits.h"
 
 #include <algorithm>
@@ -11,48 +13,31 @@ namespace vaskor {
 
 namespace {
 
-constexpr std::size_t kMaxLength = 255; // n of GS k is one byte
-
-// Widths in modules: EAN-13 and UPC-A 95, EAN-8 67, UPC-E 51; each ITF digit is two wide
-// bars of three modules and three narrow ones, plus start and stop.
+// Widths in modules: EAN-13 and UPC-A 95, EAN-8 67, UPC-E 51.
 constexpr int kEan13Modules = 95;
 constexpr int kEan8Modules = 67;
 constexpr int kUpcEModules = 51;
+
+// ITF, Code 39 and Codabar draw wide and narrow bars, at a ratio the printer chooses for
+// the module width: from 2:1 to 3:1 among ESC/POS printers. Their width is counted at 3:1,
+// so that a symbol that fits here fits on any of them.
+constexpr int kWideModules = 3;
+
+int wideAndNarrow(int wide, int narrow) {
+    return wide * kWideModules + narrow;
+}
+
+// Each digit is two wide bars and three narrow ones; start is four narrow, stop a wide bar
+// and two narrow.
 int itfModules(std::size_t digits) {
-    return static_cast<int>(digits) * 9 + 9;
+    return static_cast<int>(digits) * wideAndNarrow(2, 3) + 4 + wideAndNarrow(1, 2);
 }
 
-bool isVisible(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return code > 0x20 && code < 0x7F;
-}
-
-// A character as an operator can find it in the text: itself when printable, else its code.
-std::string describeCharacter(char c) {
-    if (isVisible(c)) {
-        return std::string("Caractere '") + c + "'";
-    }
-    return "Caractere de codigo " + std::to_string(static_cast<unsigned char>(c));
-}
-
-Failure notAllowed(std::string_view data, std::size_t index, const char* what) {
-    return Refused(describeCharacter(data[index]) + " na posicao " + std::to_string(index + 1) +
-                   " nao e permitido em " + what);
-}
-
-Failure noData(const char* what) {
-    return Refused(std::string(what) + " sem dados: informe o conteudo do codigo");
-}
-
-// The first character the predicate refuses.
-template <typename Allowed>
-Result<> everyCharacter(std::string_view data, const char* what, Allowed allowed) {
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (!allowed(data[i])) {
-            return notAllowed(data, i, what);
-        }
-    }
-    return Done{};
+// Each character, the start and stop asterisks the printer adds included, is three wide
+// elements and six narrow ones, with a narrow gap between characters.
+int code39Modules(std::size_t characters) {
+    const auto symbols = static_cast<int>(characters) + 2;
+    return symbols * wideAndNarrow(3, 6) + symbols - 1;
 }
 
 Result<> checkLength(std::string_view data, const char* what, std::size_t least, std::size_t most) {
@@ -60,7 +45,7 @@ Result<> checkLength(std::string_view data, const char* what, std::size_t least,
         return Done{};
     }
     if (data.empty()) {
-        return noData(what);
+        return NoBarcodeData(what);
     }
     return Refused(std::string(what) + " aceita de " + std::to_string(least) + " a " +
                    std::to_string(most) + " caracteres; recebeu " + std::to_string(data.size()));
@@ -88,7 +73,7 @@ Result<> rightCheckDigit(std::string_view body, char given, const char* what) {
 
 // Digits only, bodyLength of them or one more with a check digit that must be right.
 Result<> checkEanDigits(std::string_view data, const char* what, std::size_t bodyLength) {
-    if (Result<> digits = everyCharacter(data, what, IsDigit); !digits) {
+    if (Result<> digits = EveryCharacter(data, what, IsDigit); !digits) {
         return digits;
     }
     if (data.size() != bodyLength && data.size() != bodyLength + 1) {
@@ -172,7 +157,7 @@ Result<std::string> upcAFromLongForm(std::string_view data) {
 
 // Sent in the UPC-A form with its check digit, which every printer takes.
 Result<LinearBarcode> encodeUpcE(std::string_view data) {
-    if (Result<> digits = everyCharacter(data, SymbologyName(Symbology::UpcE), IsDigit); !digits) {
+    if (Result<> digits = EveryCharacter(data, SymbologyName(Symbology::UpcE), IsDigit); !digits) {
         return digits.Error();
     }
     Result<std::string> upcA = data.size() >= 6 && data.size() <= 8 ? upcAFromShortForm(data)
@@ -207,12 +192,12 @@ int code93Modules(std::string_view data) {
 }
 
 Result<LinearBarcode> encodeSimple(Symbology symbology, std::string_view data,
-                                   bool (*allowed)(char), int modules = 0) {
+                                   bool (*allowed)(char), int modules) {
     const char* what = SymbologyName(symbology);
-    if (Result<> length = checkLength(data, what, 1, kMaxLength); !length) {
+    if (Result<> length = checkLength(data, what, 1, kMaxBarcodeLength); !length) {
         return length.Error();
     }
-    if (Result<> characters = everyCharacter(data, what, allowed); !characters) {
+    if (Result<> characters = EveryCharacter(data, what, allowed); !characters) {
         return characters.Error();
     }
     return LinearBarcode{std::string(data), modules};
@@ -224,10 +209,10 @@ Result<LinearBarcode> encodeCode39(std::string_view data) {
     if (data.size() >= 2 && data.front() == '*' && data.back() == '*') {
         data = data.substr(1, data.size() - 2);
         if (data.empty()) {
-            return noData(SymbologyName(Symbology::Code39));
+            return NoBarcodeData(SymbologyName(Symbology::Code39));
         }
     }
-    return encodeSimple(Symbology::Code39, data, isCode39Character);
+    return encodeSimple(Symbology::Code39, data, isCode39Character, code39Modules(data.size()));
 }
 
 Result<LinearBarcode> encodeItf(std::string_view data) {
@@ -248,9 +233,20 @@ bool isCodabarData(char c) {
     return IsDigit(c) || std::string_view("$+-./:").find(c) != std::string_view::npos;
 }
 
+// Seven elements a character: digits, '-' and '$' have two of them wide, the rest (':',
+// '/', '.', '+' and the start and stop letters) three; a narrow gap between characters.
+int codabarModules(std::string_view data) {
+    int modules = static_cast<int>(data.size()) - 1;
+    for (const char c : data) {
+        const int wide = IsDigit(c) || c == '-' || c == '$' ? 2 : 3;
+        modules += wideAndNarrow(wide, 7 - wide);
+    }
+    return modules;
+}
+
 Result<LinearBarcode> encodeCodabar(std::string_view data) {
     const char* what = SymbologyName(Symbology::Codabar);
-    if (Result<> length = checkLength(data, what, 3, kMaxLength); !length) {
+    if (Result<> length = checkLength(data, what, 3, kMaxBarcodeLength); !length) {
         return length.Error();
     }
     if (!isCodabarStartStop(data.front()) || !isCodabarStartStop(data.back())) {
@@ -258,174 +254,10 @@ Result<LinearBarcode> encodeCodabar(std::string_view data) {
     }
     for (std::size_t i = 1; i + 1 < data.size(); ++i) {
         if (!isCodabarData(data[i])) {
-            return notAllowed(data, i, what);
+            return CharacterNotAllowed(data, i, what);
         }
     }
-    return LinearBarcode{std::string(data), 0};
-}
-
-// Code 128 as the printer reads it: "{A", "{B" and "{C" select a code set, "{S" reads the
-// next character from the other of sets A and B, "{1" to "{4" are the function codes and
-// "{{" is a brace; in set C each pair of digits is one byte. Counts the symbol characters
-// for the width, and refuses data that would draw no character of its own.
-class Code128Reader {
-  public:
-    explicit Code128Reader(std::string_view data) : data_(data) {}
-
-    Result<LinearBarcode> Read() {
-        while (at_ < data_.size()) {
-            const Result<> read = isCode(at_) ? readCode() : readCharacter(set_);
-            if (!read) {
-                return read.Error();
-            }
-        }
-        if (dataCharacters_ == 0) {
-            return noData(SymbologyName(Symbology::Code128));
-        }
-        // Eleven modules per character (the check character included) and 13 for the stop.
-        return LinearBarcode{out_, (symbols_ + 1) * 11 + 13};
-    }
-
-  private:
-    bool isCode(std::size_t at) const {
-        return data_[at] == '{' && !(at + 1 < data_.size() && data_[at + 1] == '{');
-    }
-
-    static bool inSet(char c, char set) {
-        const auto code = static_cast<unsigned char>(c);
-        return set == 'A' ? code < 0x60 : (code >= 0x20 && code < 0x80);
-    }
-
-    bool codeAllowed(char code) const {
-        switch (code) {
-        case 'A':
-        case 'B':
-        case 'C':
-            return code != set_; // no symbol character selects the set already in use
-        case '1':
-            return true;
-        case '2':
-        case '3':
-        case '4':
-        case 'S':
-            return set_ != 'C';
-        default:
-            return false;
-        }
-    }
-
-    // "'{x'", or "'{' e caractere de codigo N" when what follows the brace is no visible
-    // character: a reply never carries a raw byte of the data.
-    std::string describeCode(std::size_t at) const {
-        if (at + 1 < data_.size() && !isVisible(data_[at + 1])) {
-            return "'{' e caractere de codigo " +
-                   std::to_string(static_cast<unsigned char>(data_[at + 1]));
-        }
-        return "'" + std::string(data_.substr(at, 2)) + "'";
-    }
-
-    Result<> readCode() {
-        const std::size_t at = at_;
-        const char code = at + 1 < data_.size() ? data_[at + 1] : '\0';
-        const auto refused = [&](const char* why) {
-            return Refused("Codigo " + describeCode(at) + " na posicao " + std::to_string(at + 1) +
-                           why);
-        };
-        if (!codeAllowed(code)) {
-            return refused(" nao e permitido em CODE128 (use {{ para uma chave)");
-        }
-        out_ += data_.substr(at, 2);
-        at_ += 2;
-        ++symbols_;
-        if (code == 'A' || code == 'B' || code == 'C') {
-            set_ = code;
-        } else if (code == 'S') {
-            if (at_ >= data_.size() || isCode(at_)) {
-                return refused(" precisa de um caractere em seguida");
-            }
-            return readCharacter(set_ == 'A' ? 'B' : 'A');
-        }
-        return Done{};
-    }
-
-    // One data character of the set: a pair of digits in set C; in sets A and B a byte of
-    // the set, "{{" standing for a brace.
-    Result<> readCharacter(char set) {
-        std::size_t length = 1;
-        if (set == 'C') {
-            if (at_ + 1 >= data_.size() || !IsDigit(data_[at_]) || !IsDigit(data_[at_ + 1])) {
-                return Refused(
-                    "CODE128 no conjunto C precisa de pares de digitos; veja a posicao " +
-                    std::to_string(at_ + 1));
-            }
-            out_ += escpos::Code128Digits(data_.substr(at_, 2));
-            length = 2;
-        } else {
-            if (!inSet(data_[at_], set)) {
-                return notAllowed(data_, at_,
-                                  set == 'A' ? "CODE128 conjunto A" : "CODE128 conjunto B");
-            }
-            length = data_[at_] == '{' ? 2 : 1;
-            out_ += data_.substr(at_, length);
-        }
-        at_ += length;
-        ++symbols_;
-        ++dataCharacters_;
-        return Done{};
-    }
-
-    std::string_view data_;
-    std::size_t at_ = 0;
-    char set_ = 0;
-    std::string out_;
-    int symbols_ = 0;
-    int dataCharacters_ = 0;
-};
-
-// Without a selector the data gets set C when it is an even run of digits, else set B.
-std::string withCodeSet(std::string_view data) {
-    if (data.size() % 2 == 0 && AllDigits(data)) {
-        return "{C" + std::string(data);
-    }
-    std::string out = "{B";
-    for (char c : data) {
-        out += c;
-        if (c == '{') {
-            out += '{';
-        }
-    }
-    return out;
-}
-
-bool hasCodeSet(std::string_view data) {
-    return data.size() >= 2 && data[0] == '{' &&
-           (data[1] == 'A' || data[1] == 'B' || data[1] == 'C');
-}
-
-Result<LinearBarcode> encodeCode128(std::string_view data) {
-    const char* what = SymbologyName(Symbology::Code128);
-    if (data.empty()) {
-        return noData(what);
-    }
-    if (!hasCodeSet(data)) {
-        // Checked before the selector goes in front, so positions are the operator's own.
-        if (Result<> characters = everyCharacter(data, "CODE128 conjunto B",
-                                                 [](char c) {
-                                                     const auto code =
-                                                         static_cast<unsigned char>(c);
-                                                     return code >= 0x20 && code < 0x80;
-                                                 });
-            !characters) {
-            return characters.Error();
-        }
-    }
-    Result<LinearBarcode> read =
-        Code128Reader(hasCodeSet(data) ? std::string(data) : withCodeSet(data)).Read();
-    if (read && read->data.size() > kMaxLength) {
-        return Refused("CODE128 aceita ate 255 bytes de dados; recebeu " +
-                       std::to_string(read->data.size()));
-    }
-    return read;
+    return LinearBarcode{std::string(data), codabarModules(data)};
 }
 
 } // namespace
@@ -503,20 +335,27 @@ Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data) 
     case Symbology::Codabar:
         return encodeCodabar(data);
     case Symbology::Code128:
-        return encodeCode128(data);
+        return EncodeCode128(data);
     }
     return Refused("Simbologia desconhecida");
 }
 
+std::string DataAsPrinted(Symbology symbology, std::string_view data) {
+    return symbology == Symbology::Code128 ? Code128Text(data) : std::string(data);
+}
+
 Result<> CheckBarcodeFits(Symbology symbology, const LinearBarcode& barcode, int moduleWidth,
                           int paperDots) {
-    if (barcode.modules == 0 || barcode.modules * moduleWidth <= paperDots) {
+    if (barcode.modules * moduleWidth <= paperDots) {
         return Done{};
     }
     const int widest = paperDots / barcode.modules;
+    const bool wideBars = symbology == Symbology::Itf || symbology == Symbology::Code39 ||
+                          symbology == Symbology::Codabar;
     return Refused(
         std::string(SymbologyName(symbology)) + " tem " + std::to_string(barcode.modules) +
-        " modulos: " + std::to_string(barcode.modules * moduleWidth) + " pontos na largura " +
+        " modulos" + (wideBars ? " (barras largas a " + std::to_string(kWideModules) + ":1)" : "") +
+        ": " + std::to_string(barcode.modules * moduleWidth) + " pontos na largura " +
         std::to_string(moduleWidth) + ", mais que os " + std::to_string(paperDots) + " do papel; " +
         (widest >= kNarrowestModule ? "use largura ate " + std::to_string(widest)
                                     : "nao cabe nem na largura " +

@@ -33,7 +33,8 @@ constexpr int kWidestModule = 6;
 
 struct LinearBarcode {
     std::string data; // what follows GS k m n
-    int modules = 0;  // the symbol's width; 0 where it depends on the printer (Code 39, Codabar)
+    int modules = 0;  // the symbol's width; for ITF, Code 39 and Codabar the widest a
+                      // printer draws it, with wide bars three times the narrow ones
 };
 
 Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data);
@@ -42,6 +43,10 @@ Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data);
 // and the reply names the widest module that fits.
 Result<> CheckBarcodeFits(Symbology symbology, const LinearBarcode& barcode, int moduleWidth,
                           int paperDots);
+
+// The data as a label beside the symbol shows it: without Code 128's code-set selectors
+// and function codes ("{BQuelbarn" is "Quelbarn"), else as it is.
+std::string DataAsPrinted(Symbology symbology, std::string_view data);
 
 // The UPC-A digits (11, no check digit) that a 6-, 7- or 8-digit UPC-E number stands
 // for; empty when the text is not such a number or its check digit is wrong.

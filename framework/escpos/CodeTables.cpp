@@ -3,7 +3,9 @@
 
 #include "Utf8.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace vaskor {
 
@@ -86,34 +88,90 @@ char32_t windows1252ToUnicode(unsigned char byte) {
     return byte;
 }
 
-char encodeInTable(char32_t codePoint, const UpperHalf& upper) {
+std::optional<char> encodeInTable(char32_t codePoint, const UpperHalf& upper) {
     if (codePoint < 0x80) {
         return static_cast<char>(codePoint);
     }
-    for (std::size_t i = 0; i < upper.size(); ++i) {
-        if (upper[i] == codePoint) {
-            return static_cast<char>(0x80 + i);
-        }
+    const auto found = std::ranges::find(upper, codePoint);
+    if (found == upper.end()) {
+        return std::nullopt;
     }
-    return kMissing;
+    return static_cast<char>(0x80 + (found - upper.begin()));
 }
 
-} // namespace
-
-std::string TranscodeToTable(std::string_view text, CodeTable table) {
+// Each character of the text in the table, or nothing where it has none.
+template <typename Each> void forEachCharacter(std::string_view text, CodeTable table, Each each) {
     const UpperHalf& upper = upperHalfOf(table);
-    std::string out;
-    out.reserve(text.size());
     while (!text.empty()) {
         const auto first = static_cast<unsigned char>(text[0]);
         Utf8Sequence decoded = DecodeUtf8(text);
         if (decoded.length == 0) {
             decoded = {windows1252ToUnicode(first), 1};
         }
-        out += encodeInTable(decoded.codePoint, upper);
+        each(decoded.codePoint, encodeInTable(decoded.codePoint, upper));
         text.remove_prefix(decoded.length);
     }
+}
+
+} // namespace
+
+const char* CodeTableName(CodeTable table) {
+    switch (table) {
+    case CodeTable::PC850:
+        return "PC850";
+    case CodeTable::PC860:
+        return "PC860";
+    case CodeTable::PC437:
+        break;
+    }
+    return "PC437";
+}
+
+std::optional<CodeTable> CodeTableNumbered(int32_t number) {
+    const auto found = std::ranges::find(kCodeTables, number, CodeTableNumber);
+    return found == kCodeTables.end() ? std::nullopt : std::optional(*found);
+}
+
+std::optional<CodeTable> CodeTableNamed(std::string_view name) {
+    if (name.size() == 5 && (name[0] == 'P' || name[0] == 'p') &&
+        (name[1] == 'C' || name[1] == 'c')) {
+        name.remove_prefix(2);
+    }
+    const auto found = std::ranges::find_if(kCodeTables, [name](CodeTable table) {
+        return name == std::string_view(CodeTableName(table)).substr(2);
+    });
+    return found == kCodeTables.end() ? std::nullopt : std::optional(*found);
+}
+
+std::string CodeTableChoices() {
+    std::string choices;
+    for (std::size_t i = 0; i < kCodeTables.size(); ++i) {
+        choices += i == 0 ? "" : i + 1 == kCodeTables.size() ? " ou " : ", ";
+        choices += std::to_string(CodeTableNumber(kCodeTables[i])) + " (" +
+                   CodeTableName(kCodeTables[i]) + ")";
+    }
+    return choices;
+}
+
+std::string TranscodeToTable(std::string_view text, CodeTable table) {
+    return TranscodeNotingAbsent(text, table).bytes;
+}
+
+TableText TranscodeNotingAbsent(std::string_view text, CodeTable table) {
+    TableText out;
+    out.bytes.reserve(text.size());
+    std::unordered_set<char32_t> seen;
+    forEachCharacter(text, table, [&](char32_t character, std::optional<char> byte) {
+        out.bytes += byte.value_or(kMissing);
+        if (!byte && seen.insert(character).second) {
+            out.absent += character;
+        }
+    });
     return out;
+}
+
+bool TableHas(CodeTable table, char32_t character) {
+    return encodeInTable(character, upperHalfOf(table)).has_value();
 }
 
 } // namespace vaskor

@@ -3,6 +3,7 @@
 
 #include "ReplyText.h"
 #include "SigpipeHold.h"
+#include "SocketWatchdog.h"
 #include "UniqueFd.h"
 
 #include <array>
@@ -99,7 +100,8 @@ CupsConnection::Open(const PortTarget& target, std::chrono::milliseconds connect
     }
     if (cupsLastError() == IPP_STATUS_ERROR_INTERNAL) { // the name did not resolve
         return Unreachable("o endereco do " + server.name + " nao foi encontrado (" +
-                           text(cupsLastErrorString()) + "); verifique o nome em VASKOR.INI");
+                           text(cupsLastErrorString()) + "); verifique " +
+                           target.PlaceToCheck("o nome"));
     }
     return Unreachable("sem conexao com o " + server.name +
                        "; verifique o endereco e se o cupsd esta ativo");
@@ -146,6 +148,16 @@ Ipp CupsConnection::NewRequest(ipp_op_t operation) const {
 // local server's own), once.
 Result<Ipp> CupsConnection::Exchange(ipp_t* request, std::string_view document) {
     const SigpipeHold hold;
+    const SocketWatchdog watchdog(httpGetFd(http_), deadline_);
+    Result<Ipp> answer = exchange(request, document);
+    timedOut_ = timedOut_ || watchdog.Fired();
+    if (!answer && timedOut_) {
+        return noAnswer(serverName_, budget_);
+    }
+    return answer;
+}
+
+Result<Ipp> CupsConnection::exchange(ipp_t* request, std::string_view document) {
     const char* path = resource_.c_str();
     for (int attempt = 0;; ++attempt) {
         http_status_t sent =

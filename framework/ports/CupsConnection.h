@@ -33,9 +33,9 @@ class CupsConnection {
     CupsConnection(const CupsConnection&) = delete;
     CupsConnection& operator=(const CupsConnection&) = delete;
 
-    // Every request from now on ends within budget (libcups waits up to a second for a
-    // server's go-ahead whatever the deadline, so a server that takes the connection and
-    // never answers holds a call at least that long).
+    // Every request from now on ends within budget, however long libcups would wait (it
+    // waits a fixed second for a server's go-ahead whatever the deadline): the connection is
+    // shut down at the deadline.
     void StartClock(std::chrono::milliseconds budget);
 
     // An operation on the queue, with its printer-uri and requesting-user-name.
@@ -52,6 +52,7 @@ class CupsConnection {
   private:
     CupsConnection(http_t* http, std::string serverName, std::string queue);
     static int inTime(http_t* http, void* self);
+    Result<Ipp> exchange(ipp_t* request, std::string_view document);
     Failure passwordWanted() const;
     Failure sendFailed(http_status_t status) const;
     Failure answerFailed() const;

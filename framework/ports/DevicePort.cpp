@@ -30,15 +30,22 @@ std::string groupName(gid_t gid) {
 // Two programs on one printer would mix their commands and take each other's answers.
 constexpr const char* kInUse = "a porta esta em uso por outro programa; feche-o e tente de novo";
 
-std::string openFailure(const std::string& path, int error) {
+std::string openFailure(const PortTarget& target, int error) {
     if (error == EBUSY) {
         return kInUse;
     }
     if (error == EACCES) {
-        return PermissionAdvice(path);
+        return PermissionAdvice(target.path);
     }
-    return "nao foi possivel abrir " + ShortenForReply(path) + " (" + SystemReason(error) +
-           "); verifique o cabo e a porta em VASKOR.INI";
+    return "nao foi possivel abrir " + ShortenForReply(target.path) + " (" + SystemReason(error) +
+           "); verifique o cabo e " + target.PlaceToCheck("a porta");
+}
+
+// A file is written through arquivo:, where the port is given.
+std::string notADevice(const PortTarget& target) {
+    const std::string asFile = "arquivo:" + ShortenForReply(target.path);
+    return ShortenForReply(target.path) + " nao e um dispositivo; para gravar num arquivo use " +
+           (target.givenIn.empty() ? asFile + " em VASKOR.INI" : target.givenIn + " " + asFile);
 }
 
 } // namespace
@@ -64,16 +71,14 @@ std::string PermissionAdvice(const std::string& path) {
            " $USER e entre de novo na sessao";
 }
 
-OpenedPort OpenDevicePort(const std::string& path, const LibrarySettings& settings) {
-    UniqueFd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+OpenedPort OpenDevicePort(const PortTarget& target, const LibrarySettings& settings) {
+    UniqueFd fd(open(target.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
-        return Unreachable(openFailure(path, errno));
+        return Unreachable(openFailure(target, errno));
     }
     struct stat info {};
     if (fstat(fd.Get(), &info) != 0 || !S_ISCHR(info.st_mode)) {
-        const std::string shown = ShortenForReply(path);
-        return Unreachable(shown + " nao e um dispositivo; para gravar num arquivo use arquivo:" +
-                           shown + " em VASKOR.INI");
+        return Unreachable(notADevice(target));
     }
     if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         return Unreachable(kInUse);

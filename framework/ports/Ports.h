@@ -15,11 +15,10 @@ namespace vaskor {
 // A device path: a terminal (serial line or pseudo-terminal) set to raw mode with the
 // [Serial] settings, or any other character device (a USB printer) used as it is. Either
 // is locked for the length of the call: a port another program holds gives a failure.
-OpenedPort OpenDevicePort(const std::string& path, const LibrarySettings& settings);
+OpenedPort OpenDevicePort(const PortTarget& target, const LibrarySettings& settings);
 
 // tcp://HOST:PORT, a network printer's raw port.
-OpenedPort OpenTcpPort(const std::string& host, uint16_t port,
-                       std::chrono::milliseconds connectTimeout,
+OpenedPort OpenTcpPort(const PortTarget& target, std::chrono::milliseconds connectTimeout,
                        std::chrono::milliseconds writeTimeout);
 
 // arquivo:PATH: a file the bytes are appended to (created when missing), or a FIFO that

@@ -61,9 +61,10 @@ FdPortTraits socketTraits() {
 
 } // namespace
 
-OpenedPort OpenTcpPort(const std::string& host, uint16_t port,
-                       std::chrono::milliseconds connectTimeout,
+OpenedPort OpenTcpPort(const PortTarget& target, std::chrono::milliseconds connectTimeout,
                        std::chrono::milliseconds writeTimeout) {
+    const std::string& host = target.host;
+    const uint16_t port = target.tcpPort;
     const std::string where = ShortenForReply(host) + ":" + std::to_string(port);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -72,7 +73,7 @@ OpenedPort OpenTcpPort(const std::string& host, uint16_t port,
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
         return Unreachable("o endereco " + ShortenForReply(host) +
-                           " nao foi encontrado; verifique o nome em VASKOR.INI");
+                           " nao foi encontrado; verifique " + target.PlaceToCheck("o nome"));
     }
     const auto deadline = Clock::now() + connectTimeout;
     Connection connection{UniqueFd(), EHOSTUNREACH};

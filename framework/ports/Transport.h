@@ -24,12 +24,13 @@ class Transport {
     // A port that takes nothing for the write timeout has stalled.
     virtual Result<> Write(std::string_view bytes) = 0;
 
-    // The printer's answer to a real-time status query: a byte of the form 0xx1xx10.
+    // The printer's answer to a real-time status query: a byte of the form 0xx1xx10. A port
+    // that answers with anything else fails: it is no printer, or not at this speed.
     virtual Result<uint8_t> ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) = 0;
 };
 
-// A port that carries bytes both ways: status is asked with DLE EOT, and the answer picked
-// out of whatever else the printer sends.
+// A port that carries bytes both ways: status is asked with DLE EOT, and answered by the
+// first byte that comes back.
 class ByteStream : public Transport {
   public:
     Result<uint8_t> ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) override;
@@ -39,6 +40,9 @@ class ByteStream : public Transport {
     virtual void DiscardInput() = 0;
     // The next byte; nothing when none came by the deadline.
     virtual Result<std::optional<uint8_t>> ReadByte(Clock::time_point deadline) = 0;
+
+  private:
+    Failure notAPrinter(char first, Clock::time_point deadline);
 };
 
 // What a port is opened for: a job may wait for a network printer as long as a stalled

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PrinterSession.h"
 
+#include "AbsentCharacters.h"
 #include "EscPos.h"
 #include "QrCode.h"
 #include "ReplyText.h"
@@ -47,17 +48,16 @@ std::string selectingTableWhenNeeded(const std::string& text, CodeTable table) {
     return needsTable ? escpos::CancelKanji() + escpos::SelectCodeTable(table) : std::string();
 }
 
-std::optional<CodeTable> tableFromNumber(int32_t number) {
-    switch (number) {
-    case 0:
-        return CodeTable::PC437;
-    case 2:
-        return CodeTable::PC850;
-    case 3:
-        return CodeTable::PC860;
-    default:
-        return std::nullopt;
+// Text still prints when its table lacks a character (a receipt with '?' beats none), and
+// the reply says which ones and where they are.
+Result<std::string> notingAbsent(const TableText& text, CodeTable table, Result<std::string> sent) {
+    if (sent && !text.absent.empty()) {
+        const std::size_t used = sent->size() + 2;
+        sent.Value() +=
+            "; " + AbsentCharactersNote(text.absent, table,
+                                        used < kReplyCapacity ? kReplyCapacity - used : 0);
     }
+    return sent;
 }
 
 // The reply says which values the printer could not take as they were given.
@@ -107,12 +107,12 @@ Result<std::string> PrinterSession::deliver(std::string_view bytes, std::string_
 
 Result<std::string> PrinterSession::sendInTable(std::string_view before, std::string_view text,
                                                 std::string_view after, std::string_view what) {
-    const std::string inTable = TranscodeToTable(text, table_);
-    std::string bytes = selectingTableWhenNeeded(inTable, table_);
+    const TableText inTable = TranscodeNotingAbsent(text, table_);
+    std::string bytes = selectingTableWhenNeeded(inTable.bytes, table_);
     bytes += before;
-    bytes += inTable;
+    bytes += inTable.bytes;
     bytes += after;
-    return deliver(bytes, what);
+    return notingAbsent(inTable, table_, deliver(bytes, what));
 }
 
 Result<std::string> PrinterSession::SendBytes(std::string_view bytes, std::string_view what) {
@@ -128,10 +128,10 @@ Result<std::string> PrinterSession::SendText(std::string_view text) {
 Result<std::string> PrinterSession::SendFormatted(std::string_view text, int32_t table,
                                                   int32_t underline, int32_t expanded,
                                                   int32_t bold) {
-    const std::optional<CodeTable> codeTable = tableFromNumber(table);
+    const std::optional<CodeTable> codeTable = CodeTableNumbered(table);
     if (!codeTable) {
         return nothingSent(Refused("Tabela de caracteres " + std::to_string(table) +
-                                   " invalida; use 0 (PC437), 2 (PC850) ou 3 (PC860)"));
+                                   " invalida; use " + CodeTableChoices()));
     }
     for (const auto& [value, name] :
          {std::pair{underline, "Sublinhado"}, std::pair{expanded, "Expandido"},
@@ -141,14 +141,15 @@ Result<std::string> PrinterSession::SendFormatted(std::string_view text, int32_t
         }
     }
     std::lock_guard lock(mutex_);
+    const TableText inTable = TranscodeNotingAbsent(text, *codeTable);
     std::string bytes = formattingOn(*codeTable, underline == 1, expanded == 1, bold == 1);
-    bytes += TranscodeToTable(text, *codeTable);
+    bytes += inTable.bytes;
     bytes += normalPrint();
     Result<std::string> sent = deliver(bytes, "Texto formatado");
     if (sent) {
         table_ = *codeTable; // plain text from now on is in this table
     }
-    return sent;
+    return notingAbsent(inTable, *codeTable, std::move(sent));
 }
 
 Result<std::string> PrinterSession::SendBold(std::string_view text) {

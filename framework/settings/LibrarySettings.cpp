@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <optional>
 
 namespace vaskor {
 
 namespace {
+
+constexpr std::string_view kSerialLine = "/dev/ttyS";
 
 constexpr std::array<int32_t, 9> kSpeeds = {1200,  2400,  4800,   9600,  19200,
                                             38400, 57600, 115200, 230400};
@@ -75,7 +78,8 @@ Result<PortTarget> parseTcp(std::string_view value) {
         return Unreachable("Endereco de rede invalido: " + ShortenForReply(value) +
                            "; use tcp://HOST:PORTA");
     }
-    return PortTarget{PortTarget::Kind::Tcp, {}, server->host, server->port, std::string(value)};
+    return PortTarget{PortTarget::Kind::Tcp, {}, server->host, server->port,
+                      std::string(value),    {}};
 }
 
 // What lpadmin takes as a queue's name: up to 127 printable characters, but not space, tab,
@@ -90,7 +94,7 @@ bool isQueueName(std::string_view name) {
 
 // "cups:QUEUE" on the local server, "cups://HOST[:PORT]/QUEUE" (631 by default) on another.
 Result<PortTarget> parseCups(std::string_view value) {
-    PortTarget target{PortTarget::Kind::Cups, {}, {}, 0, std::string(value)};
+    PortTarget target{PortTarget::Kind::Cups, {}, {}, 0, std::string(value), {}};
     std::string_view queue = value.substr(5); // after "cups:"
     if (queue.starts_with("//")) {
         const std::string_view rest = queue.substr(2);
@@ -122,7 +126,7 @@ Result<PortTarget> parseFile(std::string_view value, const std::string& baseFold
                            "; use arquivo:CAMINHO");
     }
     const std::filesystem::path full = path.is_absolute() ? path : baseFolder / path;
-    return PortTarget{PortTarget::Kind::File, full.string(), {}, 0, text};
+    return PortTarget{PortTarget::Kind::File, full.string(), {}, 0, text, {}};
 }
 
 std::string acceptedSpeeds() {
@@ -211,18 +215,39 @@ Result<PortTarget> ParsePortValue(std::string_view value, const std::string& bas
                            "; use um dispositivo (/dev/...), tcp://HOST:PORTA, arquivo:CAMINHO ou "
                            "cups:FILA");
     }
-    return PortTarget{PortTarget::Kind::Device, std::string(value), {}, 0, std::string(value)};
+    return PortTarget{PortTarget::Kind::Device, std::string(value), {}, 0, std::string(value), {}};
 }
 
 Result<PortTarget> DefaultPortTarget(std::string_view portName) {
-    const std::string_view number = portName.size() > 3 ? portName.substr(3) : std::string_view{};
-    const int32_t n = AllDigits(number) ? StrToIntDef(number, 0) : 0;
-    if (lowered(portName.substr(0, 3)) != "com" || n < 1) {
+    const std::optional<std::string> path = SerialLineOfComName(portName);
+    if (!path) {
         return Unreachable("A porta '" + ShortenForReply(portName) +
                            "' nao existe; defina-a em [Portas] de VASKOR.INI");
     }
-    const std::string path = "/dev/ttyS" + std::to_string(n - 1);
-    return PortTarget{PortTarget::Kind::Device, path, {}, 0, path};
+    return PortTarget{PortTarget::Kind::Device, *path, {}, 0, *path, {}};
+}
+
+std::optional<std::string> SerialLineOfComName(std::string_view portName) {
+    const std::string_view number = portName.size() > 3 ? portName.substr(3) : std::string_view{};
+    const int32_t n = AllDigits(number) ? StrToIntDef(number, 0) : 0;
+    if (lowered(portName.substr(0, 3)) != "com" || n < 1) {
+        return std::nullopt;
+    }
+    return std::string(kSerialLine) + std::to_string(n - 1);
+}
+
+std::optional<std::string> ComNameOfSerialLine(std::string_view path) {
+    const std::string_view number =
+        path.starts_with(kSerialLine) ? path.substr(kSerialLine.size()) : std::string_view{};
+    const int32_t k = AllDigits(number) ? StrToIntDef(number, -1) : -1;
+    if (k < 0 || k == INT32_MAX) {
+        return std::nullopt;
+    }
+    return "COM" + std::to_string(k + 1);
+}
+
+std::string PortTarget::PlaceToCheck(std::string_view part) const {
+    return givenIn.empty() ? std::string(part) + " em VASKOR.INI" : "o valor de " + givenIn;
 }
 
 std::string LibrarySettings::PortLabel() const {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ struct PortTarget {
     std::string host;        // Tcp; for Cups the server, empty for the local one
     uint16_t tcpPort = 9100; // Tcp, and the port of a Cups server named by host
     std::string text;        // as the operator wrote it, for reply texts
+    // The option a program was given the value in ("--port"); empty when it came from
+    // VASKOR.INI. Advice points there.
+    std::string givenIn;
+
+    // What to check when the port fails, where it was written: "a porta em VASKOR.INI",
+    // or "o valor de --port" for the part of VASKOR.INI that names it.
+    std::string PlaceToCheck(std::string_view part) const;
 };
 
 // A port value as [Portas] holds it: a device path, "tcp://HOST[:PORT]", "arquivo:PATH",
@@ -33,6 +41,11 @@ Result<PortTarget> ParsePortValue(std::string_view value, const std::string& bas
 
 // "COMn" with n >= 1 stands for /dev/ttyS(n-1) when [Portas] does not name it.
 Result<PortTarget> DefaultPortTarget(std::string_view portName);
+
+// The two ways of that default: COMn (any case) to its serial line, and a serial line
+// /dev/ttySk to the name COM(k+1); nothing for any other name or path.
+std::optional<std::string> SerialLineOfComName(std::string_view portName);
+std::optional<std::string> ComNameOfSerialLine(std::string_view path);
 
 struct SerialSettings {
     int32_t baudRate = 9600;

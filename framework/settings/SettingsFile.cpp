@@ -5,16 +5,12 @@
 
 namespace vaskor {
 
-namespace {
-
-constexpr const char* kFileName = "VASKOR.INI";
-
-} // namespace
-
 // The executable's folder does not change while the program runs: it is looked up once.
-SettingsFile::SettingsFile()
-    : SettingsFile({DiretorioExecutavel() + "/" + kFileName, DiretorioSistema() + "/" + kFileName,
-                    DiretorioWindows() + "/" + kFileName}) {}
+SettingsFile::SettingsFile() {
+    for (const std::string& folder : PastasArquivoIni()) {
+        candidates_.push_back(CaminhoArquivoIni(folder));
+    }
+}
 
 SettingsFile::SettingsFile(std::vector<std::string> candidates)
     : candidates_(std::move(candidates)) {}

@@ -17,8 +17,8 @@ namespace vaskor {
 
 class SettingsFile {
   public:
-    // The first of the executable's folder, the system folder and the Windows folder that
-    // holds VASKOR.INI (see LocalizaArquivoIni); defaults while none does.
+    // VASKOR.INI in the first of the folders PastasArquivoIni gives that holds one (as
+    // LocalizaArquivoIni finds it); defaults while none does.
     SettingsFile();
     // The first of these paths that exists; a single path for a file named by the user.
     explicit SettingsFile(std::vector<std::string> candidates);

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace vaskor::cli {
@@ -284,6 +285,29 @@ TEST_F(OnTheVirtualPrinter, StatusFollowsThePrinterState) {
     EXPECT_NE(gone.err.find("sem conexao com 127.0.0.1:"), std::string::npos) << gone.err;
 }
 
+// With the paper out, text is still sent and waits in the printer, which the tool says;
+// the test page is not started unless forced. Both print once paper is loaded.
+TEST_F(OnTheVirtualPrinter, PrintingWithThePaperOutSaysTheJobWaits) {
+    ASSERT_TRUE(printer_.Ready()) << printer_.Errors().toStdString();
+    Set("paper-end on");
+    const std::string waits = "vaskor: the printer reports paper end: the job waits in it until "
+                              "paper is loaded (do not send it again)\n";
+    const Outcome text = Run({"text", "--quiet", "waited for paper"});
+    EXPECT_EQ(text.status, 3);
+    EXPECT_EQ(text.err, waits);
+    const Outcome refused = Run({"selftest"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "vaskor: the printer reports paper end: load paper, or use --force "
+                           "to send the test page for when it is loaded\n");
+    const Outcome forced = Run({"selftest", "--force", "--quiet"});
+    EXPECT_EQ(forced.status, 3);
+    EXPECT_EQ(forced.err, waits);
+    printer_.Control("paper-end off"); // the receipt is announced before the "ok"
+    const std::string transcript = vp::test::Transcript(printer_.WaitForReceipt());
+    EXPECT_TRUE(transcript.starts_with("waited for paper\nVaskor test page\n")) << transcript;
+    EXPECT_EQ(transcript.find("Vaskor test page\n", 20), std::string::npos) << "one test page";
+}
+
 // What the issue asks of the tool on a machine without a display.
 TEST_F(OnTheVirtualPrinter, EveryBarcodeOfTheTestPageReadsBack) {
     ASSERT_TRUE(printer_.Ready()) << printer_.Errors().toStdString();
@@ -306,9 +330,11 @@ TEST_F(OnTheVirtualPrinter, EveryBarcodeOfTheTestPageReadsBack) {
     const std::string transcript = vp::test::Transcript(png);
     for (const char* line :
          {"PC437 Aç?o p?o ?É??? ?? ?? Ç Ü ñ\n", "PC850 Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ\n",
-          "PC860 Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ\n", "Bold\nExpanded\nUnderlined\n"}) {
+          "PC860 Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ\n", "Bold\nExpanded\nUnderlined\n",
+          "CODE128 Quelbarn\n"}) {
         EXPECT_NE(transcript.find(line), std::string::npos) << line << transcript;
     }
+    EXPECT_EQ(transcript.find("{B"), std::string::npos) << "a label shows the data as printed";
 }
 
 // A printer on a pseudo-terminal, mapped under two names: ports asks it once for its status,
@@ -360,6 +386,36 @@ TEST(Ports, EachPrinterIsAskedOnceAndNothingElseIsWritten) {
                              ")\n    answers: Impressora on line\n"),
               std::string::npos)
         << plain.out;
+}
+
+// A server that is no printer (a printer's web page, CUPS on 631) is not shown as a printer
+// in some state: status fails with what it sent, and ports says it gave no status.
+TEST(Ports, AServerThatIsNoPrinterIsNotShownAsOne) {
+    vaskor::test::LoopbackServer server([](int fd) {
+        char request[3];
+        recv(fd, request, sizeof request, MSG_WAITALL);
+        const std::string page = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+        send(fd, page.data(), page.size(), MSG_NOSIGNAL);
+        close(fd);
+    });
+    const QString port = Q("tcp://127.0.0.1:" + std::to_string(server.Port()));
+    const std::string reply = "nao responde como impressora ESC/POS (velocidade errada, ou outro "
+                              "tipo de aparelho?); recebeu: HTTP/1.1 400...";
+
+    const Outcome status = RunVaskor({"--port", port, "status"});
+    EXPECT_EQ(status.status, 1);
+    EXPECT_EQ(status.out, "");
+    EXPECT_NE(status.err.find(reply), std::string::npos) << status.err;
+
+    const Outcome listed = RunVaskor({"--port", port, "ports", "--json"});
+    const QJsonObject probe = QJsonDocument::fromJson(QByteArray::fromStdString(listed.out))
+                                  .object()["port"]
+                                  .toObject()["probe"]
+                                  .toObject();
+    EXPECT_TRUE(probe["asked"].toBool());
+    EXPECT_FALSE(probe["answered"].toBool());
+    EXPECT_TRUE(probe["online"].isNull());
+    EXPECT_TRUE(probe["reply"].toString().endsWith(Q(reply))) << listed.out;
 }
 
 } // namespace

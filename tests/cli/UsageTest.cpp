@@ -84,7 +84,16 @@ TEST_F(Tool, BadUsageIsToldAndNothingIsSent) {
         {{"status", "--json=yes"}, "option --json takes no value"},
         {{"image"}, "missing operand; usage: vaskor image FILE [--width DOTS]"},
         {{"image", "logo.png", "--width", "wide"}, "--width takes a whole number, not 'wide'"},
+        // Nothing to print is no job done.
+        {{"text"},
+         "missing operand; usage: vaskor text [--bold] [--expanded] [--underline] [--table "
+         "437|850|860] (TEXT... | -)"},
+        {{"text", "-"}, "standard input is empty: there is nothing to send"},
+        {{"raw"}, "standard input is empty: there is nothing to send"},
+        {{"raw", "-"}, "standard input is empty: there is nothing to send"},
+        {{"raw", File("empty.bin")}, File("empty.bin") + " is empty: there is nothing to send"},
     };
+    std::ofstream(File("empty.bin")).flush();
     for (const Case& c : cases) {
         const Outcome outcome = Run(c.arguments);
         EXPECT_EQ(outcome.status, kRefused) << c.message;
@@ -144,6 +153,25 @@ TEST_F(Tool, RefusedDataIsExitStatusTwoAndSendsNothing) {
         EXPECT_GT(outcome.err.size(), c.reply.size()) << "a reason comes first";
     }
     EXPECT_FALSE(fs::exists(File("capture.bin")));
+}
+
+// A port given by its value on the command line is fixed there, not in VASKOR.INI.
+TEST_F(Tool, AdviceForAPortGivenByValuePointsAtTheOption) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/tty", "/nonexistent/tty: nao foi possivel abrir /nonexistent/tty (No such "
+                             "file or directory); verifique o cabo e o valor de --port\n"},
+        {Ini(), Ini() + ": " + Ini() +
+                    " nao e um dispositivo; para gravar num arquivo use "
+                    "--port arquivo:" +
+                    Ini() + "\n"},
+        {"tcp://nohost.invalid", "tcp://nohost.invalid: o endereco nohost.invalid nao foi "
+                                 "encontrado; verifique o valor de --port\n"},
+    };
+    for (const auto& [port, reply] : cases) {
+        const Outcome outcome = Run({"--port", port, "cut"});
+        EXPECT_EQ(outcome.status, kNotReady) << port;
+        EXPECT_EQ(outcome.err, reply);
+    }
 }
 
 TEST_F(Tool, ThePortNamedIsResolvedThroughTheSettingsFile) {

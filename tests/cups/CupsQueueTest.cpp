@@ -349,5 +349,22 @@ TEST_F(CupsQueue, AServerThatNeverAnswersGivesZeroAtTheDeadline) {
     close(silent.fd);
 }
 
+// libcups waits a fixed second for a silent server's go-ahead, whatever the deadline: the
+// connection is shut down at the deadline instead, so no call outlasts it by that second.
+TEST_F(CupsQueue, NoCallWaitsForASilentServerPastItsDeadline) {
+    const LoopbackSocket silent = BindLoopback();
+    ASSERT_EQ(listen(silent.fd, 8), 0);
+    UsePort("cups://127.0.0.1:" + std::to_string(silent.port) + "/recibos",
+            "TempoResposta=200\nTempoEscrita=200\n");
+    for (int32_t (*call)() : {Vaskor_AcionaGaveta, Vaskor_VerificaOnLine}) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(call(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900))
+            << LastReply();
+        EXPECT_TRUE(contains(LastReply(), "nao respondeu em 200 ms")) << LastReply();
+    }
+    close(silent.fd);
+}
+
 } // namespace
 } // namespace vaskor::cups::test

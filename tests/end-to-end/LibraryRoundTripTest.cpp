@@ -92,6 +92,36 @@ TEST_P(RoundTrip, EverySymbologyReadsBackWithItsCheckDigits) {
     }
 }
 
+// The library counts wide bars at the widest ratio a printer uses: the longest ITF, Code 39
+// and Codabar it takes at each module width is drawn whole, never dropped as too wide.
+TEST_P(RoundTrip, EveryWideAndNarrowSymbolTheLibraryTakesIsPrinted) {
+    const std::string digits = "12345678901234567890123456789012345678901234567890";
+    const struct {
+        PrintBarcode print;
+        std::string (*data)(const std::string& digits);
+        std::size_t step;
+    } symbologies[] = {
+        {Vaskor_ImprimeCodigoBarrasCODE39, [](const std::string& d) { return d; }, 1},
+        {Vaskor_ImprimeCodigoBarrasCODABAR, [](const std::string& d) { return "A" + d + "B"; }, 1},
+        {Vaskor_ImprimeCodigoBarrasITF, [](const std::string& d) { return d; }, 2},
+    };
+    int printed = 0;
+    for (int width = 2; width <= 6; ++width) {
+        Vaskor_ConfiguraCodigoBarras(24, width, 0, 0, 0);
+        for (const auto& symbology : symbologies) {
+            for (std::size_t length = digits.size(); length > 0; length -= symbology.step) {
+                if (symbology.print(symbology.data(digits.substr(0, length)).c_str()) == 1) {
+                    ++printed;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(printed, 15);
+    const std::string transcript = Transcript(Cut());
+    EXPECT_EQ(transcript.find("not printed"), std::string::npos) << transcript;
+}
+
 TEST_P(RoundTrip, QrSampleReadsBack) {
     ASSERT_EQ(Vaskor_ImprimeCodigoBarrasQRCODE(48, 3, QrSample().c_str()), 1);
     QString error;

@@ -49,6 +49,22 @@ echo 'COM1=/dev/usb/lp0' >>"$prefix/etc/VASKOR.INI"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 grep -qx 'COM1=/dev/usb/lp0' "$prefix/etc/VASKOR.INI" || fail "installing again replaced etc/VASKOR.INI"
 
+# The installed programs read the settings file installed with them, after those of the
+# machine: the tool lists the prefix's etc among the folders it searches, and, where the
+# machine has no settings file of its own, prints where PREFIX/etc/VASKOR.INI says.
+"$prefix/bin/vaskor" --help | grep -qx "  $prefix/etc" ||
+    fail "the installed vaskor does not search $prefix/etc"
+if [ ! -e /etc/VASKOR.INI ] && [ ! -e /usr/local/etc/VASKOR.INI ]; then
+    cp "$prefix/etc/VASKOR.INI" "$work/kept.ini"
+    printf '[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:%s\n' "$work/prefix-etc.bin" \
+        >"$prefix/etc/VASKOR.INI"
+    "$prefix/bin/vaskor" --quiet text "Vaskor em PREFIX/etc" ||
+        fail "the installed vaskor did not print with $prefix/etc/VASKOR.INI"
+    grep -qF 'Vaskor em PREFIX/etc' "$work/prefix-etc.bin" ||
+        fail "the installed vaskor did not read $prefix/etc/VASKOR.INI"
+    cp "$work/kept.ini" "$prefix/etc/VASKOR.INI"
+fi
+
 # Runs a consumer in a folder of its own, with the VASKOR.INI beside it that the library
 # reads, and looks for its line in the capture.
 print_through() {

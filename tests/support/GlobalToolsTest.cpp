@@ -93,6 +93,42 @@ TEST_F(SettingsSearch, AFolderNamedLikeTheFileDoesNotCount) {
     EXPECT_EQ(search(), in("sys"));
 }
 
+// An install under any prefix reads the settings file it installed, after the folders
+// searched before it, and a folder is searched once however many ways reach it.
+TEST_F(SettingsSearch, AnInstallsOwnFolderComesLast) {
+    const fs::path prefix = root / "prefix";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "etc");
+    const std::string bin = (prefix / "bin").string();
+    const std::vector<std::string> folders =
+        PastasArquivoIni(bin, (root / "sys").string(), (root / "win").string());
+    EXPECT_EQ(folders,
+              (std::vector<std::string>{bin, (root / "sys").string(), (root / "win").string(),
+                                        (prefix / "etc").string()}));
+    std::ofstream(prefix / "etc" / "VASKOR.INI") << "[Sistema]\n";
+    EXPECT_EQ(LocalizaArquivoIni(folders), (prefix / "etc" / "VASKOR.INI").string());
+    touch("win");
+    EXPECT_EQ(LocalizaArquivoIni(folders), in("win"));
+    EXPECT_EQ(PastasArquivoIni("/usr/local/bin", "/etc", "/usr/local/etc"),
+              (std::vector<std::string>{"/usr/local/bin", "/etc", "/usr/local/etc"}));
+}
+
+TEST(Folders, AnInstallsConfigurationFolderFollowsFromItsBinFolder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/opt/caixa/bin", "/opt/caixa/etc"},
+        {"/home/ana/vaskor/bin/", "/home/ana/vaskor/etc"},
+        {"/usr/local/bin", "/usr/local/etc"},
+        {"/usr/bin", "/etc"}, // as GNU lays out /usr
+        {"/bin", "/etc"},
+        {"/opt/caixa/sbin", ""},
+        {"/opt/caixa/bin/tools", ""},
+        {"/", ""},
+    };
+    for (const auto& [bin, etc] : cases) {
+        EXPECT_EQ(DiretorioConfiguracaoInstalacao(bin), etc) << bin;
+    }
+}
+
 TEST(Folders, SystemFoldersAndTheExecutablesFolder) {
     EXPECT_EQ(DiretorioSistema(), "/etc");
     EXPECT_EQ(DiretorioWindows(), "/usr/local/etc");

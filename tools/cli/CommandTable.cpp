@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "BarcodeDefaults.h"
+#include "GlobalTools.h"
 
 #include <algorithm>
 #include <array>
@@ -93,13 +94,19 @@ A reading the printer did not give is null; after the first failure none is aske
      0,
      RunStatus},
     {"text",
-     "text [--bold] [--expanded] [--underline] [--table 437|850|860] [TEXT... | -]",
+     "text [--bold] [--expanded] [--underline] [--table 437|850|860] (TEXT... | -)",
      "print a line of text; - reads standard input",
      R"(Prints the TEXT operands, joined by spaces, or standard input when the only
-operand is -. Text is UTF-8 (bytes that are not are read as Windows-1252) and
-is printed in the code table chosen; a character the table lacks prints as ?.
+operand is -; without either, or with an empty standard input, there is
+nothing to print and that is bad usage. Text is UTF-8 (bytes that are not are read as Windows-1252) and
+is printed in the code table chosen; a character the table lacks prints as ?,
+and the reply names it and the tables that have it.
 A line end (CR LF) is added when the text does not end with one. Text that
 holds a NUL byte is refused; raw sends bytes as they are.
+
+Where the port answers, the printer is asked first whether its paper is out:
+if so the text is still sent, and held by the printer until paper is loaded,
+which is said on standard error with exit status 3.
 
 Options:
   --bold        bold print
@@ -108,7 +115,7 @@ Options:
   --table T     code table: 437, 850 or 860 (PC437, PC850, PC860); default 860
 )",
      {{"bold", ""}, {"expanded", ""}, {"underline", ""}, {"table", "437|850|860"}},
-     0,
+     1,
      kAnyNumber,
      RunText},
     {"feed",
@@ -217,7 +224,8 @@ Options:
      "raw [FILE | -]",
      "send bytes as they are",
      R"(Sends the bytes of FILE, or of standard input when FILE is - or missing, to
-the printer as they are: ESC/POS commands, a receipt made elsewhere.
+the printer as they are: ESC/POS commands, a receipt made elsewhere. An empty
+FILE or standard input is bad usage: there is nothing to send.
 )",
      {},
      0,
@@ -238,6 +246,7 @@ Options:
 
 With --json, one JSON object on standard output:
   settings   the settings file read, or null when none was found
+  searched   the folders looked in for it (empty when --ini named it)
   port       the port in use ([Sistema] Porta, or --port): name, value, probe
   mappings   one object per [Portas] entry: name, value, in_use, probe
   devices    one object per device: path, kind (serial, usb-serial, usb-printer,
@@ -253,14 +262,21 @@ With --json, one JSON object on standard output:
      0,
      RunPorts},
     {"selftest",
-     "selftest",
+     "selftest [--force]",
      "print a test page",
      R"(Prints a test page: the title and the port, a line in each code table, bold,
 expanded and underlined print, every barcode symbology with its sample, a QR
 Code, then feeds and cuts. The page is sent as one job: whole, or not at all
 when a part of it is refused.
+
+Where the port answers, the printer is asked first whether its paper is out:
+if so nothing is sent (exit status 1), unless --force is given.
+
+Options:
+  --force   send the page even when the paper is out: the printer holds it
+            until paper is loaded (exit status 3)
 )",
-     {},
+     {{"force", ""}},
      0,
      0,
      RunSelfTest},
@@ -278,14 +294,16 @@ Options, before or after the command:
                 settings file as the library does, or any value [Portas] holds,
                 such as a device (/dev/ttyUSB0), tcp://HOST[:PORT] or
                 arquivo:PATH. Default: [Sistema] Porta.
-  --ini FILE    the settings file. Default: VASKOR.INI beside vaskor, in /etc,
-                or in /usr/local/etc, the first found.
+  --ini FILE    the settings file. Default: the first VASKOR.INI found in the
+                folders listed below.
   -q, --quiet   say nothing when a command succeeds
   -h, --help    show this help; vaskor COMMAND --help shows a command's
   --version     show the version
 
 The library's reply goes to standard error. Exit status: 0 done, 1 printer
-unreachable or not ready, 2 data refused (nothing sent) or bad usage.
+unreachable or not ready, 2 data refused (nothing sent) or bad usage, 3 sent
+(text, selftest --force) to a printer that reports paper end: it holds the job
+until paper is loaded, so do not send it again.
 )";
 
 } // namespace
@@ -313,7 +331,12 @@ std::string ToolHelp() {
         help.append(10 - command.name.size(), ' ');
         help += std::string(command.summary) + '\n';
     }
-    return help + std::string(kGlobalHelp);
+    help += kGlobalHelp;
+    help += "\nVASKOR.INI is looked for in these folders, in this order:\n";
+    for (const std::string& folder : PastasArquivoIni()) {
+        help += "  " + folder + '\n';
+    }
+    return help;
 }
 
 std::string CommandHelp(const Command& command) {

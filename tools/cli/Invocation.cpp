@@ -31,6 +31,25 @@ int Invocation::Report(const Result<std::string>& reply) {
     return kDone;
 }
 
+bool Invocation::PaperIsOut() {
+    const Result<PortTarget>& port = Settings().port;
+    if (!port || port->kind == PortTarget::Kind::File) {
+        return false;
+    }
+    const Result<StatusAnswer> paper = session_.QueryStatus(StatusQuery::PaperEnd);
+    return paper && paper->status == 2;
+}
+
+int Invocation::ReportJob(const Result<std::string>& reply, bool paperOut) {
+    const int status = Report(reply);
+    if (status != kDone || !paperOut) {
+        return status;
+    }
+    streams_.err << "vaskor: the printer reports paper end: the job waits in it until paper is "
+                    "loaded (do not send it again)\n";
+    return kWaitsForPaper;
+}
+
 int Invocation::Fail(const Failure& failure) {
     streams_.err << "vaskor: " << failure.reason << '\n';
     return ExitStatusOf(failure);

@@ -10,9 +10,10 @@ namespace vaskor::cli {
 
 namespace {
 
-Result<std::string> settingsPath(const std::optional<std::string>& given) {
+Result<std::string> settingsPath(const std::optional<std::string>& given,
+                                 const std::vector<std::string>& searched) {
     if (!given) {
-        return LocalizaArquivoIni();
+        return LocalizaArquivoIni(searched);
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(*given, error) || !std::ifstream(*given)) {
@@ -35,7 +36,9 @@ LibrarySettings WithPortValue(LibrarySettings settings, const std::string& value
 }
 
 Result<ChosenSettings> ChooseSettings(const PortChoice& choice) {
-    const Result<std::string> path = settingsPath(choice.iniPath);
+    const std::vector<std::string> searched =
+        choice.iniPath ? std::vector<std::string>() : PastasArquivoIni();
+    const Result<std::string> path = settingsPath(choice.iniPath, searched);
     if (!path) {
         return path.Error();
     }
@@ -45,6 +48,9 @@ Result<ChosenSettings> ChooseSettings(const PortChoice& choice) {
     } else if (IsPortValue(*choice.port)) {
         settings = WithPortValue(ReadLibrarySettings(path.Value()), *choice.port,
                                  std::filesystem::current_path().string());
+        if (settings.port) {
+            settings.port->givenIn = "--port"; // so advice points at it, not at VASKOR.INI
+        }
     } else {
         settings = ReadLibrarySettings(path.Value(), *choice.port);
     }
@@ -53,7 +59,7 @@ Result<ChosenSettings> ChooseSettings(const PortChoice& choice) {
     }
     std::error_code error;
     return ChosenSettings{path.Value(), std::filesystem::is_regular_file(path.Value(), error),
-                          std::make_shared<const LibrarySettings>(std::move(settings))};
+                          searched, std::make_shared<const LibrarySettings>(std::move(settings))};
 }
 
 } // namespace vaskor::cli

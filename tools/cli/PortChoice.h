@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vaskor::cli {
 
@@ -21,6 +22,7 @@ struct PortChoice {
 struct ChosenSettings {
     std::string iniPath; // the file read, or where the library would look first
     bool iniFound = false;
+    std::vector<std::string> searched; // the folders looked in; none when --ini named it
     std::shared_ptr<const LibrarySettings> settings;
 };
 

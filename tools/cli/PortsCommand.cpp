@@ -41,6 +41,7 @@ struct Device {
 
 struct Survey {
     std::optional<std::string> iniPath;
+    std::vector<std::string> searched;
     Port inUse;
     std::vector<Port> mappings;
     std::vector<Device> devices;
@@ -107,14 +108,11 @@ void probeAll(Survey& survey) {
 // Without an entry of its own, COMn stands for /dev/ttyS(n-1).
 std::optional<std::string> implicitName(const std::string& path,
                                         const std::vector<std::string>& mapped) {
-    constexpr std::string_view kSerial = "/dev/ttyS";
-    if (!path.starts_with(kSerial)) {
-        return std::nullopt;
-    }
-    const std::string name = "COM" + std::to_string(std::stoi(path.substr(kSerial.size())) + 1);
-    const bool hasEntry =
-        std::ranges::any_of(mapped, [&](const std::string& key) { return sameName(key, name); });
-    return hasEntry ? std::nullopt : std::optional(name);
+    const std::optional<std::string> name = ComNameOfSerialLine(path);
+    const bool hasEntry = name && std::ranges::any_of(mapped, [&](const std::string& key) {
+                              return sameName(key, *name);
+                          });
+    return hasEntry ? std::nullopt : name;
 }
 
 Survey survey(const Invocation& run) {
@@ -123,6 +121,7 @@ Survey survey(const Invocation& run) {
     if (chosen.iniFound) {
         found.iniPath = chosen.iniPath;
     }
+    found.searched = chosen.searched;
     const LibrarySettings& inUse = run.Settings();
     found.inUse = {inUse.portName, inUse.port ? inUse.port->text : "", inUse, {}};
     const ProfileFile ini(chosen.iniPath);
@@ -194,7 +193,12 @@ void writeJson(std::ostream& out, const Survey& found) {
     for (const Device& entry : found.devices) {
         devices.push_back(deviceJson(entry));
     }
+    std::vector<std::string> searched;
+    for (const std::string& folder : found.searched) {
+        searched.push_back(json::String(folder));
+    }
     out << json::Object({{"settings", json::OptionalString(found.iniPath)},
+                         {"searched", json::Array(searched)},
                          {"port", portJson(found.inUse, std::nullopt)},
                          {"mappings", json::Array(mappings)},
                          {"devices", json::Array(devices)}})
@@ -205,7 +209,7 @@ void writeProbe(std::ostream& out, const Probe& probe) {
     out << "    "
         << (!probe.asked   ? "not asked: "
             : probe.online ? "answers: "
-                           : "no answer: ")
+                           : "no status: ")
         << probe.reply << '\n';
 }
 
@@ -225,8 +229,15 @@ void writeDevice(std::ostream& out, const Device& entry) {
 }
 
 void writeList(std::ostream& out, const Survey& found) {
-    out << "Settings: " << (found.iniPath ? *found.iniPath : "none found, so the defaults apply")
-        << '\n';
+    out << "Settings: ";
+    if (found.iniPath) {
+        out << *found.iniPath << '\n';
+    } else {
+        out << "none found, so the defaults apply; looked for VASKOR.INI in:\n";
+        for (const std::string& folder : found.searched) {
+            out << "  " << folder << '\n';
+        }
+    }
     out << "Port in use: " << found.inUse.settings.PortLabel() << '\n';
     writeProbe(out, found.inUse.probe);
     out << "\nPorts of [Portas]:" << (found.mappings.empty() ? " none\n" : "\n");

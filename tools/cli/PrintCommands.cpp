@@ -51,22 +51,26 @@ bool readsStandardInput(const std::vector<std::string>& operands) {
     return operands.empty() || (operands.size() == 1 && operands[0] == "-");
 }
 
-// The operands joined by spaces, or standard input for "-"; printed as a line.
-Result<std::string> textToPrint(Invocation& run) {
+// Nothing to print is bad usage, not a job that went well with nothing on the paper.
+std::string nothingToSend(const std::string& what) {
+    return what + " is empty: there is nothing to send";
+}
+
+// The operands joined by spaces, or standard input for "-".
+Result<std::string> textGiven(Invocation& run) {
     const std::vector<std::string>& operands = run.Arguments().operands;
-    std::string text;
-    if (!operands.empty() && readsStandardInput(operands)) {
-        Result<std::string> read = readAll(run.In(), "standard input");
-        if (!read) {
-            return read;
-        }
-        text = std::move(read).Value();
-    } else {
-        for (std::size_t i = 0; i < operands.size(); ++i) {
-            text += (i == 0 ? "" : " ") + operands[i];
-        }
+    if (readsStandardInput(operands)) {
+        return readAll(run.In(), "standard input");
     }
-    // The library takes text as C strings take it: a NUL would end it there.
+    std::string text;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        text += (i == 0 ? "" : " ") + operands[i];
+    }
+    return text;
+}
+
+// The text as a line; the library takes text as C strings take it, where a NUL would end it.
+Result<std::string> asLine(std::string text) {
     if (text.find('\0') != std::string::npos) {
         return Refused("the text holds a NUL byte, which text cannot print; raw sends bytes as "
                        "they are");
@@ -77,20 +81,6 @@ Result<std::string> textToPrint(Invocation& run) {
     return text;
 }
 
-std::optional<int32_t> codeTable(std::string_view name) {
-    if (name == "437") {
-        return 0;
-    }
-    if (name == "850") {
-        return 2;
-    }
-    if (name == "860") {
-        return 3;
-    }
-    return std::nullopt;
-}
-
-// A number option; the library brings it into range or refuses it, as it does for the window.
 std::optional<int32_t> numberOption(const Invocation& run, std::string_view name, int32_t absent) {
     const std::optional<std::string> text = run.Arguments().Value(name);
     return text ? ParseNumber(*text, std::numeric_limits<int32_t>::min(),
@@ -133,18 +123,26 @@ int printFiscalReceipt(Invocation& run, fiscal::Accepted accepted) {
 } // namespace
 
 int RunText(Invocation& run) {
-    const std::optional<int32_t> table = codeTable(run.Arguments().Value("table").value_or("860"));
+    const std::optional<CodeTable> table =
+        CodeTableNamed(run.Arguments().Value("table").value_or("860"));
     if (!table) {
         return run.Usage("--table takes 437, 850 or 860, not '" + *run.Arguments().Value("table") +
                          "'");
     }
-    const Result<std::string> text = textToPrint(run);
+    const Result<std::string> given = textGiven(run);
+    if (given && given->empty() && readsStandardInput(run.Arguments().operands)) {
+        return run.Usage(nothingToSend("standard input"));
+    }
+    const Result<std::string> text = given ? asLine(given.Value()) : given;
     if (!text) {
         return run.Fail(text.Error());
     }
     const auto flag = [&run](std::string_view name) { return run.Arguments().Has(name) ? 1 : 0; };
-    return run.Report(run.Session().SendFormatted(text.Value(), *table, flag("underline"),
-                                                  flag("expanded"), flag("bold")));
+    const bool paperOut = run.PaperIsOut();
+    return run.ReportJob(run.Session().SendFormatted(text.Value(), CodeTableNumber(*table),
+                                                     flag("underline"), flag("expanded"),
+                                                     flag("bold")),
+                         paperOut);
 }
 
 int RunFeed(Invocation& run) {
@@ -228,10 +226,14 @@ int RunImage(Invocation& run) {
 
 int RunRaw(Invocation& run) {
     const std::vector<std::string>& operands = run.Arguments().operands;
+    const bool fromInput = readsStandardInput(operands);
     const Result<std::string> bytes =
-        readsStandardInput(operands) ? readAll(run.In(), "standard input") : readFile(operands[0]);
+        fromInput ? readAll(run.In(), "standard input") : readFile(operands[0]);
     if (!bytes) {
         return run.Fail(bytes.Error());
+    }
+    if (bytes->empty()) {
+        return run.Usage(nothingToSend(fromInput ? "standard input" : operands[0]));
     }
     return run.Report(run.Session().SendBytes(
         bytes.Value(), "Bloco de " + std::to_string(bytes->size()) + " bytes"));

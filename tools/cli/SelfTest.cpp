@@ -33,7 +33,7 @@ class PageBuffer final : public Transport {
     std::string& page_;
 };
 
-constexpr int32_t kPc860 = 3;
+constexpr int32_t kPc860 = CodeTableNumber(CodeTable::PC860);
 
 Step line(std::string text, int32_t table = kPc860, int32_t underline = 0, int32_t expanded = 0,
           int32_t bold = 0) {
@@ -45,8 +45,12 @@ Step line(std::string text, int32_t table = kPc860, int32_t underline = 0, int32
 // Portuguese and a few more accents, within 32 columns: what each table has, and the ? it
 // prints for the rest.
 std::vector<Step> codeTables() {
-    const std::string sample = " Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ";
-    return {line("PC437" + sample, 0), line("PC850" + sample, 2), line("PC860" + sample, 3)};
+    std::vector<Step> steps;
+    for (const CodeTable table : kCodeTables) {
+        steps.push_back(line(CodeTableName(table) + std::string(" Ação pão ÁÉÍÓÚ ÂÔ ÃÕ Ç Ü ñ"),
+                             CodeTableNumber(table)));
+    }
+    return steps;
 }
 
 std::vector<Step> printModes() {
@@ -58,7 +62,8 @@ std::vector<Step> barcodes() {
     std::vector<Step> steps;
     for (const SymbologyEntry& entry : Symbologies()) {
         const std::string sample(LinearBarcodeSample(entry.name));
-        steps.push_back(line("\r\n" + std::string(entry.name) + " " + sample));
+        steps.push_back(
+            line("\r\n" + std::string(entry.name) + " " + DataAsPrinted(entry.symbology, sample)));
         steps.push_back([entry, sample](PrinterSession& session) {
             return session.PrintBarcode(entry.symbology, sample, kBarHeight.initial,
                                         kModuleWidth.initial, kHriPosition.initial,
@@ -99,7 +104,12 @@ int RunSelfTest(Invocation& run) {
             return run.Report(composed);
         }
     }
-    return run.Report(run.Session().SendBytes(page, "Teste de impressao"));
+    const bool paperOut = run.PaperIsOut();
+    if (paperOut && !run.Arguments().Has("force")) {
+        return run.Fail(Unreachable("the printer reports paper end: load paper, or use --force "
+                                    "to send the test page for when it is loaded"));
+    }
+    return run.ReportJob(run.Session().SendBytes(page, "Teste de impressao"), paperOut);
 }
 
 } // namespace vaskor::cli

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "XmlInput.h"
 
+#include "ReplyText.h"
 #include "UniqueFd.h"
+#include "XmlProblem.h"
 #include "XmlText.h"
 
 #include <algorithm>
@@ -17,14 +19,18 @@ namespace {
 
 // ---- The file ------------------------------------------------------------------
 
+// A path in a reply leaves room for the words around it within the 200 bytes.
+constexpr std::size_t kPathInReply = 120;
+
 Failure cannotOpen(int error, const std::string& path) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return Refused("Arquivo XML nao encontrado: " + path);
+        return Refused("Arquivo XML nao encontrado: " + ShortenForReply(path, kPathInReply));
     case EACCES:
     case EPERM:
-        return Refused("Sem permissao para ler o arquivo XML");
+        return Refused("Sem permissao para ler o arquivo XML " +
+                       ShortenForReply(path, kPathInReply));
     default:
         return Refused("Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
     }
@@ -49,51 +55,6 @@ Result<std::string> readCapped(int fd, size_t sizeHint, size_t maxBytes) {
         contents.append(block.data(), static_cast<size_t>(n));
     }
     return contents;
-}
-
-// ---- The parse -----------------------------------------------------------------
-
-const char* describe(pugi::xml_parse_status status) {
-    switch (status) {
-    case pugi::status_out_of_memory:
-        return "memoria insuficiente";
-    case pugi::status_unrecognized_tag:
-        return "marcacao nao reconhecida";
-    case pugi::status_bad_pi:
-        return "instrucao de processamento malformada";
-    case pugi::status_bad_comment:
-        return "comentario malformado";
-    case pugi::status_bad_cdata:
-        return "secao CDATA malformada";
-    case pugi::status_bad_doctype:
-        return "DOCTYPE malformado";
-    case pugi::status_bad_pcdata:
-        return "texto malformado";
-    case pugi::status_bad_start_element:
-        return "abertura de elemento malformada";
-    case pugi::status_bad_attribute:
-        return "atributo malformado";
-    case pugi::status_bad_end_element:
-        return "fechamento de elemento malformado";
-    case pugi::status_end_element_mismatch:
-        return "fechamento de elemento que nao foi aberto";
-    case pugi::status_no_document_element:
-        return "nenhum elemento encontrado";
-    default:
-        return "erro de leitura";
-    }
-}
-
-Failure notWellFormed(const pugi::xml_parse_result& parsed, std::string_view contents) {
-    const size_t offset =
-        std::min(static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)), contents.size());
-    const size_t line = 1 + std::count(contents.begin(), contents.begin() + offset, '\n');
-    // pugixml stops on the last byte of a file that ends before its elements are closed.
-    const bool truncated =
-        parsed.status != pugi::status_no_document_element && offset + 1 >= contents.size();
-    const std::string what =
-        truncated ? "o arquivo termina no meio do documento (truncado)" : describe(parsed.status);
-    return Refused("Arquivo nao e um XML valido: " + what + " na linha " + std::to_string(line));
 }
 
 // ---- The document element's name ----------------------------------------------
@@ -182,7 +143,7 @@ Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view conten
         xml.load_buffer(contents.data(), contents.size(),
                         pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!parsed) {
-        return notWellFormed(parsed, contents);
+        return Refused("Arquivo nao e um XML valido: " + XmlProblem(parsed, contents));
     }
     if (hasDoctype(xml)) {
         return Refused("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");

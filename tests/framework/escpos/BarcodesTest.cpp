@@ -56,41 +56,6 @@ TEST(Barcodes, DataIsCheckedAndSentInTheFormPrintersTake) {
         {Symbology::Codabar, "a40156b", "a40156b", ""},
         {Symbology::Codabar, "A12B34D", "", "Caractere 'B' na posicao 4"},
         {Symbology::Codabar, "AD", "", "de 3 a 255"},
-        // Code 128: selectors, functions, literal braces and set C packing.
-        {Symbology::Code128,
-         "{A\x01"
-         "AB",
-         "{A\x01"
-         "AB",
-         ""},
-        {Symbology::Code128, "{Aab", "", "'a' na posicao 3 nao e permitido em CODE128 conjunto A"},
-        {Symbology::Code128, "{C1234{B{1x", "{C\x0C\x22{B{1x", ""},
-        {Symbology::Code128,
-         "{C{1"
-         "0102",
-         "{C{1\x01\x02", ""},
-        {Symbology::Code128, "{C12{S", "", "'{S' na posicao 5"},
-        {Symbology::Code128, "{Bx{", "", "'{' na posicao 4"},
-        {Symbology::Code128, "{B{Z", "", "'{Z' na posicao 3"},
-        {Symbology::Code128, "{B", "", "sem dados"},
-        // Selectors and functions alone draw no data; a shift reads one character of the
-        // other set.
-        {Symbology::Code128, "{A{B", "", "sem dados"},
-        {Symbology::Code128, "{B{1", "", "sem dados"},
-        {Symbology::Code128, "{C{1", "", "sem dados"},
-        {Symbology::Code128, "{C{C", "", "'{C' na posicao 3"},
-        {Symbology::Code128, "{A{Sa", "{A{Sa", ""},
-        {Symbology::Code128, "{B{SAb", "{B{SAb", ""},
-        {Symbology::Code128, "{B{Sa", "", "'a' na posicao 5 nao e permitido em CODE128 conjunto A"},
-        {Symbology::Code128, "{AA{S", "", "'{S' na posicao 4"},
-        {Symbology::Code128, "{A{S{{", "{A{S{{", ""},
-        {Symbology::Code128, "{B{B12", "", "'{B' na posicao 3"},
-        {Symbology::Code128, "12345", "{B12345", ""}, // an odd run of digits stays in set B
-        {Symbology::Code128, std::string(44, '9'), "{C" + std::string(22, '\x63'), ""},
-        {Symbology::Code128, "ol\xC3\xA1", "", "Caractere de codigo 195 na posicao 3"},
-        // A reply names a byte that is no printable character by its code, never by itself.
-        {Symbology::Code128, "{Bab{\xBE", "", "Codigo '{' e caractere de codigo 190 na posicao 5"},
-        {Symbology::Code128, "{Bab{\n", "", "Codigo '{' e caractere de codigo 10 na posicao 5"},
     };
     for (const Case& c : cases) {
         const Result<LinearBarcode> encoded = EncodeBarcode(c.symbology, c.data);
@@ -114,13 +79,30 @@ TEST(Barcodes, SymbolWidthsInModules) {
         {Symbology::Ean13, "789123456789"}, {Symbology::UpcA, "12345678901"},
         {Symbology::Ean8, "1234567"},       {Symbology::UpcE, "123456"},
         {Symbology::Itf, "1234567890"},     {Symbology::Code128, std::string(44, '9')},
-        {Symbology::Code128, "{A{SaB{1"},   {Symbology::Code39, "ABC"},
-        {Symbology::Code93, "AB-1"},        {Symbology::Code93, "ab\n"},
+        {Symbology::Code128, "{A{SaB{1"},   {Symbology::Code93, "AB-1"},
+        {Symbology::Code93, "ab\n"},        {Symbology::Code39, "ABC"},
+        {Symbology::Code39, "*HELLO-123*"}, {Symbology::Codabar, "A40156B"},
+        {Symbology::Codabar, "a1:2d"},
     };
     // Code 93: nine modules per character (start, data, two checks, stop) and a closing
     // bar; a character outside Code 39's 43 takes two, a shift and one of them.
-    const std::vector<int> modules = {95,  95,          67, 51,        99,
-                                      277, 11 * 6 + 13, 0,  8 * 9 + 1, 10 * 9 + 1};
+    // Code 39 and Codabar at the widest ratio, wide bars of three modules: a Code 39
+    // character (the printer's start and stop too) is 3 wide and 6 narrow, 15; a Codabar
+    // digit 2 wide and 5 narrow, 11, a letter or ':' 3 wide and 4 narrow, 13; a narrow gap
+    // between characters.
+    const std::vector<int> modules = {95,
+                                      95,
+                                      67,
+                                      51,
+                                      99,
+                                      277,
+                                      11 * 6 + 13,
+                                      8 * 9 + 1,
+                                      10 * 9 + 1,
+                                      5 * 15 + 4,
+                                      11 * 15 + 10,
+                                      2 * 13 + 5 * 11 + 6,
+                                      3 * 13 + 2 * 11 + 4};
     for (std::size_t i = 0; i < known.size(); ++i) {
         EXPECT_EQ(EncodeBarcode(known[i].first, known[i].second)->modules, modules[i])
             << known[i].second;
@@ -140,7 +122,34 @@ TEST(Barcodes, ASymbolWiderThanThePaperIsRefusedWithTheWidestModuleThatFits) {
     EXPECT_NE(
         CheckBarcodeFits(Symbology::Code128, code128, 2, 384).Reason().find("nem na largura 2"),
         std::string::npos);
-    EXPECT_TRUE(CheckBarcodeFits(Symbology::Code39, {"ABC", 0}, 6, 384)); // width unknown
+}
+
+// A printer may draw wide bars at up to three times the narrow ones: Code 39 and Codabar
+// are refused when they would not fit at that ratio, and the reply says so.
+TEST(Barcodes, WideAndNarrowSymbolsFitAtTheWidestRatio) {
+    const struct {
+        Symbology symbology;
+        std::string data;
+        int moduleWidth;
+        std::string reply; // empty: it fits
+    } cases[] = {
+        {Symbology::Code39, "HELLO-123", 5,
+         "CODE39 tem 175 modulos (barras largas a 3:1): 875 pontos na largura 5, mais que os "
+         "576 do papel; use largura ate 3"},
+        {Symbology::Code39, "HELLO-123", 3, ""},
+        {Symbology::Codabar, "A123456789012345B", 4,
+         "CODABAR tem 207 modulos (barras largas a 3:1): 828 pontos na largura 4, mais que os "
+         "576 do papel; use largura ate 2"},
+        {Symbology::Codabar, "A123456789012345B", 2, ""},
+        {Symbology::Code39, std::string(40, '7'), 2,
+         "CODE39 tem 671 modulos (barras largas a 3:1): 1342 pontos na largura 2, mais que os "
+         "576 do papel; nao cabe nem na largura 2; use menos dados"},
+    };
+    for (const auto& c : cases) {
+        const Result<> fits = CheckBarcodeFits(
+            c.symbology, EncodeBarcode(c.symbology, c.data).Value(), c.moduleWidth, 576);
+        EXPECT_EQ(fits ? "" : fits.Reason(), c.reply) << c.data << " " << c.moduleWidth;
+    }
 }
 
 TEST(Barcodes, UpcEExpandsByItsLastDigit) {

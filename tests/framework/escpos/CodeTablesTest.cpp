@@ -88,5 +88,25 @@ TEST(Transcoding, InputThatIsNotUtf8IsReadAsWindows1252) {
     }
 }
 
+// The one place that knows each table by its ESC t number and by its name.
+TEST(CodeTableNames, EachTableByNumberAndByName) {
+    for (const auto& [number, name, table] :
+         {std::tuple{0, "PC437", CodeTable::PC437}, std::tuple{2, "PC850", CodeTable::PC850},
+          std::tuple{3, "PC860", CodeTable::PC860}}) {
+        EXPECT_EQ(CodeTableNumbered(number), table);
+        EXPECT_EQ(CodeTableNumber(table), number);
+        EXPECT_STREQ(CodeTableName(table), name);
+        EXPECT_EQ(CodeTableNamed(name), table);
+        EXPECT_EQ(CodeTableNamed(std::string(name).substr(2)), table);
+    }
+    for (const int32_t number : {-1, 1, 4, 437}) {
+        EXPECT_EQ(CodeTableNumbered(number), std::nullopt) << number;
+    }
+    for (const char* name : {"", "43", "4370", "PC", "PX437", "1252", "pc851"}) {
+        EXPECT_EQ(CodeTableNamed(name), std::nullopt) << name;
+    }
+    EXPECT_EQ(CodeTableChoices(), "0 (PC437), 2 (PC850) ou 3 (PC860)");
+}
+
 } // namespace
 } // namespace vaskor

@@ -55,6 +55,25 @@ TEST_F(NetworkPort, BytesArriveAndStatusIsAnswered) {
     EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 1) << LastReply();
 }
 
+// A printer's web page, or CUPS on 631 typed by mistake: its answer is no status byte, so
+// no state is made up from it ("R" of "Request" fits the status form).
+TEST_F(NetworkPort, AServerThatIsNoPrinterGivesZeroAndSaysWhatItSent) {
+    LoopbackServer server([](int fd) {
+        char request[3];
+        recv(fd, request, sizeof request, MSG_WAITALL);
+        const std::string page = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+        send(fd, page.data(), page.size(), MSG_NOSIGNAL);
+        close(fd);
+    });
+    UsePort(server.Port());
+    for (int32_t (*query)() : {Vaskor_VerificaOnLine, Vaskor_VerificaFimPapel}) {
+        EXPECT_EQ(query(), 0);
+        EXPECT_EQ(LastReply(), "COM4 (tcp://127.0.0.1:" + std::to_string(server.Port()) +
+                                   "): nao responde como impressora ESC/POS (velocidade errada, "
+                                   "ou outro tipo de aparelho?); recebeu: HTTP/1.1 400...");
+    }
+}
+
 TEST_F(NetworkPort, APeerThatClosesMidWriteGivesZero) {
     LoopbackServer server(
         [](int fd) {

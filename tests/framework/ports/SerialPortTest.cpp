@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <future>
+#include <random>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -72,8 +73,6 @@ TEST_F(SerialPort, StatusQueriesReadTheAnswerBits) {
         {"paper end alone", {0x12, 0x72, ""}, "", 1, 2, 1, 1},
         {"drawer sensor inverted, bit clear", {0x12, 0x12, ""}, "GavetaInvertida=1\n", 1, 1, 1, 2},
         {"drawer sensor inverted, bit set", {0x16, 0x12, ""}, "GavetaInvertida=1\n", 1, 1, 1, 1},
-        // Bytes that are not of the status form (XOFF, 0x00, 0xFF) are passed over.
-        {"noise before each answer", {0x1E, 0x1E, std::string("\x00\xFF\x13", 3)}, "", 2, 1, 2, 2},
     };
     printer_.Start();
     for (const StatusCase& c : cases) {
@@ -87,6 +86,34 @@ TEST_F(SerialPort, StatusQueriesReadTheAnswerBits) {
     const std::string requests = printer_.Bytes().Snapshot();
     EXPECT_EQ(requests.substr(0, 12),
               std::string("\x10\x04\x01\x10\x04\x04\x10\x04\x04\x10\x04\x01", 12));
+}
+
+// At a wrong speed, or with another kind of device on the line, the first byte back is no
+// status answer: every query gives 0 and says what came, and no state is made up from a
+// later byte that happens to fit.
+TEST_F(SerialPort, ALineThatAnswersAnythingButAStatusByteIsNoPrinter) {
+    std::vector<uint8_t> notStatus;
+    for (int byte = 0; byte < 256; ++byte) {
+        if ((byte & 0x93) != 0x12) {
+            notStatus.push_back(static_cast<uint8_t>(byte));
+        }
+    }
+    std::random_device random;
+    const uint8_t drawn = notStatus[random() % notStatus.size()];
+    SCOPED_TRACE("drawn byte " + std::to_string(drawn));
+    UsePort();
+    printer_.Start();
+    for (const uint8_t first : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x13}, drawn}) {
+        printer_.Responder().SetAnswers({0x12, 0x12, std::string(1, static_cast<char>(first))});
+        for (int32_t (*query)() : {Vaskor_VerificaOnLine, Vaskor_VerificaFimPapel,
+                                   Vaskor_VerificaPoucoPapel, Vaskor_VerificaEstadoGaveta}) {
+            EXPECT_EQ(query(), 0) << int(first) << ": " << LastReply();
+            EXPECT_NE(LastReply().find(": nao responde como impressora ESC/POS (velocidade "
+                                       "errada, ou outro tipo de aparelho?); recebeu: "),
+                      std::string::npos)
+                << LastReply();
+        }
+    }
 }
 
 TEST_F(SerialPort, StaleInputIsDiscardedBeforeAsking) {

@@ -4,10 +4,13 @@
 
 #include "PrinterSession.h"
 #include "MemoryPrinter.h"
+#include "ReplyText.h"
 #include "TestFiles.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vaskor::test {
 namespace {
@@ -18,7 +21,7 @@ class Session : public ::testing::Test {
   protected:
     Session() {
         settings_.port =
-            PortTarget{PortTarget::Kind::Device, "/dev/memoria", {}, 0, "/dev/memoria"};
+            PortTarget{PortTarget::Kind::Device, "/dev/memoria", {}, 0, "/dev/memoria", {}};
     }
 
     PrinterSession& Open() {
@@ -47,6 +50,46 @@ TEST_F(Session, TextNeverReliesOnTheTableThePrinterHolds) {
     EXPECT_EQ(printer_.Written(), "\x1C\x2E\x1B\x74\x03\x8E"
                                   "\x1C\x2E\x1B\x74\x03\x1D\x21\x10\x8E\x1D\x21\x00"
                                   "ok"s);
+}
+
+// A character the table lacks still prints, as '?', and the reply names it and the tables
+// that have it, within the reply's 200 bytes and with its advice whole.
+TEST_F(Session, CharactersATableLacksAreNamedInTheReply) {
+    const std::string sent = "enviado para COM1 (/dev/memoria)";
+    const struct {
+        const char* name;
+        std::function<Result<std::string>(PrinterSession&)> call;
+        std::string reply;
+    } cases[] = {
+        {"plain text in PC437", [](PrinterSession& s) { return s.SendText("ção"); },
+         "Texto " + sent + "; 'ã' impresso como ? em PC437 (existe em PC850, PC860)"},
+        {"formatted in PC850",
+         [](PrinterSession& s) { return s.SendFormatted("€ e œ", 2, 0, 0, 0); },
+         "Texto formatado " + sent +
+             "; '€', 'œ' impressos como ? em PC850 (nenhuma tabela os tem)"},
+        {"bold, some in another table", [](PrinterSession& s) { return s.SendBold("Ã€"); },
+         "Texto em negrito " + sent +
+             "; 'Ã', '€' impressos como ? em PC437 (alguns existem em PC850, PC860)"},
+        {"expanded, a byte that is no character",
+         [](PrinterSession& s) {
+             return s.SendExpanded("a\x81"
+                                   "b\x81");
+         },
+         "Texto expandido " + sent + "; U+FFFD impresso como ? em PC437 (nenhuma tabela o tem)"},
+        {"every character in the table", [](PrinterSession& s) { return s.SendText("çé"); },
+         "Texto " + sent},
+        {"more than the reply holds",
+         [](PrinterSession& s) { return s.SendText("ÃÕÁÍÓÚ€œŒšž∑∫ŠŽŸ†‡•…‰‹›"); },
+         "Texto " + sent +
+             "; 'Ã', 'Õ', 'Á', 'Í', 'Ó', 'Ú', '€', 'œ', 'Œ', 'š', 'ž', '∑', '∫', 'Š', 'Ž' e mais 8 "
+             "impressos como ? em PC437 (alguns existem em PC850, PC860)"},
+    };
+    for (const auto& c : cases) {
+        const Result<std::string> reply = c.call(Open());
+        ASSERT_TRUE(reply) << c.name << ": " << reply.Reason();
+        EXPECT_EQ(reply.Value(), c.reply) << c.name;
+        EXPECT_LE(reply->size(), kReplyCapacity) << c.name;
+    }
 }
 
 // Whatever happened in between (a receipt that ends with ESC @, raw bytes), a barcode is
@@ -101,9 +144,9 @@ TEST_F(Session, ABarcodeWithItsSetupIsSentWholeOrNotAtAll) {
     EXPECT_EQ(together, printer_.Written());
 }
 
-TEST_F(Session, StatusAnswersAreReadPastNoise) {
+TEST_F(Session, StatusIsTheFirstByteThatComesBack) {
     PrinterSession& session = Open();
-    printer_.answer = "\x00\xFF\x13\x1E"s; // noise, then: off line, drawer sensor set
+    printer_.answer = "\x1E\x12"s; // off line, drawer sensor set; what follows is no answer
     const Result<StatusAnswer> online = session.QueryStatus(StatusQuery::OnLine);
     ASSERT_TRUE(online) << online.Reason();
     EXPECT_EQ(online->status, 2);
@@ -113,16 +156,42 @@ TEST_F(Session, StatusAnswersAreReadPastNoise) {
     EXPECT_EQ(printer_.Written(), "\x10\x04\x01\x10\x04\x01"s);
 }
 
+// A device that answers with anything but a status byte is no printer, or not at this
+// speed, even when a later byte would fit the status form ("R" of "Request" does): the
+// reply shows what it sent, escaped and cut short, and no state is made up.
+TEST_F(Session, ADeviceThatAnswersSomethingElseIsNotTakenForAPrinter) {
+    const std::string notAPrinter = "COM1 (/dev/memoria): nao responde como impressora ESC/POS "
+                                    "(velocidade errada, ou outro tipo de aparelho?); recebeu: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"HTTP/1.1 400 Bad Request\r\n", "HTTP/1.1 400..."},
+        {"\x00\xFF\x13\x1E"s, "\\x00\\xFF\\x13\\x1E"},
+        {"OK\r\n\\", "OK\\r\\n\\x5C"},
+        {"\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C",
+         "\\x80\\x81\\x82\\x83\\x84\\x85\\x86\\x87\\x88\\x89\\x8A\\x8B..."},
+    };
+    for (const auto& [sent, shown] : cases) {
+        printer_.answer = sent;
+        const Result<StatusAnswer> answer = Open().QueryStatus(StatusQuery::PaperEnd);
+        ASSERT_FALSE(answer) << shown;
+        EXPECT_EQ(answer.Error().kind, Failure::Kind::Unreachable);
+        EXPECT_EQ(answer.Reason(), notAPrinter + shown);
+    }
+}
+
 // A line that keeps delivering bytes that are no answer (a printer streaming garbage, a
-// wrong speed) must not hold the query past its deadline, however many bytes come.
-TEST_F(Session, AStatusQueryEndsAtItsDeadlineWhateverTheLineSends) {
-    settings_.responseTimeout = std::chrono::milliseconds(50);
-    printer_.flood = std::chrono::milliseconds(300);
+// wrong speed) must not hold the query, however many bytes come.
+TEST_F(Session, AStatusQueryEndsWhateverTheLineSends) {
+    settings_.responseTimeout = std::chrono::seconds(20);
+    printer_.flood = std::chrono::seconds(60);
     printer_.answer = "\x12";
+    const auto started = std::chrono::steady_clock::now();
     const Result<StatusAnswer> answer = Open().QueryStatus(StatusQuery::PaperEnd);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
+        << "the reply was made as soon as the bytes it shows had come";
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.Reason(), "COM1 (/dev/memoria): a impressora nao respondeu em 50 ms; "
-                               "verifique se esta ligada e conectada");
+    EXPECT_TRUE(answer.Reason().ends_with("recebeu: \\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF"
+                                          "\\xFF\\xFF\\xFF\\xFF..."))
+        << answer.Reason();
 }
 
 TEST_F(Session, PortFailuresNameThePortAndSendNothing) {

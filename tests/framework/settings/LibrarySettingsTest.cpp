@@ -120,6 +120,21 @@ TEST(PortValue, ComPortsWithoutAnEntryAreTheSerialLines) {
     }
 }
 
+// vaskor ports names a serial line by the COMn that stands for it: the way back.
+TEST(PortValue, SerialLinesAreNamedByTheirComPort) {
+    EXPECT_EQ(ComNameOfSerialLine("/dev/ttyS0"), "COM1");
+    EXPECT_EQ(ComNameOfSerialLine("/dev/ttyS11"), "COM12");
+    for (const char* path : {"/dev/ttyS", "/dev/ttySx", "/dev/ttyS-1", "/dev/ttyUSB0",
+                             "/dev/ttyS99999999999", "ttyS0"}) {
+        EXPECT_EQ(ComNameOfSerialLine(path), std::nullopt) << path;
+    }
+    for (const char* name : {"COM1", "com8", "COM12"}) {
+        EXPECT_EQ(ComNameOfSerialLine(SerialLineOfComName(name).value()),
+                  "COM" + std::string(name).substr(3))
+            << name;
+    }
+}
+
 class Settings : public ::testing::Test {
   protected:
     Settings() : folder_(temporary_.Path().string()), ini_(temporary_.File("VASKOR.INI")) {}

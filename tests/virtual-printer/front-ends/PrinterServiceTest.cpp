@@ -192,6 +192,22 @@ TEST(PrinterService, AClientThatVanishesMidCommandDoesNotBlockTheNext) {
     EXPECT_NE(transcript.find("next client\n"), std::string::npos) << transcript;
 }
 
+// A client that connects and sends nothing (a program that holds its connection open) is
+// let go after the idle timeout, and the job waiting behind it prints.
+TEST(PrinterService, AnIdleClientIsLetGoSoTheNextOnePrints) {
+    PrinterProcess printer({"--idle-timeout", "1"});
+    ASSERT_TRUE(printer.Ready()) << printer.Errors().toStdString();
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, printer.Port());
+    ASSERT_TRUE(idle.waitForConnected(10000));
+    EXPECT_EQ(Exchange(printer.Port(), "waited its turn\n" + kFullCut + kAskPrinter, 1),
+              Bytes({0x12}));
+    const std::string transcript = Transcript(printer.WaitForReceipt(10000));
+    EXPECT_NE(transcript.find("waited its turn\n"), std::string::npos) << transcript;
+    EXPECT_TRUE(idle.state() == QAbstractSocket::UnconnectedState ||
+                idle.waitForDisconnected(10000));
+}
+
 // On a serial line nothing says the sender has gone: an unfinished command is dropped
 // once the line has been quiet for a while, so the next sender is printed in full.
 TEST(PrinterService, AnUnfinishedCommandOnTheSerialLineIsDroppedWhenTheLineGoesQuiet) {
@@ -280,10 +296,14 @@ TEST(PrinterService, NumberingContinuesAfterReceiptsAlreadyThere) {
 
 TEST(PrinterService, RefusesBadOptionsClearly) {
     QProcess process;
-    process.start(QStringLiteral(VASKOR_VIRTUAL_PRINTER), {"--port", "99999"});
-    ASSERT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitCode(), 2);
-    EXPECT_TRUE(process.readAllStandardError().contains("--port"));
+    for (const QStringList& arguments :
+         {QStringList{"--port", "99999"}, QStringList{"--idle-timeout", "0"},
+          QStringList{"--idle-timeout", "soon"}}) {
+        process.start(QStringLiteral(VASKOR_VIRTUAL_PRINTER), arguments);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardError().contains(arguments[0].toUtf8()));
+    }
 }
 
 } // namespace

@@ -30,6 +30,9 @@ OptionsResult ParseOptions(const QStringList& arguments) {
         {"port", "TCP port on the listening address (0: any free port).", "port", "9100"},
         {"listen", "Address to listen on. Anything but loopback lets other machines print.",
          "address", "127.0.0.1"},
+        {"idle-timeout",
+         "A TCP client that sends nothing this long is disconnected, so the next one can print.",
+         "seconds", "5"},
         {"no-tcp", "Do not listen on TCP (use with --pty)."},
         {"pty", "Also open a pseudo-terminal, for the serial path; its slave path is printed."},
         {"out", "Folder for receipt-NNNN.png/.txt/.bin.", "folder", "receipts"},
@@ -67,15 +70,17 @@ OptionsResult ParseOptions(const QStringList& arguments) {
     const auto drawerClose = Number(parser, "drawer-close-ms", 0, 3600000);
     const auto maxHeight = Number(parser, "max-receipt-height", 240, 1000000);
     const auto settle = Number(parser, "settle-ms", 0, 3600000);
-    if (!port || !width || !drawerClose || !maxHeight || !settle) {
-        return Fail("--port, --width, --drawer-close-ms, --max-receipt-height and --settle-ms "
-                    "take numbers in their ranges (see --help)");
+    const auto idle = Number(parser, "idle-timeout", 1, 86400);
+    if (!port || !width || !drawerClose || !maxHeight || !settle || !idle) {
+        return Fail("--port, --idle-timeout, --width, --drawer-close-ms, --max-receipt-height and "
+                    "--settle-ms take numbers in their ranges (see --help)");
     }
     if (!options.address.setAddress(parser.value("listen"))) {
         return Fail("--listen needs an IP address, not " + parser.value("listen"));
     }
     options.tcp = !parser.isSet("no-tcp");
     options.port = quint16(*port);
+    options.idleTimeoutSeconds = *idle;
     options.pty = parser.isSet("pty");
     if (!options.tcp && !options.pty) {
         return Fail("--no-tcp needs --pty: the printer would have no way in");

@@ -16,6 +16,7 @@ struct Options {
     bool tcp = true;
     QHostAddress address = QHostAddress::LocalHost;
     quint16 port = 9100;
+    int idleTimeoutSeconds = 5; // a TCP client that sends nothing this long is let go
     bool pty = false;
     QString outputFolder = QStringLiteral("receipts");
     bool window = false;

@@ -117,7 +117,7 @@ int RunVirtualPrinter(int argc, char** argv) {
                      &VirtualPrinter::FinishUncutReceipt);
 
     QStringList where{"output " + writer.Folder()};
-    TcpFrontEnd tcp(printer);
+    TcpFrontEnd tcp(printer, std::chrono::seconds(options.idleTimeoutSeconds));
     if (options.tcp) {
         if (!tcp.Listen(options.address, options.port, &error)) {
             Complain(error);

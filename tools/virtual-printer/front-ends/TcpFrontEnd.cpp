@@ -16,8 +16,9 @@ namespace vaskor::vp {
 // client stays silent past the idle timeout.
 class TcpConnection : public QObject {
   public:
-    TcpConnection(QTcpSocket* socket, VirtualPrinter& printer, std::function<void()> onFinished)
-        : QObject(socket), socket_(socket), connection_(printer),
+    TcpConnection(QTcpSocket* socket, VirtualPrinter& printer,
+                  std::chrono::milliseconds idleTimeout, std::function<void()> onFinished)
+        : QObject(socket), socket_(socket), connection_(printer), idleTimeout_(idleTimeout),
           onFinished_(std::move(onFinished)) {
         idle_.setSingleShot(true);
         connect(&idle_, &QTimer::timeout, socket_, &QTcpSocket::abort);
@@ -46,7 +47,7 @@ class TcpConnection : public QObject {
         } else if (socket_->state() != QAbstractSocket::ConnectedState) {
             Finish();
         } else {
-            idle_.start(TcpFrontEnd::kIdleTimeoutMs);
+            idle_.start(idleTimeout_);
         }
     }
 
@@ -68,6 +69,7 @@ class TcpConnection : public QObject {
 
     QTcpSocket* socket_;
     PrinterConnection connection_;
+    std::chrono::milliseconds idleTimeout_;
     QTimer idle_;
     std::function<void()> onFinished_;
     bool finished_ = false;
@@ -83,7 +85,8 @@ void BoundedTcpServer::incomingConnection(qintptr descriptor) {
     }
 }
 
-TcpFrontEnd::TcpFrontEnd(VirtualPrinter& printer) : printer_(printer) {
+TcpFrontEnd::TcpFrontEnd(VirtualPrinter& printer, std::chrono::milliseconds idleTimeout)
+    : printer_(printer), idleTimeout_(idleTimeout) {
     // One accepted connection waits here; the rest wait in the kernel's listen backlog.
     server_.setMaxPendingConnections(1);
     server_.setListenBacklogSize(kBacklog);
@@ -116,7 +119,7 @@ void TcpFrontEnd::ServeNext() {
         return;
     }
     if (QTcpSocket* socket = server_.nextPendingConnection()) {
-        serving_ = new TcpConnection(socket, printer_, [this] {
+        serving_ = new TcpConnection(socket, printer_, idleTimeout_, [this] {
             serving_ = nullptr;
             ServeNext();
         });

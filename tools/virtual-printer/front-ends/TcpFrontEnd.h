@@ -10,6 +10,8 @@
 #include <QHostAddress>
 #include <QTcpServer>
 
+#include <chrono>
+
 namespace vaskor::vp {
 
 class TcpConnection;
@@ -28,11 +30,11 @@ class TcpFrontEnd : public QObject {
     // cannot take stalls soon after its receive buffer fills: this much is read ahead from
     // the socket, and the kernel is asked to keep no more than this for it either.
     static constexpr qint64 kSocketBuffer = 4096;
-    static constexpr int kIdleTimeoutMs = 120000;          // a silent client loses its connection
     static constexpr qint64 kMaxUnreadReplies = 64 * 1024; // status bytes waiting for a reader
     static constexpr int kBacklog = 128;                   // connections waiting their turn
 
-    explicit TcpFrontEnd(VirtualPrinter& printer);
+    // A client that sends nothing for idleTimeout loses its connection: the next one waits.
+    TcpFrontEnd(VirtualPrinter& printer, std::chrono::milliseconds idleTimeout);
     ~TcpFrontEnd() override;
 
     bool Listen(const QHostAddress& address, quint16 port, QString* error);
@@ -44,6 +46,7 @@ class TcpFrontEnd : public QObject {
     void ServeNext();
 
     VirtualPrinter& printer_;
+    std::chrono::milliseconds idleTimeout_;
     BoundedTcpServer server_;
     TcpConnection* serving_ = nullptr;
 };

@@ -100,8 +100,8 @@ TEST_F(NfceEntryPoints, EveryBadFileSendsNothingAndTheReplySaysWhy) {
     WriteFile(noise, bytes);
     const std::pair<std::filesystem::path, std::string> files[] = {
         {Example("bad/modelo-55.xml"), "Modelo 55 e NF-e, nao NFC-e"},
-        {malformed, "fechamento de elemento que nao foi aberto na linha 3"},
-        {Example("bad/truncada.xml"), "(truncado) na linha 72"},
+        {malformed, "fechamento de elemento nao corresponde a abertura (linha 3"},
+        {Example("bad/truncada.xml"), "arquivo truncado: termina no meio do documento (linha 72"},
         {wrongRoot, "a raiz deve ser"}, // the SAT entry points name the CF-e roots
         {Example("bad/entidades.xml"), "XML com DOCTYPE recusado"},
         {huge, "grande demais"},

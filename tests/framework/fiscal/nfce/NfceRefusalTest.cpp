@@ -69,7 +69,7 @@ TEST(NfceRefusal, EveryBadExampleIsRefusedForItsFault) {
         {"nfe-sem-contingencia.xml", "NFe sem protocolo e fora de contingencia nao e imprimivel"},
         {"rejeitada.xml", "Protocolo rejeitado (cStat 204: Rejeicao: Duplicidade de NF-e)"},
         {"sem-qrcode.xml", "Campo obrigatorio ausente: infNFeSupl/qrCode"},
-        {"truncada.xml", "o arquivo termina no meio do documento (truncado) na linha 72"},
+        {"truncada.xml", "arquivo truncado: termina no meio do documento (linha 72"},
     };
     std::vector<std::string> names;
     for (const auto& [name, reason] : reasons) {
@@ -91,10 +91,10 @@ TEST(NfceRefusal, FilesThatAreNoNfceAtAllAreRefused) {
         {"empty", "", "Arquivo XML vazio"},
         {"blanks only", " \r\n\t ", "Arquivo XML vazio"},
         {"binary noise", noise, "Arquivo nao e um XML valido"},
-        {"text", "isto nao e xml", "nao e um XML valido: nenhum elemento encontrado na linha 1"},
+        {"text", "isto nao e xml", "nao e um XML valido: nenhum elemento (linha 1"},
         {"mismatched tags", "<nfeProc>\n<NFe>\n</nfeProc>",
-         "nao e um XML valido: fechamento de elemento que nao foi aberto na linha 3"},
-        {"cut short", sale.substr(0, sale.size() / 2), "(truncado)"},
+         "nao e um XML valido: fechamento de elemento nao corresponde a abertura (linha 3"},
+        {"cut short", sale.substr(0, sale.size() / 2), "arquivo truncado"},
         // DTDs are never loaded: an entity bomb or an external entity is refused whole.
         {"entity bomb",
          "<?xml version=\"1.0\"?><!DOCTYPE nfeProc [<!ENTITY a \"aaaaaaaaaa\">"

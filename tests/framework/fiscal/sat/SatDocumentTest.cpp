@@ -197,6 +197,12 @@ TEST(SatDocumentRefusal, BadContentsAreRefusedNamingTheProblemAndTheField) {
         {"blanks only", "  \n\t ", "vazio"},
         {"text", "isto nao e xml", "nao e um XML valido"},
         {"cut short", sale.substr(0, sale.size() / 2), "nao e um XML valido"},
+        // What is wrong, in Portuguese, and where.
+        {"closing tag that does not match", "<CFe>\n <infCFe>\n  <a></b>\n",
+         "nao e um XML valido: fechamento de elemento nao corresponde a abertura (linha 3, "
+         "coluna 8)"},
+        {"attribute without quotes", "<CFe versao=1/>",
+         "nao e um XML valido: atributo malformado (linha 1, coluna 13)"},
         {"other root", "<NFe><infNFe/></NFe>", "raiz deve ser CFe ou CFeCanc"},
         {"no infCFe", "<CFe/>", "ausente: infCFe"},
         // DTDs are never loaded: an entity bomb or an external entity is refused whole.

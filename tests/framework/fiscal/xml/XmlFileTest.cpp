@@ -39,6 +39,18 @@ TEST(XmlFile, FilesThatCannotBeReadAreRefused) {
     ASSERT_EQ(::mkfifo((folder / "fila.xml").c_str(), 0600), 0);
     expectRefused(folder / "nao-existe.xml",
                   "Arquivo XML nao encontrado: " + (folder / "nao-existe.xml").string());
+    // A long path is cut in its middle, so the file's own name still shows.
+    std::filesystem::path deep = folder.Path();
+    for (int level = 0; level < 8; ++level) {
+        deep /= std::string(30, char('a' + level));
+    }
+    const Result<std::string> longPath = ReadXmlFile((deep / "cupom.xml").string(), kLimit);
+    ASSERT_FALSE(longPath);
+    EXPECT_TRUE(longPath.Reason().starts_with("Arquivo XML nao encontrado: /"))
+        << longPath.Reason();
+    EXPECT_TRUE(longPath.Reason().ends_with(std::string(20, 'h') + "/cupom.xml"))
+        << longPath.Reason();
+    EXPECT_NE(longPath.Reason().find("…"), std::string::npos) << longPath.Reason();
     expectRefused(folder.Path(), "pasta");
     expectRefused("", "Caminho do arquivo XML vazio");
     // These fail for root too: a file is not a folder, and a FIFO is not a file (and

@@ -25,17 +25,18 @@ TEST(XmlInput, RefusesWhatIsNoUsableXmlAndSaysWhereItBreaks) {
         {"declaration and blanks", "<?xml version=\"1.0\"?>\n<a/>\n", ""},
         {"empty", "", "Arquivo XML vazio"},
         {"blanks", "\n \t\r\n", "Arquivo XML vazio"},
-        {"text", "abc", "Arquivo nao e um XML valido: nenhum elemento encontrado na linha 1"},
+        {"text", "abc", "Arquivo nao e um XML valido: nenhum elemento (linha 1, coluna 4)"},
         {"mismatch", "<a>\n<b>\n</c>\n</a>",
-         "Arquivo nao e um XML valido: fechamento de elemento que nao foi aberto na linha 3"},
+         "Arquivo nao e um XML valido: fechamento de elemento nao corresponde a abertura (linha "
+         "3, coluna 3)"},
         {"bad attribute", "<a>\n<b x=1/></a>",
-         "Arquivo nao e um XML valido: atributo malformado na linha 2"},
+         "Arquivo nao e um XML valido: atributo malformado (linha 2, coluna 6)"},
         {"cut in a text", "<a>\n<b>tex",
-         "Arquivo nao e um XML valido: o arquivo termina no "
-         "meio do documento (truncado) na linha 2"},
+         "Arquivo nao e um XML valido: arquivo truncado: termina no meio do documento (linha 2, "
+         "coluna 6)"},
         {"cut in a tag", "<a><b x=\"1",
-         "Arquivo nao e um XML valido: o arquivo termina no meio "
-         "do documento (truncado) na linha 1"},
+         "Arquivo nao e um XML valido: arquivo truncado: termina no meio do documento (linha 1, "
+         "coluna 10)"},
         {"DTD", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
          "XML com DOCTYPE recusado: DTD e entidades nao sao aceitas"},
         {"one byte over", std::string(65, ' '), "grande: 65"},
