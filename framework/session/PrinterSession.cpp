@@ -284,4 +284,9 @@ PaperGeometry PrinterSession::Paper() {
     return loadSettings_()->paper;
 }
 
+int PrinterSession::ContingencyCopies() {
+    std::lock_guard lock(mutex_);
+    return loadSettings_()->contingencyCopies;
+}
+
 } // namespace vaskor

@@ -68,6 +68,8 @@ class PrinterSession {
 
     // The printer's paper, from [Impressora] Colunas and PontosLinha.
     PaperGeometry Paper();
+    // [Impressora] ViasContingencia: copies of a DANFE NFC-e pending authorisation.
+    int ContingencyCopies();
 
   private:
     Result<std::string> deliver(const LibrarySettings& settings, std::string_view bytes,

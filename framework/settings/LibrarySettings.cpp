@@ -192,6 +192,9 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
     settings.drawerInverted =
         StrToIntDef(ini.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
     settings.paper = readPaper(ini);
+    // Anything but 1 is the manual's 2: a copy that is due is never dropped by a slip.
+    settings.contingencyCopies =
+        StrToIntDef(ini.ReadString("Impressora", "ViasContingencia", ""), 2) == 1 ? 1 : 2;
     return settings;
 }
 

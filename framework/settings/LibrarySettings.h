@@ -60,6 +60,9 @@ struct LibrarySettings {
     std::chrono::milliseconds writeTimeout{5000};        // TempoEscrita: a write without progress
     bool drawerInverted = false;                         // GavetaInvertida: sensor polarity
     PaperGeometry paper;                                 // Colunas and PontosLinha
+    // ViasContingencia: copies of a DANFE NFC-e pending authorisation in contingency. The
+    // manual asks for 2 (the consumer's and the establishment's); 1 where the state waives it.
+    int contingencyCopies = 2;
 
     // The port as the operator knows it, for every reply: "COM1 (/dev/ttyUSB0)", or just
     // "/dev/ttyUSB0" when the port was named by its value.

@@ -98,4 +98,11 @@ std::string EncodeEscPos(const Layout& layout) {
     return encoder.Finish();
 }
 
+Result<std::string> EncodeFitting(const Layout& layout) {
+    if (const Result<> fits = CheckWidth(layout); !fits) {
+        return Refused(fits.Reason() + "; nada foi enviado");
+    }
+    return EncodeEscPos(layout);
+}
+
 } // namespace vaskor::receipt

@@ -2,7 +2,6 @@
 #include "SatExtract.h"
 
 #include "ReceiptEncoder.h"
-#include "SatDocument.h"
 #include "SatLayout.h"
 
 namespace vaskor::sat {
@@ -13,13 +12,12 @@ Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
     if (!document) {
         return document.Error();
     }
-    const receipt::Layout layout = BuildLayout(document.Value(), kind, paper);
-    // The layout fits lines by construction; this guards the paper against a slip
-    // before a single byte leaves.
-    if (const Result<> fits = receipt::CheckWidth(layout); !fits) {
-        return Refused(fits.Reason() + "; nada foi enviado");
-    }
-    return receipt::EncodeEscPos(layout);
+    return BuildExtract(document.Value(), kind, paper);
+}
+
+Result<std::string> BuildExtract(const SatDocument& document, ExtractKind kind,
+                                 const PaperGeometry& paper) {
+    return receipt::EncodeFitting(BuildLayout(document, kind, paper));
 }
 
 } // namespace vaskor::sat

@@ -4,17 +4,22 @@
 // into the ESC/POS bytes of one whole receipt, cut included.
 
 #include "PaperGeometry.h"
+#include "ReceiptLayout.h"
 #include "Result.h"
+#include "SatDocument.h"
 
 #include <string>
 
 namespace vaskor::sat {
 
-enum class ExtractKind { Complete, Summary };
+using ExtractKind = receipt::ReceiptKind;
 
 // The receipt's bytes, laid out for the paper, or Refused with the reply text for the
 // operator when the file cannot be used.
 Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
+                                 const PaperGeometry& paper);
+// The same for a document already read.
+Result<std::string> BuildExtract(const SatDocument& document, ExtractKind kind,
                                  const PaperGeometry& paper);
 
 } // namespace vaskor::sat

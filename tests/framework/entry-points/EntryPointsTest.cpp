@@ -494,6 +494,8 @@ TEST(ExportedSymbols, AreExactlyTheEntryPointsOfTheHeader) {
                                             "Vaskor_VerificaEstadoGaveta",
                                             "Vaskor_ImprimeCupomSATCompleto",
                                             "Vaskor_ImprimeCupomSATResumido",
+                                            "Vaskor_ImprimeDanfeNFCeCompleto",
+                                            "Vaskor_ImprimeDanfeNFCeResumido",
                                             "Vaskor_RetornoImpressora"};
     EXPECT_EQ(exported, expected);
 }
