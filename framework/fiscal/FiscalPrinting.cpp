@@ -12,16 +12,43 @@ namespace {
 constexpr std::string_view kSatExtract = "Extrato do cupom SAT";
 constexpr std::string_view kDanfe = "DANFE NFC-e";
 
-Result<std::string> send(PrinterSession& session, const Result<std::string>& job,
-                         std::string_view what) {
+// What the job needs of the settings, taken once so that every copy follows the same ones.
+struct Setup {
+    std::shared_ptr<const LibrarySettings> settings;
+    std::string logo;     // the picture's commands; empty without one
+    std::string logoNote; // why a logo that is set was left out
+};
+
+// A logo that cannot be printed does not stop the receipt: it prints without it, and the
+// reply says why.
+Setup setupFor(PrinterSession& session) {
+    Setup setup{session.Settings(), {}, {}};
+    if (setup.settings->logo.empty()) {
+        return setup;
+    }
+    const Result<std::string> logo = session.PictureCommands(setup.settings->logo, *setup.settings);
+    if (logo) {
+        setup.logo = logo.Value();
+    } else {
+        setup.logoNote = "; sem o logotipo: " + logo.Reason();
+    }
+    return setup;
+}
+
+Result<std::string> send(PrinterSession& session, const Setup& setup,
+                         const Result<std::string>& job, std::string_view what) {
     if (!job) {
         return job.Error();
     }
-    return session.SendBytes(job.Value(), what);
+    Result<std::string> sent = session.SendBytes(job.Value(), what);
+    if (sent) {
+        sent.Value() += setup.logoNote;
+    }
+    return sent;
 }
 
-nfce::DanfeOptions danfeOptions(PrinterSession& session) {
-    return {session.Paper(), session.ContingencyCopies()};
+nfce::DanfeOptions danfeOptions(const Setup& setup) {
+    return {setup.settings->paper, setup.settings->contingencyCopies};
 }
 
 // The file is read once, within the larger cap of the two documents, and its document
@@ -32,19 +59,23 @@ Result<std::string> printCfeOrNfce(PrinterSession& session, const std::string& p
     if (!file) {
         return file.Error();
     }
+    const Setup setup = setupFor(session);
     if (nfce::IsNfceRootName(xml::DocumentElementName(file.Value()))) {
         const Result<nfce::NfceDocument> document = nfce::ParseNfceDocument(file.Value());
         if (!document) {
             return document.Error();
         }
-        return send(session, nfce::BuildDanfe(document.Value(), kind, danfeOptions(session)),
+        return send(session, setup,
+                    nfce::BuildDanfe(document.Value(), kind, danfeOptions(setup), setup.logo),
                     kDanfe);
     }
     const Result<sat::SatDocument> document = sat::ParseSatDocument(file.Value());
     if (!document) {
         return document.Error();
     }
-    return send(session, sat::BuildExtract(document.Value(), kind, session.Paper()), kSatExtract);
+    return send(session, setup,
+                sat::BuildExtract(document.Value(), kind, setup.settings->paper, setup.logo),
+                kSatExtract);
 }
 
 } // namespace
@@ -52,7 +83,9 @@ Result<std::string> printCfeOrNfce(PrinterSession& session, const std::string& p
 Result<std::string> PrintFiscalReceipt(PrinterSession& session, const std::string& path,
                                        receipt::ReceiptKind kind, Accepted accepted) {
     if (accepted == Accepted::Nfce) {
-        return send(session, nfce::BuildDanfe(path, kind, danfeOptions(session)), kDanfe);
+        const Setup setup = setupFor(session);
+        return send(session, setup, nfce::BuildDanfe(path, kind, danfeOptions(setup), setup.logo),
+                    kDanfe);
     }
     return printCfeOrNfce(session, path, kind);
 }

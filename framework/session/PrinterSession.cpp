@@ -241,11 +241,25 @@ Result<std::string> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t
 
 // The picture is decoded before the printer is taken, so a large one does not hold up
 // other calls (a status query) meanwhile.
+Result<std::shared_ptr<const images::PrintableImage>>
+PrinterSession::loadImage(const std::string& path, int32_t width, const LibrarySettings& settings) {
+    return images_.Load(path, {width, settings.paper.Dots(), escpos::ImageEncoding{}});
+}
+
+Result<std::string> PrinterSession::PictureCommands(const std::string& path,
+                                                    const LibrarySettings& settings) {
+    const Result<std::shared_ptr<const images::PrintableImage>> image =
+        loadImage(path, 0, settings);
+    if (!image) {
+        return image.Error();
+    }
+    return image.Value()->commands;
+}
+
 Result<std::string> PrinterSession::PrintImage(std::string_view path, int32_t width) {
     const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
-    const images::ImageRequest request{width, settings->paper.Dots(), escpos::ImageEncoding{}};
     const Result<std::shared_ptr<const images::PrintableImage>> image =
-        images_.Load(std::string(path), request);
+        loadImage(std::string(path), width, *settings);
     if (!image) {
         return nothingSent(image.Error());
     }
@@ -279,14 +293,9 @@ Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {
     return StatusAnswer{status, StatusText(query, status)};
 }
 
-PaperGeometry PrinterSession::Paper() {
+std::shared_ptr<const LibrarySettings> PrinterSession::Settings() {
     std::lock_guard lock(mutex_);
-    return loadSettings_()->paper;
-}
-
-int PrinterSession::ContingencyCopies() {
-    std::lock_guard lock(mutex_);
-    return loadSettings_()->contingencyCopies;
+    return loadSettings_();
 }
 
 } // namespace vaskor

@@ -66,10 +66,12 @@ class PrinterSession {
 
     Result<StatusAnswer> QueryStatus(StatusQuery query);
 
-    // The printer's paper, from [Impressora] Colunas and PontosLinha.
-    PaperGeometry Paper();
-    // [Impressora] ViasContingencia: copies of a DANFE NFC-e pending authorisation.
-    int ContingencyCopies();
+    // The settings the next call follows (paper, copies, logo), for a whole job such as a
+    // fiscal receipt to be made for them.
+    std::shared_ptr<const LibrarySettings> Settings();
+    // The commands of the picture in the file, made for these settings' paper as PrintImage
+    // makes it, without sending them; refused with the reason.
+    Result<std::string> PictureCommands(const std::string& path, const LibrarySettings& settings);
 
   private:
     Result<std::string> deliver(const LibrarySettings& settings, std::string_view bytes,
@@ -79,6 +81,9 @@ class PrinterSession {
                                      const std::string& setup);
     Result<std::string> sendInTable(std::string_view before, std::string_view text,
                                     std::string_view after, std::string_view what);
+    // The one place an image request is made: the paper's dots and the image commands.
+    Result<std::shared_ptr<const images::PrintableImage>>
+    loadImage(const std::string& path, int32_t width, const LibrarySettings& settings);
 
     std::mutex mutex_; // one operation at a time reaches the printer
     CodeTable table_ = CodeTable::PC437;

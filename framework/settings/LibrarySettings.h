@@ -63,6 +63,9 @@ struct LibrarySettings {
     // ViasContingencia: copies of a DANFE NFC-e pending authorisation in contingency. The
     // manual asks for 2 (the consumer's and the establishment's); 1 where the state waives it.
     int contingencyCopies = 2;
+    // Logotipo: the PNG or JPEG printed atop every fiscal receipt, relative to the settings
+    // file's folder; empty for none.
+    std::string logo;
 
     // The port as the operator knows it, for every reply: "COM1 (/dev/ttyUSB0)", or just
     // "/dev/ttyUSB0" when the port was named by its value.

@@ -6,16 +6,16 @@
 namespace vaskor::nfce {
 
 Result<std::string> BuildDanfe(const std::string& xmlPath, DanfeKind kind,
-                               const DanfeOptions& options) {
+                               const DanfeOptions& options, std::string_view logo) {
     const Result<NfceDocument> document = ReadNfceDocument(xmlPath);
     if (!document) {
         return document.Error();
     }
-    return BuildDanfe(document.Value(), kind, options);
+    return BuildDanfe(document.Value(), kind, options, logo);
 }
 
 Result<std::string> BuildDanfe(const NfceDocument& document, DanfeKind kind,
-                               const DanfeOptions& options) {
+                               const DanfeOptions& options, std::string_view logo) {
     std::string job;
     for (const DanfeCopy copy : CopiesOf(document, options.contingencyCopies)) {
         const Result<receipt::Layout> layout =
@@ -23,7 +23,7 @@ Result<std::string> BuildDanfe(const NfceDocument& document, DanfeKind kind,
         if (!layout) {
             return layout.Error();
         }
-        const Result<std::string> bytes = receipt::EncodeFitting(layout.Value());
+        const Result<std::string> bytes = receipt::EncodeFitting(layout.Value(), logo);
         if (!bytes) {
             return bytes.Error();
         }

@@ -9,6 +9,7 @@
 #include "Result.h"
 
 #include <string>
+#include <string_view>
 
 namespace vaskor::nfce {
 
@@ -17,13 +18,13 @@ struct DanfeOptions {
     int contingencyCopies = 2; // [Impressora] ViasContingencia
 };
 
-// The job's bytes, or Refused with the reply text for the operator when the file is not a
-// printable NFC-e or its QR Code cannot be printed readable on the paper: nothing is sent
-// then, not even a first copy.
+// The job's bytes, each copy below the logo's commands (none when empty), or Refused with the
+// reply text for the operator when the file is not a printable NFC-e or its QR Code cannot
+// be printed readable on the paper: nothing is sent then, not even a first copy.
 Result<std::string> BuildDanfe(const std::string& xmlPath, DanfeKind kind,
-                               const DanfeOptions& options);
+                               const DanfeOptions& options, std::string_view logo = {});
 // The same for a document already read.
 Result<std::string> BuildDanfe(const NfceDocument& document, DanfeKind kind,
-                               const DanfeOptions& options);
+                               const DanfeOptions& options, std::string_view logo = {});
 
 } // namespace vaskor::nfce

@@ -16,9 +16,10 @@ constexpr CodeTable kReceiptTable = CodeTable::PC850; // holds every Portuguese 
 // Tracks the printer's modes so that each command is sent only when a mode changes.
 class Encoder {
   public:
-    Encoder() {
+    explicit Encoder(std::string_view logo) {
         bytes_ =
             escpos::Initialize() + escpos::CancelKanji() + escpos::SelectCodeTable(kReceiptTable);
+        bytes_ += logo;
     }
 
     void operator()(const TextLine& line) {
@@ -90,19 +91,19 @@ class Encoder {
 
 } // namespace
 
-std::string EncodeEscPos(const Layout& layout) {
-    Encoder encoder;
+std::string EncodeEscPos(const Layout& layout, std::string_view logo) {
+    Encoder encoder(logo);
     for (const Element& element : layout.elements) {
         std::visit(encoder, element);
     }
     return encoder.Finish();
 }
 
-Result<std::string> EncodeFitting(const Layout& layout) {
+Result<std::string> EncodeFitting(const Layout& layout, std::string_view logo) {
     if (const Result<> fits = CheckWidth(layout); !fits) {
         return Refused(fits.Reason() + "; nada foi enviado");
     }
-    return EncodeEscPos(layout);
+    return EncodeEscPos(layout, logo);
 }
 
 } // namespace vaskor::receipt

@@ -9,17 +9,18 @@
 #include "SatDocument.h"
 
 #include <string>
+#include <string_view>
 
 namespace vaskor::sat {
 
 using ExtractKind = receipt::ReceiptKind;
 
-// The receipt's bytes, laid out for the paper, or Refused with the reply text for the
-// operator when the file cannot be used.
+// The receipt's bytes, laid out for the paper below the logo's commands (none when empty), or
+// Refused with the reply text for the operator when the file cannot be used.
 Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
-                                 const PaperGeometry& paper);
+                                 const PaperGeometry& paper, std::string_view logo = {});
 // The same for a document already read.
 Result<std::string> BuildExtract(const SatDocument& document, ExtractKind kind,
-                                 const PaperGeometry& paper);
+                                 const PaperGeometry& paper, std::string_view logo = {});
 
 } // namespace vaskor::sat

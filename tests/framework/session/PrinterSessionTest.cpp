@@ -232,11 +232,9 @@ TEST_F(Session, RefusedDataNeverOpensThePort) {
 
 TEST_F(Session, SettingsAreTakenAtEveryCall) {
     PrinterSession& session = Open();
-    EXPECT_EQ(session.Paper(), PaperGeometry(48));
+    EXPECT_EQ(session.Settings()->paper, PaperGeometry(48));
     settings_.paper = PaperGeometry(42, 512);
-    EXPECT_EQ(session.Paper(), PaperGeometry(42, 512));
-    settings_.contingencyCopies = 1;
-    EXPECT_EQ(session.ContingencyCopies(), 1);
+    EXPECT_EQ(session.Settings()->paper, PaperGeometry(42, 512));
     settings_.port = Unreachable("A porta 'LPT1' nao existe");
     settings_.portName = "LPT1";
     const Result<std::string> cut = session.Cut(1);

@@ -166,6 +166,7 @@ TEST_F(Settings, DefaultsWhenTheFileIsMissing) {
     EXPECT_FALSE(settings.drawerInverted);
     EXPECT_EQ(settings.paper, PaperGeometry(48, 576));
     EXPECT_EQ(settings.contingencyCopies, 2);
+    EXPECT_EQ(settings.logo, "");
 }
 
 TEST_F(Settings, EveryKeyIsRead) {
@@ -174,7 +175,7 @@ TEST_F(Settings, EveryKeyIsRead) {
                                           "[Serial]\nVelocidade=115200\nControleFluxo=rtscts\n"
                                           "[Impressora]\nTempoResposta=250\nTempoEscrita=$3E8\n"
                                           "GavetaInvertida=1\nColunas=42\nPontosLinha=512\n"
-                                          "ViasContingencia=1\n");
+                                          "ViasContingencia=1\nLogotipo=loja/logo.png\n");
     EXPECT_EQ(settings.portName, "COM5");
     EXPECT_EQ(settings.port->kind, Kind::File);
     EXPECT_EQ(settings.port->path, folder_ + "/saida.bin");
@@ -185,6 +186,9 @@ TEST_F(Settings, EveryKeyIsRead) {
     EXPECT_TRUE(settings.drawerInverted);
     EXPECT_EQ(settings.paper, PaperGeometry(42, 512));
     EXPECT_EQ(settings.contingencyCopies, 1);
+    // Beside the settings file, as arquivo: ports are; a whole path stays as it is.
+    EXPECT_EQ(settings.logo, folder_ + "/loja/logo.png");
+    EXPECT_EQ(Load("[Impressora]\nLogotipo=/srv/logo.jpg\n").logo, "/srv/logo.jpg");
 }
 
 // PontosLinha is the printer's own figure; without it, or with a value no receipt paper
