@@ -41,10 +41,11 @@ set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DropLdconfigCalls.cmake
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
     "ESC/POS receipt printer driver library
 The Vaskor driver library prints to thermal receipt printers that speak
-ESC/POS, over a serial port, a USB printer device or raw TCP: formatted
-text in three code tables, cuts, the cash drawer, ten barcode symbologies
-and QR Codes, PNG and JPEG pictures, the Brazilian CF-e-SAT fiscal receipt
-from its XML, and the printer's status. The port and the printer's settings are read from
+ESC/POS, over a serial port, a USB printer device, raw TCP or a CUPS
+queue: formatted text in three code tables, cuts, the cash drawer, ten
+barcode symbologies and QR Codes, PNG and JPEG pictures, the Brazilian
+fiscal receipts (DANFE NFC-e and CF-e-SAT extract) from their XML, and
+the printer's status. The port and the printer's settings are read from
 VASKOR.INI.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${VASKOR_PACKAGE_development})
@@ -63,8 +64,8 @@ set(CPACK_COMPONENT_DEMO_DESCRIPTION
 Vaskor_Demo tries a thermal receipt printer through the Vaskor driver
 library: text with bold, expanded and underlined print, cuts, the cash
 drawer, paper feed, barcodes and QR Codes, the printer's status and
-CF-e-SAT fiscal receipts. The port it prints to is kept in
-/etc/VASKOR.INI.")
+NFC-e and CF-e-SAT fiscal receipts, with example documents to try. The
+port it prints to is kept in /etc/VASKOR.INI.")
 file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles "${CMAKE_INSTALL_FULL_SYSCONFDIR}/VASKOR.INI\n")
 set(CPACK_DEBIAN_DEMO_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/conffiles)
 
@@ -86,8 +87,8 @@ set(CPACK_COMPONENT_CLI_DESCRIPTION
 vaskor tries a thermal receipt printer from a terminal or a script, with the
 code of the Vaskor driver library: the printer's status (with an exit status
 for scripts and JSON), text, paper feed, cuts, the cash drawer, barcodes, QR
-Codes, CF-e-SAT fiscal receipts, raw bytes and a test page. It lists the
-printer ports and devices of the machine and which of them answer. It needs
-no display.")
+Codes, pictures, NFC-e and CF-e-SAT fiscal receipts, raw bytes and a test
+page. It lists the printer ports and devices of the machine and which of
+them answer. It needs no display.")
 
 include(CPack)

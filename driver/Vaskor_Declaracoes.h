@@ -97,9 +97,22 @@ VASKOR_API int32_t Vaskor_VerificaFimPapel(void);     /* 1 paper present, 2 pape
 VASKOR_API int32_t Vaskor_VerificaPoucoPapel(void);   /* 1 paper OK, 2 paper near end */
 VASKOR_API int32_t Vaskor_VerificaEstadoGaveta(void); /* 1 drawer closed, 2 drawer open */
 
-/* CF-e-SAT extract from the XML file at caminho. */
+/* Fiscal receipts from the XML file at caminho (not null), laid out for [Impressora]
+ * Colunas and PontosLinha, each cut. A file that is no printable document of the kind gives
+ * -1, nothing is sent, and the reply says why in one line. */
+/* The CF-e-SAT extract, complete or summarised (without the item lines). Given an NFC-e,
+ * they print its DANFE as Vaskor_ImprimeDanfeNFCeCompleto and ...Resumido do, so that
+ * every program that prints CF-e-SAT prints NFC-e too. */
 VASKOR_API int32_t Vaskor_ImprimeCupomSATCompleto(const char* caminho);
 VASKOR_API int32_t Vaskor_ImprimeCupomSATResumido(const char* caminho);
+/* The DANFE NFC-e (model 65) of an authorised nfeProc (cStat 100 or 150) or of a bare NFe
+ * issued in off-line contingency (tpEmis 9), with its QR Code. Pending authorisation it is
+ * marked so and printed in [Impressora] ViasContingencia copies (2 unless set to 1). A
+ * CF-e gives -1 and a reply that names the SAT entry points. */
+VASKOR_API int32_t Vaskor_ImprimeDanfeNFCeCompleto(const char* caminho);
+/* The summarised DANFE, without the item lines; a contingency DANFE keeps them, as the
+ * contingency rules ask. */
+VASKOR_API int32_t Vaskor_ImprimeDanfeNFCeResumido(const char* caminho);
 
 /* Copies the reply text of the last call this thread made into buffer (room for 200
  * bytes of UTF-8 and the terminating NUL); each thread has its own, so the calls of other

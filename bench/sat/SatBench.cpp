@@ -34,13 +34,15 @@ std::string readFile(const std::string& path) {
 const std::string& document500Items() {
     static const std::string path = [] {
         std::string xml = readFile(SAT_FIXTURE);
-        const size_t start = xml.find("<det nItem=\"3\">");
         const size_t end = xml.find("<total>");
+        const size_t start = xml.rfind("<det nItem=", end);
         const std::string item = xml.substr(start, end - start);
+        const size_t quote = item.find('"') + 1;
+        const size_t digits = item.find('"', quote) - quote;
         std::string items;
-        for (int n = 3; n <= 500; ++n) {
+        for (int n = std::stoi(item.substr(quote, digits)); n <= 500; ++n) {
             std::string copy = item;
-            copy.replace(copy.find("\"3\""), 3, "\"" + std::to_string(n) + "\"");
+            copy.replace(quote, digits, std::to_string(n));
             items += copy;
         }
         xml.replace(start, end - start, items);

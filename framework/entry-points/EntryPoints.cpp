@@ -3,9 +3,9 @@
 // and records the reply text. Nothing escapes them: no exception, no signal, no output.
 
 #include "EntryPointName.h"
+#include "FiscalPrinting.h"
 #include "PrinterSession.h"
 #include "ReplyText.h"
-#include "SatExtract.h"
 #include "Vaskor_Declaracoes.h"
 
 #include <cstring>
@@ -15,6 +15,8 @@ namespace {
 
 using vaskor::StatusQuery;
 using vaskor::Symbology;
+using vaskor::fiscal::Accepted;
+using vaskor::receipt::ReceiptKind;
 
 // Per thread, as each thread of the host program asks for the reply of its own last call;
 // a fixed buffer, so recording a reply never allocates and nothing is left at exit.
@@ -99,14 +101,10 @@ int32_t queryStatus(const char* entryPoint, StatusQuery query) noexcept {
     return run(entryPoint, [&] { return session().QueryStatus(query); });
 }
 
-int32_t printSatReceipt(const char* entryPoint, const char* caminho,
-                        vaskor::sat::ExtractKind kind) noexcept {
+int32_t printFiscalReceipt(const char* entryPoint, const char* caminho, ReceiptKind kind,
+                           Accepted accepted) noexcept {
     return withText(entryPoint, caminho, "caminho", [&](std::string_view path) {
-        return session().SendJob(
-            "Extrato do cupom SAT",
-            [&](const vaskor::PaperGeometry& paper, const vaskor::PrinterProfile& printer) {
-                return vaskor::sat::BuildExtract(std::string(path), kind, paper, printer);
-            });
+        return vaskor::fiscal::PrintFiscalReceipt(session(), std::string(path), kind, accepted);
     });
 }
 
@@ -235,11 +233,19 @@ int32_t Vaskor_VerificaEstadoGaveta(void) {
 }
 
 int32_t Vaskor_ImprimeCupomSATCompleto(const char* caminho) {
-    return printSatReceipt(__func__, caminho, vaskor::sat::ExtractKind::Complete);
+    return printFiscalReceipt(__func__, caminho, ReceiptKind::Complete, Accepted::SatOrNfce);
 }
 
 int32_t Vaskor_ImprimeCupomSATResumido(const char* caminho) {
-    return printSatReceipt(__func__, caminho, vaskor::sat::ExtractKind::Summary);
+    return printFiscalReceipt(__func__, caminho, ReceiptKind::Summary, Accepted::SatOrNfce);
+}
+
+int32_t Vaskor_ImprimeDanfeNFCeCompleto(const char* caminho) {
+    return printFiscalReceipt(__func__, caminho, ReceiptKind::Complete, Accepted::Nfce);
+}
+
+int32_t Vaskor_ImprimeDanfeNFCeResumido(const char* caminho) {
+    return printFiscalReceipt(__func__, caminho, ReceiptKind::Summary, Accepted::Nfce);
 }
 
 int32_t Vaskor_RetornoImpressora(char* buffer) {

@@ -115,8 +115,8 @@ PrinterSession::PrinterSession()
 PrinterSession::PrinterSession(SettingsLoader loadSettings, PortOpener openPort)
     : loadSettings_(std::move(loadSettings)), openPort_(std::move(openPort)) {}
 
-Result<PrinterSession::Settings> PrinterSession::printing() {
-    Settings settings = loadSettings_();
+Result<PrinterSession::SharedSettings> PrinterSession::printing() {
+    SharedSettings settings = loadSettings_();
     if (!settings->printer) {
         return nothingSent(settings->printer.Error());
     }
@@ -142,7 +142,7 @@ Result<std::string> PrinterSession::deliver(const LibrarySettings& settings, std
 
 Result<std::string> PrinterSession::sendInTable(std::string_view before, std::string_view text,
                                                 std::string_view after, std::string_view what) {
-    const Result<Settings> settings = printing();
+    const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
     }
@@ -158,25 +158,11 @@ Result<std::string> PrinterSession::sendInTable(std::string_view before, std::st
 
 Result<std::string> PrinterSession::SendBytes(std::string_view bytes, std::string_view what) {
     std::lock_guard lock(mutex_);
-    const Result<Settings> settings = printing();
+    const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
     }
     return deliver(*settings.Value(), bytes, what);
-}
-
-Result<std::string> PrinterSession::SendJob(std::string_view what, const JobBuilder& build) {
-    const Result<Settings> settings = printing();
-    if (!settings) {
-        return settings.Error();
-    }
-    const Result<std::string> job =
-        build(settings.Value()->paper, settings.Value()->printer.Value());
-    if (!job) {
-        return job.Error();
-    }
-    std::lock_guard lock(mutex_);
-    return deliver(*settings.Value(), job.Value(), what);
 }
 
 Result<std::string> PrinterSession::SendText(std::string_view text) {
@@ -200,7 +186,7 @@ Result<std::string> PrinterSession::SendFormatted(std::string_view text, int32_t
         }
     }
     std::lock_guard lock(mutex_);
-    const Result<Settings> settings = printing();
+    const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
     }
@@ -234,7 +220,7 @@ Result<std::string> PrinterSession::Cut(int32_t mode) {
                                    " invalido; use 1 (total) ou 0 (parcial)"));
     }
     std::lock_guard lock(mutex_);
-    const Result<Settings> settings = printing();
+    const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
     }
@@ -256,7 +242,7 @@ Result<std::string> PrinterSession::CutPartial() {
 
 Result<std::string> PrinterSession::OpenDrawer() {
     std::lock_guard lock(mutex_);
-    const Result<Settings> settings = printing();
+    const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
     }
@@ -268,7 +254,7 @@ Result<std::string> PrinterSession::ConfigureBarcode(int32_t height, int32_t mod
                                                      int32_t hriPosition, int32_t hriFont) {
     const FittedSetup fitted = FitBarcodeSetup(height, moduleWidth, hriPosition, hriFont);
     std::lock_guard lock(mutex_);
-    const Result<Settings> settings = printing();
+    const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
     }
@@ -283,7 +269,7 @@ Result<std::string> PrinterSession::printBarcode(Symbology symbology, std::strin
     if (!barcode) {
         return nothingSent(barcode.Error());
     }
-    const Result<Settings> settings = printing();
+    const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
     }
@@ -322,7 +308,7 @@ Result<std::string> PrinterSession::PrintBarcode(Symbology symbology, std::strin
 Result<std::string> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
                                                 std::string_view data) {
     std::lock_guard lock(mutex_);
-    const Result<Settings> settings = printing();
+    const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
     }
@@ -336,17 +322,36 @@ Result<std::string> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t
                    printer.qrCode == QrCodeMethod::Native ? "QR Code" : "QR Code (como imagem)");
 }
 
+// The printer's own image command, which its profile gives; a profile that cannot be used
+// has refused the call before.
+Result<std::shared_ptr<const images::PrintableImage>>
+PrinterSession::loadImage(const std::string& path, int32_t width, const LibrarySettings& settings) {
+    if (!settings.printer) {
+        return settings.printer.Error();
+    }
+    return images_.Load(path, {width, settings.paper.Dots(), settings.printer->image});
+}
+
+Result<std::string> PrinterSession::PictureCommands(const std::string& path,
+                                                    const LibrarySettings& settings) {
+    const Result<std::shared_ptr<const images::PrintableImage>> image =
+        loadImage(path, 0, settings);
+    if (!image) {
+        return image.Error();
+    }
+    return image.Value()->commands;
+}
+
 // The picture is decoded before the printer is taken, so a large one does not hold up
 // other calls (a status query) meanwhile.
 Result<std::string> PrinterSession::PrintImage(std::string_view path, int32_t width) {
-    const Result<Settings> settings = printing();
+    const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
     }
     const LibrarySettings& current = *settings.Value();
-    const images::ImageRequest request{width, current.paper.Dots(), current.printer->image};
     const Result<std::shared_ptr<const images::PrintableImage>> image =
-        images_.Load(std::string(path), request);
+        loadImage(std::string(path), width, current);
     if (!image) {
         return nothingSent(image.Error());
     }
@@ -385,9 +390,9 @@ Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {
     return StatusAnswer{status, StatusText(query, status)};
 }
 
-PaperGeometry PrinterSession::Paper() {
+std::shared_ptr<const LibrarySettings> PrinterSession::Settings() {
     std::lock_guard lock(mutex_);
-    return loadSettings_()->paper;
+    return loadSettings_();
 }
 
 } // namespace vaskor

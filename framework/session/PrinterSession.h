@@ -42,9 +42,6 @@ class PrinterSession {
 
     // Bytes as they are (commands, a whole receipt). what names them in the reply.
     Result<std::string> SendBytes(std::string_view bytes, std::string_view what);
-    // The job build makes, sent as one; a job it refuses sends nothing. It is made before the
-    // printer is taken, with the settings of this call.
-    Result<std::string> SendJob(std::string_view what, const JobBuilder& build);
     // UTF-8 text (Windows-1252 where not valid UTF-8) in the code table last selected.
     Result<std::string> SendText(std::string_view text);
     // table 0, 2 or 3; each attribute 0 or 1. Normal print is restored afterwards.
@@ -77,20 +74,27 @@ class PrinterSession {
     // At once, without asking, when the profile says the printer does not answer.
     Result<StatusAnswer> QueryStatus(StatusQuery query);
 
-    // The printer's paper, from [Impressora] Colunas and PontosLinha.
-    PaperGeometry Paper();
+    // The settings the next call follows (paper, copies, logo, printer profile), for a whole
+    // job such as a fiscal receipt to be made for them.
+    std::shared_ptr<const LibrarySettings> Settings();
+    // The commands of the picture in the file, made for these settings' paper and printer as
+    // PrintImage makes it, without sending them; refused with the reason.
+    Result<std::string> PictureCommands(const std::string& path, const LibrarySettings& settings);
 
   private:
-    using Settings = std::shared_ptr<const LibrarySettings>;
+    using SharedSettings = std::shared_ptr<const LibrarySettings>;
 
     // The settings of this call, when their printer profile can be used; else its reason.
-    Result<Settings> printing();
+    Result<SharedSettings> printing();
     Result<std::string> deliver(const LibrarySettings& settings, std::string_view bytes,
                                 std::string_view what);
     Result<std::string> printBarcode(Symbology symbology, std::string_view data, int moduleWidth,
                                      const std::string& setup);
     Result<std::string> sendInTable(std::string_view before, std::string_view text,
                                     std::string_view after, std::string_view what);
+    // The one place an image request is made: the paper's dots and the image commands.
+    Result<std::shared_ptr<const images::PrintableImage>>
+    loadImage(const std::string& path, int32_t width, const LibrarySettings& settings);
 
     std::mutex mutex_; // one operation at a time reaches the printer
     CodeTable table_ = CodeTable::PC437;

@@ -119,15 +119,21 @@ Result<PortTarget> parseCups(std::string_view value) {
     return target;
 }
 
+// A file named in the settings file is where it says from the settings file's folder, not
+// from whatever folder the program runs in.
+std::string besideSettings(std::string_view value, const std::string& baseFolder) {
+    const std::filesystem::path path{std::string(value)};
+    return (path.is_absolute() ? path : baseFolder / path).string();
+}
+
 Result<PortTarget> parseFile(std::string_view value, const std::string& baseFolder) {
     const std::string text(value);
-    const std::filesystem::path path(std::string(value.substr(8))); // after "arquivo:"
+    const std::string_view path = value.substr(8); // after "arquivo:"
     if (path.empty()) {
         return Unreachable("Arquivo nao informado em " + ShortenForReply(text) +
                            "; use arquivo:CAMINHO");
     }
-    const std::filesystem::path full = path.is_absolute() ? path : baseFolder / path;
-    return PortTarget{PortTarget::Kind::File, full.string(), {}, 0, text, {}};
+    return PortTarget{PortTarget::Kind::File, besideSettings(path, baseFolder), {}, 0, text, {}};
 }
 
 std::string acceptedSpeeds() {
@@ -188,9 +194,8 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
     LibrarySettings settings;
     settings.portName = portName;
     const std::string mapped = ini.ReadString("Portas", portName, "");
-    settings.port = mapped.empty()
-                        ? DefaultPortTarget(portName)
-                        : ParsePortValue(mapped, std::filesystem::path(ini.path()).parent_path());
+    const std::string folder = std::filesystem::path(ini.path()).parent_path();
+    settings.port = mapped.empty() ? DefaultPortTarget(portName) : ParsePortValue(mapped, folder);
     settings.serial = readSerial(ini);
     settings.responseTimeout = readMilliseconds(ini, "TempoResposta", 500, 60000);
     settings.writeTimeout = readMilliseconds(ini, "TempoEscrita", 5000, 600000);
@@ -198,6 +203,12 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
         StrToIntDef(ini.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
     settings.printer = ReadPrinterProfile(ini);
     settings.paper = readPaper(ini, settings.printer);
+    // Anything but 1 is the manual's 2: a copy that is due is never dropped by a slip.
+    settings.contingencyCopies =
+        StrToIntDef(ini.ReadString("Impressora", "ViasContingencia", ""), 2) == 1 ? 1 : 2;
+    if (const std::string logo = ini.ReadString("Impressora", "Logotipo", ""); !logo.empty()) {
+        settings.logo = besideSettings(logo, folder);
+    }
     return settings;
 }
 

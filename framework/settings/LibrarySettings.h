@@ -64,6 +64,12 @@ struct LibrarySettings {
     // Perfil, its section and its keys (see ProfileSettings.h); refused, every call that
     // prints is refused with its reason.
     Result<PrinterProfile> printer = PrinterProfile{};
+    // ViasContingencia: copies of a DANFE NFC-e pending authorisation in contingency. The
+    // manual asks for 2 (the consumer's and the establishment's); 1 where the state waives it.
+    int contingencyCopies = 2;
+    // Logotipo: the PNG or JPEG printed atop every fiscal receipt, relative to the settings
+    // file's folder; empty for none.
+    std::string logo;
 
     // The port as the operator knows it, for every reply: "COM1 (/dev/ttyUSB0)", or just
     // "/dev/ttyUSB0" when the port was named by its value.

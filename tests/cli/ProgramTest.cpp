@@ -80,6 +80,7 @@ class SameBytes : public testing::Test {
 TEST_F(SameBytes, EachCommandSendsWhatTheWindowsCallsSend) {
     const std::string qr = vp::test::QrSample();
     const std::string sat = SAT_EXAMPLES_DIR "/venda-completa.xml";
+    const std::string nfce = NFCE_EXAMPLES_DIR "/contingencia.xml";
     const std::string raw("\x1B@\0\xFF raw\r\n", 9);
     const std::string rawFile = folder_.File("raw.bin");
     WriteFile(rawFile, raw);
@@ -157,6 +158,15 @@ TEST_F(SameBytes, EachCommandSendsWhatTheWindowsCallsSend) {
          {"sat", "--summary", Q(sat)},
          {},
          [&] { Vaskor_ImprimeCupomSATResumido(sat.c_str()); }},
+        {"nfce", {"nfce", Q(nfce)}, {}, [&] { Vaskor_ImprimeDanfeNFCeCompleto(nfce.c_str()); }},
+        {"nfce summary",
+         {"nfce", "--summary", Q(nfce)},
+         {},
+         [&] { Vaskor_ImprimeDanfeNFCeResumido(nfce.c_str()); }},
+        {"an NFC-e through sat",
+         {"sat", Q(nfce)},
+         {},
+         [&] { Vaskor_ImprimeCupomSATCompleto(nfce.c_str()); }},
         {"image", {"image", Q(logo)}, {}, [&] { Vaskor_ImprimeImagem(logo.c_str(), 0); }},
         {"image at a width",
          {"image", Q(logo), "--width", "300"},

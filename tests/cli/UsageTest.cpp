@@ -142,6 +142,7 @@ TEST_F(Tool, RefusedDataIsExitStatusTwoAndSendsNothing) {
          std::string("a\0b", 3),
          "the text holds a NUL byte, which text cannot print; raw sends bytes as they are\n"},
         {{"sat", "/nonexistent.xml"}, "", "\n"},
+        {{"nfce", "/nonexistent.xml"}, "", "nao encontrado: /nonexistent.xml\n"},
         {{"raw", "/nonexistent"}, "", "cannot read /nonexistent: No such file or directory\n"},
         {{"raw", "/"}, "", "cannot read /: it is a folder\n"},
     };

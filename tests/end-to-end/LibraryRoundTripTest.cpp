@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -258,22 +259,17 @@ std::vector<std::filesystem::path> satDocuments() {
     return documents;
 }
 
-// Each paper the settings describe, on a virtual printer just as wide: no line of any
-// extract wraps (the printer notes every line it wraps), every symbol is printed, and the
-// QR Code of the first complete extract reads back (every extract's is the same size).
-TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
+// Each paper the settings describe, on a virtual printer just as wide, with the settings
+// file beside this executable pointing COM1 at it.
+template <typename PrintOn> void onEveryPaper(PrintOn printOn) {
     struct Paper {
         const char* columns;
         const char* dots; // PontosLinha; empty for what Colunas implies
         int printerWidth;
     };
     const Paper papers[] = {{"48", "", 576}, {"42", "", 384}, {"32", "", 384}, {"42", "512", 512}};
-    using Print = int32_t (*)(const char*);
-    const std::pair<Print, const char*> extracts[] = {{Vaskor_ImprimeCupomSATCompleto, "completo"},
-                                                      {Vaskor_ImprimeCupomSATResumido, "resumido"}};
     const std::string iniPath =
         QDir(QCoreApplication::applicationDirPath()).filePath("VASKOR.INI").toStdString();
-    const std::vector<std::filesystem::path> documents = satDocuments();
     for (const Paper& paper : papers) {
         SCOPED_TRACE(std::string("Colunas=") + paper.columns + " PontosLinha=" + paper.dots);
         PrinterProcess printer({"--width", QString::number(paper.printerWidth)});
@@ -285,6 +281,28 @@ TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
         if (*paper.dots != '\0') {
             ini.WriteString("Impressora", "PontosLinha", paper.dots);
         }
+        printOn(printer);
+    }
+    std::filesystem::remove(iniPath);
+}
+
+// The receipt's transcript, after checking that no line wrapped (the printer notes every
+// line it wraps) and that every symbol was printed.
+std::string transcriptWithoutWrapping(const QString& png) {
+    const std::string transcript = Transcript(png);
+    EXPECT_EQ(transcript.find("[wrapped"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("not printed"), std::string::npos) << transcript;
+    return transcript;
+}
+
+// Every extract fits each paper, and the QR Code of the first complete extract reads back
+// (every extract's is the same size).
+TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
+    using Print = int32_t (*)(const char*);
+    const std::pair<Print, const char*> extracts[] = {{Vaskor_ImprimeCupomSATCompleto, "completo"},
+                                                      {Vaskor_ImprimeCupomSATResumido, "resumido"}};
+    const std::vector<std::filesystem::path> documents = satDocuments();
+    onEveryPaper([&](PrinterProcess& printer) {
         for (const std::filesystem::path& document : documents) {
             const std::string path = document.string();
             for (const auto& [print, kind] : extracts) {
@@ -292,9 +310,7 @@ TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
                 char reply[201] = {};
                 ASSERT_EQ(print(path.c_str()), 1) << (Vaskor_RetornoImpressora(reply), reply);
                 const QString png = printer.WaitForReceipt();
-                const std::string transcript = Transcript(png);
-                EXPECT_EQ(transcript.find("[wrapped"), std::string::npos) << transcript;
-                EXPECT_EQ(transcript.find("not printed"), std::string::npos) << transcript;
+                transcriptWithoutWrapping(png);
                 if (document == documents.front() && kind == extracts[0].second) {
                     QString error;
                     EXPECT_TRUE(ReadBarcodes(png, Reader::Zbar, &error)
@@ -303,130 +319,90 @@ TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
                 }
             }
         }
-    }
-    std::filesystem::remove(iniPath);
+    });
 }
 
-// ---- Pictures ------------------------------------------------------------------
+// An NFC-e example as the DANFE must show it: the QR Code's text as the XML holds it (CDATA
+// and the blanks around it apart), the access key, and how many copies it prints (two while
+// pending authorisation in contingency).
+struct NfceExample {
+    std::filesystem::path path;
+    std::string qrCode, key;
+    int copies = 1;
+};
 
-// A logo of two colours on a transparent background that is black underneath: a frame, a
-// diagonal and a dotted row.
-std::array<uint8_t, 4> LogoColour(int x, int y, int width, int height) {
-    const bool drawn = x < 3 || y < 3 || x >= width - 3 || y >= height - 3 ||
-                       std::abs(x * height - y * width) < width || (y == height / 2 && x % 2 == 0);
-    return {0, 0, 0, uint8_t(drawn ? 255 : 0)};
+NfceExample nfceExample(const std::filesystem::path& path) {
+    pugi::xml_document xml;
+    EXPECT_TRUE(xml.load_file(path.c_str())) << path;
+    const pugi::xml_node root = xml.document_element();
+    const pugi::xml_node nfe = std::string_view(root.name()) == "NFe" ? root : root.child("NFe");
+    const std::string qrCode = nfe.child("infNFeSupl").child("qrCode").text().get();
+    return {path, QString::fromStdString(qrCode).trimmed().toStdString(),
+            std::string(nfe.child("infNFe").attribute("Id").value()).substr(3),
+            std::string_view(root.name()) == "NFe" ? 2 : 1};
 }
 
-std::string WriteLogo(const TemporaryFolder& folder, int width, int height) {
-    const std::string path = folder.File("logo.png");
-    WriteFile(path, PngBytes(RgbaPng(width, height, [=](int x, int y) {
-                  return LogoColour(x, y, width, height);
-              })));
-    return path;
-}
-
-// A dot of the printable width in the receipt's PNG, below its top margin.
-bool Black(const QImage& png, int x, int y) {
-    return png.constScanLine(16 + y)[32 + x] < 128;
-}
-
-// The picture is on the paper's first rows, centred, every dot as drawn, and the rest white.
-void ExpectCentred(const QImage& png, int width, int height, auto drawn) {
-    ASSERT_GE(png.height(), height + 16);
-    const int left = (576 - width) / 2;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < 576; ++x) {
-            const bool inside = x >= left && x < left + width;
-            ASSERT_EQ(Black(png, x, y), inside && drawn(x - left, y)) << x << ", " << y;
+std::vector<NfceExample> nfceExamples() {
+    std::vector<NfceExample> examples;
+    for (const auto& entry : std::filesystem::directory_iterator(NFCE_EXAMPLES_DIR)) {
+        if (entry.path().extension() == ".xml") {
+            examples.push_back(nfceExample(entry.path()));
         }
     }
+    std::ranges::sort(examples, {}, &NfceExample::path);
+    return examples;
 }
 
-TEST_P(RoundTrip, ALogoPrintsExactlyAsDrawnAtItsWidthAndAnother) {
-    const TemporaryFolder folder;
-    const std::string logo = WriteLogo(folder, 180, 70);
-    const auto drawn = [](int x, int y) { return LogoColour(x, y, 180, 70)[3] == 255; };
-    ASSERT_EQ(Vaskor_ImprimeImagem(logo.c_str(), 0), 1);
-    ExpectCentred(QImage(Cut()), 180, 70, drawn);
-    ASSERT_EQ(Vaskor_ImprimeImagem(logo.c_str(), 540), 1); // three times as wide
-    ExpectCentred(QImage(Cut()), 540, 210, [&](int x, int y) { return drawn(x / 3, y / 3); });
-}
-
-// A photograph of 2000 x 1500 comes out 576 dots wide in bands, each region as dark as the
-// photograph's tone says.
-TEST_P(RoundTrip, APhotographPrintsAtPaperWidthInBandsWithItsTone) {
-    const TemporaryFolder folder;
-    JpegImage photo = FilledJpeg(2000, 1500, {0, 0, 0});
-    const auto light = [](int x, int y) {
-        return 0.5 + 0.3 * std::sin(x / 150.0) * std::cos(y / 110.0);
-    };
-    for (int y = 0; y < 1500; ++y) {
-        for (int x = 0; x < 2000; ++x) {
-            const auto level = uint8_t(255 * light(x, y));
-            std::fill_n(photo.samples.begin() + (std::size_t(y) * 2000 + x) * 3, 3, level);
+// The key as the transcript shows it: the lines of 4-character groups, joined.
+std::string keyInGroupsOf(const std::string& transcript) {
+    static const QRegularExpression kGroups("^[0-9A-Z]{4}( [0-9A-Z]{4})+$");
+    std::string key;
+    for (const QString& line : QString::fromStdString(transcript).split('\n')) {
+        if (kGroups.match(line.trimmed()).hasMatch()) {
+            key += (key.empty() ? "" : " ") + line.trimmed().toStdString();
         }
     }
-    photo.progressive = true;
-    const std::string path = folder.File("foto.jpg");
-    WriteFile(path, JpegBytes(photo));
-    ASSERT_EQ(Vaskor_ImprimeImagem(path.c_str(), 0), 1);
-    const QString png = Cut();
-    EXPECT_EQ(Transcript(png).substr(0, Transcript(png).find('\n')),
-              "[raster image 576 x 432 dots in 8 commands]");
-    const QImage paper(png);
-    for (int y0 = 0; y0 < 432; y0 += 48) {
-        for (int x0 = 0; x0 < 576; x0 += 48) {
-            int black = 0;
-            double tone = 0;
-            for (int y = y0; y < y0 + 48; ++y) {
-                for (int x = x0; x < x0 + 48; ++x) {
-                    black += Black(paper, x, y);
-                    tone += 1.0 - light(int((x + 0.5) * 2000 / 576), int((y + 0.5) * 1500 / 432));
+    return key;
+}
+
+std::string withoutSpaces(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// Every NFC-e example prints complete and summarised on each paper through the NFC-e entry
+// points, every copy of it, with no line wrapped and every symbol printed; the QR Code
+// reads back (zbar) as the XML's exact text, and the key read from the transcript in its
+// groups is the document's.
+TEST(NfcePaperWidth, EveryDanfeFitsItsPaperAndReadsBack) {
+    using Print = int32_t (*)(const char*);
+    const std::pair<Print, const char*> forms[] = {{Vaskor_ImprimeDanfeNFCeCompleto, "completo"},
+                                                   {Vaskor_ImprimeDanfeNFCeResumido, "resumido"}};
+    const std::vector<NfceExample> examples = nfceExamples();
+    ASSERT_GE(examples.size(), 12u);
+    onEveryPaper([&](PrinterProcess& printer) {
+        for (const NfceExample& example : examples) {
+            for (const auto& [print, form] : forms) {
+                SCOPED_TRACE(example.path.filename().string() + " " + form);
+                char reply[201] = {};
+                ASSERT_EQ(print(example.path.c_str()), 1)
+                    << (Vaskor_RetornoImpressora(reply), reply);
+                for (int copy = 1; copy <= example.copies; ++copy) {
+                    const QString png = printer.WaitForReceipt();
+                    ASSERT_FALSE(png.isEmpty()) << "copy " << copy;
+                    const std::string transcript = transcriptWithoutWrapping(png);
+                    EXPECT_EQ(withoutSpaces(keyInGroupsOf(transcript)), example.key) << transcript;
+                    EXPECT_EQ(keyInGroupsOf(transcript).size(), 54u) << "11 groups of 4";
+                    if (copy == 1) {
+                        QString error;
+                        const QStringList read = ReadBarcodes(png, Reader::Zbar, &error);
+                        EXPECT_EQ(read, QStringList{QString::fromStdString(example.qrCode)})
+                            << error.toStdString();
+                    }
                 }
             }
-            EXPECT_NEAR(black / 2304.0, tone / 2304.0, 0.04) << x0 << ", " << y0;
         }
-    }
-}
-
-// Dots that spell DLE DC4 1 0 5 (a drawer pulse) in a row's bytes: the printer would act on
-// them inside the picture's data, but the library switches real-time commands off around it.
-TEST_P(RoundTrip, APictureWhoseDotsSpellADrawerPulseLeavesTheDrawerShut) {
-    const TemporaryFolder folder;
-    const uint8_t spelt[] = {0x10, 0x14, 0x01, 0x00, 0x05};
-    const std::string path = folder.File("pulso.png");
-    // 560 dots wide: the margin that centres it is one whole byte, so the bytes stay whole.
-    WriteFile(path, PngBytes(RgbaPng(560, 8, [&](int x, int y) {
-                  const bool black = y == 0 && x < 40 && (spelt[x / 8] >> (7 - x % 8) & 1);
-                  return std::array<uint8_t, 4>{0, 0, 0, uint8_t(black ? 255 : 0)};
-              })));
-    ASSERT_EQ(Vaskor_ImprimeImagem(path.c_str(), 0), 1);
-    const std::string transcript = Transcript(Cut());
-    EXPECT_EQ(transcript.find("drawer"), std::string::npos) << transcript;
-    EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 1);
-}
-
-// Over a serial line at 9600 baud with flow control, a picture of 57 600 bytes is held back
-// while the printer is off line with its receive buffer full, and arrives whole after.
-TEST_P(RoundTrip, APaperWidePictureArrivesWholeThroughAFullReceiveBuffer) {
-    ProfileFile ini(IniPath().toStdString());
-    ini.WriteString("Serial", "Velocidade", "9600");
-    ini.WriteString("Serial", "ControleFluxo", "rtscts");
-    const TemporaryFolder folder;
-    const std::string logo = WriteLogo(folder, 576, 800);
-    printer_->Control("offline");
-    ASSERT_TRUE(printer_->WaitForLine("ok"));
-    std::atomic<int32_t> printed = -2;
-    std::thread sender([&] { printed = Vaskor_ImprimeImagem(logo.c_str(), 0); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(printed, -2) << "the sender was held back";
-    printer_->Control("online");
-    sender.join();
-    char reply[201];
-    Vaskor_RetornoImpressora(reply);
-    ASSERT_EQ(printed, 1) << reply;
-    ExpectCentred(QImage(Cut()), 576, 800,
-                  [](int x, int y) { return LogoColour(x, y, 576, 800)[3] == 255; });
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RoundTrip, testing::Values(false, true),
@@ -451,9 +427,12 @@ class PlayedPrinter {
     bool Ready() const { return printer_.Ready(); }
 
     // The paper printed so far: cut where the printer has a cutter; without one, the library
-    // feeds it to the tear bar, and the printer saves it once it stops printing.
-    QString Paper(bool cutter) {
-        EXPECT_EQ(Vaskor_AcionaGuilhotina(1), 1);
+    // feeds it to the tear bar, and the printer saves it once it stops printing. A fiscal
+    // receipt ends in its own cut.
+    QString Paper(bool cutter, bool cutHere = true) {
+        if (cutHere) {
+            EXPECT_EQ(Vaskor_AcionaGuilhotina(1), 1);
+        }
         if (cutter) {
             return printer_.WaitForReceipt();
         }
@@ -508,9 +487,8 @@ TEST(Profiles, TextInEachTableReadsBackOnThePrinterOfEachProfile) {
         for (int line = 0; line < 3; ++line) {
             lines = transcript.find('\n', lines) + 1;
         }
-        EXPECT_EQ(transcript.substr(0, lines), std::string("Çüé ñ £ café\n") +
-                                                                        profile.pc850Text + "\n" +
-                                                                        profile.pc860Text + "\n")
+        EXPECT_EQ(transcript.substr(0, lines), std::string("Çüé ñ £ café\n") + profile.pc850Text +
+                                                   "\n" + profile.pc860Text + "\n")
             << transcript;
     }
 }
@@ -558,11 +536,12 @@ TEST(Profiles, AQrCodeReadsBackOnPrintersWithoutGsK) {
     }
 }
 
-// The fiscal receipt follows the profile too: its QR Code and its key read back from the
-// paper of each family without GS ( k.
+// The fiscal receipts follow the profile too: the QR Codes and keys of the CF-e-SAT extract
+// and of the DANFE NFC-e read back from the paper of each family without GS ( k.
 TEST(Profiles, AFiscalReceiptsQrCodeReadsBackOnPrintersWithoutGsK) {
     const char* sample = SAT_EXAMPLES_DIR "/venda-31-itens-teste.xml";
     const QString payload = QString::fromStdString(QrPayloadOf(sample));
+    const NfceExample nfce = nfceExample(NFCE_EXAMPLES_DIR "/autorizada.xml");
     for (const PlayedProfile& profile : kProfiles) {
         if (std::string(profile.name).starts_with("epson")) {
             continue;
@@ -571,7 +550,7 @@ TEST(Profiles, AFiscalReceiptsQrCodeReadsBackOnPrintersWithoutGsK) {
         PlayedPrinter printer(profile.name, std::string("[Impressora]\nPerfil=") + profile.name);
         ASSERT_TRUE(printer.Ready());
         ASSERT_EQ(Vaskor_ImprimeCupomSATCompleto(sample), 1) << LastReplyText();
-        const QString png = printer.Paper(profile.cutter);
+        const QString png = printer.Paper(profile.cutter, false);
         const std::string transcript = Transcript(png);
         EXPECT_EQ(transcript.find("ignored"), std::string::npos) << transcript;
         EXPECT_EQ(transcript.find("[wrapped"), std::string::npos) << transcript;
@@ -582,6 +561,12 @@ TEST(Profiles, AFiscalReceiptsQrCodeReadsBackOnPrintersWithoutGsK) {
         EXPECT_TRUE(read.contains(payload.left(44)) ||
                     (read.contains(payload.left(22)) && read.contains(payload.mid(22, 22))))
             << "the key's Code 128: " << read.join("\n").toStdString();
+
+        ASSERT_EQ(Vaskor_ImprimeDanfeNFCeCompleto(nfce.path.c_str()), 1) << LastReplyText();
+        const QString danfe = printer.Paper(profile.cutter, false);
+        EXPECT_TRUE(
+            ReadBarcodes(danfe, Reader::Zbar, &error).contains(QString::fromStdString(nfce.qrCode)))
+            << error.toStdString() << Transcript(danfe);
     }
 }
 

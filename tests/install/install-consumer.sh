@@ -30,7 +30,9 @@ for file in "$libdir/libVaskor_Framework.so" "$libdir/libVaskor_Framework.so.1" 
     share/man/man1/Vaskor_Demo.1.gz share/man/man1/vaskor-virtual-printer.1.gz \
     share/man/man1/vaskor.1.gz share/doc/vaskor-cli/copyright \
     share/man/man5/VASKOR.INI.5.gz share/man/man3/Vaskor_Framework.3.gz \
-    share/doc/libvaskor-framework1/examples/VASKOR.INI share/vaskor/printer-profiles.ini; do
+    share/doc/libvaskor-framework1/examples/VASKOR.INI \
+    share/doc/vaskor-demo/examples/sat/venda-completa.xml \
+    share/doc/vaskor-demo/examples/nfce/autorizada.xml share/vaskor/printer-profiles.ini; do
     [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
 dynamic=$(readelf -d "$prefix/$libdir/libVaskor_Framework.so.1")

@@ -68,6 +68,21 @@ check_fiscal_qr_code() {
     [[ $read == "$key|"* ]] || fail "$name: the QR Code of $png reads '$read'"
 }
 
+# The DANFE of an NFC-e issued off line: its QR Code reads back as the XML holds it, and
+# its second copy, the establishment's, is listed too.
+check_danfe() {
+    local name=$1 png expected read
+    png=$(sed -n 's|^  \(receipt-[0-9]*\.png\)  examples/nfce/v3-offline\.xml, complete$|\1|p' \
+        "$work/$name/out")
+    [ -n "$png" ] || fail "$name: v3-offline.xml was not printed complete"
+    grep -q '  examples/nfce/v3-offline\.xml, complete, copy 2$' "$work/$name/out" ||
+        fail "$name: the establishment's copy of v3-offline.xml is not listed"
+    expected=$(sed -n 's|.*<qrCode>\(.*\)</qrCode>.*|\1|p' "$source_dir/examples/nfce/v3-offline.xml")
+    read=$("$zbarimg" -q --raw -Sdisable -Sqrcode.enable "$work/$name/receipts/$png" 2>/dev/null) ||
+        fail "$name: the QR Code of $png does not read"
+    [ "$read" = "$expected" ] || fail "$name: the QR Code of $png reads '$read'"
+}
+
 # 1. A settings file with comments, Windows line ends and an entry for its port: the tour
 #    prints through that port, and the file comes back as it was.
 ini=$work/with-entry/VASKOR.INI
@@ -80,6 +95,7 @@ grep -q "maps COM3 to it" "$work/with-entry/out" || fail "with-entry: COM3 was n
 cmp "$ini" "$work/with-entry.before" || fail "with-entry: the settings file changed"
 check_receipts with-entry
 check_fiscal_qr_code with-entry
+check_danfe with-entry
 
 # 2. No settings file: none is left behind.
 ini=$work/no-file/VASKOR.INI

@@ -59,6 +59,8 @@ PLAIN_ENTRY(Vaskor_VerificaPoucoPapel)
 PLAIN_ENTRY(Vaskor_VerificaEstadoGaveta)
 TEXT_ENTRY(Vaskor_ImprimeCupomSATCompleto)
 TEXT_ENTRY(Vaskor_ImprimeCupomSATResumido)
+TEXT_ENTRY(Vaskor_ImprimeDanfeNFCeCompleto)
+TEXT_ENTRY(Vaskor_ImprimeDanfeNFCeResumido)
 int32_t Vaskor_RetornoImpressora(char*) {
     return 1;
 }

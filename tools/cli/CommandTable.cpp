@@ -169,8 +169,9 @@ Options:
      "sat FILE [--summary]",
      "print a CF-e-SAT or cancellation extract",
      R"(Prints the extract of the CF-e-SAT (or of its cancellation) in the XML FILE,
-laid out for [Impressora] Colunas, and cuts. A file that is not such a
-document is refused and nothing is sent.
+laid out for [Impressora] Colunas, and cuts. Given an NFC-e, prints its DANFE
+as the nfce command does, as the library's SAT entry points do. A file that
+is not such a document is refused and nothing is sent.
 
 Options:
   --summary   the summarised extract instead of the complete one
@@ -179,6 +180,28 @@ Options:
      1,
      1,
      RunSat},
+    {"nfce",
+     "nfce FILE [--summary]",
+     "print the DANFE NFC-e of an NFC-e",
+     R"(Prints the DANFE NFC-e of the NFC-e (model 65) in the XML FILE, laid out for
+[Impressora] Colunas and PontosLinha, and cuts: the issuer, the items, the
+totals and payments, the access key and where to look it up, the consumer,
+the number, series, emission and authorisation, the QR Code, and the fiscal
+and contributor messages. The file holds an authorised nfeProc (cStat 100 or
+150) or an NFe issued in off-line contingency (tpEmis 9); the latter is marked
+"EMITIDA EM CONTINGENCIA / Pendente de autorizacao" and printed in
+[Impressora] ViasContingencia copies (2 unless set to 1): the consumer's and
+the establishment's. Any other file (a rejected or missing protocol, model 55,
+a CF-e, broken XML) is refused with its reason and nothing is sent.
+
+Options:
+  --summary   the summarised DANFE, without the item lines (a contingency
+              DANFE keeps them)
+)",
+     {{"summary", ""}},
+     1,
+     1,
+     RunNfce},
     {"image",
      "image FILE [--width DOTS]",
      "print a PNG or JPEG picture, centred",

@@ -44,6 +44,7 @@ int RunDrawer(Invocation& run);
 int RunBarcode(Invocation& run);
 int RunQrCode(Invocation& run);
 int RunSat(Invocation& run);
+int RunNfce(Invocation& run);
 int RunImage(Invocation& run);
 int RunRaw(Invocation& run);
 int RunPorts(Invocation& run);

@@ -4,7 +4,7 @@
 
 #include "BarcodeDefaults.h"
 #include "Commands.h"
-#include "SatExtract.h"
+#include "FiscalPrinting.h"
 #include "Symbologies.h"
 
 #include <algorithm>
@@ -112,6 +112,14 @@ std::optional<int32_t> qrLevel(std::string_view name) {
     return ParseNumber(name, kQrErrorCorrection.least, kQrErrorCorrection.most);
 }
 
+int printFiscalReceipt(Invocation& run, fiscal::Accepted accepted) {
+    const receipt::ReceiptKind kind = run.Arguments().Has("summary")
+                                          ? receipt::ReceiptKind::Summary
+                                          : receipt::ReceiptKind::Complete;
+    return run.Report(
+        fiscal::PrintFiscalReceipt(run.Session(), run.Arguments().operands[0], kind, accepted));
+}
+
 } // namespace
 
 int RunText(Invocation& run) {
@@ -201,13 +209,11 @@ int RunQrCode(Invocation& run) {
 }
 
 int RunSat(Invocation& run) {
-    const sat::ExtractKind kind =
-        run.Arguments().Has("summary") ? sat::ExtractKind::Summary : sat::ExtractKind::Complete;
-    const std::string& path = run.Arguments().operands[0];
-    return run.Report(run.Session().SendJob(
-        "Extrato do cupom SAT", [&](const PaperGeometry& paper, const PrinterProfile& printer) {
-            return sat::BuildExtract(path, kind, paper, printer);
-        }));
+    return printFiscalReceipt(run, fiscal::Accepted::SatOrNfce);
+}
+
+int RunNfce(Invocation& run) {
+    return printFiscalReceipt(run, fiscal::Accepted::Nfce);
 }
 
 int RunImage(Invocation& run) {

@@ -17,9 +17,10 @@ constexpr CodeTable kReceiptTable = CodeTable::PC850; // holds every Portuguese 
 // Tracks the printer's modes so that each command is sent only when a mode changes.
 class Encoder {
   public:
-    Encoder(const PrinterProfile& printer, int paperDots)
+    Encoder(const PrinterProfile& printer, int paperDots, std::string_view logo)
         : printer_(printer), paperDots_(paperDots), table_(printer.tables.Serving(kReceiptTable)) {
         bytes_ = escpos::Initialize() + SelectTable(printer.tables, table_);
+        bytes_ += logo;
     }
 
     void operator()(const TextLine& line) {
@@ -107,12 +108,21 @@ class Encoder {
 
 } // namespace
 
-std::string EncodeEscPos(const Layout& layout, const PrinterProfile& printer) {
-    Encoder encoder(printer, layout.paper.Dots());
+std::string EncodeEscPos(const Layout& layout, const PrinterProfile& printer,
+                         std::string_view logo) {
+    Encoder encoder(printer, layout.paper.Dots(), logo);
     for (const Element& element : layout.elements) {
         std::visit(encoder, element);
     }
     return encoder.Finish();
+}
+
+Result<std::string> EncodeFitting(const Layout& layout, const PrinterProfile& printer,
+                                  std::string_view logo) {
+    if (const Result<> fits = CheckWidth(layout); !fits) {
+        return Refused(fits.Reason() + "; nada foi enviado");
+    }
+    return EncodeEscPos(layout, printer, logo);
 }
 
 } // namespace vaskor::receipt

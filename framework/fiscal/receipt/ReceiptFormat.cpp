@@ -3,11 +3,15 @@
 
 #include "Digits.h"
 
+#include <algorithm>
+
 namespace vaskor::receipt {
 
 namespace {
 
 constexpr size_t kMaxIntegerDigits = 13;
+// All the digits a Decimal holds: 10^18 still fits its int64_t.
+constexpr size_t kMaxDigits = 18;
 
 int64_t powerOf10(int exponent) {
     int64_t result = 1;
@@ -31,7 +35,7 @@ std::string groupThousands(std::string_view integerDigits) {
 // Splits a non-negative scaled value into its integer and decimal digit strings.
 std::pair<std::string, std::string> splitDigits(Decimal value) {
     const int64_t scale = powerOf10(value.places);
-    std::string decimals = std::to_string(value.units % scale);
+    std::string decimals = value.places == 0 ? "" : std::to_string(value.units % scale);
     decimals.insert(0, static_cast<size_t>(value.places) - decimals.size(), '0');
     return {std::to_string(value.units / scale), decimals};
 }
@@ -44,14 +48,16 @@ std::string withDecimalComma(std::string_view integerDigits, std::string_view de
 
 std::optional<Decimal> ParseDecimal(std::string_view text, int minPlaces, int maxPlaces) {
     const size_t point = text.find('.');
-    if (point == std::string_view::npos) {
+    const bool whole = point == std::string_view::npos;
+    if (whole && minPlaces > 0) {
         return std::nullopt;
     }
     const std::string_view integerDigits = text.substr(0, point);
-    const std::string_view decimals = text.substr(point + 1);
+    const std::string_view decimals = whole ? std::string_view{} : text.substr(point + 1);
     const int places = static_cast<int>(decimals.size());
     if (!AllDigits(integerDigits) || integerDigits.size() > kMaxIntegerDigits ||
-        !AllDigits(decimals) || places < minPlaces || places > maxPlaces) {
+        (!whole && !AllDigits(decimals)) || places < minPlaces || places > maxPlaces ||
+        integerDigits.size() + decimals.size() > kMaxDigits) {
         return std::nullopt;
     }
     int64_t units = 0;
@@ -76,6 +82,18 @@ std::string FormatQuantity(Decimal quantity) {
     auto [integerDigits, decimals] = splitDigits(quantity);
     decimals.erase(decimals.find_last_not_of('0') + 1);
     return withDecimalComma(integerDigits, decimals);
+}
+
+std::string FormatUnitPrice(Decimal price) {
+    constexpr size_t kCents = 2;
+    auto [integerDigits, decimals] = splitDigits(price);
+    const size_t significant = decimals.find_last_not_of('0') + 1; // 0 when all are zeros
+    decimals.resize(std::max(significant, kCents), '0');
+    return withDecimalComma(integerDigits, decimals);
+}
+
+std::string ZeroPadded(std::string_view digits, size_t width) {
+    return std::string(width - std::min(width, digits.size()), '0') + std::string(digits);
 }
 
 std::string ApplyMask(std::string_view characters, std::string_view mask) {

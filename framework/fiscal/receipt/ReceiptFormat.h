@@ -18,8 +18,9 @@ struct Decimal {
     bool Positive() const { return units > 0; }
 };
 
-// Reads `\d+\.\d{places}` with one of the allowed decimal counts (minPlaces..maxPlaces).
-// The integer part may hold at most 13 digits so that sums of 500 items stay exact.
+// Reads `\d+\.\d{places}` with one of the allowed decimal counts (minPlaces..maxPlaces);
+// when minPlaces is 0, `\d+` alone too. The integer part may hold at most 13 digits so that
+// sums of 500 items stay exact, and all the digits at most 18 so that none overflows.
 std::optional<Decimal> ParseDecimal(std::string_view text, int minPlaces, int maxPlaces);
 
 // Both with the same number of decimals; used for sums of money.
@@ -29,10 +30,16 @@ Decimal Sum(Decimal a, Decimal b);
 std::string FormatAmount(Decimal amount);
 // Quantities drop trailing zeros: 1.0000 -> "1", 0.2500 -> "0,25".
 std::string FormatQuantity(Decimal quantity);
+// Unit prices keep the cents and drop the trailing zeros beyond them: 9.4900000000 -> "9,49",
+// 42.9 -> "42,90", 0.1234500000 -> "0,12345".
+std::string FormatUnitPrice(Decimal price);
 
 std::string FormatCpf(std::string_view digits);        // 111.222.333-96
 std::string FormatCnpj(std::string_view digits);       // 08.723.218/0001-86, 12.ABC.345/01DE-35
 std::string FormatPostalCode(std::string_view digits); // 04362-060
+
+// Zeros on the left up to width characters: a document's number as its key holds it.
+std::string ZeroPadded(std::string_view digits, size_t width);
 
 // The text laid into a mask, one character for each '#'.
 std::string ApplyMask(std::string_view characters, std::string_view mask);

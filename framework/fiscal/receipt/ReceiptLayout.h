@@ -13,6 +13,10 @@
 
 namespace vaskor::receipt {
 
+// The whole receipt, or the summarised one, which leaves out the item lines where the
+// document's rules allow it.
+enum class ReceiptKind { Complete, Summary };
+
 enum class Alignment { Left, Center };
 
 struct TextLine {

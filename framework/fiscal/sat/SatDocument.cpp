@@ -2,10 +2,9 @@
 #include "SatDocument.h"
 
 #include "Digits.h"
-#include "DocumentFile.h"
 #include "FieldReader.h"
-#include "TextCleaning.h"
-#include "XmlDocument.h"
+#include "XmlInput.h"
+#include "XmlText.h"
 
 #include <pugixml.hpp>
 
@@ -16,26 +15,63 @@
 
 namespace vaskor::sat {
 
-using namespace receipt;
-
 namespace {
 
-// "CFe" followed by the 44 digits of an access key whose check digit holds.
-std::string readKey(FieldReader& reader, pugi::xml_node infCFe, const char* attribute) {
-    const std::string field = std::string("infCFe/@") + attribute;
-    const std::string value(TrimBlanks(infCFe.attribute(attribute).value()));
-    if (value.empty()) {
-        reader.Missing(field);
-        return {};
+using receipt::KeyCheckDigit;
+using receipt::ParseDecimal;
+using xml::CleanText;
+using xml::ElementText;
+using xml::FieldPath;
+using xml::LineBreaks;
+using xml::Presence;
+using xml::TrimBlanks;
+
+// The CF-e's own fields: amounts in its decimal forms and its access key.
+class SatFieldReader : public xml::FieldReader {
+  public:
+    Decimal Amount(pugi::xml_node parent, const char* name, const std::string& prefix,
+                   Presence presence, int minPlaces = 2, int maxPlaces = 2) {
+        return AmountWithText(parent, name, prefix, presence, minPlaces, maxPlaces).first;
     }
-    const std::string digits = value.starts_with("CFe") ? value.substr(3) : value;
-    if (digits.size() != 44 || !AllDigits(digits)) {
-        reader.Fail("Chave de acesso invalida em " + field + ": esperados CFe e 44 digitos");
-    } else if (KeyCheckDigit(std::string_view(digits).substr(0, 43)) != digits[43] - '0') {
-        reader.Fail("Chave de acesso invalida em " + field + ": digito verificador incorreto");
+
+    std::pair<Decimal, std::string> AmountWithText(pugi::xml_node parent, const char* name,
+                                                   const std::string& prefix, Presence presence,
+                                                   int minPlaces = 2, int maxPlaces = 2) {
+        const std::string text = Field(parent, name, prefix, presence);
+        if (text.empty()) {
+            return {Decimal{0, minPlaces}, text};
+        }
+        const std::optional<Decimal> amount = ParseDecimal(text, minPlaces, maxPlaces);
+        if (!amount) {
+            const std::string places = minPlaces == maxPlaces ? std::to_string(minPlaces)
+                                                              : std::to_string(minPlaces) + " ou " +
+                                                                    std::to_string(maxPlaces);
+            Fail("Campo " + FieldPath(prefix, name) + " invalido: esperado numero com ponto e " +
+                 places + " casas decimais");
+            return {Decimal{0, minPlaces}, text};
+        }
+        return {*amount, text};
     }
-    return digits;
-}
+
+    // "CFe" followed by the 44 digits of an access key whose check digit holds.
+    std::string Key(pugi::xml_node infCFe, const char* attribute) {
+        const std::string field = std::string("infCFe/@") + attribute;
+        const std::string value(TrimBlanks(infCFe.attribute(attribute).value()));
+        if (value.empty()) {
+            Missing(field);
+            return {};
+        }
+        const std::string digits = value.starts_with("CFe") ? value.substr(3) : value;
+        if (digits.size() != 44 || !AllDigits(digits)) {
+            Fail("Chave de acesso invalida em " + field + ": esperados CFe e 44 digitos");
+        } else if (KeyCheckDigit(std::string_view(digits).substr(0, 43)) != digits[43] - '0') {
+            Fail("Chave de acesso invalida em " + field + ": digito verificador incorreto");
+        }
+        return digits;
+    }
+};
+
+// ---- Groups --------------------------------------------------------------------
 
 // Schema limits of the texts the extract prints, in characters.
 constexpr size_t kNameLength = 60; // names, address parts, product code
@@ -84,7 +120,7 @@ bool validTime(std::string_view hhmmss) {
     return twoDigits(hhmmss, 0) < 24 && twoDigits(hhmmss, 2) < 60 && twoDigits(hhmmss, 4) < 60;
 }
 
-std::pair<std::string, std::string> readDateTime(FieldReader& reader, pugi::xml_node parent,
+std::pair<std::string, std::string> readDateTime(SatFieldReader& reader, pugi::xml_node parent,
                                                  const std::string& prefix) {
     std::string date = reader.Digits(parent, "dEmi", prefix, 8);
     std::string time = reader.Digits(parent, "hEmi", prefix, 6);
@@ -107,7 +143,7 @@ bool isBase64(std::string_view text) {
 }
 
 // tpAmb decides for a sale; a cancellation has none and is told by its signAC.
-bool readTestEnvironment(FieldReader& reader, pugi::xml_node ide, bool cancellation) {
+bool readTestEnvironment(SatFieldReader& reader, pugi::xml_node ide, bool cancellation) {
     const Presence environment = cancellation ? Presence::Optional : Presence::Required;
     const std::string tpAmb = reader.Field(ide, "tpAmb", "ide", environment);
     if (!tpAmb.empty() && tpAmb != "1" && tpAmb != "2") {
@@ -118,7 +154,7 @@ bool readTestEnvironment(FieldReader& reader, pugi::xml_node ide, bool cancellat
     return tpAmb == "2" || (tpAmb.empty() && signAc == kTestSignAc);
 }
 
-void readIdentification(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readIdentification(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node ide = reader.Group(infCFe, "ide", "ide");
     const std::string cUF = reader.Digits(ide, "cUF", "ide", 2);
     doc.issuer.address.state = stateOfCode(cUF);
@@ -137,7 +173,7 @@ void readIdentification(FieldReader& reader, pugi::xml_node infCFe, SatDocument&
 }
 
 // enderEmit and entrega share the street-to-city part.
-void readStreetAddress(FieldReader& reader, pugi::xml_node group, const std::string& prefix,
+void readStreetAddress(SatFieldReader& reader, pugi::xml_node group, const std::string& prefix,
                        Presence number, Address& address) {
     address.street = reader.Text(group, "xLgr", prefix, kNameLength);
     address.number = reader.Text(group, "nro", prefix, kNameLength, number);
@@ -146,7 +182,7 @@ void readStreetAddress(FieldReader& reader, pugi::xml_node group, const std::str
     address.city = reader.Text(group, "xMun", prefix, kNameLength);
 }
 
-void readIssuer(FieldReader& reader, pugi::xml_node infCFe, Issuer& issuer) {
+void readIssuer(SatFieldReader& reader, pugi::xml_node infCFe, Issuer& issuer) {
     const pugi::xml_node emit = reader.Group(infCFe, "emit", "emit");
     issuer.cnpj = reader.Digits(emit, "CNPJ", "emit", 14);
     issuer.name = reader.Text(emit, "xNome", "emit", kNameLength);
@@ -160,14 +196,14 @@ void readIssuer(FieldReader& reader, pugi::xml_node infCFe, Issuer& issuer) {
         reader.Text(emit, "IM", "emit", kCityRegistrationLength, Presence::Optional);
 }
 
-void readConsumer(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readConsumer(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node dest = infCFe.child("dest");
     doc.consumerCpf = reader.Digits(dest, "CPF", "dest", 11, Presence::Optional);
     doc.consumerCnpj = reader.Digits(dest, "CNPJ", "dest", 14, Presence::Optional);
     doc.consumerName = reader.Text(dest, "xNome", "dest", kNameLength, Presence::Optional);
 }
 
-void readDelivery(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readDelivery(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node entrega = infCFe.child("entrega");
     if (!entrega) {
         return;
@@ -178,19 +214,10 @@ void readDelivery(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) 
     doc.delivery = address;
 }
 
-int readItemNumber(FieldReader& reader, pugi::xml_node det, const std::string& prefix) {
-    const std::string text(TrimBlanks(det.attribute("nItem").value()));
-    const int number = AllDigits(text) && text.size() <= 3 ? std::stoi(text) : 0;
-    if (number < 1 || number > static_cast<int>(kMaxItems)) {
-        reader.Fail("Campo " + prefix + "/@nItem invalido: esperado numero de 1 a 500");
-    }
-    return number;
-}
-
-Item readItem(FieldReader& reader, pugi::xml_node det, size_t position) {
+Item readItem(SatFieldReader& reader, pugi::xml_node det, size_t position) {
     const std::string prefix = "det[" + std::to_string(position) + "]";
     Item item;
-    item.number = readItemNumber(reader, det, prefix);
+    item.number = reader.Ordinal(det, "nItem", prefix, static_cast<int>(kMaxItems));
     const std::string product = prefix + "/prod";
     const pugi::xml_node prod = reader.Group(det, "prod", product);
     item.code = reader.Text(prod, "cProd", product, kNameLength);
@@ -212,7 +239,7 @@ Item readItem(FieldReader& reader, pugi::xml_node det, size_t position) {
     return item;
 }
 
-void readItems(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readItems(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     size_t count = 0;
     for ([[maybe_unused]] pugi::xml_node det : infCFe.children("det")) {
         if (++count > kMaxItems) {
@@ -233,7 +260,7 @@ void readItems(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     }
 }
 
-void readTotal(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readTotal(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node total = reader.Group(infCFe, "total", "total");
     std::tie(doc.total, doc.totalText) =
         reader.AmountWithText(total, "vCFe", "total", Presence::Required);
@@ -249,7 +276,7 @@ void readTotal(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     }
 }
 
-void readPayments(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readPayments(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node pgto = reader.Group(infCFe, "pgto", "pgto");
     for (pugi::xml_node mp : pgto.children("MP")) {
         const std::string prefix = "pgto/MP[" + std::to_string(doc.payments.size() + 1) + "]";
@@ -264,7 +291,7 @@ void readPayments(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) 
     doc.change = reader.Amount(pgto, "vTroco", "pgto", Presence::Optional);
 }
 
-void readTaxAuthorityNotes(FieldReader& reader, pugi::xml_node parent, const std::string& prefix,
+void readTaxAuthorityNotes(SatFieldReader& reader, pugi::xml_node parent, const std::string& prefix,
                            SatDocument& doc) {
     for (pugi::xml_node obs : parent.children("obsFisco")) {
         const std::string path =
@@ -278,7 +305,7 @@ void readTaxAuthorityNotes(FieldReader& reader, pugi::xml_node parent, const std
     }
 }
 
-void readAdditionalInformation(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+void readAdditionalInformation(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node infAdic = infCFe.child("infAdic");
     // The only free text that keeps its line breaks: without its limit, a file of line
     // breaks would become a receipt of millions of blank lines.
@@ -290,8 +317,8 @@ void readAdditionalInformation(FieldReader& reader, pugi::xml_node infCFe, SatDo
     readTaxAuthorityNotes(reader, infCFe, "", doc);
 }
 
-void readSale(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
-    doc.key = readKey(reader, infCFe, "Id");
+void readSale(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+    doc.key = reader.Key(infCFe, "Id");
     readIdentification(reader, infCFe, doc);
     readIssuer(reader, infCFe, doc.issuer);
     readConsumer(reader, infCFe, doc);
@@ -302,9 +329,9 @@ void readSale(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     readAdditionalInformation(reader, infCFe, doc);
 }
 
-void readCancellation(FieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
-    doc.key = readKey(reader, infCFe, "Id");
-    doc.cancelledKey = readKey(reader, infCFe, "chCanc");
+void readCancellation(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
+    doc.key = reader.Key(infCFe, "Id");
+    doc.cancelledKey = reader.Key(infCFe, "chCanc");
     std::tie(doc.saleDate, doc.saleTime) = readDateTime(reader, infCFe, "infCFe");
     readIdentification(reader, infCFe, doc);
     readIssuer(reader, infCFe, doc.issuer);
@@ -312,28 +339,28 @@ void readCancellation(FieldReader& reader, pugi::xml_node infCFe, SatDocument& d
     readTotal(reader, infCFe, doc);
 }
 
-Result<pugi::xml_node> documentElement(pugi::xml_document& xml, std::string& contents) {
-    const Result<pugi::xml_node> root = ParseXmlInPlace(xml, contents);
-    if (root && std::string_view(root->name()) != "CFe" &&
-        std::string_view(root->name()) != "CFeCanc") {
-        return Refused("XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
-    }
-    return root;
+Failure tooLarge(uint64_t) {
+    return Refused("Arquivo XML grande demais: limite de " +
+                   std::to_string(kMaxFileSize / (1024 * 1024)) + " MB");
 }
 
-// Parses in place: the file's own buffer becomes the tree's text, with no second copy.
-Result<SatDocument> parseInPlace(std::string& contents) {
-    if (contents.size() > kMaxFileSize) {
-        return DocumentTooLarge(kMaxFileSize);
-    }
+constexpr xml::SizeLimit kSizeLimit{kMaxFileSize, tooLarge};
+
+} // namespace
+
+Result<SatDocument> ParseSatDocument(std::string_view contents) {
     pugi::xml_document xml;
-    const Result<pugi::xml_node> root = documentElement(xml, contents);
+    const Result<pugi::xml_node> root = xml::ParseXml(xml, contents, kSizeLimit);
     if (!root) {
         return root.Error();
     }
+    const std::string_view rootName = root->name();
+    if (rootName != "CFe" && rootName != "CFeCanc") {
+        return Refused("XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
+    }
     SatDocument doc;
-    doc.cancellation = std::string_view(root->name()) == "CFeCanc";
-    FieldReader reader;
+    doc.cancellation = rootName == "CFeCanc";
+    SatFieldReader reader;
     const pugi::xml_node infCFe = reader.Group(root.Value(), "infCFe", "infCFe");
     if (infCFe) {
         doc.cancellation ? readCancellation(reader, infCFe, doc) : readSale(reader, infCFe, doc);
@@ -344,22 +371,12 @@ Result<SatDocument> parseInPlace(std::string& contents) {
     return doc;
 }
 
-} // namespace
-
-Result<SatDocument> ParseSatDocument(std::string_view contents) {
-    if (contents.size() > kMaxFileSize) {
-        return DocumentTooLarge(kMaxFileSize);
-    }
-    std::string copy(contents);
-    return parseInPlace(copy);
+Result<SatDocument> ReadSatDocument(const std::string& path) {
+    return xml::ReadXmlDocument(path, kSizeLimit, ParseSatDocument);
 }
 
-Result<SatDocument> ReadSatDocument(const std::string& path) {
-    Result<std::string> file = ReadDocumentFile(path, kMaxFileSize);
-    if (!file) {
-        return file.Error();
-    }
-    return parseInPlace(file.Value());
+Result<std::string> ReadSatFile(const std::string& path) {
+    return xml::ReadXmlFile(path, kSizeLimit);
 }
 
 } // namespace vaskor::sat

@@ -74,6 +74,8 @@ constexpr size_t kMaxItems = 500;
 // Reads and checks the file. The size is checked before anything is read, DTDs are
 // refused. A document that cannot be used is Refused with the reason.
 Result<SatDocument> ReadSatDocument(const std::string& path);
+// The file's bytes, within the size a CF-e may have, for a caller that looks at them first.
+Result<std::string> ReadSatFile(const std::string& path);
 // The same checks on a document already in memory (size included).
 Result<SatDocument> ParseSatDocument(std::string_view contents);
 

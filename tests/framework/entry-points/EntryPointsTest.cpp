@@ -160,11 +160,15 @@ TEST_F(EntryPoints, TheEpsonProfileSendsTheBytesOfNoProfile) {
                   return std::array<uint8_t, 4>{ink, ink, ink, 255};
               })));
     const std::string sat = SAT_EXAMPLES_DIR "/venda-31-itens-teste.xml";
+    const std::string nfce = NFCE_EXAMPLES_DIR "/contingencia.xml";
     std::vector<ByteCase> cases = EveryOperation();
     cases.push_back({"picture", [&] { return Vaskor_ImprimeImagem(logo.c_str(), 0); }, {}});
     cases.push_back({"SAT", [&] { return Vaskor_ImprimeCupomSATCompleto(sat.c_str()); }, {}});
     cases.push_back(
         {"SAT summary", [&] { return Vaskor_ImprimeCupomSATResumido(sat.c_str()); }, {}});
+    cases.push_back({"NFC-e", [&] { return Vaskor_ImprimeDanfeNFCeCompleto(nfce.c_str()); }, {}});
+    cases.push_back(
+        {"NFC-e summary", [&] { return Vaskor_ImprimeDanfeNFCeResumido(nfce.c_str()); }, {}});
     for (ByteCase& c : cases) {
         std::remove(capture_.c_str());
         ASSERT_EQ(c.call(), 1) << c.name << ": " << LastReply();
@@ -229,6 +233,7 @@ TEST_F(EntryPoints, TheBytesThatDifferFollowTheProfile) {
 // status queries go on as before.
 TEST_F(EntryPoints, AProfileThatCannotBeUsedSendsNothing) {
     const std::string sat = SAT_EXAMPLES_DIR "/venda-31-itens-teste.xml";
+    const std::string nfce = NFCE_EXAMPLES_DIR "/autorizada.xml";
     const std::pair<std::string, std::string> profiles[] = {
         {"[Impressora]\nPerfil=bematech\n",
          "Perfil 'bematech' de [Impressora] desconhecido; use epson, epson512, wincor, "
@@ -254,6 +259,9 @@ TEST_F(EntryPoints, AProfileThatCannotBeUsedSendsNothing) {
         [&] { return Vaskor_ImprimeImagem(folder_.File("logo.png").c_str(), 0); },
         [&] { return Vaskor_ImprimeCupomSATCompleto(sat.c_str()); },
         [&] { return Vaskor_ImprimeCupomSATResumido(sat.c_str()); },
+        [&] { return Vaskor_ImprimeCupomSATCompleto(nfce.c_str()); },
+        [&] { return Vaskor_ImprimeDanfeNFCeCompleto(nfce.c_str()); },
+        [&] { return Vaskor_ImprimeDanfeNFCeResumido(nfce.c_str()); },
     };
     for (const auto& [settings, reply] : profiles) {
         UseFile(capture_, settings);
@@ -634,6 +642,8 @@ TEST(ExportedSymbols, AreExactlyTheEntryPointsOfTheHeader) {
                                             "Vaskor_VerificaEstadoGaveta",
                                             "Vaskor_ImprimeCupomSATCompleto",
                                             "Vaskor_ImprimeCupomSATResumido",
+                                            "Vaskor_ImprimeDanfeNFCeCompleto",
+                                            "Vaskor_ImprimeDanfeNFCeResumido",
                                             "Vaskor_RetornoImpressora"};
     EXPECT_EQ(exported, expected);
 }

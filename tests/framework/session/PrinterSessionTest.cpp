@@ -232,9 +232,9 @@ TEST_F(Session, RefusedDataNeverOpensThePort) {
 
 TEST_F(Session, SettingsAreTakenAtEveryCall) {
     PrinterSession& session = Open();
-    EXPECT_EQ(session.Paper(), PaperGeometry(48));
+    EXPECT_EQ(session.Settings()->paper, PaperGeometry(48));
     settings_.paper = PaperGeometry(42, 512);
-    EXPECT_EQ(session.Paper(), PaperGeometry(42, 512));
+    EXPECT_EQ(session.Settings()->paper, PaperGeometry(42, 512));
     settings_.port = Unreachable("A porta 'LPT1' nao existe");
     settings_.portName = "LPT1";
     const Result<std::string> cut = session.Cut(1);
@@ -327,7 +327,6 @@ TEST_F(Session, APictureForAPrinterThatCannotBeReachedIsUnreachable) {
     ASSERT_FALSE(sent);
     EXPECT_EQ(sent.Error().kind, Failure::Kind::Unreachable);
 }
-
 
 // The printer's profile: its numbers for the tables, the table that stands in for one it
 // lacks, its cutter, drawer and QR Code, and a profile that cannot be used.
@@ -470,11 +469,6 @@ TEST_F(ProfileSession, AProfileThatCannotBeUsedRefusesEveryCallThatPrints) {
         [](PrinterSession& s) { return s.PrintBarcode(Symbology::Ean8, "1234567", 80, 2, 0, 0); },
         [](PrinterSession& s) { return s.PrintQrCode(49, 4, "x"); },
         [&](PrinterSession& s) { return s.PrintImage(folder.File("logo.png"), 0); },
-        [](PrinterSession& s) {
-            return s.SendJob("Extrato", [](const PaperGeometry&, const PrinterProfile&) {
-                return Result<std::string>("recibo");
-            });
-        },
     };
     for (std::size_t i = 0; i < std::size(calls); ++i) {
         const Result<std::string> sent = calls[i](Open());
@@ -499,22 +493,18 @@ TEST_F(ProfileSession, APrinterWithoutStatusIsNotAsked) {
     EXPECT_EQ(printer_.Opens(), 0);
 }
 
-// A job is made for the paper and the profile of the call, and a job refused sends nothing.
-TEST_F(ProfileSession, AJobIsMadeForTheProfileOfTheCall) {
-    Printer().name = "wincor";
-    settings_.paper = PaperGeometry(32);
-    const Result<std::string> sent =
-        Open().SendJob("Extrato", [](const PaperGeometry& paper, const PrinterProfile& printer) {
-            return Result<std::string>(printer.name + " " + std::to_string(paper.Dots()));
-        });
-    ASSERT_TRUE(sent) << sent.Reason();
-    EXPECT_EQ(printer_.Written(), "wincor 384");
-    const Result<std::string> refused = Open().SendJob(
-        "Extrato", [](const PaperGeometry&, const PrinterProfile&) -> Result<std::string> {
-            return Refused("arquivo ruim");
-        });
-    EXPECT_EQ(refused.Reason(), "arquivo ruim");
-    EXPECT_EQ(printer_.Opens(), 1);
+// A picture, on its own or atop a fiscal receipt, goes in the profile's image command.
+TEST_F(ProfileSession, PicturesGoInTheImageCommandOfTheProfile) {
+    const TemporaryFolder folder;
+    WriteFile(folder / "logo.png", LogoPng(40, 20));
+    Printer().image = {escpos::ImageCommand::Graphics, false};
+    const Result<std::string> commands = Open().PictureCommands(folder.File("logo.png"), settings_);
+    ASSERT_TRUE(commands) << commands.Reason();
+    EXPECT_TRUE(commands->starts_with("\x1B\x61\x00\x1D\x28\x4C"s)) << "no GS ( D, GS ( L";
+    ASSERT_TRUE(Open().PrintImage(folder.File("logo.png"), 0));
+    EXPECT_EQ(printer_.Written(), commands.Value());
+    settings_.printer = Refused("Perfil 'x' desconhecido");
+    EXPECT_FALSE(Open().PictureCommands(folder.File("logo.png"), settings_));
 }
 
 } // namespace

@@ -165,6 +165,8 @@ TEST_F(Settings, DefaultsWhenTheFileIsMissing) {
     EXPECT_EQ(settings.writeTimeout.count(), 5000);
     EXPECT_FALSE(settings.drawerInverted);
     EXPECT_EQ(settings.paper, PaperGeometry(48, 576));
+    EXPECT_EQ(settings.contingencyCopies, 2);
+    EXPECT_EQ(settings.logo, "");
 }
 
 TEST_F(Settings, EveryKeyIsRead) {
@@ -172,7 +174,8 @@ TEST_F(Settings, EveryKeyIsRead) {
                                           "[Portas]\ncom5=arquivo:saida.bin\n"
                                           "[Serial]\nVelocidade=115200\nControleFluxo=rtscts\n"
                                           "[Impressora]\nTempoResposta=250\nTempoEscrita=$3E8\n"
-                                          "GavetaInvertida=1\nColunas=42\nPontosLinha=512\n");
+                                          "GavetaInvertida=1\nColunas=42\nPontosLinha=512\n"
+                                          "ViasContingencia=1\nLogotipo=loja/logo.png\n");
     EXPECT_EQ(settings.portName, "COM5");
     EXPECT_EQ(settings.port->kind, Kind::File);
     EXPECT_EQ(settings.port->path, folder_ + "/saida.bin");
@@ -182,6 +185,10 @@ TEST_F(Settings, EveryKeyIsRead) {
     EXPECT_EQ(settings.writeTimeout.count(), 1000);
     EXPECT_TRUE(settings.drawerInverted);
     EXPECT_EQ(settings.paper, PaperGeometry(42, 512));
+    EXPECT_EQ(settings.contingencyCopies, 1);
+    // Beside the settings file, as arquivo: ports are; a whole path stays as it is.
+    EXPECT_EQ(settings.logo, folder_ + "/loja/logo.png");
+    EXPECT_EQ(Load("[Impressora]\nLogotipo=/srv/logo.jpg\n").logo, "/srv/logo.jpg");
 }
 
 // PontosLinha is the printer's own figure; without it, or with a value no receipt paper
@@ -261,7 +268,8 @@ TEST(PortLabel, AValueStandingForItselfIsNamedOnce) {
 TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {
     const LibrarySettings settings = Load("[Serial]\nVelocidade=9601\nControleFluxo=\n"
                                           "[Impressora]\nTempoResposta=-5\nTempoEscrita=abc\n"
-                                          "Colunas=40\nGavetaInvertida=talvez\n");
+                                          "Colunas=40\nGavetaInvertida=talvez\n"
+                                          "ViasContingencia=3\n");
     ASSERT_FALSE(settings.serial);
     // Every speed the library accepts is named.
     EXPECT_NE(settings.serial.Reason().find("Velocidade '9601' de [Serial] nao suportada; use "
@@ -273,6 +281,8 @@ TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {
     EXPECT_EQ(settings.writeTimeout.count(), 5000);
     EXPECT_EQ(settings.paper.Columns(), 48);
     EXPECT_FALSE(settings.drawerInverted);
+    EXPECT_EQ(settings.contingencyCopies, 2);
+    EXPECT_EQ(Load("[Impressora]\nViasContingencia=0\n").contingencyCopies, 2);
     EXPECT_NE(Load("[Serial]\nControleFluxo=dsrdtr\n").serial.Reason().find("ControleFluxo"),
               std::string::npos);
     EXPECT_TRUE(Load("[Serial]\nControleFluxo=\n").serial);

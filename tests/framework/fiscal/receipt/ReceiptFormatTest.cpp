@@ -20,6 +20,11 @@ TEST(ReceiptFormat, AmountsAreReadExactlyOrRefused) {
         {"654.320", 2, 3, Decimal{654320, 3}},
         {"0.2500", 4, 4, Decimal{2500, 4}},
         {"9999999999999.99", 2, 2, Decimal{999999999999999, 2}},
+        // Whole numbers where no decimals are required; up to 18 digits in all.
+        {"12", 0, 4, Decimal{12, 0}},
+        {"12.5", 0, 4, Decimal{125, 1}},
+        {"99999999.9999999999", 0, 10, Decimal{999999999999999999, 10}},
+        {"999999999.9999999999", 0, 10, std::nullopt},
         // Malformed: wrong decimals, comma, sign, exponent, blanks, empty parts, too long.
         {"1.5", 2, 2, std::nullopt},
         {"1.000", 2, 2, std::nullopt},
@@ -53,9 +58,18 @@ TEST(ReceiptFormat, AmountsAndQuantitiesUseBrazilianNotation) {
     EXPECT_EQ(FormatQuantity({15000, 4}), "1,5");
     EXPECT_EQ(FormatQuantity({12345000, 4}), "1.234,5");
     EXPECT_EQ(FormatQuantity({1, 4}), "0,0001");
+    EXPECT_EQ(FormatQuantity({2, 0}), "2");
+    EXPECT_EQ(FormatAmount({1234, 0}), "1.234");
+    EXPECT_EQ(FormatUnitPrice({94900000000, 10}), "9,49");
+    EXPECT_EQ(FormatUnitPrice({429, 1}), "42,90");
+    EXPECT_EQ(FormatUnitPrice({12, 0}), "12,00");
+    EXPECT_EQ(FormatUnitPrice({1234500000, 10}), "0,12345");
+    EXPECT_EQ(FormatUnitPrice({123456789, 3}), "123.456,789");
 }
 
 TEST(ReceiptFormat, DocumentsAndKey) {
+    EXPECT_EQ(ZeroPadded("52490", 9), "000052490");
+    EXPECT_EQ(ZeroPadded("1234", 3), "1234");
     EXPECT_EQ(FormatCpf("11122233396"), "111.222.333-96");
     EXPECT_EQ(FormatCnpj("12345678000195"), "12.345.678/0001-95");
     EXPECT_EQ(FormatCnpj("12ABC34501DE35"), "12.ABC.345/01DE-35");

@@ -2,7 +2,7 @@
 // The two SAT entry points of the driver library, end to end: the settings file beside
 // this executable points the printer at an "arquivo:" capture, and what lands there is
 // checked, for every example document.
-#include "GlobalTools.h"
+#include "CapturedPrinter.h"
 #include "SatDocument.h"
 #include "SatExtract.h"
 #include "SatLayout.h"
@@ -33,33 +33,21 @@ std::string receiptOf(const std::filesystem::path& xml, ExtractKind kind,
 
 class SatEntryPoints : public testing::Test {
   protected:
-    void TearDown() override { std::filesystem::remove(ini()); }
-
-    static std::filesystem::path ini() {
-        return std::filesystem::path(DiretorioExecutavel()) / "VASKOR.INI";
-    }
-
-    // paper: the [Impressora] keys.
-    void configurePrinter(const std::string& paper) {
-        WriteFile(ini(), "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + capture_.string() +
-                             "\n[Impressora]\n" + paper);
-    }
+    // printer: the [Impressora] keys.
+    void configurePrinter(const std::string& printer) { printer_.Configure(printer); }
 
     // Runs one entry point on a fresh capture and returns what it sent.
     std::string print(EntryPoint function, const std::filesystem::path& xml, int32_t expected) {
-        std::filesystem::remove(capture_);
-        EXPECT_EQ(function(xml.c_str()), expected) << xml << ": " << reply();
-        return std::filesystem::exists(capture_) ? ReadFile(capture_) : std::string{};
+        const vaskor::test::CapturedCall call =
+            printer_.Call([&] { return function(xml.c_str()); });
+        EXPECT_EQ(call.result, expected) << xml << ": " << call.reply;
+        return call.sent;
     }
 
-    static std::string reply() {
-        char text[201] = {};
-        Vaskor_RetornoImpressora(text);
-        return text;
-    }
+    static std::string reply() { return vaskor::test::LastReply(); }
 
     TemporaryFolder folder_;
-    std::filesystem::path capture_ = folder_ / "impressora.bin";
+    vaskor::test::CapturedPrinter printer_;
 };
 
 std::string keySymbol(const std::string& digits) {

@@ -3,6 +3,7 @@
 // summarised and cancellation extracts hold.
 #include "SatLayout.h"
 #include "CodeTables.h"
+#include "LayoutTestSupport.h"
 #include "ReceiptText.h"
 #include "SatTestSupport.h"
 
@@ -18,14 +19,7 @@ namespace {
 
 using namespace sat_test;
 using namespace receipt;
-
-// Every paper the settings describe: Colunas 48, 42 and 32, and 42 on 512 dots.
-const PaperGeometry kPapers[] = {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32),
-                                 PaperGeometry(42, 512)};
-
-std::string nameOf(const PaperGeometry& paper) {
-    return std::to_string(paper.Columns()) + " columns on " + std::to_string(paper.Dots());
-}
+using namespace receipt::test;
 
 std::vector<std::filesystem::path> allDocuments() {
     std::vector<std::filesystem::path> documents;
@@ -39,24 +33,6 @@ std::vector<std::filesystem::path> allDocuments() {
     }
     std::sort(documents.begin(), documents.end());
     return documents;
-}
-
-template <typename T> std::vector<T> elementsOf(const Layout& layout) {
-    std::vector<T> result;
-    for (const Element& element : layout.elements) {
-        if (const auto* value = std::get_if<T>(&element)) {
-            result.push_back(*value);
-        }
-    }
-    return result;
-}
-
-std::vector<std::string> textsOf(const Layout& layout) {
-    std::vector<std::string> texts;
-    for (const TextLine& line : elementsOf<TextLine>(layout)) {
-        texts.push_back(line.text);
-    }
-    return texts;
 }
 
 Layout layoutOf(const char* fixture, ExtractKind kind, const PaperGeometry& paper) {
@@ -94,7 +70,7 @@ TEST(SatLayout, TextViewMatchesTheGoldenFiles) {
 // the printer gets one byte per character counted.
 void expectFitsThePaper(const Layout& layout, const std::string& what) {
     EXPECT_TRUE(CheckWidth(layout)) << what;
-    for (const TextLine& line : elementsOf<TextLine>(layout)) {
+    for (const TextLine& line : ElementsOf<TextLine>(layout)) {
         EXPECT_LE(static_cast<int>(Width(line.text)) * FontDots(line.font), layout.paper.Dots())
             << what << ": " << line.text;
         EXPECT_EQ(TranscodeToTable(line.text, CodeTable::PC850).size(), Width(line.text))
@@ -105,10 +81,10 @@ void expectFitsThePaper(const Layout& layout, const std::string& what) {
 TEST(SatLayout, NoLineRunsPastThePaper) {
     for (const std::filesystem::path& path : allDocuments()) {
         const SatDocument doc = ReadDocument(path);
-        for (const PaperGeometry& paper : kPapers) {
+        for (const PaperGeometry& paper : kEveryPaper) {
             for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
                 expectFitsThePaper(BuildLayout(doc, kind, paper),
-                                   path.filename().string() + " " + nameOf(paper));
+                                   path.filename().string() + " " + NameOf(paper));
             }
         }
     }
@@ -123,7 +99,7 @@ TEST(SatLayout, BodyIsInTheWidestFontThatFits) {
                                                     {PaperGeometry(32), Font::A},
                                                     {PaperGeometry(42, 512), Font::A}};
     for (const auto& [paper, body] : cases) {
-        const std::vector<TextLine> lines = elementsOf<TextLine>(
+        const std::vector<TextLine> lines = ElementsOf<TextLine>(
             layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, paper));
         const auto fontOf = [&](std::string_view start) {
             const auto line = std::find_if(lines.begin(), lines.end(), [&](const TextLine& l) {
@@ -131,11 +107,11 @@ TEST(SatLayout, BodyIsInTheWidestFontThatFits) {
             });
             return line == lines.end() ? std::nullopt : std::optional<Font>(line->font);
         };
-        EXPECT_EQ(fontOf("Extrato No."), body) << nameOf(paper);
-        EXPECT_EQ(fontOf("TOTAL R$"), body) << nameOf(paper);
-        EXPECT_EQ(fontOf("# | COD"), Font::B) << nameOf(paper);
+        EXPECT_EQ(fontOf("Extrato No."), body) << NameOf(paper);
+        EXPECT_EQ(fontOf("TOTAL R$"), body) << NameOf(paper);
+        EXPECT_EQ(fontOf("# | COD"), Font::B) << NameOf(paper);
         EXPECT_EQ(fontOf(std::string(static_cast<size_t>(paper.Columns()), '-')), body)
-            << "a rule spans the body's columns: " << nameOf(paper);
+            << "a rule spans the body's columns: " << NameOf(paper);
     }
 }
 
@@ -150,15 +126,15 @@ TEST(SatLayout, BytesThatAreNotUtf8CannotWidenALine) {
     const Result<SatDocument> doc =
         ParseSatDocument(Replace(sale, "PANIFICADORA BOM DIA COMERCIO DE ALIMENTOS LTDA", name));
     ASSERT_TRUE(doc) << doc.Reason();
-    for (const PaperGeometry& paper : kPapers) {
-        expectFitsThePaper(BuildLayout(doc.Value(), ExtractKind::Complete, paper), nameOf(paper));
+    for (const PaperGeometry& paper : kEveryPaper) {
+        expectFitsThePaper(BuildLayout(doc.Value(), ExtractKind::Complete, paper), NameOf(paper));
     }
 }
 
 // The blocks read apart: a rule before each, never two rules in a row.
 TEST(SatLayout, BlocksAreSeparatedByOneRule) {
     const std::vector<std::string> lines =
-        textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, PaperGeometry(48)));
+        TextsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, PaperGeometry(48)));
     const char* blockStarts[] = {
         "Extrato No.", "CPF/CNPJ do Consumidor",      "# | COD", "Total bruto",
         "Dinheiro",    "OBSERVAÇÕES DO CONTRIBUINTE", "SAT No."};
@@ -171,16 +147,16 @@ TEST(SatLayout, BlocksAreSeparatedByOneRule) {
         EXPECT_TRUE(isRule(*(line - 1))) << "no rule before " << start;
     }
     for (const std::filesystem::path& path : allDocuments()) {
-        for (const PaperGeometry& paper : kPapers) {
+        for (const PaperGeometry& paper : kEveryPaper) {
             for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
                 const std::vector<std::string> texts =
-                    textsOf(BuildLayout(ReadDocument(path), kind, paper));
+                    TextsOf(BuildLayout(ReadDocument(path), kind, paper));
                 EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end(),
                                              [](const std::string& a, const std::string& b) {
                                                  return isRule(a) && isRule(b);
                                              }),
                           texts.end())
-                    << path.filename() << " " << nameOf(paper);
+                    << path.filename() << " " << NameOf(paper);
             }
         }
     }
@@ -188,7 +164,7 @@ TEST(SatLayout, BlocksAreSeparatedByOneRule) {
 
 TEST(SatLayout, ItemValuesShareTheDescriptionsLastLineWhenTheyFit) {
     const std::vector<std::string> lines =
-        textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, PaperGeometry(48)));
+        TextsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, PaperGeometry(48)));
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "002 20001 Pão francês                0,25 KG x 18,00 (0,65) 4,50"),
               lines.end());
@@ -199,11 +175,11 @@ TEST(SatLayout, ItemValuesShareTheDescriptionsLastLineWhenTheyFit) {
 TEST(SatLayout, ApproximateTaxesOfTheReceiptStayWithTheirAmount) {
     for (const PaperGeometry& paper : {PaperGeometry(48), PaperGeometry(42, 512)}) {
         const std::vector<std::string> lines =
-            textsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Summary, paper));
+            TextsOf(layoutOf("producao-cpf-descontos.xml", ExtractKind::Summary, paper));
         const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& text) {
             return text.starts_with("Valor aproximado dos tributos deste cupom R$");
         });
-        ASSERT_NE(line, lines.end()) << nameOf(paper);
+        ASSERT_NE(line, lines.end()) << NameOf(paper);
         EXPECT_TRUE(line->ends_with(" 5,25")) << *line;
     }
 }
@@ -213,7 +189,7 @@ TEST(SatLayout, SummaryIsTheCompleteExtractWithoutLegendItemsAndFootnote) {
     const Layout complete = BuildLayout(doc, ExtractKind::Complete, PaperGeometry(48));
     std::vector<std::string> expected;
     bool inTable = false;
-    for (const std::string& text : textsOf(complete)) {
+    for (const std::string& text : TextsOf(complete)) {
         inTable = inTable ? !isRule(text) : text.starts_with("# | COD");
         if (!inTable && text != "*Valor aproximado dos tributos do item") {
             expected.push_back(text);
@@ -224,9 +200,9 @@ TEST(SatLayout, SummaryIsTheCompleteExtractWithoutLegendItemsAndFootnote) {
         expected.begin(), expected.end(),
         [](const std::string& a, const std::string& b) { return isRule(a) && isRule(b); }));
     const std::vector<std::string> summary =
-        textsOf(BuildLayout(doc, ExtractKind::Summary, PaperGeometry(48)));
+        TextsOf(BuildLayout(doc, ExtractKind::Summary, PaperGeometry(48)));
     EXPECT_EQ(summary, expected);
-    EXPECT_LT(summary.size() + 10, textsOf(complete).size());
+    EXPECT_LT(summary.size() + 10, TextsOf(complete).size());
 }
 
 TEST(SatLayout, CancellationIsTheSameFromBothEntryPoints) {
@@ -237,7 +213,7 @@ TEST(SatLayout, CancellationIsTheSameFromBothEntryPoints) {
 
 TEST(SatLayout, TestEnvironmentCancellationShowsNoNumberAndTheTestBlock) {
     const std::vector<std::string> lines =
-        textsOf(layoutOf("cancelamento-teste.xml", ExtractKind::Complete, PaperGeometry(48)));
+        TextsOf(layoutOf("cancelamento-teste.xml", ExtractKind::Complete, PaperGeometry(48)));
     const std::vector<std::string> expected{"Extrato No. 000000", "CUPOM FISCAL ELETRÔNICO - SAT",
                                             "CANCELAMENTO",       "",
                                             "= T E S T E =",      "",
@@ -247,7 +223,7 @@ TEST(SatLayout, TestEnvironmentCancellationShowsNoNumberAndTheTestBlock) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), title));
     // A production cancellation keeps its own number.
     const std::vector<std::string> production =
-        textsOf(layoutOf("cancelamento.xml", ExtractKind::Complete, PaperGeometry(48)));
+        TextsOf(layoutOf("cancelamento.xml", ExtractKind::Complete, PaperGeometry(48)));
     EXPECT_NE(std::find(production.begin(), production.end(), "Extrato No. 004472"),
               production.end());
     EXPECT_EQ(std::find(production.begin(), production.end(), "= T E S T E ="), production.end());
@@ -256,14 +232,14 @@ TEST(SatLayout, TestEnvironmentCancellationShowsNoNumberAndTheTestBlock) {
 TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
     const SatDocument doc = ReadDocument(Fixture("producao-cpf-descontos.xml"));
     const std::vector<KeyBarcode> wide =
-        elementsOf<KeyBarcode>(BuildLayout(doc, ExtractKind::Complete, PaperGeometry(48)));
+        ElementsOf<KeyBarcode>(BuildLayout(doc, ExtractKind::Complete, PaperGeometry(48)));
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_EQ(wide[0].digits, doc.key);
     // 554 dots: more than 512.
     for (const PaperGeometry& paper :
          {PaperGeometry(42), PaperGeometry(32), PaperGeometry(42, 512)}) {
         const Layout layout = BuildLayout(doc, ExtractKind::Complete, paper);
-        const std::vector<KeyBarcode> halves = elementsOf<KeyBarcode>(layout);
+        const std::vector<KeyBarcode> halves = ElementsOf<KeyBarcode>(layout);
         ASSERT_EQ(halves.size(), 2u);
         EXPECT_EQ(halves[0].digits + halves[1].digits, doc.key);
         EXPECT_EQ(halves[0].digits.size(), 22u);
@@ -272,13 +248,13 @@ TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
             std::find_if(layout.elements.begin(), layout.elements.end(),
                          [](const Element& e) { return std::holds_alternative<KeyBarcode>(e); });
         const auto* gap = std::get_if<TextLine>(&*(first + 1));
-        ASSERT_NE(gap, nullptr) << nameOf(paper);
+        ASSERT_NE(gap, nullptr) << NameOf(paper);
         EXPECT_EQ(gap->text, "");
         EXPECT_TRUE(std::holds_alternative<KeyBarcode>(*(first + 2)));
     }
     const SatDocument cancellation = ReadDocument(Fixture("cancelamento.xml"));
     const std::vector<KeyBarcode> keys =
-        elementsOf<KeyBarcode>(BuildLayout(cancellation, ExtractKind::Complete, PaperGeometry(48)));
+        ElementsOf<KeyBarcode>(BuildLayout(cancellation, ExtractKind::Complete, PaperGeometry(48)));
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].digits, cancellation.cancelledKey);
     EXPECT_EQ(keys[1].digits, cancellation.key);
@@ -290,9 +266,9 @@ TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {
         "35260312345678000195599000123450044713819271|20260314081502|38.00|"
         "11122233396|" +
         doc.qrSignature;
-    for (const PaperGeometry& paper : kPapers) {
+    for (const PaperGeometry& paper : kEveryPaper) {
         const std::vector<QrSymbol> qr =
-            elementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Summary, paper));
+            ElementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Summary, paper));
         ASSERT_EQ(qr.size(), 1u);
         EXPECT_EQ(qr[0].payload, expected);
         EXPECT_EQ(qr[0].moduleSize, 4); // version 16 at level M: 81 modules, 324 dots
@@ -318,9 +294,9 @@ int modulesByZint(const QrSymbol& qr) {
 TEST(SatLayout, QrCodeWithItsQuietZoneFitsEveryPaperWidth) {
     for (const std::filesystem::path& path : allDocuments()) {
         const SatDocument doc = ReadDocument(path);
-        for (const PaperGeometry& paper : kPapers) {
+        for (const PaperGeometry& paper : kEveryPaper) {
             for (const QrSymbol& qr :
-                 elementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Complete, paper))) {
+                 ElementsOf<QrSymbol>(BuildLayout(doc, ExtractKind::Complete, paper))) {
                 const int modules = modulesByZint(qr);
                 ASSERT_GT(modules, 0) << path;
                 EXPECT_LE((modules + 8) * qr.moduleSize, paper.Dots()) << path;

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "XmlInput.h"
+
+#include "ReplyText.h"
+#include "UniqueFd.h"
+#include "XmlProblem.h"
+#include "XmlText.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vaskor::xml {
+
+namespace {
+
+// ---- The file ------------------------------------------------------------------
+
+// A path in a reply leaves room for the words around it within the 200 bytes.
+constexpr std::size_t kPathInReply = 120;
+
+Failure cannotOpen(int error, const std::string& path) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return Refused("Arquivo XML nao encontrado: " + ShortenForReply(path, kPathInReply));
+    case EACCES:
+    case EPERM:
+        return Refused("Sem permissao para ler o arquivo XML " +
+                       ShortenForReply(path, kPathInReply));
+    default:
+        return Refused("Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
+    }
+}
+
+Result<std::string> readCapped(int fd, size_t sizeHint, size_t maxBytes) {
+    std::string contents;
+    contents.reserve(sizeHint + 1);
+    std::array<char, 65536> block;
+    while (contents.size() <= maxBytes) {
+        const size_t wanted = std::min(block.size(), maxBytes + 1 - contents.size());
+        const ssize_t n = ::read(fd, block.data(), wanted);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return Refused("Erro ao ler o arquivo XML: " + SystemReason(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        contents.append(block.data(), static_cast<size_t>(n));
+    }
+    return contents;
+}
+
+// ---- The document element's name ----------------------------------------------
+
+// The text after the first `end`, or nothing when there is none.
+std::string_view after(std::string_view text, std::string_view end) {
+    const size_t at = text.find(end);
+    return at == std::string_view::npos ? std::string_view{} : text.substr(at + end.size());
+}
+
+std::string_view withoutLeadingBlanks(std::string_view text) {
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+}
+
+std::string_view localNameAt(std::string_view text) {
+    const std::string_view name = text.substr(0, text.find_first_of(" \t\r\n/>["));
+    return name.substr(name.find(':') + 1); // npos + 1 is 0: the whole name
+}
+
+bool hasDoctype(const pugi::xml_document& xml) {
+    return std::ranges::any_of(
+        xml.children(), [](pugi::xml_node node) { return node.type() == pugi::node_doctype; });
+}
+
+} // namespace
+
+Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit) {
+    if (path.empty()) {
+        return Refused("Caminho do arquivo XML vazio");
+    }
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.Valid()) {
+        return cannotOpen(errno, path);
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        return cannotOpen(errno, path);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return Refused("O caminho indicado e uma pasta, nao um arquivo XML");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Refused("O caminho indicado nao e um arquivo comum");
+    }
+    if (static_cast<uint64_t>(info.st_size) > limit.maxBytes) {
+        return limit.tooLarge(static_cast<uint64_t>(info.st_size));
+    }
+    return readCapped(file.Get(), static_cast<size_t>(info.st_size), limit.maxBytes);
+}
+
+std::string_view DocumentElementName(std::string_view contents) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    constexpr std::string_view kDoctype = "<!DOCTYPE";
+    std::string_view text =
+        contents.starts_with(kByteOrderMark) ? contents.substr(kByteOrderMark.size()) : contents;
+    for (;;) {
+        text = withoutLeadingBlanks(text);
+        if (text.starts_with("<?")) {
+            text = after(text, "?>");
+        } else if (text.starts_with("<!--")) {
+            text = after(text, "-->");
+        } else if (text.starts_with(kDoctype)) {
+            return localNameAt(withoutLeadingBlanks(text.substr(kDoctype.size())));
+        } else if (text.starts_with('<')) {
+            return localNameAt(text.substr(1));
+        } else {
+            return {};
+        }
+    }
+}
+
+Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view contents,
+                                const SizeLimit& limit) {
+    if (contents.size() > limit.maxBytes) {
+        return limit.tooLarge(contents.size());
+    }
+    if (TrimBlanks(contents).empty()) {
+        return Refused("Arquivo XML vazio");
+    }
+    // pugixml parses its own copy, so that contents still tells the line of an error.
+    // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
+    // entities nor expands declared ones.
+    const pugi::xml_parse_result parsed =
+        xml.load_buffer(contents.data(), contents.size(),
+                        pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
+    if (!parsed) {
+        return Refused("Arquivo nao e um XML valido: " + XmlProblem(parsed, contents));
+    }
+    if (hasDoctype(xml)) {
+        return Refused("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
+    }
+    return xml.document_element();
+}
+
+} // namespace vaskor::xml

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A fiscal XML document from outside: read whole under a size cap and parsed without DTDs.
+// A file that cannot be used is Refused with a short reason for the operator.
+
+#include "Result.h"
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vaskor::xml {
+
+// The most a kind of document may weigh, and its reply for a file above that.
+struct SizeLimit {
+    size_t maxBytes = 0;
+    Failure (*tooLarge)(uint64_t bytes) = nullptr;
+};
+
+// The size is taken from the open file before reading, and the read stops at the cap even
+// when the file grows meanwhile: a huge file never reaches memory.
+Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit);
+
+// The document element of contents, parsed into xml. Refused: contents above the limit,
+// empty, not well-formed (the reason says what and on which line), or with a DOCTYPE (no DTD
+// or entity has a place in a fiscal document). pugixml never loads external entities.
+Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view contents,
+                                const SizeLimit& limit);
+
+// The local name of the document element as the text opens it ("nfeProc" for
+// "<nfe:nfeProc ..."), seen without parsing: past a byte order mark, blanks, the XML
+// declaration, processing instructions and comments, or as a DOCTYPE names it. Empty when
+// the text starts otherwise. For a caller that picks the reader; the reader still checks
+// the whole document.
+std::string_view DocumentElementName(std::string_view contents);
+
+// A document of a file: read under the limit, then parsed from memory by parse.
+template <typename Document>
+Result<Document> ReadXmlDocument(const std::string& path, const SizeLimit& limit,
+                                 Result<Document> (*parse)(std::string_view)) {
+    const Result<std::string> file = ReadXmlFile(path, limit);
+    if (!file) {
+        return file.Error();
+    }
+    return parse(file.Value());
+}
+
+} // namespace vaskor::xml
