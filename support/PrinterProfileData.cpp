@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "PrinterProfileData.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace vaskor {
 
 namespace {
@@ -18,11 +15,6 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 } // namespace
 
 const ProfileFile& BuiltInProfiles() {
@@ -33,7 +25,7 @@ const ProfileFile& BuiltInProfiles() {
 
 std::optional<std::string> ProfileNameOfSection(std::string_view section) {
     if (section.size() <= kSectionPrefix.size() ||
-        !sameName(section.substr(0, kSectionPrefix.size()), kSectionPrefix)) {
+        !SameIniName(section.substr(0, kSectionPrefix.size()), kSectionPrefix)) {
         return std::nullopt;
     }
     const std::string_view name = trimmed(section.substr(kSectionPrefix.size()));
@@ -53,7 +45,7 @@ std::vector<std::string> ProfileNames(const ProfileFile& file) {
 std::optional<std::string> ProfileSection(const ProfileFile& file, std::string_view name) {
     for (const std::string& section : file.Sections()) {
         const std::optional<std::string> held = ProfileNameOfSection(section);
-        if (held && sameName(*held, trimmed(name))) {
+        if (held && SameIniName(*held, trimmed(name))) {
             return section;
         }
     }

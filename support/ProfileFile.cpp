@@ -31,11 +31,6 @@ std::string trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 struct Lines {
     std::vector<std::string> text;
     bool crlf = false;          // kept as found, so a file edited on Windows stays a Windows file
@@ -206,7 +201,7 @@ Location locate(const std::vector<std::string>& lines, const std::string& sectio
             if (inSection) {
                 break;
             }
-            inSection = sameName(*name, section);
+            inSection = SameIniName(*name, section);
             if (inSection) {
                 where.sectionEnd = i + 1;
             }
@@ -218,7 +213,7 @@ Location locate(const std::vector<std::string>& lines, const std::string& sectio
         if (!trim(lines[i]).empty()) {
             where.sectionEnd = i + 1;
         }
-        if (const auto entry = keyValue(lines[i]); entry && sameName(entry->key, key)) {
+        if (const auto entry = keyValue(lines[i]); entry && SameIniName(entry->key, key)) {
             where.keyLine = i;
             return where;
         }
@@ -241,6 +236,11 @@ void save(const std::string& path, const Lines& lines) {
 }
 
 } // namespace
+
+bool SameIniName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
 
 ProfileWriteError::ProfileWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
@@ -281,12 +281,13 @@ std::vector<std::string> ProfileFile::ReadSection(const std::string& sectionGive
             if (inSection) {
                 break;
             }
-            inSection = sameName(*name, section);
+            inSection = SameIniName(*name, section);
             continue;
         }
         const auto entry = inSection ? keyValue(line) : std::nullopt;
-        if (entry && std::ranges::none_of(
-                         keys, [&](const std::string& key) { return sameName(key, entry->key); })) {
+        if (entry && std::ranges::none_of(keys, [&](const std::string& key) {
+                return SameIniName(key, entry->key);
+            })) {
             keys.push_back(entry->key);
         }
     }
@@ -298,7 +299,7 @@ std::vector<std::string> ProfileFile::Sections() const {
     for (const std::string& line : lines()) {
         const auto name = sectionName(line);
         if (name && std::ranges::none_of(
-                        names, [&](const std::string& seen) { return sameName(seen, *name); })) {
+                        names, [&](const std::string& seen) { return SameIniName(seen, *name); })) {
             names.push_back(*name);
         }
     }

@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+// Names of sections and keys as these files compare them: without regard to ASCII case.
+bool SameIniName(std::string_view a, std::string_view b);
+
 // A write the system refused; its text is "Unable to write to <path>".
 class ProfileWriteError : public std::runtime_error {
   public:

@@ -36,17 +36,6 @@ struct Resolution {
     std::set<std::string> absent;
 };
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::ranges::transform(out, out.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return lowered(a) == lowered(b);
-}
-
 std::optional<int> wholeNumber(std::string_view value, int least, int most) {
     const int32_t number = AllDigits(value) && value.size() <= 4 ? StrToIntDef(value, -1) : -1;
     return number >= least && number <= most ? std::optional<int>(number) : std::nullopt;
@@ -57,7 +46,7 @@ template <typename T, std::size_t N>
 std::optional<T> named(std::string_view value,
                        const std::array<std::pair<std::string_view, T>, N>& names) {
     const auto found = std::ranges::find_if(
-        names, [&](const auto& entry) { return sameName(entry.first, value); });
+        names, [&](const auto& entry) { return SameIniName(entry.first, value); });
     return found == names.end() ? std::nullopt : std::optional<T>(found->second);
 }
 
@@ -191,8 +180,8 @@ const std::array<KeyRule, 15> kKeys = {{
 }};
 
 const KeyRule* ruleOf(std::string_view key) {
-    const auto found =
-        std::ranges::find_if(kKeys, [&](const KeyRule& rule) { return sameName(rule.key, key); });
+    const auto found = std::ranges::find_if(
+        kKeys, [&](const KeyRule& rule) { return SameIniName(rule.key, key); });
     return found == kKeys.end() ? nullptr : &*found;
 }
 
@@ -209,7 +198,7 @@ Result<> apply(Resolution& r, const Layer& layer) {
     for (const std::string& key : layer.file.ReadSection(layer.section)) {
         const KeyRule* rule = ruleOf(key);
         if (!layer.profileSection &&
-            (!rule || sameName(key, "PontosLinha") || sameName(key, "Colunas"))) {
+            (!rule || SameIniName(key, "PontosLinha") || SameIniName(key, "Colunas"))) {
             continue;
         }
         if (!rule) {

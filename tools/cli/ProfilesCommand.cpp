@@ -7,7 +7,6 @@
 #include "ProfileSettings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 
 namespace vaskor::cli {
@@ -15,11 +14,6 @@ namespace vaskor::cli {
 namespace {
 
 constexpr std::size_t kKeyColumn = 28;
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 struct KeyValue {
     std::string key;
@@ -33,12 +27,12 @@ void gather(std::vector<KeyValue>& keys, const ProfileFile& file, const std::str
     const std::vector<std::string_view> known = ProfileKeyNames();
     for (const std::string& key : file.ReadSection(section)) {
         if (profileKeysOnly &&
-            std::ranges::none_of(known, [&](std::string_view k) { return sameName(k, key); })) {
+            std::ranges::none_of(known, [&](std::string_view k) { return SameIniName(k, key); })) {
             continue;
         }
         KeyValue entry{key, file.ReadString(section, key, ""), origin};
         const auto same = std::ranges::find_if(
-            keys, [&](const KeyValue& earlier) { return sameName(earlier.key, key); });
+            keys, [&](const KeyValue& earlier) { return SameIniName(earlier.key, key); });
         if (same == keys.end()) {
             keys.push_back(std::move(entry));
         } else {
@@ -84,12 +78,12 @@ void show(std::ostream& out, const Listed& profile) {
                        ' ')
         << profile.kind << '\n';
     for (const KeyValue& entry : profile.keys) {
-        if (sameName(entry.key, "Descricao")) {
+        if (SameIniName(entry.key, "Descricao")) {
             out << "  " << entry.value << '\n';
         }
     }
     for (const KeyValue& entry : profile.keys) {
-        if (sameName(entry.key, "Descricao")) {
+        if (SameIniName(entry.key, "Descricao")) {
             continue;
         }
         std::string line = "  " + entry.key + "=" + entry.value;
@@ -118,7 +112,8 @@ int RunProfiles(Invocation& run) {
 
     std::vector<std::string> names = ProfileNames(BuiltInProfiles());
     for (const std::string& own : ProfileNames(ini)) {
-        if (std::ranges::none_of(names, [&](const std::string& n) { return sameName(n, own); })) {
+        if (std::ranges::none_of(names,
+                                 [&](const std::string& n) { return SameIniName(n, own); })) {
             names.push_back(own);
         }
     }
@@ -128,7 +123,7 @@ int RunProfiles(Invocation& run) {
         << (chosen.iniFound ? chosen.iniPath : std::string("VASKOR.INI (none was found)")) << ".\n";
     bool found = false;
     for (const std::string& name : names) {
-        const bool used = sameName(name, inUse);
+        const bool used = SameIniName(name, inUse);
         found = found || used;
         show(out, listed(ini, name, used));
     }

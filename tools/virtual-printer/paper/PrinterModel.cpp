@@ -4,7 +4,6 @@
 #include "PrinterProfileData.h"
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 
 namespace vaskor::vp {
@@ -19,13 +18,6 @@ const std::pair<const char*, const char*> kTableKeys[] = {
     {"TabelaPC860", "IBM860"},
 };
 
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    std::ranges::transform(out, out.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 // A key of the profile's section, else of the base profile's.
 class ProfileKeys {
   public:
@@ -36,8 +28,8 @@ class ProfileKeys {
         const ProfileFile& data = BuiltInProfiles();
         const auto has = [&](const std::string& section) {
             const std::vector<std::string> keys = data.ReadSection(section);
-            return std::ranges::any_of(
-                keys, [&](const std::string& k) { return Lowered(k) == Lowered(key); });
+            return std::ranges::any_of(keys,
+                                       [&](const std::string& k) { return SameIniName(k, key); });
         };
         return data.ReadString(has(section_) ? section_ : base_, key, "");
     }
@@ -48,7 +40,7 @@ class ProfileKeys {
 };
 
 std::vector<std::string> Words(const std::string& list) {
-    std::string spaced = Lowered(list);
+    std::string spaced = list;
     std::ranges::replace(spaced, ',', ' ');
     std::istringstream in(spaced);
     std::vector<std::string> words;
@@ -78,12 +70,13 @@ bool ReadTables(const ProfileKeys& keys, PrinterModel& model, std::string* error
 
 bool ReadAbsent(const ProfileKeys& keys, PrinterModel& model, std::string* error) {
     for (const std::string& command : Words(keys.Value("Ausentes"))) {
-        bool* known = command == "qrcode"     ? &model.qrCode
-                      : command == "raster"   ? &model.rasterImage
-                      : command == "grafico"  ? &model.graphics
-                      : command == "colunas"  ? &model.columns24
-                      : command == "colunas8" ? &model.columns8
-                                              : nullptr;
+        const auto is = [&](std::string_view name) { return SameIniName(command, name); };
+        bool* known = is("qrcode")     ? &model.qrCode
+                      : is("raster")   ? &model.rasterImage
+                      : is("grafico")  ? &model.graphics
+                      : is("colunas")  ? &model.columns24
+                      : is("colunas8") ? &model.columns8
+                                       : nullptr;
         if (known == nullptr) {
             *error = "Ausentes names a command this printer does not know: " + command;
             return false;
@@ -94,14 +87,14 @@ bool ReadAbsent(const ProfileKeys& keys, PrinterModel& model, std::string* error
 }
 
 bool ReadCutter(const ProfileKeys& keys, PrinterModel& model, std::string* error) {
-    const std::string cut = Lowered(keys.Value("Corte"));
-    if (cut == "ambos" || cut.empty()) {
+    const std::string cut = keys.Value("Corte");
+    if (cut.empty() || SameIniName(cut, "ambos")) {
         model.cutter = CutterKind::FullAndPartial;
-    } else if (cut == "total") {
+    } else if (SameIniName(cut, "total")) {
         model.cutter = CutterKind::FullOnly;
-    } else if (cut == "parcial") {
+    } else if (SameIniName(cut, "parcial")) {
         model.cutter = CutterKind::PartialOnly;
-    } else if (cut == "nenhum") {
+    } else if (SameIniName(cut, "nenhum")) {
         model.cutter = CutterKind::None;
     } else {
         *error = "Corte is not ambos, total, parcial or nenhum: " + cut;
