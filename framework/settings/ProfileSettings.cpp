@@ -6,6 +6,7 @@
 #include "PaperGeometry.h"
 #include "PrinterProfileData.h"
 #include "ReplyText.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,7 @@ namespace {
 constexpr std::string_view kImpressora = "Impressora";
 constexpr std::size_t kValueShown = 24;   // of a wrong value, in a reply
 constexpr std::size_t kSectionShown = 32; // of a section's name, in a reply
+constexpr std::size_t kNameShown = 64;    // of the profile's name, kept for replies
 constexpr std::string_view kQrCodeName = "qrcode";
 
 // Imagem's values, which name the commands in Ausentes too.
@@ -35,6 +37,20 @@ struct Resolution {
     PrinterProfile profile;
     std::set<std::string> absent;
 };
+
+// A name or value of the file as a reply quotes it: a control byte, or a byte of no UTF-8
+// character, is a '?', so that the reply stays one line of text that a C string holds whole.
+std::string shown(std::string_view text, std::size_t most) {
+    std::string printable;
+    while (!text.empty()) {
+        const Utf8Sequence character = DecodeUtf8(text);
+        const bool fit =
+            character.length > 0 && character.codePoint >= 0x20 && character.codePoint != 0x7F;
+        printable += fit ? text.substr(0, character.length) : std::string_view("?");
+        text.remove_prefix(std::max<std::size_t>(character.length, 1));
+    }
+    return ShortenForReply(printable, most);
+}
 
 std::optional<int> wholeNumber(std::string_view value, int least, int most) {
     const int32_t number = AllDigits(value) && value.size() <= 4 ? StrToIntDef(value, -1) : -1;
@@ -202,13 +218,13 @@ Result<> apply(Resolution& r, const Layer& layer) {
             continue;
         }
         if (!rule) {
-            return Refused("Chave '" + ShortenForReply(key, kValueShown) + "' de " + layer.place +
+            return Refused("Chave '" + shown(key, kValueShown) + "' de " + layer.place +
                            " desconhecida; as de um perfil estao em VASKOR.INI(5)");
         }
         const std::string value = layer.file.ReadString(layer.section, key, "");
         if (!rule->apply(r, value)) {
-            return Refused(std::string(rule->key) + "='" + ShortenForReply(value, kValueShown) +
-                           "' de " + layer.place + " invalido; use " + std::string(rule->allowed));
+            return Refused(std::string(rule->key) + "='" + shown(value, kValueShown) + "' de " +
+                           layer.place + " invalido; use " + std::string(rule->allowed));
         }
     }
     return Done{};
@@ -218,20 +234,20 @@ Result<> apply(Resolution& r, const Layer& layer) {
 Result<> checkConsistent(const Resolution& r) {
     const std::string& name = r.profile.name;
     if (!r.profile.tables.HasAny()) {
-        return Refused("O perfil " + ShortenForReply(name, kValueShown) +
+        return Refused("O perfil " + shown(name, kValueShown) +
                        " nao tem tabela de caracteres; informe TabelaPC437, TabelaPC850 ou "
                        "TabelaPC860");
     }
     for (const auto& [imageName, command] : kImageCommands) {
         if (command == r.profile.image.command && r.absent.contains(std::string(imageName))) {
             return Refused("Imagem=" + std::string(imageName) + " no perfil " +
-                           ShortenForReply(name, kValueShown) +
+                           shown(name, kValueShown) +
                            ", que o lista em Ausentes; use "
                            "um comando de imagem que a impressora tenha");
         }
     }
     if (r.profile.qrCode == QrCodeMethod::Native && r.absent.contains(std::string(kQrCodeName))) {
-        return Refused("QRCode=nativo no perfil " + ShortenForReply(name, kValueShown) +
+        return Refused("QRCode=nativo no perfil " + shown(name, kValueShown) +
                        ", que lista qrcode em Ausentes; use QRCode=imagem");
     }
     return Done{};
@@ -250,23 +266,23 @@ Result<Resolution> resolve(const ProfileFile& ini, std::string_view name) {
     const std::optional<std::string> builtIn = ProfileSection(BuiltInProfiles(), name);
     const std::optional<std::string> own = ProfileSection(ini, name);
     if (!builtIn && !own) {
-        const std::string shown = ShortenForReply(name, kValueShown);
-        return Refused("Perfil '" + shown + "' de [Impressora] desconhecido; use " +
-                       builtInNames() + ", ou crie a secao [Perfil:" + shown + "]");
+        const std::string quoted = shown(name, kValueShown);
+        return Refused("Perfil '" + quoted + "' de [Impressora] desconhecido; use " +
+                       builtInNames() + ", ou crie a secao [Perfil:" + quoted + "]");
     }
     Resolution r;
-    r.profile.name = *ProfileNameOfSection(builtIn ? *builtIn : *own);
+    // The name every reply about the profile gives.
+    r.profile.name = shown(*ProfileNameOfSection(builtIn ? *builtIn : *own), kNameShown);
     if (builtIn) {
         const Layer data{BuiltInProfiles(), *builtIn,
-                         "[" + ShortenForReply(*builtIn, kSectionShown) + "] de " +
+                         "[" + shown(*builtIn, kSectionShown) + "] de " +
                              std::string(kProfileDataName)};
         if (const Result<> applied = apply(r, data); !applied) {
             return applied.Error();
         }
     }
     if (own) {
-        if (const Result<> applied =
-                apply(r, {ini, *own, "[" + ShortenForReply(*own, kSectionShown) + "]"});
+        if (const Result<> applied = apply(r, {ini, *own, "[" + shown(*own, kSectionShown) + "]"});
             !applied) {
             return applied.Error();
         }

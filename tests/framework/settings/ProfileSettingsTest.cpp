@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vaskor {
 namespace {
 
@@ -152,6 +154,7 @@ TEST_F(Profiles, NonsenseIsRefusedWithWhatIsAllowed) {
          "Perfil 'star' de [Impressora] desconhecido; use epson, epson512, wincor, generico58 ou "
          "impacto, ou crie a secao [Perfil:star]"},
         {"[Impressora]\nPerfil=" + name + "\n", "desconhecido; use epson"},
+        {"[Impressora]\nPerfil=a\tb\xF5\n", "Perfil 'a?b?' de [Impressora] desconhecido"},
         {"[Impressora]\nPerfil=loja\n[Perfil:loja]\nGaveta=5\n",
          "Chave 'Gaveta' de [Perfil:loja] desconhecida; as de um perfil estao em VASKOR.INI(5)"},
         {"[Impressora]\nPerfil=loja\n[Perfil:loja]\nGavetaPino=7\n",
@@ -190,9 +193,12 @@ TEST_F(Profiles, NonsenseIsRefusedWithWhatIsAllowed) {
         ASSERT_FALSE(printer);
         EXPECT_EQ(printer.Error().kind, Failure::Kind::Refused);
         EXPECT_NE(printer.Reason().find(c.said), std::string::npos) << printer.Reason();
-        EXPECT_LE(printer.Reason().size() + std::string("COM1: ; nada foi enviado").size(),
+        EXPECT_LE(printer.Reason().size() + std::string("; nada foi enviado").size(),
                   kReplyCapacity)
             << printer.Reason();
+        EXPECT_TRUE(std::ranges::none_of(printer.Reason(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20;
+        })) << printer.Reason();
     }
 }
 
