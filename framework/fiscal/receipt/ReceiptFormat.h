@@ -34,8 +34,8 @@ std::string FormatQuantity(Decimal quantity);
 // 42.9 -> "42,90", 0.1234500000 -> "0,12345".
 std::string FormatUnitPrice(Decimal price);
 
-std::string FormatCpf(std::string_view digits);        // 111.222.333-96
-std::string FormatCnpj(std::string_view digits);       // 08.723.218/0001-86, 12.ABC.345/01DE-35
+std::string FormatCpf(std::string_view digits);        // 384.619.275-91
+std::string FormatCnpj(std::string_view digits);       // 52.817.364/0001-62, 12.ABC.345/01DE-35
 std::string FormatPostalCode(std::string_view digits); // 04362-060
 
 // Zeros on the left up to width characters: a document's number as its key holds it.

@@ -16,9 +16,6 @@ TEST(AccessKey, CheckDigitCountsLettersAsTheirAsciiCodeMinus48) {
         // The fact sheet's invented key, and an issuer with letters in its CNPJ.
         {"3526116576695000017765001000524900168381364", '7'},
         {"3526124R7XK2M900016265001000001540127719046", '5'},
-        // The manual's own examples, whose printed keys end in 4: they do not pass.
-        {"2817080015622500013165011000015134156204082", '8'},
-        {"2817080015622500013165011000015134956204082", '3'},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AccessKeyCheckDigit(c.first43), c.digit) << c.first43;

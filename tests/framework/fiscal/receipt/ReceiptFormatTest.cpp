@@ -70,7 +70,7 @@ TEST(ReceiptFormat, AmountsAndQuantitiesUseBrazilianNotation) {
 TEST(ReceiptFormat, DocumentsAndKey) {
     EXPECT_EQ(ZeroPadded("52490", 9), "000052490");
     EXPECT_EQ(ZeroPadded("1234", 3), "1234");
-    EXPECT_EQ(FormatCpf("11122233396"), "111.222.333-96");
+    EXPECT_EQ(FormatCpf("38461927591"), "384.619.275-91");
     EXPECT_EQ(FormatCnpj("12345678000195"), "12.345.678/0001-95");
     EXPECT_EQ(FormatCnpj("12ABC34501DE35"), "12.ABC.345/01DE-35");
     EXPECT_EQ(FormatPostalCode("04362060"), "04362-060");
@@ -81,7 +81,7 @@ TEST(ReceiptFormat, DocumentsAndKey) {
 TEST(ReceiptFormat, KeyCheckDigitIsModulo11) {
     // CF-e-SAT and NFC-e keys, and the remainders 0 and 1 that give 0.
     EXPECT_EQ(KeyCheckDigit("3526031234567800019559900012345004471381927"), 1);
-    EXPECT_EQ(KeyCheckDigit("3526026109900800014159900002631000123552901"), 3);
+    EXPECT_EQ(KeyCheckDigit("3526027392046100015659900002631000123552901"), 7);
     EXPECT_EQ(KeyCheckDigit("3526116576695000017765001000524900168381364"), 7);
     EXPECT_EQ(KeyCheckDigit(std::string(43, '0')), 0);
     EXPECT_EQ(KeyCheckDigit(std::string(42, '0') + "6"), 0); // 12 % 11 = 1: 11 - 1 = 10

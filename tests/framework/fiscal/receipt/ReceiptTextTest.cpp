@@ -65,8 +65,8 @@ TEST(ReceiptText, LabelsValuesAndGroups) {
               (Lines{"Programa de fidelidade,", "Cashback            5,00"}));
     EXPECT_EQ(LabelAndValue("001 20001 Pão francês", "0,25 KG x 18,00 4,50", 42),
               (Lines{"001 20001 Pão francês 0,25 KG x 18,00 4,50"}));
-    EXPECT_EQ(PackParts({"CNPJ: 08.723.218/0001-86", "IE: 149626224113", "IM: 123123"}, "  ", 48),
-              (Lines{"CNPJ: 08.723.218/0001-86  IE: 149626224113", "IM: 123123"}));
+    EXPECT_EQ(PackParts({"CNPJ: 52.817.364/0001-62", "IE: 149626224113", "IM: 123123"}, "  ", 48),
+              (Lines{"CNPJ: 52.817.364/0001-62  IE: 149626224113", "IM: 123123"}));
     EXPECT_EQ(PackParts({"#", "COD", "DESC", "QTD"}, " | ", 12), (Lines{"# | COD", "DESC | QTD"}));
     EXPECT_EQ(AlignRight("1 UN x 2,50 2,50", 20), (Lines{"    1 UN x 2,50 2,50"}));
     EXPECT_EQ(JoinPresent({"", "Rua A", "", "10", ""}, ", "), "Rua A, 10");

@@ -38,7 +38,7 @@ TEST(SatDocument, ReadsASaleWithExactAmounts) {
     EXPECT_FALSE(doc.testEnvironment);
     EXPECT_EQ(doc.key, "35260312345678000195599000123450044713819271");
     EXPECT_EQ(doc.issuer.address.state, "SP");
-    EXPECT_EQ(doc.consumerCpf, "11122233396");
+    EXPECT_EQ(doc.consumerCpf, "38461927591");
     ASSERT_EQ(doc.items.size(), 3u);
     EXPECT_EQ(doc.items[0].unitPrice.units, 12990);
     EXPECT_EQ(doc.items[0].unitPrice.places, 3);
@@ -63,7 +63,7 @@ TEST(SatDocument, NotesKeepTextAroundCdataSections) {
 TEST(SatDocument, ReadsVersion008WithBomCharacterReferencesAndNotesInBothPlaces) {
     const SatDocument doc = ReadDocument(Fixture("teste-cnpj-entrega-v008.xml"));
     EXPECT_TRUE(doc.testEnvironment);
-    EXPECT_EQ(doc.consumerCnpj, "16716114000172");
+    EXPECT_EQ(doc.consumerCnpj, "27364819000194");
     EXPECT_EQ(doc.consumerName, "Restaurante São João Ltda");
     EXPECT_EQ(doc.items[1].description, "Açúcar orgânico & mascavo 1kg");
     EXPECT_EQ(doc.qrSignature.size(), 344u); // the indentation around it is not part of it
@@ -242,7 +242,7 @@ TEST(SatDocumentRefusal, BadContentsAreRefusedNamingTheProblemAndTheField) {
         {"payment", Replace(sale, "<vMP>20.00</vMP>", "<vMP>20</vMP>"), "pgto/MP[1]/vMP invalido"},
         {"short nCFe", Replace(sale, "<nCFe>004471</nCFe>", "<nCFe>4471</nCFe>"),
          "ide/nCFe invalido"},
-        {"short CPF", Replace(sale, "<CPF>11122233396</CPF>", "<CPF>1112223339</CPF>"),
+        {"short CPF", Replace(sale, "<CPF>38461927591</CPF>", "<CPF>1112223339</CPF>"),
          "dest/CPF invalido"},
         {"no such date", Replace(sale, "<dEmi>20260314</dEmi>", "<dEmi>20261340</dEmi>"),
          "ide/dEmi invalido"},

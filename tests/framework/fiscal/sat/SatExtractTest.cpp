@@ -84,7 +84,7 @@ TEST(SatExtract, QrCodeCarriesTheExactPayloadCentred) {
     const std::string xml = ReadFile(Fixture("producao-sem-consumidor-uma-linha.xml"));
     const size_t start = xml.find("<assinaturaQRCODE>") + 18;
     const std::string payload =
-        "33251233000167000101599000770010102031002009|20251231000001|2.50||" +
+        "33251246172839000108599000770010102031002008|20251231000001|2.50||" +
         xml.substr(start, 344);
     ASSERT_EQ(payload.size(), 410u);
     const std::string expected = bytesOf({0x1D, '(', 'k', 4, 0, '1', 'A', '2', 0}) + // model 2

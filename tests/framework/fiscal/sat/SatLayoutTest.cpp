@@ -264,7 +264,7 @@ TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {
     const SatDocument doc = ReadDocument(Fixture("producao-cpf-descontos.xml"));
     const std::string expected =
         "35260312345678000195599000123450044713819271|20260314081502|38.00|"
-        "11122233396|" +
+        "38461927591|" +
         doc.qrSignature;
     for (const PaperGeometry& paper : kEveryPaper) {
         const std::vector<QrSymbol> qr =
@@ -275,7 +275,7 @@ TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {
     }
     const SatDocument noConsumer = ReadDocument(Fixture("producao-sem-consumidor-uma-linha.xml"));
     EXPECT_EQ(QrPayload(noConsumer).substr(0, 66),
-              "33251233000167000101599000770010102031002009|20251231000001|2.50||");
+              "33251246172839000108599000770010102031002008|20251231000001|2.50||");
 }
 
 // Modules across the QR Code that zint, an independent encoder, makes of the data.
