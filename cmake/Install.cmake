@@ -15,6 +15,10 @@ install(TARGETS Vaskor_Framework EXPORT VaskorFrameworkTargets
             NAMELINK_COMPONENT development)
 install(FILES driver/Vaskor_Declaracoes.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vaskor
         COMPONENT development)
+# The printer profiles, for reading: the library and the virtual printer carry the same text
+# compiled in (support/CMakeLists.txt), so they never depend on finding this copy.
+install(FILES ${VASKOR_PROFILE_DATA} DESTINATION ${CMAKE_INSTALL_DATADIR}/vaskor
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ COMPONENT library)
 install(TARGETS Vaskor_Demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT demo)
 install(TARGETS vaskor-virtual-printer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT virtualprinter)

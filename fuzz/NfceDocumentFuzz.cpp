@@ -185,8 +185,9 @@ void checkDanfe(const NfceDocument& doc) {
                     continue;
                 }
                 vaskor::fuzz::CheckLayout(layout.Value());
-                vaskor::fuzz::CheckPrinterReads(layout.Value(),
-                                                vaskor::receipt::EncodeEscPos(layout.Value()));
+                vaskor::fuzz::CheckPrinterReads(
+                    layout.Value(),
+                    vaskor::receipt::EncodeEscPos(layout.Value(), vaskor::PrinterProfile{}));
                 const auto qr = std::ranges::find_if(layout->elements, [](const auto& element) {
                     return std::holds_alternative<vaskor::receipt::QrSymbol>(element);
                 });

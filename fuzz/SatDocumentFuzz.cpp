@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         for (const ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
             const Layout layout = BuildLayout(document.Value(), kind, paper);
             CheckLayout(layout);
-            CheckPrinterReads(layout, EncodeEscPos(layout));
+            CheckPrinterReads(layout, EncodeEscPos(layout, vaskor::PrinterProfile{}));
         }
     }
     return 0;

@@ -31,11 +31,6 @@ std::string trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 struct Lines {
     std::vector<std::string> text;
     bool crlf = false;          // kept as found, so a file edited on Windows stays a Windows file
@@ -43,14 +38,8 @@ struct Lines {
     bool unreadable = false;    // there, but not read whole
 };
 
-Lines readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+Lines readLines(std::istream& in) {
     Lines lines;
-    if (!in.is_open()) {
-        std::error_code error;
-        lines.unreadable = std::filesystem::exists(path, error) || error;
-        return lines;
-    }
     for (std::string line; std::getline(in, line);) {
         if (lines.text.empty() && line.starts_with(kByteOrderMark)) {
             line.erase(0, kByteOrderMark.size());
@@ -69,6 +58,17 @@ Lines readLines(const std::string& path) {
     }
     lines.unreadable = in.bad();
     return lines;
+}
+
+Lines readLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        std::error_code error;
+        Lines lines;
+        lines.unreadable = std::filesystem::exists(path, error) || error;
+        return lines;
+    }
+    return readLines(in);
 }
 
 // "[name]" gives name; any other line gives nothing.
@@ -201,7 +201,7 @@ Location locate(const std::vector<std::string>& lines, const std::string& sectio
             if (inSection) {
                 break;
             }
-            inSection = sameName(*name, section);
+            inSection = SameIniName(*name, section);
             if (inSection) {
                 where.sectionEnd = i + 1;
             }
@@ -213,7 +213,7 @@ Location locate(const std::vector<std::string>& lines, const std::string& sectio
         if (!trim(lines[i]).empty()) {
             where.sectionEnd = i + 1;
         }
-        if (const auto entry = keyValue(lines[i]); entry && sameName(entry->key, key)) {
+        if (const auto entry = keyValue(lines[i]); entry && SameIniName(entry->key, key)) {
             where.keyLine = i;
             return where;
         }
@@ -237,10 +237,23 @@ void save(const std::string& path, const Lines& lines) {
 
 } // namespace
 
+bool SameIniName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
 ProfileWriteError::ProfileWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
+
+ProfileFile ProfileFile::FromText(std::string name, std::string_view text) {
+    ProfileFile profile(std::move(name));
+    std::istringstream in{std::string(text)};
+    profile.lines_ = readLines(in).text;
+    profile.readOnly_ = true;
+    return profile;
+}
 
 const std::vector<std::string>& ProfileFile::lines() const {
     if (!lines_) {
@@ -268,16 +281,29 @@ std::vector<std::string> ProfileFile::ReadSection(const std::string& sectionGive
             if (inSection) {
                 break;
             }
-            inSection = sameName(*name, section);
+            inSection = SameIniName(*name, section);
             continue;
         }
         const auto entry = inSection ? keyValue(line) : std::nullopt;
-        if (entry && std::ranges::none_of(
-                         keys, [&](const std::string& key) { return sameName(key, entry->key); })) {
+        if (entry && std::ranges::none_of(keys, [&](const std::string& key) {
+                return SameIniName(key, entry->key);
+            })) {
             keys.push_back(entry->key);
         }
     }
     return keys;
+}
+
+std::vector<std::string> ProfileFile::Sections() const {
+    std::vector<std::string> names;
+    for (const std::string& line : lines()) {
+        const auto name = sectionName(line);
+        if (name && std::ranges::none_of(
+                        names, [&](const std::string& seen) { return SameIniName(seen, *name); })) {
+            names.push_back(*name);
+        }
+    }
+    return names;
 }
 
 void ProfileFile::WriteString(const std::string& sectionGiven, const std::string& keyGiven,
@@ -287,7 +313,7 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
     const std::string key = trim(keyGiven);
     // A line break would split the entry and change what the file says; a key read as a
     // comment would never read back.
-    if (value.find_first_of("\r\n") != std::string::npos ||
+    if (readOnly_ || value.find_first_of("\r\n") != std::string::npos ||
         key.find_first_of("\r\n=[") != std::string::npos ||
         (!key.empty() && isCommentMark(key.front())) ||
         section.find_first_of("\r\n]") != std::string::npos) {
@@ -318,6 +344,9 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
 }
 
 void ProfileFile::DeleteKey(const std::string& section, const std::string& key) const {
+    if (readOnly_) {
+        throw ProfileWriteError(path_);
+    }
     Lines file = readLines(path_);
     // As for a write: a file not read whole would lose the rest.
     if (file.unreadable) {

@@ -10,7 +10,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Names of sections and keys as these files compare them: without regard to ASCII case.
+bool SameIniName(std::string_view a, std::string_view b);
 
 // A write the system refused; its text is "Unable to write to <path>".
 class ProfileWriteError : public std::runtime_error {
@@ -21,6 +25,9 @@ class ProfileWriteError : public std::runtime_error {
 class ProfileFile {
   public:
     explicit ProfileFile(std::string path);
+    // Text already at hand (data built into a program), read as a file of that name would
+    // be. Such a profile is only read: a write raises ProfileWriteError.
+    static ProfileFile FromText(std::string name, std::string_view text);
 
     const std::string& path() const { return path_; }
 
@@ -33,6 +40,9 @@ class ProfileFile {
     // The keys of the section, each once and in the file's order: those ReadString finds.
     // Empty when the file or the section is missing.
     std::vector<std::string> ReadSection(const std::string& section) const;
+
+    // The names of the sections, each once and in the file's order, as written.
+    std::vector<std::string> Sections() const;
 
     // Writes the key, creating the file, section and key when missing. The file is saved
     // where it was found, through links, keeping its owner, group and mode (see
@@ -48,5 +58,6 @@ class ProfileFile {
     const std::vector<std::string>& lines() const;
 
     std::string path_;
+    bool readOnly_ = false;
     mutable std::optional<std::vector<std::string>> lines_;
 };

@@ -72,7 +72,7 @@ void countBytes(benchmark::State& state, const std::string& path, ExtractKind ki
             content += qr->payload.size();
         }
     }
-    const size_t total = EncodeEscPos(layout).size();
+    const size_t total = EncodeEscPos(layout, vaskor::PrinterProfile{}).size();
     state.counters["items"] = static_cast<double>(document->items.size());
     state.counters["bytes"] = static_cast<double>(total);
     state.counters["commands"] = static_cast<double>(total - content);
@@ -102,7 +102,8 @@ void wholeExtract(benchmark::State& state, const std::string& path, ExtractKind 
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BuildExtract(path, kind, vaskor::PaperGeometry(48)));
+        benchmark::DoNotOptimize(
+            BuildExtract(path, kind, vaskor::PaperGeometry(48), vaskor::PrinterProfile{}));
     }
     countBytes(state, path, kind);
 }

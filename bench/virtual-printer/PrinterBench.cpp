@@ -23,8 +23,9 @@ using namespace vaskor::vp;
 
 const std::string& SatReceiptBytes() {
     static const std::string bytes = [] {
-        const auto extract = vaskor::sat::BuildExtract(
-            SAT_SAMPLE_31, vaskor::sat::ExtractKind::Complete, vaskor::PaperGeometry(48));
+        const auto extract =
+            vaskor::sat::BuildExtract(SAT_SAMPLE_31, vaskor::sat::ExtractKind::Complete,
+                                      vaskor::PaperGeometry(48), vaskor::PrinterProfile{});
         if (!extract) {
             std::fprintf(stderr, "cannot build the sample receipt: %s\n", extract.Reason().c_str());
             std::exit(1);

@@ -174,4 +174,55 @@ bool TableHas(CodeTable table, char32_t character) {
     return encodeInTable(character, upperHalfOf(table)).has_value();
 }
 
+namespace {
+
+std::size_t indexOf(CodeTable table) {
+    return static_cast<std::size_t>(std::ranges::find(kCodeTables, table) - kCodeTables.begin());
+}
+
+// The tables that stand in for one the printer lacks, the nearest first.
+std::array<CodeTable, 2> standIns(CodeTable table) {
+    switch (table) {
+    case CodeTable::PC850:
+        return {CodeTable::PC860, CodeTable::PC437};
+    case CodeTable::PC860:
+        return {CodeTable::PC850, CodeTable::PC437};
+    case CodeTable::PC437:
+        break;
+    }
+    return {CodeTable::PC850, CodeTable::PC860};
+}
+
+} // namespace
+
+TableNumbers::TableNumbers() {
+    for (const CodeTable table : kCodeTables) {
+        Set(table, static_cast<uint8_t>(CodeTableNumber(table)));
+    }
+}
+
+std::optional<uint8_t> TableNumbers::Of(CodeTable table) const {
+    return numbers_[indexOf(table)];
+}
+
+void TableNumbers::Set(CodeTable table, std::optional<uint8_t> number) {
+    numbers_[indexOf(table)] = number;
+}
+
+bool TableNumbers::HasAny() const {
+    return std::ranges::any_of(numbers_, [](const auto& number) { return number.has_value(); });
+}
+
+CodeTable TableNumbers::Serving(CodeTable asked) const {
+    if (Has(asked)) {
+        return asked;
+    }
+    for (const CodeTable standIn : standIns(asked)) {
+        if (Has(standIn)) {
+            return standIn;
+        }
+    }
+    return asked;
+}
+
 } // namespace vaskor

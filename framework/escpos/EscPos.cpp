@@ -38,8 +38,8 @@ std::string CancelKanji() {
     return command({kFs, '.'});
 }
 
-std::string SelectCodeTable(CodeTable table) {
-    return command({kEsc, 't', static_cast<char>(table)});
+std::string SelectCodeTable(uint8_t number) {
+    return command({kEsc, 't', static_cast<char>(number)});
 }
 
 std::string Bold(bool on) {
@@ -72,8 +72,15 @@ std::string FeedAndCut(CutKind kind) {
     return command({kGs, 'V', kind == CutKind::Full ? 'A' : 'B', 0});
 }
 
-std::string DrawerPulse() {
-    return command({kEsc, 'p', 0, 25, static_cast<char>(250)});
+// Four lines of the power-on spacing (1/6 inch) are 17 mm of paper: room for the last printed
+// line to pass the tear bar above the head.
+std::string FeedToTearBar() {
+    return FeedLines(4);
+}
+
+std::string DrawerPulse(const DrawerKick& kick) {
+    return command({kEsc, 'p', static_cast<char>(kick.pin == 5 ? 1 : 0), byteOf(kick.onUnits),
+                    byteOf(kick.offUnits)});
 }
 
 std::string LineSpacing(int dots) {

@@ -15,9 +15,18 @@ namespace vaskor::escpos {
 enum class Justification : uint8_t { Left = 0, Center = 1, Right = 2 };
 enum class CutKind : uint8_t { Full, Partial };
 
+// ESC p m t1 t2: the drawer connector's pin and the pulse, in units of 2 ms.
+struct DrawerKick {
+    int pin = 2;        // 2 (m = 0) or 5 (m = 1)
+    int onUnits = 25;   // t1, 1..255
+    int offUnits = 250; // t2, 1..255
+
+    bool operator==(const DrawerKick&) const = default;
+};
+
 std::string Initialize();                         // ESC @
 std::string CancelKanji();                        // FS .
-std::string SelectCodeTable(CodeTable table);     // ESC t n
+std::string SelectCodeTable(uint8_t number);      // ESC t n, n as the printer numbers it
 std::string Bold(bool on);                        // ESC E n
 std::string Underline(bool on);                   // ESC - n
 std::string CharacterSize(int width, int height); // GS ! n, each 1..8
@@ -25,9 +34,11 @@ std::string Justify(Justification justification); // ESC a n
 std::string SelectFont(Font font);                // ESC M n
 std::string FeedLines(int lines);                 // ESC d n
 std::string FeedAndCut(CutKind kind);             // GS V 65/66 0
-std::string DrawerPulse();                        // ESC p 0 25 250
-std::string LineSpacing(int dots);                // ESC 3 n, in dots on 203-dpi heads
-std::string DefaultLineSpacing();                 // ESC 2
+// ESC d 4: on a printer without a cutter, the last printed line goes past the tear bar.
+std::string FeedToTearBar();
+std::string DrawerPulse(const DrawerKick& kick = {}); // ESC p m t1 t2
+std::string LineSpacing(int dots);                    // ESC 3 n, in dots on 203-dpi heads
+std::string DefaultLineSpacing();                     // ESC 2
 // GS ( D: whether the printer acts on DLE DC4 (functions 1, the drawer pulse, and 2, the
 // power-off sequence) wherever those bytes come, even inside another command's data.
 std::string RealTimeCommands(bool enabled);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kLevels = 4;
 constexpr int kVersions = 40;
-constexpr int kQuietModules = 4; // on each side
 constexpr int kLargestModule = 16;
 
 // Data codewords per version and level (L, M, Q, H), from the QR Code standard.
@@ -37,18 +36,11 @@ constexpr std::array<std::array<int, kLevels>, kVersions> kDataCodewords = {{
 
 constexpr std::array<const char*, kLevels> kLevelNames = {"L", "M", "Q", "H"};
 
-enum class Mode { Numeric, Alphanumeric, Bytes };
+using Mode = QrMode;
 
 bool isAlphanumeric(char c) {
     return IsDigit(c) || (c >= 'A' && c <= 'Z') ||
            std::string_view(" $%*+-./:").find(c) != std::string_view::npos;
-}
-
-Mode modeOf(std::string_view data) {
-    if (AllDigits(data)) {
-        return Mode::Numeric;
-    }
-    return std::ranges::all_of(data, isAlphanumeric) ? Mode::Alphanumeric : Mode::Bytes;
 }
 
 // Bits of the character count, by mode, for versions 1-9, 10-26 and 27-40.
@@ -111,7 +103,7 @@ int dataModules(int version) {
 }
 
 int symbolModules(int version) {
-    return dataModules(version) + 2 * kQuietModules;
+    return dataModules(version) + 2 * kQrQuietModules;
 }
 
 std::optional<Failure> levelOutOfRange(int errorCorrection) {
@@ -124,7 +116,7 @@ std::optional<Failure> levelOutOfRange(int errorCorrection) {
 
 Failure tooMuchData(int errorCorrection, std::string_view data) {
     const int level = errorCorrection - 48;
-    const Mode mode = modeOf(data);
+    const Mode mode = QrModeOf(data);
     return Refused(std::string("QR Code com correcao ") +
                    kLevelNames[static_cast<std::size_t>(level)] + " aceita ate " +
                    std::to_string(largestData(level, mode)) + " " + unitOf(mode) + "; recebeu " +
@@ -133,12 +125,19 @@ Failure tooMuchData(int errorCorrection, std::string_view data) {
 
 } // namespace
 
+QrMode QrModeOf(std::string_view data) {
+    if (AllDigits(data)) {
+        return Mode::Numeric;
+    }
+    return std::ranges::all_of(data, isAlphanumeric) ? Mode::Alphanumeric : Mode::Bytes;
+}
+
 int QrVersion(std::string_view data, int errorCorrection) {
     const int level = errorCorrection - 48;
     if (level < 0 || level >= kLevels) {
         return 0;
     }
-    const Mode mode = modeOf(data);
+    const Mode mode = QrModeOf(data);
     for (int version = 1; version <= kVersions; ++version) {
         if (dataBits(mode, data.size()) <= capacityBits(version, level, mode)) {
             return version;
@@ -147,8 +146,7 @@ int QrVersion(std::string_view data, int errorCorrection) {
     return 0;
 }
 
-Result<std::string> EncodeQrCode(int errorCorrection, int moduleSize, std::string_view data,
-                                 int paperDots) {
+Result<int> CheckQrCode(int errorCorrection, int moduleSize, std::string_view data, int paperDots) {
     if (const std::optional<Failure> refused = levelOutOfRange(errorCorrection)) {
         return *refused;
     }
@@ -169,6 +167,15 @@ Result<std::string> EncodeQrCode(int errorCorrection, int moduleSize, std::strin
                        std::to_string(moduleSize) + " tem " + std::to_string(modules * moduleSize) +
                        " pontos com a margem, mais que os " + std::to_string(paperDots) +
                        " do papel; use modulo ate " + std::to_string(paperDots / modules));
+    }
+    return version;
+}
+
+Result<std::string> EncodeQrCode(int errorCorrection, int moduleSize, std::string_view data,
+                                 int paperDots) {
+    if (const Result<int> version = CheckQrCode(errorCorrection, moduleSize, data, paperDots);
+        !version) {
+        return version.Error();
     }
     return escpos::QrCode(data, moduleSize, errorCorrection);
 }

@@ -11,14 +11,25 @@
 
 namespace vaskor {
 
+enum class QrMode { Numeric, Alphanumeric, Bytes };
+
+// The densest mode the whole data allows.
+QrMode QrModeOf(std::string_view data);
+
 // The smallest version (1 to 40) that holds the data at the error correction level (48 to
-// 51: L, M, Q, H), in the densest mode the whole data allows (numeric, alphanumeric or
-// bytes); 0 when even version 40 is too small, or for another level.
+// 51: L, M, Q, H), in QrModeOf the data; 0 when even version 40 is too small, or for
+// another level.
 int QrVersion(std::string_view data, int errorCorrection);
+
+// Modules of white a symbol needs on each side, which every width check counts.
+inline constexpr int kQrQuietModules = 4;
 
 // Error correction 48..51, module size 1..16, data within the capacity of the level, and
 // a symbol no wider than the paper with its quiet zone: a printer drops a wider one without
-// a word, so it is refused with the largest module size that fits.
+// a word, so it is refused with the largest module size that fits. The symbol's version.
+Result<int> CheckQrCode(int errorCorrection, int moduleSize, std::string_view data, int paperDots);
+
+// The GS ( k commands of a symbol CheckQrCode takes.
 Result<std::string> EncodeQrCode(int errorCorrection, int moduleSize, std::string_view data,
                                  int paperDots);
 

@@ -17,12 +17,18 @@ struct Setup {
     std::shared_ptr<const LibrarySettings> settings;
     std::string logo;     // the picture's commands; empty without one
     std::string logoNote; // why a logo that is set was left out
+
+    const PrinterProfile& Printer() const { return settings->printer.Value(); }
 };
 
 // A logo that cannot be printed does not stop the receipt: it prints without it, and the
-// reply says why.
-Setup setupFor(PrinterSession& session) {
+// reply says why. A printer profile that cannot be used stops it, as it stops every call
+// that prints.
+Result<Setup> setupFor(PrinterSession& session) {
     Setup setup{session.Settings(), {}, {}};
+    if (!setup.settings->printer) {
+        return Refused(setup.settings->printer.Reason() + "; nada foi enviado");
+    }
     if (setup.settings->logo.empty()) {
         return setup;
     }
@@ -48,7 +54,7 @@ Result<std::string> send(PrinterSession& session, const Setup& setup,
 }
 
 nfce::DanfeOptions danfeOptions(const Setup& setup) {
-    return {setup.settings->paper, setup.settings->contingencyCopies};
+    return {setup.settings->paper, setup.settings->contingencyCopies, setup.Printer()};
 }
 
 // The file is read once, within the larger cap of the two documents, and its document
@@ -59,22 +65,27 @@ Result<std::string> printCfeOrNfce(PrinterSession& session, const std::string& p
     if (!file) {
         return file.Error();
     }
-    const Setup setup = setupFor(session);
+    const Result<Setup> setup = setupFor(session);
+    if (!setup) {
+        return setup.Error();
+    }
     if (nfce::IsNfceRootName(xml::DocumentElementName(file.Value()))) {
         const Result<nfce::NfceDocument> document = nfce::ParseNfceDocument(file.Value());
         if (!document) {
             return document.Error();
         }
-        return send(session, setup,
-                    nfce::BuildDanfe(document.Value(), kind, danfeOptions(setup), setup.logo),
-                    kDanfe);
+        return send(
+            session, setup.Value(),
+            nfce::BuildDanfe(document.Value(), kind, danfeOptions(setup.Value()), setup->logo),
+            kDanfe);
     }
     const Result<sat::SatDocument> document = sat::ParseSatDocument(file.Value());
     if (!document) {
         return document.Error();
     }
-    return send(session, setup,
-                sat::BuildExtract(document.Value(), kind, setup.settings->paper, setup.logo),
+    return send(session, setup.Value(),
+                sat::BuildExtract(document.Value(), kind, setup->settings->paper, setup->Printer(),
+                                  setup->logo),
                 kSatExtract);
 }
 
@@ -83,9 +94,12 @@ Result<std::string> printCfeOrNfce(PrinterSession& session, const std::string& p
 Result<std::string> PrintFiscalReceipt(PrinterSession& session, const std::string& path,
                                        receipt::ReceiptKind kind, Accepted accepted) {
     if (accepted == Accepted::Nfce) {
-        const Setup setup = setupFor(session);
-        return send(session, setup, nfce::BuildDanfe(path, kind, danfeOptions(setup), setup.logo),
-                    kDanfe);
+        const Result<Setup> setup = setupFor(session);
+        if (!setup) {
+            return setup.Error();
+        }
+        return send(session, setup.Value(),
+                    nfce::BuildDanfe(path, kind, danfeOptions(setup.Value()), setup->logo), kDanfe);
     }
     return printCfeOrNfce(session, path, kind);
 }

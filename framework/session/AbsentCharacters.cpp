@@ -33,13 +33,13 @@ std::string tableList(const std::vector<CodeTable>& tables) {
     return list;
 }
 
-// Which of the other tables have every character, else some of them, else none.
-std::string advice(const std::u32string& absent, CodeTable table) {
+// Which of the printer's other tables have every character, else some of them, else none.
+std::string advice(const std::u32string& absent, CodeTable table, const TableNumbers& printer) {
     const bool one = absent.size() == 1;
     std::vector<CodeTable> all;
     std::vector<CodeTable> some;
     for (const CodeTable other : kCodeTables) {
-        if (other == table) {
+        if (other == table || !printer.Has(other)) {
             continue;
         }
         const auto has = [other](char32_t c) { return TableHas(other, c); };
@@ -60,10 +60,11 @@ std::string advice(const std::u32string& absent, CodeTable table) {
 
 } // namespace
 
-std::string AbsentCharactersNote(const std::u32string& absent, CodeTable table, std::size_t room) {
+std::string AbsentCharactersNote(const std::u32string& absent, CodeTable table,
+                                 const TableNumbers& printerTables, std::size_t room) {
     const std::string tail = std::string(absent.size() == 1 ? " impresso" : " impressos") +
-                             " como ? em " + CodeTableName(table) + " (" + advice(absent, table) +
-                             ")";
+                             " como ? em " + CodeTableName(table) + " (" +
+                             advice(absent, table, printerTables) + ")";
     std::string listed;
     for (std::size_t i = 0; i < absent.size(); ++i) {
         const std::string next = (i == 0 ? "" : ", ") + shown(absent[i]);

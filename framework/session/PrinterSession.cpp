@@ -31,8 +31,9 @@ Failure nothingSent(Failure failure) {
     return failure;
 }
 
-std::string formattingOn(CodeTable table, bool underline, bool expanded, bool bold) {
-    return escpos::CancelKanji() + escpos::SelectCodeTable(table) + escpos::Underline(underline) +
+std::string formattingOn(const TableNumbers& tables, CodeTable table, bool underline, bool expanded,
+                         bool bold) {
+    return SelectTable(tables, table) + escpos::Underline(underline) +
            escpos::CharacterSize(expanded ? 2 : 1, 1) + escpos::Bold(bold);
 }
 
@@ -40,22 +41,52 @@ std::string normalPrint() {
     return escpos::Bold(false) + escpos::CharacterSize(1, 1) + escpos::Underline(false);
 }
 
+bool beyondAscii(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 // The printer's table may have been changed since this session chose it (by a fiscal
 // receipt, another program, a power cycle), so text that needs one brings its own.
-std::string selectingTableWhenNeeded(const std::string& text, CodeTable table) {
-    const bool needsTable =
-        std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return needsTable ? escpos::CancelKanji() + escpos::SelectCodeTable(table) : std::string();
+std::string selectingTableWhenNeeded(const std::string& text, const TableNumbers& tables,
+                                     CodeTable table) {
+    return beyondAscii(text) ? SelectTable(tables, table) : std::string();
+}
+
+// Text in a table, as the printer's profile has it: the table asked for, or the one that
+// stands in for it.
+struct PrintedText {
+    CodeTable asked;
+    CodeTable served;
+    TableText text;
+    bool needsTable = false; // characters beyond ASCII, which only a table prints
+};
+
+PrintedText inPrinterTable(std::string_view text, CodeTable asked, const TableNumbers& tables) {
+    const CodeTable served = tables.Serving(asked);
+    return {asked, served, TranscodeNotingAbsent(text, served), beyondAscii(text)};
+}
+
+void appendNote(Result<std::string>& sent, const std::string& note) {
+    sent.Value() += "; " + note;
 }
 
 // Text still prints when its table lacks a character (a receipt with '?' beats none), and
-// the reply says which ones and where they are.
-Result<std::string> notingAbsent(const TableText& text, CodeTable table, Result<std::string> sent) {
-    if (sent && !text.absent.empty()) {
+// the reply says which ones and where they are; text for a table the printer lacks prints in
+// the one that stands in for it, and the reply says that too.
+Result<std::string> notingAbsent(const PrintedText& printed, const PrinterProfile& printer,
+                                 Result<std::string> sent) {
+    if (!sent) {
+        return sent;
+    }
+    if (printed.served != printed.asked && printed.needsTable) {
+        appendNote(sent, std::string(CodeTableName(printed.asked)) + " ausente no perfil " +
+                             ShortenForReply(printer.name, 16) + ", usada " +
+                             CodeTableName(printed.served));
+    }
+    if (!printed.text.absent.empty()) {
         const std::size_t used = sent->size() + 2;
-        sent.Value() +=
-            "; " + AbsentCharactersNote(text.absent, table,
-                                        used < kReplyCapacity ? kReplyCapacity - used : 0);
+        appendNote(sent, AbsentCharactersNote(printed.text.absent, printed.served, printer.tables,
+                                              used < kReplyCapacity ? kReplyCapacity - used : 0));
     }
     return sent;
 }
@@ -84,6 +115,14 @@ PrinterSession::PrinterSession()
 PrinterSession::PrinterSession(SettingsLoader loadSettings, PortOpener openPort)
     : loadSettings_(std::move(loadSettings)), openPort_(std::move(openPort)) {}
 
+Result<PrinterSession::SharedSettings> PrinterSession::printing() {
+    SharedSettings settings = loadSettings_();
+    if (!settings->printer) {
+        return nothingSent(settings->printer.Error());
+    }
+    return settings;
+}
+
 Result<std::string> PrinterSession::deliver(const LibrarySettings& settings, std::string_view bytes,
                                             std::string_view what) {
     if (!settings.port) {
@@ -101,23 +140,29 @@ Result<std::string> PrinterSession::deliver(const LibrarySettings& settings, std
            ShortenForReply(settings.PortLabel(), 2 * kValueInReply);
 }
 
-Result<std::string> PrinterSession::deliver(std::string_view bytes, std::string_view what) {
-    return deliver(*loadSettings_(), bytes, what);
-}
-
 Result<std::string> PrinterSession::sendInTable(std::string_view before, std::string_view text,
                                                 std::string_view after, std::string_view what) {
-    const TableText inTable = TranscodeNotingAbsent(text, table_);
-    std::string bytes = selectingTableWhenNeeded(inTable.bytes, table_);
+    const Result<SharedSettings> settings = printing();
+    if (!settings) {
+        return settings.Error();
+    }
+    const PrinterProfile& printer = settings.Value()->printer.Value();
+    const PrintedText printed = inPrinterTable(text, table_, printer.tables);
+    std::string bytes =
+        selectingTableWhenNeeded(printed.text.bytes, printer.tables, printed.served);
     bytes += before;
-    bytes += inTable.bytes;
+    bytes += printed.text.bytes;
     bytes += after;
-    return notingAbsent(inTable, table_, deliver(bytes, what));
+    return notingAbsent(printed, printer, deliver(*settings.Value(), bytes, what));
 }
 
 Result<std::string> PrinterSession::SendBytes(std::string_view bytes, std::string_view what) {
     std::lock_guard lock(mutex_);
-    return deliver(bytes, what);
+    const Result<SharedSettings> settings = printing();
+    if (!settings) {
+        return settings.Error();
+    }
+    return deliver(*settings.Value(), bytes, what);
 }
 
 Result<std::string> PrinterSession::SendText(std::string_view text) {
@@ -141,15 +186,21 @@ Result<std::string> PrinterSession::SendFormatted(std::string_view text, int32_t
         }
     }
     std::lock_guard lock(mutex_);
-    const TableText inTable = TranscodeNotingAbsent(text, *codeTable);
-    std::string bytes = formattingOn(*codeTable, underline == 1, expanded == 1, bold == 1);
-    bytes += inTable.bytes;
+    const Result<SharedSettings> settings = printing();
+    if (!settings) {
+        return settings.Error();
+    }
+    const PrinterProfile& printer = settings.Value()->printer.Value();
+    const PrintedText printed = inPrinterTable(text, *codeTable, printer.tables);
+    std::string bytes =
+        formattingOn(printer.tables, printed.served, underline == 1, expanded == 1, bold == 1);
+    bytes += printed.text.bytes;
     bytes += normalPrint();
-    Result<std::string> sent = deliver(bytes, "Texto formatado");
+    Result<std::string> sent = deliver(*settings.Value(), bytes, "Texto formatado");
     if (sent) {
         table_ = *codeTable; // plain text from now on is in this table
     }
-    return notingAbsent(inTable, *codeTable, std::move(sent));
+    return notingAbsent(printed, printer, std::move(sent));
 }
 
 Result<std::string> PrinterSession::SendBold(std::string_view text) {
@@ -169,8 +220,20 @@ Result<std::string> PrinterSession::Cut(int32_t mode) {
                                    " invalido; use 1 (total) ou 0 (parcial)"));
     }
     std::lock_guard lock(mutex_);
-    return mode == 1 ? deliver(escpos::FeedAndCut(escpos::CutKind::Full), "Corte total")
-                     : deliver(escpos::FeedAndCut(escpos::CutKind::Partial), "Corte parcial");
+    const Result<SharedSettings> settings = printing();
+    if (!settings) {
+        return settings.Error();
+    }
+    const PrinterProfile& printer = settings.Value()->printer.Value();
+    const escpos::CutKind asked = mode == 1 ? escpos::CutKind::Full : escpos::CutKind::Partial;
+    const std::optional<escpos::CutKind> made = CutMade(printer.cutter, asked);
+    const std::string profile = ShortenForReply(printer.name, 16);
+    const std::string what =
+        !made            ? "Perfil " + profile + " sem guilhotina: avanco para destacar o papel"
+        : *made == asked ? std::string(mode == 1 ? "Corte total" : "Corte parcial")
+        : *made == escpos::CutKind::Full ? "Corte total (o unico do perfil " + profile + ")"
+                                         : "Corte parcial (o unico do perfil " + profile + ")";
+    return deliver(*settings.Value(), CutCommands(printer.cutter, asked), what);
 }
 
 Result<std::string> PrinterSession::CutPartial() {
@@ -179,16 +242,25 @@ Result<std::string> PrinterSession::CutPartial() {
 
 Result<std::string> PrinterSession::OpenDrawer() {
     std::lock_guard lock(mutex_);
-    return deliver(escpos::DrawerPulse(), "Pulso de abertura da gaveta");
+    const Result<SharedSettings> settings = printing();
+    if (!settings) {
+        return settings.Error();
+    }
+    return deliver(*settings.Value(), escpos::DrawerPulse(settings.Value()->printer->drawer),
+                   "Pulso de abertura da gaveta");
 }
 
 Result<std::string> PrinterSession::ConfigureBarcode(int32_t height, int32_t moduleWidth,
                                                      int32_t hriPosition, int32_t hriFont) {
     const FittedSetup fitted = FitBarcodeSetup(height, moduleWidth, hriPosition, hriFont);
     std::lock_guard lock(mutex_);
+    const Result<SharedSettings> settings = printing();
+    if (!settings) {
+        return settings.Error();
+    }
     moduleWidth_ = fitted.setup.moduleWidth;
-    return noting(fitted,
-                  deliver(escpos::ConfigureBarcode(fitted.setup), "Ajuste do codigo de barras"));
+    return noting(fitted, deliver(*settings.Value(), escpos::ConfigureBarcode(fitted.setup),
+                                  "Ajuste do codigo de barras"));
 }
 
 Result<std::string> PrinterSession::printBarcode(Symbology symbology, std::string_view data,
@@ -197,13 +269,17 @@ Result<std::string> PrinterSession::printBarcode(Symbology symbology, std::strin
     if (!barcode) {
         return nothingSent(barcode.Error());
     }
-    const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
+    const Result<SharedSettings> settings = printing();
+    if (!settings) {
+        return settings.Error();
+    }
+    const LibrarySettings& current = *settings.Value();
     if (const Result<> fits =
-            CheckBarcodeFits(symbology, barcode.Value(), moduleWidth, settings->paper.Dots());
+            CheckBarcodeFits(symbology, barcode.Value(), moduleWidth, current.paper.Dots());
         !fits) {
         return nothingSent(fits.Error());
     }
-    return deliver(*settings,
+    return deliver(current,
                    setup + escpos::BarcodeModuleWidth(moduleWidth) +
                        escpos::Barcode(static_cast<uint8_t>(symbology), barcode->data),
                    std::string("Codigo de barras ") + SymbologyName(symbology));
@@ -227,23 +303,33 @@ Result<std::string> PrinterSession::PrintBarcode(Symbology symbology, std::strin
     return noting(fitted, std::move(sent));
 }
 
+// A printer without GS ( k gets the symbol drawn by the library, from the left margin as the
+// printer would start it.
 Result<std::string> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
                                                 std::string_view data) {
     std::lock_guard lock(mutex_);
-    const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
-    const Result<std::string> command =
-        EncodeQrCode(errorCorrection, moduleSize, data, settings->paper.Dots());
-    if (!command) {
-        return nothingSent(command.Error());
+    const Result<SharedSettings> settings = printing();
+    if (!settings) {
+        return settings.Error();
     }
-    return deliver(*settings, command.Value(), "QR Code");
+    const PrinterProfile& printer = settings.Value()->printer.Value();
+    const Result<std::string> commands = QrCodeCommands(printer, errorCorrection, moduleSize, data,
+                                                        settings.Value()->paper.Dots(), false);
+    if (!commands) {
+        return nothingSent(commands.Error());
+    }
+    return deliver(*settings.Value(), commands.Value(),
+                   printer.qrCode == QrCodeMethod::Native ? "QR Code" : "QR Code (como imagem)");
 }
 
-// The picture is decoded before the printer is taken, so a large one does not hold up
-// other calls (a status query) meanwhile.
+// The printer's own image command, which its profile gives; a profile that cannot be used
+// has refused the call before.
 Result<std::shared_ptr<const images::PrintableImage>>
 PrinterSession::loadImage(const std::string& path, int32_t width, const LibrarySettings& settings) {
-    return images_.Load(path, {width, settings.paper.Dots(), escpos::ImageEncoding{}});
+    if (!settings.printer) {
+        return settings.printer.Error();
+    }
+    return images_.Load(path, {width, settings.paper.Dots(), settings.printer->image});
 }
 
 Result<std::string> PrinterSession::PictureCommands(const std::string& path,
@@ -256,16 +342,22 @@ Result<std::string> PrinterSession::PictureCommands(const std::string& path,
     return image.Value()->commands;
 }
 
+// The picture is decoded before the printer is taken, so a large one does not hold up
+// other calls (a status query) meanwhile.
 Result<std::string> PrinterSession::PrintImage(std::string_view path, int32_t width) {
-    const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
+    const Result<SharedSettings> settings = printing();
+    if (!settings) {
+        return settings.Error();
+    }
+    const LibrarySettings& current = *settings.Value();
     const Result<std::shared_ptr<const images::PrintableImage>> image =
-        loadImage(std::string(path), width, *settings);
+        loadImage(std::string(path), width, current);
     if (!image) {
         return nothingSent(image.Error());
     }
     const images::PrintableImage& printable = *image.Value();
     std::lock_guard lock(mutex_);
-    return deliver(*settings, printable.commands,
+    return deliver(current, printable.commands,
                    "Arquivo de imagem " + printable.name + " (" + std::to_string(printable.width) +
                        " x " + std::to_string(printable.height) + " pontos)");
 }
@@ -275,6 +367,11 @@ Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {
     const std::shared_ptr<const LibrarySettings> settings = loadSettings_();
     if (!settings->port) {
         return atPort(*settings, settings->port.Error());
+    }
+    if (settings->printer && !settings->printer->answersStatus) {
+        return atPort(*settings, Unreachable("a impressora do perfil " +
+                                             ShortenForReply(settings->printer->name, 16) +
+                                             " nao informa o estado (Status=nao)"));
     }
     // The query is three bytes: a line that will not take them (nobody reading, flow control
     // held back) is given up on as soon as a printer that does not answer would be.

@@ -27,10 +27,15 @@ struct StatusAnswer {
 
 // Every operation gives the operator's reply text when the printer took its bytes
 // ("Corte total enviado para COM1 (/dev/ttyUSB0)"). It fails Refused when the arguments or
-// the data cannot be used (nothing is sent), Unreachable when the port failed.
+// the data cannot be used (nothing is sent), Unreachable when the port failed. The bytes
+// are those of the printer profile of the settings; every operation that sends anything is
+// refused while that profile cannot be used, and the status queries never depend on it.
 class PrinterSession {
   public:
     using SettingsLoader = std::function<std::shared_ptr<const LibrarySettings>()>;
+    // A whole job (a fiscal receipt) made for the paper and the printer's profile.
+    using JobBuilder = std::function<Result<std::string>(const PaperGeometry& paper,
+                                                         const PrinterProfile& printer)>;
 
     PrinterSession(); // VASKOR.INI where the program finds it, and the real ports
     PrinterSession(SettingsLoader loadSettings, PortOpener openPort);
@@ -45,7 +50,9 @@ class PrinterSession {
     Result<std::string> SendBold(std::string_view text);
     Result<std::string> SendExpanded(std::string_view text);
 
-    Result<std::string> Cut(int32_t mode); // 1 full, 0 partial; both feed to the cutter first
+    // 1 full, 0 partial; both feed to the cutter first. A printer whose cutter makes one kind
+    // only makes that one; one without a cutter feeds the paper to its tear bar.
+    Result<std::string> Cut(int32_t mode);
     Result<std::string> CutPartial();
     Result<std::string> OpenDrawer();
 
@@ -64,19 +71,23 @@ class PrinterSession {
     // centred on the paper. A file printed again unchanged is not decoded again.
     Result<std::string> PrintImage(std::string_view path, int32_t width);
 
+    // At once, without asking, when the profile says the printer does not answer.
     Result<StatusAnswer> QueryStatus(StatusQuery query);
 
-    // The settings the next call follows (paper, copies, logo), for a whole job such as a
-    // fiscal receipt to be made for them.
+    // The settings the next call follows (paper, copies, logo, printer profile), for a whole
+    // job such as a fiscal receipt to be made for them.
     std::shared_ptr<const LibrarySettings> Settings();
-    // The commands of the picture in the file, made for these settings' paper as PrintImage
-    // makes it, without sending them; refused with the reason.
+    // The commands of the picture in the file, made for these settings' paper and printer as
+    // PrintImage makes it, without sending them; refused with the reason.
     Result<std::string> PictureCommands(const std::string& path, const LibrarySettings& settings);
 
   private:
+    using SharedSettings = std::shared_ptr<const LibrarySettings>;
+
+    // The settings of this call, when their printer profile can be used; else its reason.
+    Result<SharedSettings> printing();
     Result<std::string> deliver(const LibrarySettings& settings, std::string_view bytes,
                                 std::string_view what);
-    Result<std::string> deliver(std::string_view bytes, std::string_view what);
     Result<std::string> printBarcode(Symbology symbology, std::string_view data, int moduleWidth,
                                      const std::string& setup);
     Result<std::string> sendInTable(std::string_view before, std::string_view text,

@@ -4,6 +4,7 @@
 #include "Digits.h"
 #include "GlobalTools.h"
 #include "ProfileFile.h"
+#include "ProfileSettings.h"
 #include "ReplyText.h"
 
 #include <algorithm>
@@ -173,16 +174,20 @@ std::chrono::milliseconds readMilliseconds(const ProfileFile& ini, const char* k
     return std::chrono::milliseconds(value > 0 ? std::min(value, most) : defaultValue);
 }
 
-// Colunas other than 42 or 32 is 48; PontosLinha out of the paper's limits, or absent,
-// follows Colunas.
-PaperGeometry readPaper(const ProfileFile& ini) {
-    const int32_t read = StrToIntDef(ini.ReadString("Impressora", "Colunas", ""), 48);
-    const int columns = read == 42 || read == 32 ? read : 48;
+// [Impressora] Colunas and PontosLinha, where they hold a value allowed, else the printer
+// profile's; Colunas is then 48, and the dots follow the columns.
+PaperGeometry readPaper(const ProfileFile& ini, const Result<PrinterProfile>& printer) {
+    const int32_t read = StrToIntDef(ini.ReadString("Impressora", "Colunas", ""), 0);
+    const int columns = read == 48 || read == 42 || read == 32 ? read
+                        : printer                              ? printer->columns.value_or(48)
+                                                               : 48;
     const int32_t dots = StrToIntDef(ini.ReadString("Impressora", "PontosLinha", ""), 0);
-    if (dots < PaperGeometry::kNarrowestDots || dots > PaperGeometry::kWidestDots) {
-        return PaperGeometry(columns);
+    if (dots >= PaperGeometry::kNarrowestDots && dots <= PaperGeometry::kWidestDots) {
+        return PaperGeometry(columns, dots);
     }
-    return PaperGeometry(columns, dots);
+    return PaperGeometry(columns, printer && printer->dots
+                                      ? *printer->dots
+                                      : PaperGeometry::DotsForColumns(columns));
 }
 
 LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName) {
@@ -196,7 +201,8 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
     settings.writeTimeout = readMilliseconds(ini, "TempoEscrita", 5000, 600000);
     settings.drawerInverted =
         StrToIntDef(ini.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
-    settings.paper = readPaper(ini);
+    settings.printer = ReadPrinterProfile(ini);
+    settings.paper = readPaper(ini, settings.printer);
     // Anything but 1 is the manual's 2: a copy that is due is never dropped by a slip.
     settings.contingencyCopies =
         StrToIntDef(ini.ReadString("Impressora", "ViasContingencia", ""), 2) == 1 ? 1 : 2;

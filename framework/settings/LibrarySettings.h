@@ -4,6 +4,7 @@
 // is read again only when it changes, see SettingsFile).
 
 #include "PaperGeometry.h"
+#include "PrinterProfile.h"
 #include "Result.h"
 
 #include <chrono>
@@ -60,6 +61,9 @@ struct LibrarySettings {
     std::chrono::milliseconds writeTimeout{5000};        // TempoEscrita: a write without progress
     bool drawerInverted = false;                         // GavetaInvertida: sensor polarity
     PaperGeometry paper;                                 // Colunas and PontosLinha
+    // Perfil, its section and its keys (see ProfileSettings.h); refused, every call that
+    // prints is refused with its reason.
+    Result<PrinterProfile> printer = PrinterProfile{};
     // ViasContingencia: copies of a DANFE NFC-e pending authorisation in contingency. The
     // manual asks for 2 (the consumer's and the establishment's); 1 where the state waives it.
     int contingencyCopies = 2;

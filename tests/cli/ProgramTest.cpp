@@ -337,6 +337,62 @@ TEST_F(OnTheVirtualPrinter, EveryBarcodeOfTheTestPageReadsBack) {
     EXPECT_EQ(transcript.find("{B"), std::string::npos) << "a label shows the data as printed";
 }
 
+// The profiles with their keys and where each value comes from; the one in use, and a
+// profile that cannot be used, which the exit status tells a script.
+TEST(Profiles, AreListedWithTheirKeysAndTheOneInUse) {
+    TemporaryFolder folder;
+    const std::string ini = folder.File("VASKOR.INI");
+    WriteFile(ini, "[Impressora]\nPerfil=Wincor\nCorte=parcial\n[Perfil:wincor]\nGavetaPino=5\n"
+                   "[Perfil:loja]\nDescricao=A da loja\nTabelaPC850=19\n");
+    const Outcome listed = RunVaskor({"--ini", Q(ini), "profiles"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    for (const std::string& part :
+         {std::string("\nepson        built in\n  Epson TM-T20"),
+          std::string("\nwincor       built in, adjusted in VASKOR.INI; in use\n"),
+          std::string("  TabelaPC850=1\n"),
+          std::string("  GavetaPino=5              [Perfil:wincor] of VASKOR.INI\n"),
+          std::string("  Corte=parcial             [Impressora] of VASKOR.INI\n"),
+          std::string("\nloja         from VASKOR.INI\n  A da loja\n  TabelaPC850=19"),
+          std::string("\nIn use: wincor ([Impressora] Perfil)\n")}) {
+        EXPECT_NE(listed.out.find(part), std::string::npos) << part << listed.out;
+    }
+    WriteFile(ini, "[Impressora]\nPerfil=loja\n[Perfil:loja]\nCorte=meio\n");
+    const Outcome bad = RunVaskor({"--ini", Q(ini), "profiles"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("  cannot be used: Corte='meio' de [Perfil:loja] invalido; use ambos, "
+                           "total, parcial ou nenhum\n"),
+              std::string::npos)
+        << bad.out;
+    const Outcome data = RunVaskor({"--ini", Q(ini), "profiles", "--data"});
+    EXPECT_EQ(data.status, 0);
+    EXPECT_EQ(data.out, ReadFile(VASKOR_PROFILE_DATA));
+}
+
+// On a printer that numbers PC850 as 1, the tables page shows the Portuguese line right
+// under ESC t 1 and ESC t 3, and wrong under the Epson number 2, which it lacks.
+TEST(SelfTest, TheTablesPageShowsWhichNumberPrintsTheLineRight) {
+    PrinterProcess printer({"--profile", "wincor"});
+    ASSERT_TRUE(printer.Ready()) << printer.Errors().toStdString();
+    TemporaryFolder folder;
+    const std::string ini = folder.File("VASKOR.INI");
+    WriteFile(ini, "[Impressora]\nPerfil=wincor\n");
+    const Outcome selftest =
+        RunVaskor({"--ini", Q(ini), "--port", printer.PortValue(false), "selftest", "--tables"});
+    ASSERT_EQ(selftest.status, 0) << selftest.err;
+    const std::string transcript = vp::test::Transcript(printer.WaitForReceipt());
+    const std::string line = "ÁÉÍÓÚ ÂÊÔ ÃÕ Ç àéíóú âêô ãõ ç\n";
+    const std::string wrong =
+        "ESC t 2: PC850 (epson, epson512, generico58)\n[code table 2 not available: PC437 used]\n";
+    for (const std::string& part : std::vector<std::string>{
+             "ESC t 1: PC850 (wincor)\n" + line,
+             "ESC t 3: PC860 (epson, epson512, wincor\ngenerico58)\n" + line, wrong,
+             "ESC t 0: PC437 (epson, epson512, wincor\ngenerico58, impacto)\n"}) {
+        EXPECT_NE(transcript.find(part), std::string::npos) << part << transcript;
+    }
+    EXPECT_EQ(transcript.find(wrong + line), std::string::npos);
+    EXPECT_EQ(transcript.find("[wrapped"), std::string::npos) << transcript;
+}
+
 // A printer on a pseudo-terminal, mapped under two names: ports asks it once for its status,
 // and leaves a capture file alone.
 TEST(Ports, EachPrinterIsAskedOnceAndNothingElseIsWritten) {

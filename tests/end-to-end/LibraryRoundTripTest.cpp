@@ -408,5 +408,175 @@ TEST(NfcePaperWidth, EveryDanfeFitsItsPaperAndReadsBack) {
 INSTANTIATE_TEST_SUITE_P(Transports, RoundTrip, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Pty" : "Tcp"; });
 
+// ---- Printer profiles ------------------------------------------------------------
+
+// A virtual printer playing a profile, and VASKOR.INI pointing COM1 at it with the library's
+// own profile (which may be another, to show what a mismatch prints).
+class PlayedPrinter {
+  public:
+    PlayedPrinter(const std::string& played, const std::string& settings)
+        : printer_({"--profile", QString::fromStdString(played), "--settle-ms", "300"}) {
+        const std::string path =
+            QDir(QCoreApplication::applicationDirPath()).filePath("VASKOR.INI").toStdString();
+        WriteFile(path, "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" +
+                            printer_.PortValue(false).toStdString() + "\n" + settings);
+        path_ = path;
+    }
+    ~PlayedPrinter() { std::filesystem::remove(path_); }
+
+    bool Ready() const { return printer_.Ready(); }
+
+    // The paper printed so far: cut where the printer has a cutter; without one, the library
+    // feeds it to the tear bar, and the printer saves it once it stops printing. A fiscal
+    // receipt ends in its own cut.
+    QString Paper(bool cutter, bool cutHere = true) {
+        if (cutHere) {
+            EXPECT_EQ(Vaskor_AcionaGuilhotina(1), 1);
+        }
+        if (cutter) {
+            return printer_.WaitForReceipt();
+        }
+        const std::optional<QString> line = printer_.WaitForLine("uncut ");
+        return line ? line->section(' ', 2) : QString();
+    }
+
+  private:
+    PrinterProcess printer_;
+    std::string path_;
+};
+
+std::string LastReplyText() {
+    char reply[201] = {};
+    Vaskor_RetornoImpressora(reply);
+    return reply;
+}
+
+struct PlayedProfile {
+    const char* name;
+    bool cutter;
+    const char* pc850Text; // "Ação, pão, Ò" as the printer shows it
+    const char* pc860Text; // "Ação, pão, Õ" as the printer shows it
+};
+
+const PlayedProfile kProfiles[] = {
+    {"epson", true, "Ação, pão, Ò", "Ação, pão, Õ"},
+    {"epson512", true, "Ação, pão, Ò", "Ação, pão, Õ"},
+    {"wincor", true, "Ação, pão, Ò", "Ação, pão, Õ"},
+    {"generico58", false, "Ação, pão, Ò", "Ação, pão, Õ"},
+    // Its only table stands in for the two it lacks: what PC437 lacks prints as ?.
+    {"impacto", true, "Aç?o, p?o, ?", "Aç?o, p?o, ?"},
+};
+
+// The library and the printer of each family agree on its numbers: text asked for in each
+// of the three tables comes off the paper as it was sent.
+TEST(Profiles, TextInEachTableReadsBackOnThePrinterOfEachProfile) {
+    for (const PlayedProfile& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        PlayedPrinter printer(profile.name, std::string("[Impressora]\nPerfil=") + profile.name);
+        ASSERT_TRUE(printer.Ready());
+        for (const auto& [table, text] :
+             {std::pair{0, "Çüé ñ £ café"}, std::pair{2, "Ação, pão, Ò"},
+              std::pair{3, "Ação, pão, Õ"}}) {
+            ASSERT_EQ(Vaskor_EnviaBufferFormatado((std::string(text) + "\r\n").c_str(), table, 0, 0,
+                                                  0, 0),
+                      1)
+                << LastReplyText();
+        }
+        const std::string transcript = Transcript(printer.Paper(profile.cutter));
+        std::size_t lines = 0;
+        for (int line = 0; line < 3; ++line) {
+            lines = transcript.find('\n', lines) + 1;
+        }
+        EXPECT_EQ(transcript.substr(0, lines), std::string("Çüé ñ £ café\n") + profile.pc850Text +
+                                                   "\n" + profile.pc860Text + "\n")
+            << transcript;
+    }
+}
+
+// Accents print right only when the numbers match: the epson numbers on a wincor printer
+// select a table it does not have for PC850.
+TEST(Profiles, TheWrongNumbersPrintTheWrongLetters) {
+    PlayedPrinter printer("wincor", "[Impressora]\nPerfil=epson\n");
+    ASSERT_TRUE(printer.Ready());
+    ASSERT_EQ(Vaskor_EnviaBufferFormatado("Ação\r\n", 2, 0, 0, 0, 0), 1);
+    const std::string transcript = Transcript(printer.Paper(true));
+    EXPECT_EQ(transcript.substr(0, transcript.find("---")),
+              "[code table 2 not available: PC437 used]\nAç╞o\n");
+}
+
+// A native QR Code sent to a family without GS ( k prints nothing; with the library's own
+// profile the same call prints a picture of the symbol that reads back, through each
+// family's image command.
+TEST(Profiles, AQrCodeReadsBackOnPrintersWithoutGsK) {
+    const std::string data = QrSample();
+    for (const PlayedProfile& profile : kProfiles) {
+        if (std::string(profile.name).starts_with("epson")) {
+            continue;
+        }
+        SCOPED_TRACE(profile.name);
+        {
+            PlayedPrinter printer(profile.name, "[Impressora]\nPerfil=epson\nColunas=32\n");
+            ASSERT_TRUE(printer.Ready());
+            ASSERT_EQ(Vaskor_ImprimeCodigoBarrasQRCODE(49, 3, "VASKOR"), 1) << LastReplyText();
+            const QString png = printer.Paper(profile.cutter);
+            EXPECT_NE(Transcript(png).find("[QR Code (GS ( k) ignored"), std::string::npos)
+                << Transcript(png);
+            QString error;
+            EXPECT_TRUE(ReadBarcodes(png, Reader::Zbar, &error).isEmpty());
+        }
+        PlayedPrinter printer(profile.name, std::string("[Impressora]\nPerfil=") + profile.name);
+        ASSERT_TRUE(printer.Ready());
+        ASSERT_EQ(Vaskor_ImprimeCodigoBarrasQRCODE(49, 3, data.c_str()), 1) << LastReplyText();
+        EXPECT_NE(LastReplyText().find("QR Code (como imagem) enviado"), std::string::npos);
+        const QString png = printer.Paper(profile.cutter);
+        QString error;
+        EXPECT_EQ(ReadBarcodes(png, Reader::Zbar, &error),
+                  QStringList{QString::fromStdString(data)})
+            << error.toStdString() << Transcript(png);
+    }
+}
+
+// The fiscal receipts follow the profile too: the QR Codes and keys of the CF-e-SAT extract
+// and of the DANFE NFC-e read back from the paper of each family without GS ( k.
+TEST(Profiles, AFiscalReceiptsQrCodeReadsBackOnPrintersWithoutGsK) {
+    const char* sample = SAT_EXAMPLES_DIR "/venda-31-itens-teste.xml";
+    const QString payload = QString::fromStdString(QrPayloadOf(sample));
+    const NfceExample nfce = nfceExample(NFCE_EXAMPLES_DIR "/autorizada.xml");
+    for (const PlayedProfile& profile : kProfiles) {
+        if (std::string(profile.name).starts_with("epson")) {
+            continue;
+        }
+        SCOPED_TRACE(profile.name);
+        PlayedPrinter printer(profile.name, std::string("[Impressora]\nPerfil=") + profile.name);
+        ASSERT_TRUE(printer.Ready());
+        ASSERT_EQ(Vaskor_ImprimeCupomSATCompleto(sample), 1) << LastReplyText();
+        const QString png = printer.Paper(profile.cutter, false);
+        const std::string transcript = Transcript(png);
+        EXPECT_EQ(transcript.find("ignored"), std::string::npos) << transcript;
+        EXPECT_EQ(transcript.find("[wrapped"), std::string::npos) << transcript;
+        QString error;
+        const QStringList read = ReadBarcodes(png, Reader::Zbar, &error);
+        EXPECT_TRUE(read.contains(payload)) << error.toStdString() << read.join("\n").toStdString();
+        // Narrow paper carries the key in two symbols of 22 digits.
+        EXPECT_TRUE(read.contains(payload.left(44)) ||
+                    (read.contains(payload.left(22)) && read.contains(payload.mid(22, 22))))
+            << "the key's Code 128: " << read.join("\n").toStdString();
+
+        ASSERT_EQ(Vaskor_ImprimeDanfeNFCeCompleto(nfce.path.c_str()), 1) << LastReplyText();
+        const QString danfe = printer.Paper(profile.cutter, false);
+        EXPECT_TRUE(
+            ReadBarcodes(danfe, Reader::Zbar, &error).contains(QString::fromStdString(nfce.qrCode)))
+            << error.toStdString() << Transcript(danfe);
+    }
+}
+
+// The drawer's pin follows the settings, and the printer notes which one it pulsed.
+TEST(Profiles, TheDrawerIsPulsedOnThePinOfTheSettings) {
+    PlayedPrinter printer("wincor", "[Impressora]\nPerfil=wincor\n[Perfil:wincor]\nGavetaPino=5\n");
+    ASSERT_TRUE(printer.Ready());
+    ASSERT_EQ(Vaskor_AcionaGaveta(), 1) << LastReplyText();
+    EXPECT_NE(Transcript(printer.Paper(true)).find("[drawer pulse on pin 5]"), std::string::npos);
+}
+
 } // namespace
 } // namespace vaskor::vp

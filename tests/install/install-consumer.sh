@@ -32,7 +32,7 @@ for file in "$libdir/libVaskor_Framework.so" "$libdir/libVaskor_Framework.so.1" 
     share/man/man5/VASKOR.INI.5.gz share/man/man3/Vaskor_Framework.3.gz \
     share/doc/libvaskor-framework1/examples/VASKOR.INI \
     share/doc/vaskor-demo/examples/sat/venda-completa.xml \
-    share/doc/vaskor-demo/examples/nfce/autorizada.xml; do
+    share/doc/vaskor-demo/examples/nfce/autorizada.xml share/vaskor/printer-profiles.ini; do
     [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
 dynamic=$(readelf -d "$prefix/$libdir/libVaskor_Framework.so.1")
@@ -48,6 +48,10 @@ grep -q "libVaskor_Framework.so.1 => $prefix/$libdir/libVaskor_Framework.so.1" <
 echo 'COM1=/dev/usb/lp0' >>"$prefix/etc/VASKOR.INI"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 grep -qx 'COM1=/dev/usb/lp0' "$prefix/etc/VASKOR.INI" || fail "installing again replaced etc/VASKOR.INI"
+
+# The printer profiles installed for reading are the very text the programs carry.
+"$prefix/bin/vaskor" profiles --data | cmp -s - "$prefix/share/vaskor/printer-profiles.ini" ||
+    fail "share/vaskor/printer-profiles.ini is not the text the installed vaskor holds"
 
 # The installed programs read the settings file installed with them, after those of the
 # machine: the tool lists the prefix's etc among the folders it searches, and, where the

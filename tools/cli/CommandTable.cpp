@@ -261,22 +261,48 @@ With --json, one JSON object on standard output:
      0,
      0,
      RunPorts},
+    {"profiles",
+     "profiles [--data]",
+     "list the printer profiles and their keys, and the one in use",
+     R"(Lists the printer profiles the library knows: those built into it and the
+[Perfil:NAME] sections of the settings file, each with its description and
+its keys, where each value comes from (a section of the settings file, or
+[Impressora] for the profile in use), and why a profile cannot be used. The
+profile in use is the one [Impressora] Perfil names (epson without it). The
+exit status is 2 when the profile in use cannot be used: every call that
+prints is refused then.
+
+Options:
+  --data   print the built-in profiles' data file as the library holds it,
+           with the source of every number
+)",
+     {{"data", ""}},
+     0,
+     0,
+     RunProfiles},
     {"selftest",
-     "selftest [--force]",
+     "selftest [--tables] [--force]",
      "print a test page",
      R"(Prints a test page: the title and the port, a line in each code table, bold,
 expanded and underlined print, every barcode symbology with its sample, a QR
 Code, then feeds and cuts. The page is sent as one job: whole, or not at all
 when a part of it is refused.
 
+With --tables the page instead shows, under each ESC t number the profiles
+give a code table, the line "ÁÉÍÓÚ ÂÊÔ ÃÕ Ç àéíóú âêô ãõ ç" in that table,
+labelled with the number, the table and the profiles that use it: the number
+whose line prints right is the one to write in VASKOR.INI ([Impressora]
+TabelaPC850 or TabelaPC860).
+
 Where the port answers, the printer is asked first whether its paper is out:
 if so nothing is sent (exit status 1), unless --force is given.
 
 Options:
+  --tables  the code tables page
   --force   send the page even when the paper is out: the printer holds it
             until paper is loaded (exit status 3)
 )",
-     {{"force", ""}},
+     {{"tables", ""}, {"force", ""}},
      0,
      0,
      RunSelfTest},

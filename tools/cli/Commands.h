@@ -48,6 +48,7 @@ int RunNfce(Invocation& run);
 int RunImage(Invocation& run);
 int RunRaw(Invocation& run);
 int RunPorts(Invocation& run);
+int RunProfiles(Invocation& run);
 int RunSelfTest(Invocation& run);
 
 } // namespace vaskor::cli

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 // selftest: one page that shows what the printer can do through the library, each part
-// made by the call the window would make for it, with the window's first settings.
+// made by the call the window would make for it, with the window's first settings; or, with
+// --tables, a page that shows which ESC t number selects which table on this printer.
 
 #include "BarcodeDefaults.h"
 #include "BarcodeSamples.h"
 #include "Commands.h"
+#include "PrinterProfileData.h"
+#include "ProfileSettings.h"
+#include "ReceiptText.h"
 #include "Symbologies.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace vaskor::cli {
@@ -89,6 +95,90 @@ std::vector<Step> testPage(const std::string& portLabel) {
     return steps;
 }
 
+// Every letter of Portuguese, in the capitals and the small letters.
+constexpr std::string_view kPortugueseLine = "ÁÉÍÓÚ ÂÊÔ ÃÕ Ç àéíóú âêô ãõ ç";
+
+// An ESC t number as the profiles give it to a table, and the profiles that do.
+using Candidates = std::map<std::pair<int, CodeTable>, std::vector<std::string>>;
+
+void addCandidates(Candidates& candidates, const PrinterProfile& printer,
+                   const std::string& label) {
+    for (const CodeTable table : kCodeTables) {
+        if (const std::optional<uint8_t> number = printer.tables.Of(table)) {
+            std::vector<std::string>& profiles = candidates[{*number, table}];
+            if (std::ranges::find(profiles, label) == profiles.end()) {
+                profiles.push_back(label);
+            }
+        }
+    }
+}
+
+// The numbers of every profile the library knows, built in and of the settings file, and
+// of the one in use with its keys of [Impressora].
+Candidates tableCandidates(const ChosenSettings& chosen) {
+    const ProfileFile ini(chosen.iniFound ? chosen.iniPath : std::string());
+    Candidates candidates;
+    for (const ProfileFile* file : {&BuiltInProfiles(), &ini}) {
+        for (const std::string& name : ProfileNames(*file)) {
+            if (const Result<PrinterProfile> printer = ReadNamedProfile(ini, name)) {
+                addCandidates(candidates, printer.Value(), printer->name);
+            }
+        }
+    }
+    if (const Result<PrinterProfile>& inUse = chosen.settings->printer) {
+        addCandidates(candidates, inUse.Value(), inUse->name);
+    }
+    return candidates;
+}
+
+// Text as lines of the paper's columns in font A, each ended for the printer.
+std::string inLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+// "ESC t 2: PC850 (epson, epson512, generico58)", the profiles kept whole on the lines.
+std::string label(int number, CodeTable table, const std::vector<std::string>& profiles,
+                  std::size_t columns) {
+    std::vector<std::string> parts = profiles;
+    parts.front() =
+        "ESC t " + std::to_string(number) + ": " + CodeTableName(table) + " (" + parts.front();
+    parts.back() += ")";
+    return inLines(receipt::PackParts(parts, ", ", columns));
+}
+
+// Each line as raw bytes under its own ESC t: this page is about the numbers themselves,
+// whatever the profile in use says of them.
+std::vector<Step> tablesPage(const ChosenSettings& chosen) {
+    const auto raw = [](std::string bytes) {
+        return [bytes](PrinterSession& session) {
+            return session.SendBytes(bytes, "Teste de tabelas");
+        };
+    };
+    const auto columns = std::size_t(chosen.settings->paper.ColumnsOf(Font::A));
+    std::vector<Step> steps = {
+        raw(inLines(receipt::Wrap("Vaskor code tables: which ESC t number prints the accents "
+                                  "right on this printer?",
+                                  columns)) +
+            "\r\n")};
+    for (const auto& [candidate, profiles] : tableCandidates(chosen)) {
+        const auto [number, table] = candidate;
+        steps.push_back(raw(label(number, table, profiles, columns) + escpos::CancelKanji() +
+                            escpos::SelectCodeTable(uint8_t(number)) +
+                            TranscodeToTable(kPortugueseLine, table) + "\r\n\r\n"));
+    }
+    steps.push_back(raw(inLines(receipt::Wrap("Write the number of the line printed right in "
+                                              "VASKOR.INI, [Impressora] TabelaPC850=N or "
+                                              "TabelaPC860=N.",
+                                              columns)) +
+                        "\r\n\r\n\r\n"));
+    steps.push_back([](PrinterSession& session) { return session.Cut(1); });
+    return steps;
+}
+
 } // namespace
 
 // The page goes to the printer as one job: whole, or not at all when the library refuses a
@@ -99,7 +189,10 @@ int RunSelfTest(Invocation& run) {
                             [&page](const PortTarget&, const LibrarySettings&, PortUse) {
                                 return OpenedPort(std::make_unique<PageBuffer>(page));
                             });
-    for (const Step& step : testPage(run.Settings().PortLabel())) {
+    const std::vector<Step> steps = run.Arguments().Has("tables")
+                                        ? tablesPage(run.Chosen())
+                                        : testPage(run.Settings().PortLabel());
+    for (const Step& step : steps) {
         if (const Result<std::string> composed = step(composer); !composed) {
             return run.Report(composed);
         }

@@ -23,7 +23,8 @@ Result<std::string> BuildDanfe(const NfceDocument& document, DanfeKind kind,
         if (!layout) {
             return layout.Error();
         }
-        const Result<std::string> bytes = receipt::EncodeFitting(layout.Value(), logo);
+        const Result<std::string> bytes =
+            receipt::EncodeFitting(layout.Value(), options.printer, logo);
         if (!bytes) {
             return bytes.Error();
         }

@@ -6,6 +6,7 @@
 #include "DanfeLayout.h"
 #include "NfceDocument.h"
 #include "PaperGeometry.h"
+#include "PrinterProfile.h"
 #include "Result.h"
 
 #include <string>
@@ -16,6 +17,7 @@ namespace vaskor::nfce {
 struct DanfeOptions {
     PaperGeometry paper;
     int contingencyCopies = 2; // [Impressora] ViasContingencia
+    PrinterProfile printer;    // [Impressora] Perfil: what the bytes are made for
 };
 
 // The job's bytes, each copy below the logo's commands (none when empty), or Refused with the

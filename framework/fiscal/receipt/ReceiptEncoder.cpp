@@ -6,6 +6,7 @@
 #include "EscPos.h"
 
 #include <optional>
+#include <stdexcept>
 
 namespace vaskor::receipt {
 
@@ -16,9 +17,9 @@ constexpr CodeTable kReceiptTable = CodeTable::PC850; // holds every Portuguese 
 // Tracks the printer's modes so that each command is sent only when a mode changes.
 class Encoder {
   public:
-    explicit Encoder(std::string_view logo) {
-        bytes_ =
-            escpos::Initialize() + escpos::CancelKanji() + escpos::SelectCodeTable(kReceiptTable);
+    Encoder(const PrinterProfile& printer, int paperDots, std::string_view logo)
+        : printer_(printer), paperDots_(paperDots), table_(printer.tables.Serving(kReceiptTable)) {
+        bytes_ = escpos::Initialize() + SelectTable(printer.tables, table_);
         bytes_ += logo;
     }
 
@@ -30,7 +31,7 @@ class Encoder {
             font(line.font);
             bold(line.bold);
         }
-        bytes_ += TranscodeToTable(line.text, kReceiptTable);
+        bytes_ += TranscodeToTable(line.text, table_);
         bytes_ += '\n';
     }
 
@@ -46,15 +47,28 @@ class Encoder {
                                   escpos::Code128SetC(barcode.digits));
     }
 
+    // The layout measured the symbol by the rule every QR Code is measured by, so it is
+    // never refused here. A picture of it leaves the printer aligned left.
     void operator()(const QrSymbol& qr) {
-        justify(escpos::Justification::Center);
-        bytes_ += escpos::QrCode(qr.payload, qr.moduleSize, qr.errorCorrection);
+        const bool native = printer_.qrCode == QrCodeMethod::Native;
+        if (native) {
+            justify(escpos::Justification::Center);
+        }
+        const Result<std::string> symbol = QrCodeCommands(
+            printer_, qr.errorCorrection, qr.moduleSize, qr.payload, paperDots_, true);
+        if (!symbol) {
+            throw std::logic_error(symbol.Reason());
+        }
+        bytes_ += symbol.Value();
+        if (!native) {
+            justification_ = escpos::Justification::Left;
+        }
     }
 
     // The reset after the cut leaves the printer as the next sender expects to find it:
     // left-aligned, font A, no bold, its own code table and barcode setup.
     std::string Finish() {
-        bytes_ += escpos::FeedAndCut(escpos::CutKind::Full);
+        bytes_ += CutCommands(printer_.cutter, escpos::CutKind::Full);
         bytes_ += escpos::Initialize();
         return std::move(bytes_);
     }
@@ -81,6 +95,9 @@ class Encoder {
         bold_ = on;
     }
 
+    const PrinterProfile& printer_;
+    int paperDots_;
+    CodeTable table_; // the receipt's, or the one that stands in for it on this printer
     std::string bytes_;
     // The state ESC @ leaves behind.
     escpos::Justification justification_ = escpos::Justification::Left;
@@ -91,19 +108,21 @@ class Encoder {
 
 } // namespace
 
-std::string EncodeEscPos(const Layout& layout, std::string_view logo) {
-    Encoder encoder(logo);
+std::string EncodeEscPos(const Layout& layout, const PrinterProfile& printer,
+                         std::string_view logo) {
+    Encoder encoder(printer, layout.paper.Dots(), logo);
     for (const Element& element : layout.elements) {
         std::visit(encoder, element);
     }
     return encoder.Finish();
 }
 
-Result<std::string> EncodeFitting(const Layout& layout, std::string_view logo) {
+Result<std::string> EncodeFitting(const Layout& layout, const PrinterProfile& printer,
+                                  std::string_view logo) {
     if (const Result<> fits = CheckWidth(layout); !fits) {
         return Refused(fits.Reason() + "; nada foi enviado");
     }
-    return EncodeEscPos(layout, logo);
+    return EncodeEscPos(layout, printer, logo);
 }
 
 } // namespace vaskor::receipt

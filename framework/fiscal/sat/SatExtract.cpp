@@ -7,17 +7,19 @@
 namespace vaskor::sat {
 
 Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
-                                 const PaperGeometry& paper, std::string_view logo) {
+                                 const PaperGeometry& paper, const PrinterProfile& printer,
+                                 std::string_view logo) {
     const Result<SatDocument> document = ReadSatDocument(xmlPath);
     if (!document) {
         return document.Error();
     }
-    return BuildExtract(document.Value(), kind, paper, logo);
+    return BuildExtract(document.Value(), kind, paper, printer, logo);
 }
 
 Result<std::string> BuildExtract(const SatDocument& document, ExtractKind kind,
-                                 const PaperGeometry& paper, std::string_view logo) {
-    return receipt::EncodeFitting(BuildLayout(document, kind, paper), logo);
+                                 const PaperGeometry& paper, const PrinterProfile& printer,
+                                 std::string_view logo) {
+    return receipt::EncodeFitting(BuildLayout(document, kind, paper), printer, logo);
 }
 
 } // namespace vaskor::sat

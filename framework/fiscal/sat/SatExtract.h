@@ -4,6 +4,7 @@
 // into the ESC/POS bytes of one whole receipt, cut included.
 
 #include "PaperGeometry.h"
+#include "PrinterProfile.h"
 #include "ReceiptLayout.h"
 #include "Result.h"
 #include "SatDocument.h"
@@ -15,12 +16,15 @@ namespace vaskor::sat {
 
 using ExtractKind = receipt::ReceiptKind;
 
-// The receipt's bytes, laid out for the paper below the logo's commands (none when empty), or
-// Refused with the reply text for the operator when the file cannot be used.
+// The receipt's bytes, laid out for the paper in the printer's terms below the logo's
+// commands (none when empty), or Refused with the reply text for the operator when the file
+// cannot be used.
 Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
-                                 const PaperGeometry& paper, std::string_view logo = {});
+                                 const PaperGeometry& paper, const PrinterProfile& printer,
+                                 std::string_view logo = {});
 // The same for a document already read.
 Result<std::string> BuildExtract(const SatDocument& document, ExtractKind kind,
-                                 const PaperGeometry& paper, std::string_view logo = {});
+                                 const PaperGeometry& paper, const PrinterProfile& printer,
+                                 std::string_view logo = {});
 
 } // namespace vaskor::sat

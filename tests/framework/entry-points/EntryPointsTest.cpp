@@ -25,15 +25,20 @@ class EntryPoints : public ::testing::Test {
   protected:
     void SetUp() override {
         UseFile(capture_);
-        // The library remembers the last code table for plain text and the module width for
-        // barcodes: start every test from PC437 and width 2.
+        StartAfresh();
+    }
+
+    // The library remembers the last code table for plain text and the module width for
+    // barcodes: every test starts from PC437 and width 2.
+    void StartAfresh() const {
         ASSERT_EQ(Vaskor_EnviaBufferFormatado("", 0, 0, 0, 0, 0), 1) << LastReply();
         ASSERT_EQ(Vaskor_ConfiguraCodigoBarras(80, 2, 0, 0, 0), 1) << LastReply();
         std::remove(capture_.c_str());
     }
 
-    void UseFile(const std::string& path) const {
-        ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + path + "\n");
+    // more: further lines of the file, after [Portas].
+    void UseFile(const std::string& path, const std::string& more = "") const {
+        ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + path + "\n" + more);
     }
 
     std::string Captured() const {
@@ -58,8 +63,8 @@ std::string operator""_b(const char* text, std::size_t size) {
 const std::string kRestore = "\x1B\x45\x00\x1D\x21\x00\x1B\x2D\x00"_b;
 const std::string kWidth2 = "\x1D\x77\x02"_b; // each barcode brings its module width
 
-TEST_F(EntryPoints, EveryOperationSendsExactlyItsBytes) {
-    const std::vector<ByteCase> cases = {
+std::vector<ByteCase> EveryOperation() {
+    return {
         // Text: UTF-8 into the chosen table, which text above 0x7F selects itself; formatted
         // text restores normal print.
         {"plain text", [] { return Vaskor_EnviaBuffer("Ol\xC3\xA1\r\n"); },
@@ -135,10 +140,153 @@ TEST_F(EntryPoints, EveryOperationSendsExactlyItsBytes) {
         {"barcode setup upper bounds", [] { return Vaskor_ConfiguraCodigoBarras(999, 9, 3, 5, 0); },
          "\x1D\x68\xFF\x1D\x77\x06\x1D\x48\x03\x1D\x66\x01"_b},
     };
-    for (const ByteCase& c : cases) {
+}
+
+TEST_F(EntryPoints, EveryOperationSendsExactlyItsBytes) {
+    for (const ByteCase& c : EveryOperation()) {
         std::remove(capture_.c_str());
         EXPECT_EQ(c.call(), 1) << c.name << ": " << LastReply();
         EXPECT_EQ(Captured(), c.bytes) << c.name;
+    }
+}
+
+// The epson profile is what the library sends without a profile: chosen in any case,
+// adjusted by an empty section, every entry point sends the very same bytes, a picture and
+// the fiscal receipts included.
+TEST_F(EntryPoints, TheEpsonProfileSendsTheBytesOfNoProfile) {
+    const std::string logo = folder_.File("logo.png");
+    WriteFile(logo, PngBytes(RgbaPng(40, 20, [](int x, int y) {
+                  const uint8_t ink = (x + y) % 3 == 0 ? 0 : 255;
+                  return std::array<uint8_t, 4>{ink, ink, ink, 255};
+              })));
+    const std::string sat = SAT_EXAMPLES_DIR "/venda-31-itens-teste.xml";
+    const std::string nfce = NFCE_EXAMPLES_DIR "/contingencia.xml";
+    std::vector<ByteCase> cases = EveryOperation();
+    cases.push_back({"picture", [&] { return Vaskor_ImprimeImagem(logo.c_str(), 0); }, {}});
+    cases.push_back({"SAT", [&] { return Vaskor_ImprimeCupomSATCompleto(sat.c_str()); }, {}});
+    cases.push_back(
+        {"SAT summary", [&] { return Vaskor_ImprimeCupomSATResumido(sat.c_str()); }, {}});
+    cases.push_back({"NFC-e", [&] { return Vaskor_ImprimeDanfeNFCeCompleto(nfce.c_str()); }, {}});
+    cases.push_back(
+        {"NFC-e summary", [&] { return Vaskor_ImprimeDanfeNFCeResumido(nfce.c_str()); }, {}});
+    for (ByteCase& c : cases) {
+        std::remove(capture_.c_str());
+        ASSERT_EQ(c.call(), 1) << c.name << ": " << LastReply();
+        ASSERT_TRUE(c.bytes.empty() || Captured() == c.bytes) << c.name;
+        c.bytes = Captured();
+    }
+    for (const char* profile :
+         {"[Impressora]\nPerfil=epson\n",
+          "[Impressora]\nPerfil=EPSON\n[Perfil:Epson]\n; nothing to adjust\n"}) {
+        UseFile(capture_, profile);
+        StartAfresh();
+        for (const ByteCase& c : cases) {
+            std::remove(capture_.c_str());
+            EXPECT_EQ(c.call(), 1) << c.name << ": " << LastReply();
+            EXPECT_EQ(Captured(), c.bytes) << profile << c.name;
+        }
+    }
+}
+
+// What differs between families follows the profile: the table's number, the drawer's pin
+// and pulse, the cut, and a QR Code drawn by the library where the printer has no GS ( k.
+TEST_F(EntryPoints, TheBytesThatDifferFollowTheProfile) {
+    const struct {
+        const char* name;
+        std::string settings;
+        std::function<int32_t()> call;
+        std::string bytes;
+        std::string reply;
+    } cases[] = {
+        {"PC850 as wincor numbers it", "[Impressora]\nPerfil=wincor\n",
+         [] { return Vaskor_EnviaBufferFormatado("\xC3\xA3", 2, 0, 0, 0, 0); },
+         "\x1C\x2E\x1B\x74\x01\x1B\x2D\x00\x1D\x21\x00\x1B\x45\x00\xC6"_b + kRestore,
+         "Texto formatado enviado"},
+        {"drawer on pin 5 for 100 ms", "[Impressora]\nGavetaPino=5\nGavetaLigado=100\n",
+         [] { return Vaskor_AcionaGaveta(); }, "\x1B\x70\x01\x32\xFA"_b, "Pulso de abertura"},
+        {"no cutter", "[Impressora]\nPerfil=generico58\n",
+         [] { return Vaskor_AcionaGuilhotina(1); }, "\x1B\x64\x04"_b,
+         "Perfil generico58 sem guilhotina: avanco para destacar o papel"},
+        {"a partial cut only", "[Impressora]\nCorte=parcial\n",
+         [] { return Vaskor_AcionaGuilhotina(1); }, "\x1D\x56\x42\x00"_b,
+         "Corte parcial (o unico do perfil epson)"},
+        {"a full cut only", "[Impressora]\nPerfil=loja\n[Perfil:loja]\nCorte=total\n",
+         [] { return Vaskor_AcionaGuilhotinaParcial(); }, "\x1D\x56\x41\x00"_b,
+         "Corte total (o unico do perfil loja)"},
+    };
+    for (const auto& c : cases) {
+        std::remove(capture_.c_str());
+        UseFile(capture_, c.settings);
+        EXPECT_EQ(c.call(), 1) << c.name << ": " << LastReply();
+        EXPECT_EQ(Captured(), c.bytes) << c.name;
+        EXPECT_NE(LastReply().find(c.reply), std::string::npos) << c.name << ": " << LastReply();
+    }
+    std::remove(capture_.c_str());
+    UseFile(capture_, "[Impressora]\nPerfil=wincor\n");
+    ASSERT_EQ(Vaskor_ImprimeCodigoBarrasQRCODE(49, 4, "abc"), 1) << LastReply();
+    EXPECT_EQ(Captured().find("\x1D(k"_b), std::string::npos);
+    EXPECT_NE(Captured().find("\x1D(L"_b), std::string::npos) << "its image command, GS ( L";
+}
+
+// An unknown profile, a value a key does not take, a profile section with nonsense: every
+// call that prints gives -1, a reply that names what is allowed, and sends nothing; the
+// status queries go on as before.
+TEST_F(EntryPoints, AProfileThatCannotBeUsedSendsNothing) {
+    const std::string sat = SAT_EXAMPLES_DIR "/venda-31-itens-teste.xml";
+    const std::string nfce = NFCE_EXAMPLES_DIR "/autorizada.xml";
+    const std::pair<std::string, std::string> profiles[] = {
+        {"[Impressora]\nPerfil=bematech\n",
+         "Perfil 'bematech' de [Impressora] desconhecido; use epson, epson512, wincor, "
+         "generico58 ou impacto, ou crie a secao [Perfil:bematech]; nada foi enviado"},
+        {"[Impressora]\nQRCode=talvez\n",
+         "QRCode='talvez' de [Impressora] invalido; use nativo ou imagem; nada foi enviado"},
+        {"[Impressora]\nPerfil=loja\n[Perfil:loja]\nTabelaPC850=dois\n",
+         "TabelaPC850='dois' de [Perfil:loja] invalido; use de 0 a 255, ou vazio sem a tabela; "
+         "nada foi enviado"},
+    };
+    const std::function<int32_t()> calls[] = {
+        [] { return Vaskor_EnviaBuffer("x"); },
+        [] { return Vaskor_EnviaBufferTam("x", 1); },
+        [] { return Vaskor_EnviaBufferFormatado("x", 2, 0, 0, 0, 0); },
+        [] { return Vaskor_ImprimeNegrito("x"); },
+        [] { return Vaskor_ImprimeExpandido("x"); },
+        [] { return Vaskor_AcionaGuilhotina(1); },
+        [] { return Vaskor_AcionaGuilhotinaParcial(); },
+        [] { return Vaskor_AcionaGaveta(); },
+        [] { return Vaskor_ConfiguraCodigoBarras(80, 2, 0, 0, 0); },
+        [] { return Vaskor_ImprimeCodigoBarrasEAN8("1234567"); },
+        [] { return Vaskor_ImprimeCodigoBarrasQRCODE(49, 4, "abc"); },
+        [&] { return Vaskor_ImprimeImagem(folder_.File("logo.png").c_str(), 0); },
+        [&] { return Vaskor_ImprimeCupomSATCompleto(sat.c_str()); },
+        [&] { return Vaskor_ImprimeCupomSATResumido(sat.c_str()); },
+        [&] { return Vaskor_ImprimeCupomSATCompleto(nfce.c_str()); },
+        [&] { return Vaskor_ImprimeDanfeNFCeCompleto(nfce.c_str()); },
+        [&] { return Vaskor_ImprimeDanfeNFCeResumido(nfce.c_str()); },
+    };
+    for (const auto& [settings, reply] : profiles) {
+        UseFile(capture_, settings);
+        for (std::size_t i = 0; i < std::size(calls); ++i) {
+            EXPECT_EQ(calls[i](), -1) << settings << i;
+            EXPECT_EQ(LastReply(), reply) << i;
+        }
+        EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
+        EXPECT_NE(LastReply().find("nao le o estado"), std::string::npos) << LastReply();
+    }
+    EXPECT_EQ(Captured(), "");
+}
+
+// A printer that does not answer status queries: each one answers at once, 0, with a reply
+// that says why.
+TEST_F(EntryPoints, APrinterWithoutStatusIsNotAsked) {
+    ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=tcp://127.0.0.1:9\n[Impressora]\n"
+               "Status=nao\nTempoResposta=60000\n");
+    for (auto query : {Vaskor_VerificaOnLine, Vaskor_VerificaFimPapel, Vaskor_VerificaPoucoPapel,
+                       Vaskor_VerificaEstadoGaveta}) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(query(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_EQ(LastReply(), "COM1 (tcp://127.0.0.1:9): a impressora do perfil epson nao "
+                               "informa o estado (Status=nao)");
     }
 }
 

@@ -328,5 +328,184 @@ TEST_F(Session, APictureForAPrinterThatCannotBeReachedIsUnreachable) {
     EXPECT_EQ(sent.Error().kind, Failure::Kind::Unreachable);
 }
 
+// The printer's profile: its numbers for the tables, the table that stands in for one it
+// lacks, its cutter, drawer and QR Code, and a profile that cannot be used.
+class ProfileSession : public Session {
+  protected:
+    PrinterProfile& Printer() {
+        if (!settings_.printer) {
+            settings_.printer = PrinterProfile{};
+        }
+        return settings_.printer.Value();
+    }
+};
+
+TEST_F(ProfileSession, TextSelectsTheTableByThePrintersNumber) {
+    Printer().tables.Set(CodeTable::PC850, 1);
+    PrinterSession& session = Open();
+    ASSERT_TRUE(session.SendFormatted("ã", 2, 0, 0, 0));
+    ASSERT_TRUE(session.SendText("ã"));
+    EXPECT_EQ(printer_.Written(), "\x1C\x2E\x1B\x74\x01\x1B\x2D\x00\x1D\x21\x00\x1B\x45\x00\xC6"
+                                  "\x1B\x45\x00\x1D\x21\x00\x1B\x2D\x00"
+                                  "\x1C\x2E\x1B\x74\x01\xC6"s);
+}
+
+// A table the printer lacks is printed in the one that stands in for it, and the reply
+// says so; the advice names only tables the printer has.
+TEST_F(ProfileSession, ATableThePrinterLacksIsServedByTheNearestOne) {
+    Printer().name = "impacto";
+    Printer().tables.Set(CodeTable::PC850, std::nullopt);
+    Printer().tables.Set(CodeTable::PC860, std::nullopt);
+    PrinterSession& session = Open();
+    const Result<std::string> sent = session.SendFormatted("Ação", 2, 0, 0, 0);
+    ASSERT_TRUE(sent) << sent.Reason();
+    EXPECT_EQ(sent.Value(), "Texto formatado enviado para COM1 (/dev/memoria); PC850 ausente no "
+                            "perfil impacto, usada PC437; 'ã' impresso como ? em PC437 (nenhuma "
+                            "tabela o tem)");
+    EXPECT_EQ(printer_.Written().substr(0, 5), "\x1C\x2E\x1B\x74\x00"s);
+    EXPECT_NE(printer_.Written().find("A\x87?o"s), std::string::npos);
+    EXPECT_EQ(session.SendText("plain").Value(), "Texto enviado para COM1 (/dev/memoria)")
+        << "text without a letter beyond ASCII needs no table";
+
+    Printer().tables.Set(CodeTable::PC860, 3); // PC860 stands in for PC850 before PC437 does
+    printer_.ClearWritten();
+    ASSERT_TRUE(session.SendText("ã"));
+    EXPECT_EQ(printer_.Written(), "\x1C\x2E\x1B\x74\x03\x84"s);
+}
+
+TEST_F(ProfileSession, CutsFollowTheCutter) {
+    Printer().name = "loja";
+    struct Case {
+        Cutter cutter;
+        int32_t mode;
+        std::string bytes;
+        std::string what;
+    };
+    const Case cases[] = {
+        {Cutter::FullAndPartial, 1, "\x1D\x56\x41\x00"s, "Corte total"},
+        {Cutter::FullAndPartial, 0, "\x1D\x56\x42\x00"s, "Corte parcial"},
+        {Cutter::FullOnly, 0, "\x1D\x56\x41\x00"s, "Corte total (o unico do perfil loja)"},
+        {Cutter::PartialOnly, 1, "\x1D\x56\x42\x00"s, "Corte parcial (o unico do perfil loja)"},
+        {Cutter::None, 1, "\x1B\x64\x04"s,
+         "Perfil loja sem guilhotina: avanco para destacar o papel"},
+        {Cutter::None, 0, "\x1B\x64\x04"s,
+         "Perfil loja sem guilhotina: avanco para destacar o papel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Printer().cutter = c.cutter;
+        printer_.ClearWritten();
+        const Result<std::string> cut = Open().Cut(c.mode);
+        ASSERT_TRUE(cut) << cut.Reason();
+        EXPECT_EQ(cut.Value(), c.what + " enviado para COM1 (/dev/memoria)");
+        EXPECT_EQ(printer_.Written(), c.bytes);
+    }
+}
+
+TEST_F(ProfileSession, TheDrawerPulseFollowsThePinAndTimes) {
+    Printer().drawer = {5, 50, 100};
+    ASSERT_TRUE(Open().OpenDrawer());
+    EXPECT_EQ(printer_.Written(), "\x1B\x70\x01\x32\x64"s);
+}
+
+// Without GS ( k the symbol is a picture from the left margin: the quiet zone of four
+// modules and every module the size asked for; what is too wide for the paper is refused
+// as the native command is.
+TEST_F(ProfileSession, AQrCodeWithoutGsKIsAPictureOfExactModules) {
+    Printer().qrCode = QrCodeMethod::Picture;
+    PrinterSession& session = Open();
+    const Result<std::string> sent = session.PrintQrCode(49, 4, "VASKOR");
+    ASSERT_TRUE(sent) << sent.Reason();
+    EXPECT_EQ(sent.Value(), "QR Code (como imagem) enviado para COM1 (/dev/memoria)");
+    const std::optional<RasterBands> read = ReadRasterBands(printer_.Written());
+    ASSERT_TRUE(read);
+    const int side = (21 + 8) * 4; // version 1
+    ASSERT_EQ(read->dots.height, side);
+    ASSERT_GE(read->dots.width, side);
+    for (int y = 0; y < side; y += 4) {
+        for (int x = 0; x < read->dots.width; x += 4) {
+            const bool quiet = x < 16 || y < 16 || x >= side - 16 || y >= side - 16;
+            if (quiet) {
+                ASSERT_FALSE(read->dots.At(x, y)) << x << ", " << y;
+                continue;
+            }
+            for (int dy = 0; dy < 4; ++dy) {
+                for (int dx = 0; dx < 4; ++dx) {
+                    ASSERT_EQ(read->dots.At(x + dx, y + dy), read->dots.At(x, y))
+                        << x + dx << ", " << y + dy;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(read->dots.At(16, 16) && read->dots.At(16 + 6 * 4, 16 + 6 * 4))
+        << "the corners of a finder pattern";
+
+    const std::string wide(300, 'x');
+    Printer().qrCode = QrCodeMethod::Native;
+    const std::string nativeReason = session.PrintQrCode(51, 6, wide).Reason();
+    Printer().qrCode = QrCodeMethod::Picture;
+    EXPECT_EQ(session.PrintQrCode(51, 6, wide).Reason(), nativeReason);
+    EXPECT_NE(nativeReason.find("use modulo ate"), std::string::npos) << nativeReason;
+}
+
+// Every call that sends anything is refused with the profile's reason, and sends nothing;
+// the status queries do not need the profile.
+TEST_F(ProfileSession, AProfileThatCannotBeUsedRefusesEveryCallThatPrints) {
+    const std::string reason = "Perfil 'star' de [Impressora] desconhecido; use epson";
+    settings_.printer = Refused(reason);
+    const TemporaryFolder folder;
+    WriteFile(folder / "logo.png", LogoPng(20, 20));
+    const std::function<Result<std::string>(PrinterSession&)> calls[] = {
+        [](PrinterSession& s) { return s.SendText("x"); },
+        [](PrinterSession& s) { return s.SendFormatted("x", 2, 0, 0, 0); },
+        [](PrinterSession& s) { return s.SendBold("x"); },
+        [](PrinterSession& s) { return s.SendExpanded("x"); },
+        [](PrinterSession& s) { return s.SendBytes("x", "Bloco"); },
+        [](PrinterSession& s) { return s.Cut(1); },
+        [](PrinterSession& s) { return s.CutPartial(); },
+        [](PrinterSession& s) { return s.OpenDrawer(); },
+        [](PrinterSession& s) { return s.ConfigureBarcode(80, 2, 0, 0); },
+        [](PrinterSession& s) { return s.PrintBarcode(Symbology::Ean8, "1234567"); },
+        [](PrinterSession& s) { return s.PrintBarcode(Symbology::Ean8, "1234567", 80, 2, 0, 0); },
+        [](PrinterSession& s) { return s.PrintQrCode(49, 4, "x"); },
+        [&](PrinterSession& s) { return s.PrintImage(folder.File("logo.png"), 0); },
+    };
+    for (std::size_t i = 0; i < std::size(calls); ++i) {
+        const Result<std::string> sent = calls[i](Open());
+        ASSERT_FALSE(sent) << i;
+        EXPECT_EQ(sent.Error().kind, Failure::Kind::Refused) << i;
+        EXPECT_EQ(sent.Reason(), reason + "; nada foi enviado") << i;
+    }
+    EXPECT_EQ(printer_.Opens(), 0);
+    printer_.answer = "\x12";
+    EXPECT_EQ(Open().QueryStatus(StatusQuery::OnLine)->status, 1);
+}
+
+// A printer that does not answer status queries is not asked: the reply says so at once.
+TEST_F(ProfileSession, APrinterWithoutStatusIsNotAsked) {
+    Printer().name = "loja";
+    Printer().answersStatus = false;
+    const Result<StatusAnswer> answer = Open().QueryStatus(StatusQuery::PaperEnd);
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.Error().kind, Failure::Kind::Unreachable);
+    EXPECT_EQ(answer.Reason(),
+              "COM1 (/dev/memoria): a impressora do perfil loja nao informa o estado (Status=nao)");
+    EXPECT_EQ(printer_.Opens(), 0);
+}
+
+// A picture, on its own or atop a fiscal receipt, goes in the profile's image command.
+TEST_F(ProfileSession, PicturesGoInTheImageCommandOfTheProfile) {
+    const TemporaryFolder folder;
+    WriteFile(folder / "logo.png", LogoPng(40, 20));
+    Printer().image = {escpos::ImageCommand::Graphics, false};
+    const Result<std::string> commands = Open().PictureCommands(folder.File("logo.png"), settings_);
+    ASSERT_TRUE(commands) << commands.Reason();
+    EXPECT_TRUE(commands->starts_with("\x1B\x61\x00\x1D\x28\x4C"s)) << "no GS ( D, GS ( L";
+    ASSERT_TRUE(Open().PrintImage(folder.File("logo.png"), 0));
+    EXPECT_EQ(printer_.Written(), commands.Value());
+    settings_.printer = Refused("Perfil 'x' desconhecido");
+    EXPECT_FALSE(Open().PictureCommands(folder.File("logo.png"), settings_));
+}
+
 } // namespace
 } // namespace vaskor::test

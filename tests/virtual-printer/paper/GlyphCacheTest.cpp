@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GlyphCache.h"
 #include "CodePageDecoder.h"
+#include "PrinterModel.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,13 @@ namespace {
 // bytes aside).
 std::set<char32_t> PrintableCharacters() {
     std::set<char32_t> characters;
+    const CodePageDecoder decoder(PrinterModel::Default().codeTables);
     for (int table = 0; table < 256; ++table) {
-        if (!CodePageDecoder::IsKnownTable(table)) {
+        if (!decoder.IsKnownTable(table)) {
             continue;
         }
         for (int byte = 0x20; byte < 0x100; ++byte) {
-            const char32_t c = CodePageDecoder::Decode(std::string(1, char(byte)), table).at(0);
+            const char32_t c = decoder.Decode(std::string(1, char(byte)), table).at(0);
             if (c != 0xFFFD && c != 0x7F && !(c >= 0x80 && c < 0xA0)) {
                 characters.insert(c);
             }

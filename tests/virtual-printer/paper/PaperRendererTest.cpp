@@ -17,7 +17,9 @@ using namespace test;
 
 // A renderer fed through the parser, keeping the receipts it cuts.
 struct Paper {
-    explicit Paper(PaperLimits limits = {}, int width = 576) : renderer(width, limits) {
+    explicit Paper(PaperLimits limits = {}, int width = 576,
+                   PrinterModel model = PrinterModel::Default())
+        : renderer(width, limits, std::move(model)) {
         renderer.onReceiptCut = [this](Receipt r) { receipts.push_back(std::move(r)); };
     }
     Paper& operator<<(const std::string& bytes) {
@@ -449,5 +451,83 @@ TEST(PaperRenderer, ImageCommandsWithBadSizesAreNotedNeverFatal) {
     }
 }
 
+int BlackDots(const Receipt& receipt) {
+    int dots = 0;
+    for (const QImage& band : receipt.bands) {
+        for (int y = 0; y < band.height(); ++y) {
+            dots += int(std::count(band.constScanLine(y), band.constScanLine(y) + band.width(), 0));
+        }
+    }
+    return dots;
+}
+
+PrinterModel Played(const char* profile) {
+    std::string error;
+    const std::optional<PrinterModel> model = ModelOfProfile(profile, &error);
+    EXPECT_TRUE(model) << error;
+    return model.value_or(PrinterModel::Default());
+}
+
+// Playing a profile, the printer reads ESC t with the family's numbers: PC850 is 1 for
+// wincor, and a number it has no table for prints in PC437, as the notes say.
+TEST(PaperRenderer, AProfileReadsTheTablesByItsOwnNumbers) {
+    Paper paper({}, 576, Played("wincor"));
+    paper << Bytes({0x1B, 't', 1}) + Encode("Ação", "IBM850") + "\n" + Bytes({0x1B, 't', 2}) +
+                 Encode("Ação", "IBM850") + "\n" + Bytes({0x1B, 't', 3}) +
+                 Encode("Ação", "IBM860") + "\n" + kFullCut;
+    ASSERT_EQ(paper.receipts.size(), 1u);
+    EXPECT_EQ(paper.receipts[0].transcript,
+              "Ação\n[code table 2 not available: PC437 used]\nAç╞o\nAção\n"
+              "---------- full cut ----------\n");
+}
+
+// A command the family lacks is passed over whole, as its printers do, and noted once for
+// a run of them; what follows prints as ever.
+TEST(PaperRenderer, AProfilePassesOverTheCommandsItLacks) {
+    struct Case {
+        const char* profile;
+        std::string bytes;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"wincor", QrCode("abc", 4, 49),
+         "[QR Code (GS ( k) ignored: the wincor printer does not have it]"},
+        {"wincor", RasterCommand(64, 16) + RasterCommand(64, 16),
+         "[raster image (GS v 0) ignored: the wincor printer does not have it]"},
+        {"generico58", GraphicsCommands(64, 16),
+         "[graphics (GS ( L) ignored: the generico58 printer does not have it]"},
+        {"impacto", Bytes({0x1B, '3', 24}) + ColumnStrips(64, 48, 33),
+         "[24-dot column image (ESC *) ignored: the impacto printer does not have it]"},
+        {"generico58", Bytes({0x1B, '3', 24}) + ColumnStrips(64, 16, 1),
+         "[8-dot column image (ESC *) ignored: the generico58 printer does not have it]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        Paper paper({}, 576, Played(c.profile));
+        paper << c.bytes + "after\n";
+        const Receipt printed = paper.renderer.TakeUncutReceipt();
+        const std::string& transcript = printed.transcript;
+        EXPECT_EQ(transcript.substr(0, transcript.find("after")).find_first_not_of('\n'),
+                  transcript.find('['))
+            << transcript;
+        EXPECT_NE(transcript.find(c.note), std::string::npos) << transcript;
+        EXPECT_EQ(transcript.find(c.note), transcript.rfind(c.note)) << transcript;
+        EXPECT_NE(transcript.find("after\n"), std::string::npos);
+        Paper textOnly({}, 576, Played(c.profile));
+        textOnly << "after\n";
+        EXPECT_EQ(BlackDots(printed), BlackDots(textOnly.renderer.TakeUncutReceipt()))
+            << "a dot of what was passed over";
+    }
+}
+
+// Without a cutter the paper goes on: a cut is noted, and the receipt stays in the printer.
+TEST(PaperRenderer, APrinterWithoutACutterDoesNotCut) {
+    Paper paper({}, 384, Played("generico58"));
+    paper << "one\n" + kFullCut + "two\n" + kPartialCut;
+    EXPECT_TRUE(paper.receipts.empty());
+    EXPECT_EQ(paper.renderer.TakeUncutReceipt().transcript,
+              "one\n[cut (GS V) ignored: the generico58 printer does not have it]\ntwo\n"
+              "[cut (GS V) ignored: the generico58 printer does not have it]\n");
+}
 } // namespace
 } // namespace vaskor::vp

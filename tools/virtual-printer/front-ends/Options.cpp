@@ -17,6 +17,15 @@ OptionsResult Fail(const QString& message) {
     return {std::nullopt, message, true};
 }
 
+// "epson, epson512, ...": the profiles of the driver library's data file.
+QString ProfileList() {
+    QStringList names;
+    for (const std::string& name : ProfilesToPlay()) {
+        names << QString::fromStdString(name);
+    }
+    return names.join(", ");
+}
+
 } // namespace
 
 OptionsResult ParseOptions(const QStringList& arguments) {
@@ -36,7 +45,14 @@ OptionsResult ParseOptions(const QStringList& arguments) {
         {"no-tcp", "Do not listen on TCP (use with --pty)."},
         {"pty", "Also open a pseudo-terminal, for the serial path; its slave path is printed."},
         {"out", "Folder for receipt-NNNN.png/.txt/.bin.", "folder", "receipts"},
-        {"width", "Printable width in dots: 576 (80 mm) or 384 (58 mm).", "dots", "576"},
+        {"width",
+         "Printable width in dots: 576 (80 mm) or 384 (58 mm); the profile's PontosLinha, "
+         "else 576.",
+         "dots", "576"},
+        {"profile",
+         "Play a printer profile of the driver library (" + ProfileList() +
+             "): its ESC t numbers, and none of the commands it lacks.",
+         "name"},
         {"window", "Show the paper roll and the state switches in a window."},
         {"control", "Read control commands from standard input (status, online, offline, "
                     "paper-end on|off, paper-near-end on|off, drawer open|closed, quit)."},
@@ -65,6 +81,15 @@ OptionsResult ParseOptions(const QStringList& arguments) {
     }
 
     Options options;
+    if (parser.isSet("profile")) {
+        std::string error;
+        const std::optional<PrinterModel> model =
+            ModelOfProfile(parser.value("profile").toStdString(), &error);
+        if (!model) {
+            return Fail(QString::fromStdString(error) + "; --profile takes " + ProfileList());
+        }
+        options.printer.model = *model;
+    }
     const auto port = Number(parser, "port", 0, 65535);
     const auto width = Number(parser, "width", 64, 2048);
     const auto drawerClose = Number(parser, "drawer-close-ms", 0, 3600000);
@@ -88,7 +113,8 @@ OptionsResult ParseOptions(const QStringList& arguments) {
     options.outputFolder = parser.value("out");
     options.window = parser.isSet("window");
     options.control = parser.isSet("control");
-    options.printer.paperWidth = *width;
+    options.printer.paperWidth =
+        parser.isSet("width") ? *width : options.printer.model.paperWidth.value_or(*width);
     options.printer.drawerCloseMs = *drawerClose;
     options.printer.limits.maxReceiptHeight = *maxHeight;
     options.printer.settleMs = *settle;

@@ -3,15 +3,11 @@
 
 #include <iconv.h>
 
-#include <map>
+#include <mutex>
+#include <utility>
 
 namespace vaskor::vp {
 namespace {
-
-// ESC t numbers and their names in glibc iconv.
-const std::map<int, const char*> kTableNames{
-    {0, "IBM437"}, {2, "IBM850"}, {3, "IBM860"}, {4, "IBM863"}, {5, "IBM865"}, {16, "CP1252"},
-};
 
 char32_t DecodeByte(iconv_t converter, unsigned char byte) {
     char in = static_cast<char>(byte);
@@ -41,25 +37,47 @@ std::array<char32_t, 256> BuildTable(const char* name) {
     return table;
 }
 
+// Each table is built once, whichever printers use it.
+const std::array<char32_t, 256>& SharedTable(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::array<char32_t, 256>> built;
+    const std::lock_guard lock(mutex);
+    auto found = built.find(name);
+    if (found == built.end()) {
+        found = built.emplace(name, BuildTable(name.c_str())).first;
+    }
+    return found->second;
+}
+
 } // namespace
 
-bool CodePageDecoder::IsKnownTable(int n) {
-    return kTableNames.count(n) != 0;
+CodePageDecoder::CodePageDecoder(std::map<int, std::string> tables) {
+    for (const auto& [number, name] : tables) {
+        tables_.emplace(number, &SharedTable(name));
+    }
+    if (tables_.empty()) {
+        tables_.emplace(0, &SharedTable("IBM437"));
+    }
+    const auto first = tables.begin();
+    const std::string name = first == tables.end() ? "IBM437" : first->second;
+    // IBM437 is known to people as PC437; CP1252 keeps its name.
+    fallbackName_ = name.starts_with("IBM") ? "PC" + name.substr(3) : name;
 }
 
-const CodePageDecoder::Table& CodePageDecoder::TableFor(int n) {
-    static const std::map<int, Table> tables = [] {
-        std::map<int, Table> built;
-        for (const auto& [number, name] : kTableNames) {
-            built.emplace(number, BuildTable(name));
-        }
-        return built;
-    }();
-    const auto found = tables.find(n);
-    return found != tables.end() ? found->second : tables.at(0);
+std::string CodePageDecoder::FallbackName() const {
+    return fallbackName_;
 }
 
-std::u32string CodePageDecoder::Decode(std::string_view bytes, int table) {
+bool CodePageDecoder::IsKnownTable(int n) const {
+    return tables_.contains(n);
+}
+
+const CodePageDecoder::Table& CodePageDecoder::TableFor(int n) const {
+    const auto found = tables_.find(n);
+    return *(found != tables_.end() ? found : tables_.begin())->second;
+}
+
+std::u32string CodePageDecoder::Decode(std::string_view bytes, int table) const {
     const Table& characters = TableFor(table);
     std::u32string text;
     text.reserve(bytes.size());

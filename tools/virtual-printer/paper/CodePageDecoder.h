@@ -2,9 +2,10 @@
 #pragma once
 // Reads printed bytes back as Unicode through the printer's character code table
 // (ESC t n). glibc iconv supplies the tables, so they are independent of the driver
-// library's own encoder.
+// library's own encoder; which number selects which table is the printer's (PrinterModel).
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -12,15 +13,25 @@ namespace vaskor::vp {
 
 class CodePageDecoder {
   public:
-    // Tables the printer knows; any other n falls back to PC437, as printers do.
-    static bool IsKnownTable(int n);
+    // ESC t numbers and the glibc iconv names of the tables they select.
+    explicit CodePageDecoder(std::map<int, std::string> tables);
+
+    // A number the printer has a table for; any other falls back to its first table
+    // (PC437 where it has it), as printers do.
+    bool IsKnownTable(int n) const;
+
+    // The table an unknown number selects, as people name it: "PC437".
+    std::string FallbackName() const;
 
     // One character per byte. A byte the table leaves undefined reads as U+FFFD.
-    static std::u32string Decode(std::string_view bytes, int table);
+    std::u32string Decode(std::string_view bytes, int table) const;
 
   private:
     using Table = std::array<char32_t, 256>;
-    static const Table& TableFor(int n);
+    const Table& TableFor(int n) const;
+
+    std::map<int, const Table*> tables_;
+    std::string fallbackName_;
 };
 
 } // namespace vaskor::vp

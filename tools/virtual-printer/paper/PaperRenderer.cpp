@@ -52,9 +52,43 @@ const char* ErrorCorrectionName(int level) {
 
 } // namespace
 
-PaperRenderer::PaperRenderer(int paperWidth, PaperLimits limits)
-    : paperWidth_(paperWidth), limits_(limits) {
+PaperRenderer::PaperRenderer(int paperWidth, PaperLimits limits, PrinterModel model)
+    : paperWidth_(paperWidth), limits_(limits), model_(std::move(model)),
+      decoder_(model_.codeTables) {
     receipt_.paperWidth = paperWidth_;
+}
+
+bool PaperRenderer::PassedOver(const Command& c) {
+    const bool qrCode = c.kind == CommandKind::QrModel || c.kind == CommandKind::QrModuleSize ||
+                        c.kind == CommandKind::QrErrorCorrection ||
+                        c.kind == CommandKind::QrStore || c.kind == CommandKind::QrPrint;
+    const bool graphics =
+        c.kind == CommandKind::GraphicsStore || c.kind == CommandKind::GraphicsPrint;
+    const bool columns = c.kind == CommandKind::ColumnImage;
+    const char* lacking =
+        qrCode && !model_.qrCode                                    ? "QR Code (GS ( k)"
+        : c.kind == CommandKind::RasterImage && !model_.rasterImage ? "raster image (GS v 0)"
+        : graphics && !model_.graphics                              ? "graphics (GS ( L)"
+        : columns && c.scaleY == 1 && !model_.columns24             ? "24-dot column image (ESC *)"
+        : columns && c.scaleY != 1 && !model_.columns8              ? "8-dot column image (ESC *)"
+        : c.kind == CommandKind::Cut && model_.cutter == CutterKind::None ? "cut (GS V)"
+                                                                          : nullptr;
+    if (lacking == nullptr) {
+        return false;
+    }
+    // The symbol's setup and data go unnoted: its print command says it all.
+    if (qrCode && c.kind != CommandKind::QrPrint) {
+        return true;
+    }
+    const std::string note = "[" + std::string(lacking) + " ignored: the " + model_.profile +
+                             " printer does not have it]";
+    const std::string& transcript = receipt_.transcript;
+    const std::size_t end = transcript.find_last_not_of('\n');
+    const std::size_t start = end == std::string::npos ? 0 : transcript.rfind('\n', end) + 1;
+    if (end == std::string::npos || transcript.compare(start, end + 1 - start, note) != 0) {
+        AppendTranscript(note + "\n");
+    }
+    return true;
 }
 
 void PaperRenderer::Print(const Command& c) {
@@ -67,8 +101,12 @@ void PaperRenderer::Print(const Command& c) {
     if (!picturePart) {
         lastPictureNote_ = {};
     }
-    if (c.kind == CommandKind::SelectCodeTable && !CodePageDecoder::IsKnownTable(c.value)) {
-        Note("code table " + std::to_string(c.value) + " not available: PC437 used");
+    if (PassedOver(c)) {
+        return;
+    }
+    if (c.kind == CommandKind::SelectCodeTable && !decoder_.IsKnownTable(c.value)) {
+        Note("code table " + std::to_string(c.value) +
+             " not available: " + decoder_.FallbackName() + " used");
     }
     if (ApplyModeCommand(state_, c)) {
         return;
@@ -152,7 +190,7 @@ Receipt PaperRenderer::Snapshot() const {
 void PaperRenderer::AddText(std::string_view bytes) {
     const TextModes& modes = state_.text;
     const int glyphWidth = GlyphCache::Cell(modes.font).width * modes.widthScale;
-    for (const char32_t character : CodePageDecoder::Decode(bytes, modes.codeTable)) {
+    for (const char32_t character : decoder_.Decode(bytes, modes.codeTable)) {
         // A line longer than the paper wraps, as it does on the printer. The transcript
         // says so: on the paper a wrapped line looks like two meant ones.
         if (!line_.empty() && lineWidth_ + glyphWidth > paperWidth_) {
@@ -342,7 +380,9 @@ void PaperRenderer::Cut(int mode, int feedDots) {
     if (feedFirst) {
         Feed(kCutterFeed + feedDots);
     }
-    const bool partial = mode == 1 || mode == 49 || mode == 66 || mode == 98 || mode == 104;
+    const bool asked = mode == 1 || mode == 49 || mode == 66 || mode == 98 || mode == 104;
+    const bool partial = model_.cutter == CutterKind::PartialOnly ||
+                         (asked && model_.cutter != CutterKind::FullOnly);
     receipt_.end = partial ? ReceiptEnd::PartialCut : ReceiptEnd::FullCut;
     AppendTranscript(partial ? "-------- partial cut --------\n"
                              : "---------- full cut ----------\n");

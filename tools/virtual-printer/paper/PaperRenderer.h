@@ -4,8 +4,10 @@
 // draws barcodes, QR Codes and pictures, and hands over a finished receipt at every cut.
 
 #include "BarcodeSymbols.h"
+#include "CodePageDecoder.h"
 #include "EscPosCommand.h"
 #include "GlyphCache.h"
+#include "PrinterModel.h"
 #include "PrinterState.h"
 #include "Receipt.h"
 
@@ -23,7 +25,8 @@ struct PaperLimits {
 
 class PaperRenderer {
   public:
-    explicit PaperRenderer(int paperWidth = 576, PaperLimits limits = {});
+    explicit PaperRenderer(int paperWidth = 576, PaperLimits limits = {},
+                           PrinterModel model = PrinterModel::Default());
 
     // Every band of paper as it leaves the head, and every receipt as it is cut.
     std::function<void(const QImage& band)> onBandPrinted;
@@ -62,6 +65,9 @@ class PaperRenderer {
         std::size_t end = 0;
     };
 
+    // A command the printer being played does not know is passed over, as that printer
+    // would, and the transcript says so (once for a run of them); true when it was.
+    bool PassedOver(const Command& command);
     void AddText(std::string_view bytes);
     std::string LineText() const;
     void PrintLine();
@@ -88,6 +94,8 @@ class PaperRenderer {
 
     int paperWidth_;
     PaperLimits limits_;
+    PrinterModel model_;
+    CodePageDecoder decoder_;
     PrinterState state_;
     GlyphCache glyphs_;
     std::vector<PlacedGlyph> line_;

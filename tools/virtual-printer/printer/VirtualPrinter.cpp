@@ -26,7 +26,7 @@ bool IsPicture(CommandKind kind) {
 
 VirtualPrinter::VirtualPrinter(const PrinterSettings& settings, std::optional<ReceiptWriter> writer)
     : settings_(settings), writer_(std::move(writer)), status_(settings.initialStatus),
-      paper_(settings.paperWidth, settings.limits) {
+      paper_(settings.paperWidth, settings.limits, settings.model) {
     paper_.onBandPrinted = [this](const QImage& band) { emit bandPrinted(band); };
     paper_.onReceiptCut = [this](Receipt receipt) {
         emit paperCut(receipt.end);

@@ -22,6 +22,7 @@ namespace vaskor::vp {
 struct PrinterSettings {
     int paperWidth = 576;
     PaperLimits limits;
+    PrinterModel model = PrinterModel::Default(); // the printer played (--profile)
     int drawerCloseMs = 3000; // the drawer closes by itself after this; 0 = never
     int settleMs = 2000;      // paper not cut is saved after this long without printing;
                               // 0 = only when it is cut or the printer stops

@@ -156,7 +156,8 @@ TEST(SatDocument, TextsUpToTheirSchemaLengthAreRead) {
 
 void expectRefused(const std::filesystem::path& path, const std::string& excerpt) {
     for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
-        const Result<std::string> receipt = BuildExtract(path.string(), kind, PaperGeometry(48));
+        const Result<std::string> receipt =
+            BuildExtract(path.string(), kind, PaperGeometry(48), PrinterProfile{});
         ASSERT_FALSE(receipt) << excerpt;
         EXPECT_EQ(receipt.Error().kind, Failure::Kind::Refused);
         EXPECT_NE(receipt.Reason().find(excerpt), std::string::npos)

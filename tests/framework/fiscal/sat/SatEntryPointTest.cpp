@@ -27,7 +27,7 @@ const Call calls[] = {{Vaskor_ImprimeCupomSATCompleto, ExtractKind::Complete},
 
 std::string receiptOf(const std::filesystem::path& xml, ExtractKind kind,
                       const PaperGeometry& paper) {
-    const Result<std::string> receipt = BuildExtract(xml.string(), kind, paper);
+    const Result<std::string> receipt = BuildExtract(xml.string(), kind, paper, PrinterProfile{});
     return receipt ? receipt.Value() : receipt.Reason();
 }
 

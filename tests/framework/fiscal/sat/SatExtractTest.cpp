@@ -15,7 +15,8 @@ using namespace sat_test;
 
 std::string receiptOf(const char* fixture, ExtractKind kind = ExtractKind::Complete,
                       const PaperGeometry& paper = PaperGeometry(48)) {
-    const Result<std::string> receipt = BuildExtract(Fixture(fixture).string(), kind, paper);
+    const Result<std::string> receipt =
+        BuildExtract(Fixture(fixture).string(), kind, paper, PrinterProfile{});
     if (!receipt) {
         ADD_FAILURE() << receipt.Reason();
         return {};

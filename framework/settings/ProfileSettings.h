@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The printer's profile as VASKOR.INI chooses it. [Impressora] Perfil names a profile of the
+// data file built into the library (support/printer-profiles.ini) or a [Perfil:NAME] section
+// of VASKOR.INI (names in any case); a section named after a built-in profile adjusts it, and
+// a profile's key written in [Impressora] wins over both. Without Perfil the profile is
+// epson. A key a profile leaves out keeps the epson value.
+
+#include "PrinterProfile.h"
+#include "ProfileFile.h"
+#include "Result.h"
+
+#include <string_view>
+#include <vector>
+
+namespace vaskor {
+
+// The profile [Impressora] Perfil names, with the keys [Impressora] sets. Refused, with a
+// reply that names the key and the values allowed, for an unknown profile, an unknown key
+// in a profile section, a value out of those allowed, or keys that contradict each other.
+// PontosLinha and Colunas in [Impressora] are left to the paper, which takes any value out
+// of range as missing, as it did before profiles.
+Result<PrinterProfile> ReadPrinterProfile(const ProfileFile& ini);
+
+// The named profile alone: the built-in one adjusted by its section of ini, or the section.
+Result<PrinterProfile> ReadNamedProfile(const ProfileFile& ini, std::string_view name);
+
+// The keys a profile takes, in the order VASKOR.INI(5) tells them.
+std::vector<std::string_view> ProfileKeyNames();
+
+} // namespace vaskor

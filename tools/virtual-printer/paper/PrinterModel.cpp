@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+#include "PrinterModel.h"
+
+#include "PrinterProfileData.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace vaskor::vp {
+namespace {
+
+// The profile that gives every key another profile leaves out, as the data file says.
+constexpr std::string_view kBaseProfile = "epson";
+
+const std::pair<const char*, const char*> kTableKeys[] = {
+    {"TabelaPC437", "IBM437"},
+    {"TabelaPC850", "IBM850"},
+    {"TabelaPC860", "IBM860"},
+};
+
+// A key of the profile's section, else of the base profile's.
+class ProfileKeys {
+  public:
+    ProfileKeys(std::string section, std::string base)
+        : section_(std::move(section)), base_(std::move(base)) {}
+
+    std::string Value(const std::string& key) const {
+        const ProfileFile& data = BuiltInProfiles();
+        const auto has = [&](const std::string& section) {
+            const std::vector<std::string> keys = data.ReadSection(section);
+            return std::ranges::any_of(keys,
+                                       [&](const std::string& k) { return SameIniName(k, key); });
+        };
+        return data.ReadString(has(section_) ? section_ : base_, key, "");
+    }
+
+  private:
+    std::string section_;
+    std::string base_;
+};
+
+std::vector<std::string> Words(const std::string& list) {
+    std::string spaced = list;
+    std::ranges::replace(spaced, ',', ' ');
+    std::istringstream in(spaced);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool ReadTables(const ProfileKeys& keys, PrinterModel& model, std::string* error) {
+    for (const auto& [key, iconvName] : kTableKeys) {
+        const std::string value = keys.Value(key);
+        if (value.empty()) {
+            continue; // the family lacks the table
+        }
+        const bool digits = value.size() <= 3 &&
+                            std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; });
+        const int number = digits ? std::stoi(value) : -1;
+        if (number < 0 || number > 255) {
+            *error = std::string(key) + " is not an ESC t number: " + value;
+            return false;
+        }
+        model.codeTables[number] = iconvName;
+    }
+    return true;
+}
+
+bool ReadAbsent(const ProfileKeys& keys, PrinterModel& model, std::string* error) {
+    for (const std::string& command : Words(keys.Value("Ausentes"))) {
+        const auto is = [&](std::string_view name) { return SameIniName(command, name); };
+        bool* known = is("qrcode")     ? &model.qrCode
+                      : is("raster")   ? &model.rasterImage
+                      : is("grafico")  ? &model.graphics
+                      : is("colunas")  ? &model.columns24
+                      : is("colunas8") ? &model.columns8
+                                       : nullptr;
+        if (known == nullptr) {
+            *error = "Ausentes names a command this printer does not know: " + command;
+            return false;
+        }
+        *known = false;
+    }
+    return true;
+}
+
+bool ReadCutter(const ProfileKeys& keys, PrinterModel& model, std::string* error) {
+    const std::string cut = keys.Value("Corte");
+    if (cut.empty() || SameIniName(cut, "ambos")) {
+        model.cutter = CutterKind::FullAndPartial;
+    } else if (SameIniName(cut, "total")) {
+        model.cutter = CutterKind::FullOnly;
+    } else if (SameIniName(cut, "parcial")) {
+        model.cutter = CutterKind::PartialOnly;
+    } else if (SameIniName(cut, "nenhum")) {
+        model.cutter = CutterKind::None;
+    } else {
+        *error = "Corte is not ambos, total, parcial or nenhum: " + cut;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PrinterModel PrinterModel::Default() {
+    PrinterModel model;
+    model.codeTables = {{0, "IBM437"}, {2, "IBM850"}, {3, "IBM860"},
+                        {4, "IBM863"}, {5, "IBM865"}, {16, "CP1252"}};
+    return model;
+}
+
+std::vector<std::string> ProfilesToPlay() {
+    return ProfileNames(BuiltInProfiles());
+}
+
+std::optional<PrinterModel> ModelOfProfile(std::string_view name, std::string* error) {
+    const ProfileFile& data = BuiltInProfiles();
+    const std::optional<std::string> section = ProfileSection(data, name);
+    const std::optional<std::string> base = ProfileSection(data, kBaseProfile);
+    if (!section || !base) {
+        *error = "no profile named '" + std::string(name) + "' in " + std::string(kProfileDataName);
+        return std::nullopt;
+    }
+    const ProfileKeys keys(*section, *base);
+    PrinterModel model;
+    model.profile = *ProfileNameOfSection(*section);
+    if (!ReadTables(keys, model, error) || !ReadAbsent(keys, model, error) ||
+        !ReadCutter(keys, model, error)) {
+        *error = "profile " + model.profile + ": " + *error;
+        return std::nullopt;
+    }
+    const std::string dots = keys.Value("PontosLinha");
+    if (!dots.empty()) {
+        const bool digits = dots.size() <= 4 &&
+                            std::ranges::all_of(dots, [](char c) { return c >= '0' && c <= '9'; });
+        model.paperWidth = digits ? std::stoi(dots) : 0;
+        if (*model.paperWidth < 64 || *model.paperWidth > 2048) {
+            *error = "profile " + model.profile + ": PontosLinha is no printable width: " + dots;
+            return std::nullopt;
+        }
+    }
+    return model;
+}
+
+} // namespace vaskor::vp
