@@ -61,7 +61,8 @@ const std::string& document500Items() {
 
 // The whole job from the file: read, checked, laid out for the paper, encoded.
 void danfe(benchmark::State& state, const std::string& path, DanfeKind kind, int columns) {
-    const DanfeOptions options{.paper = vaskor::PaperGeometry(columns), .contingencyCopies = 2};
+    const DanfeOptions options{
+        .paper = vaskor::PaperGeometry(columns), .contingencyCopies = 2, .printer = {}};
     const vaskor::Result<std::string> job = BuildDanfe(path, kind, options);
     if (!job) {
         state.SkipWithError(job.Reason().c_str());

@@ -23,9 +23,9 @@ size_t cutsIn(const std::string& bytes) {
 
 std::string jobOf(const std::string& example, int contingencyCopies,
                   DanfeKind kind = DanfeKind::Complete) {
-    const Result<std::string> job =
-        BuildDanfe(Example(example).string(), kind,
-                   {.paper = PaperGeometry(48), .contingencyCopies = contingencyCopies});
+    const Result<std::string> job = BuildDanfe(
+        Example(example).string(), kind,
+        {.paper = PaperGeometry(48), .contingencyCopies = contingencyCopies, .printer = {}});
     EXPECT_TRUE(job) << job.Reason();
     return job ? job.Value() : std::string();
 }
@@ -58,7 +58,7 @@ TEST(DanfeNfce, TheQrCodeIsSentAsTheXmlHoldsIt) {
 TEST(DanfeNfce, ARefusedFileOrPaperGivesNoBytes) {
     const Result<std::string> refused =
         BuildDanfe(Example("bad/rejeitada.xml").string(), DanfeKind::Complete,
-                   {.paper = PaperGeometry(48), .contingencyCopies = 2});
+                   {.paper = PaperGeometry(48), .contingencyCopies = 2, .printer = {}});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.Reason(), "Protocolo rejeitado (cStat 204: Rejeicao: Duplicidade de NF-e)");
     // A QR Code of 1000 characters cannot be read off 58 mm paper: neither copy is sent.
@@ -67,10 +67,10 @@ TEST(DanfeNfce, ARefusedFileOrPaperGivesNoBytes) {
     const size_t longer = 1000 - ReadDocument(Example("contingencia.xml")).qrCode.size();
     const NfceDocument doc =
         ParseDocument(ReplaceAll(pending, hash, hash + std::string(longer, 'F')));
-    EXPECT_TRUE(
-        BuildDanfe(doc, DanfeKind::Complete, {.paper = PaperGeometry(48), .contingencyCopies = 2}));
-    EXPECT_FALSE(
-        BuildDanfe(doc, DanfeKind::Complete, {.paper = PaperGeometry(32), .contingencyCopies = 2}));
+    EXPECT_TRUE(BuildDanfe(doc, DanfeKind::Complete,
+                           {.paper = PaperGeometry(48), .contingencyCopies = 2, .printer = {}}));
+    EXPECT_FALSE(BuildDanfe(doc, DanfeKind::Complete,
+                            {.paper = PaperGeometry(32), .contingencyCopies = 2, .printer = {}}));
 }
 
 } // namespace

@@ -61,8 +61,9 @@ TEST_F(NfceEntryPoints, EveryExamplePrintsCompleteAndSummarised) {
         for (const Call& call : calls) {
             SCOPED_TRACE(name + " " + call.name);
             const std::string bytes = print(call.function, Example(name), 1);
-            EXPECT_EQ(bytes, danfeOf(Example(name), call.kind,
-                                     {.paper = PaperGeometry(32), .contingencyCopies = 2}));
+            EXPECT_EQ(bytes,
+                      danfeOf(Example(name), call.kind,
+                              {.paper = PaperGeometry(32), .contingencyCopies = 2, .printer = {}}));
             EXPECT_TRUE(reply().starts_with("DANFE NFC-e enviado para COM1")) << reply();
         }
     }
@@ -74,11 +75,11 @@ TEST_F(NfceEntryPoints, ContingencyCopiesFromTheSettingsFile) {
     configurePrinter("Colunas=42\nPontosLinha=512\nViasContingencia=1\n");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeResumido, pending, 1),
               danfeOf(pending, DanfeKind::Summary,
-                      {.paper = PaperGeometry(42, 512), .contingencyCopies = 1}));
+                      {.paper = PaperGeometry(42, 512), .contingencyCopies = 1, .printer = {}}));
     configurePrinter("Colunas=42\n");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeResumido, pending, 1),
               danfeOf(pending, DanfeKind::Summary,
-                      {.paper = PaperGeometry(42, 384), .contingencyCopies = 2}));
+                      {.paper = PaperGeometry(42, 384), .contingencyCopies = 2, .printer = {}}));
 }
 
 // -1, nothing sent, and the reason in one line, for every file that is no printable NFC-e.
