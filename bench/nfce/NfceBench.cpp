@@ -7,13 +7,13 @@
 // The counters: items, bytes sent, wire_ms (their time at 115200 baud), and of_wire_%
 // (the time measured here as a share of wire_ms).
 #include "DanfeNfce.h"
+#include "TestFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -21,18 +21,13 @@ using namespace vaskor::nfce;
 
 constexpr double kBytesPerSecond = 115200.0 / 10;
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
+using vaskor::test::ReadFile;
 
 // The 60 items of the example repeated, renumbered, up to 500, written once to a temporary
 // file. The reader does not add the items up, so the totals may stay as they are.
 const std::string& document500Items() {
     static const std::string path = [] {
-        std::string xml = readFile(NFCE_SAMPLE_60);
+        std::string xml = ReadFile(NFCE_SAMPLE_60);
         const size_t start = xml.find("<det nItem=\"1\">");
         const size_t end = xml.find("<total>");
         const std::string items = xml.substr(start, end - start);

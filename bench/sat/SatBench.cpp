@@ -11,29 +11,24 @@
 #include "SatDocument.h"
 #include "SatExtract.h"
 #include "SatLayout.h"
+#include "TestFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 using namespace vaskor::sat;
 using namespace vaskor::receipt;
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
+using vaskor::test::ReadFile;
 
 // The fixture's last item repeated up to 500 items, written once to a temporary file.
 const std::string& document500Items() {
     static const std::string path = [] {
-        std::string xml = readFile(SAT_FIXTURE);
+        std::string xml = ReadFile(SAT_FIXTURE);
         const size_t end = xml.find("<total>");
         const size_t start = xml.rfind("<det nItem=", end);
         const std::string item = xml.substr(start, end - start);

@@ -312,15 +312,15 @@ TEST_F(Profile, SavesKeepOwnerAndGroup) {
 
 // A settings file shared through a link stays shared: the write goes to the link's target.
 TEST_F(Profile, WritesThroughSymbolicLinks) {
-    fs::create_directories(folder / "shared");
-    const fs::path target = folder / "shared" / "VASKOR.INI";
+    fs::create_directories(folder / "common");
+    const fs::path target = folder / "common" / "VASKOR.INI";
     for (const bool targetExists : {true, false}) {
         fs::remove(path);
         fs::remove(target);
         if (targetExists) {
             std::ofstream(target) << "[Portas]\nCOM1=/dev/ttyUSB0\n[Sistema]\nPorta=COM1\n";
         }
-        fs::create_symlink("shared/../shared/VASKOR.INI", path);
+        fs::create_symlink("common/../common/VASKOR.INI", path);
         ProfileFile(path).WriteString("Sistema", "Porta", "COM4");
         EXPECT_TRUE(fs::is_symlink(path));
         std::ifstream in(target);

@@ -2,9 +2,9 @@
 // The DANFE NFC-e through the driver library's entry points, end to end: the settings file
 // beside this executable points the printer at an "arquivo:" capture, and what lands there
 // is checked for every example and every file that must be refused.
-#include "CapturedPrinter.h"
 #include "DanfeNfce.h"
 #include "NfceTestSupport.h"
+#include "PathEntryPointTest.h"
 #include "Vaskor_Declaracoes.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 using namespace nfce_test;
 
-using EntryPoint = int32_t (*)(const char*);
+using EntryPoint = vaskor::test::PathEntryPoint;
 
 struct Call {
     const char* name;
@@ -31,24 +31,7 @@ const Call calls[] = {
     {"Vaskor_ImprimeCupomSATResumido", Vaskor_ImprimeCupomSATResumido, DanfeKind::Summary},
 };
 
-class NfceEntryPoints : public testing::Test {
-  protected:
-    // printer: the [Impressora] keys.
-    void configurePrinter(const std::string& printer) { printer_.Configure(printer); }
-
-    // Runs one entry point on a fresh capture and returns what it sent.
-    std::string print(EntryPoint function, const std::filesystem::path& xml, int32_t expected) {
-        const vaskor::test::CapturedCall call =
-            printer_.Call([&] { return function(xml.c_str()); });
-        EXPECT_EQ(call.result, expected) << xml << ": " << call.reply;
-        return call.sent;
-    }
-
-    static std::string reply() { return vaskor::test::LastReply(); }
-
-    TemporaryFolder folder_;
-    vaskor::test::CapturedPrinter printer_;
-};
+class NfceEntryPoints : public vaskor::test::PathEntryPointTest {};
 
 std::string danfeOf(const std::filesystem::path& xml, DanfeKind kind, const DanfeOptions& options) {
     const Result<std::string> job = BuildDanfe(xml.string(), kind, options);

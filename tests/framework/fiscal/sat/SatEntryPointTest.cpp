@@ -2,7 +2,7 @@
 // The two SAT entry points of the driver library, end to end: the settings file beside
 // this executable points the printer at an "arquivo:" capture, and what lands there is
 // checked, for every example document.
-#include "CapturedPrinter.h"
+#include "PathEntryPointTest.h"
 #include "SatDocument.h"
 #include "SatExtract.h"
 #include "SatLayout.h"
@@ -16,7 +16,7 @@ namespace {
 
 using namespace sat_test;
 
-using EntryPoint = int32_t (*)(const char*);
+using EntryPoint = vaskor::test::PathEntryPoint;
 
 struct Call {
     EntryPoint function;
@@ -31,24 +31,7 @@ std::string receiptOf(const std::filesystem::path& xml, ExtractKind kind,
     return receipt ? receipt.Value() : receipt.Reason();
 }
 
-class SatEntryPoints : public testing::Test {
-  protected:
-    // printer: the [Impressora] keys.
-    void configurePrinter(const std::string& printer) { printer_.Configure(printer); }
-
-    // Runs one entry point on a fresh capture and returns what it sent.
-    std::string print(EntryPoint function, const std::filesystem::path& xml, int32_t expected) {
-        const vaskor::test::CapturedCall call =
-            printer_.Call([&] { return function(xml.c_str()); });
-        EXPECT_EQ(call.result, expected) << xml << ": " << call.reply;
-        return call.sent;
-    }
-
-    static std::string reply() { return vaskor::test::LastReply(); }
-
-    TemporaryFolder folder_;
-    vaskor::test::CapturedPrinter printer_;
-};
+class SatEntryPoints : public vaskor::test::PathEntryPointTest {};
 
 std::string keySymbol(const std::string& digits) {
     std::string symbol =
