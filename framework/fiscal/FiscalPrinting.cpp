@@ -57,6 +57,29 @@ nfce::DanfeOptions danfeOptions(const Setup& setup) {
     return {setup.settings->paper, setup.settings->contingencyCopies, setup.Printer()};
 }
 
+// The settings are taken, and the logo made, only for a document that will print.
+Result<std::string> printDanfe(PrinterSession& session, const nfce::NfceDocument& document,
+                               receipt::ReceiptKind kind) {
+    const Result<Setup> setup = setupFor(session);
+    if (!setup) {
+        return setup.Error();
+    }
+    return send(session, setup.Value(),
+                nfce::BuildDanfe(document, kind, danfeOptions(setup.Value()), setup->logo), kDanfe);
+}
+
+Result<std::string> printExtract(PrinterSession& session, const sat::SatDocument& document,
+                                 receipt::ReceiptKind kind) {
+    const Result<Setup> setup = setupFor(session);
+    if (!setup) {
+        return setup.Error();
+    }
+    return send(
+        session, setup.Value(),
+        sat::BuildExtract(document, kind, setup->settings->paper, setup->Printer(), setup->logo),
+        kSatExtract);
+}
+
 // The file is read once, within the larger cap of the two documents, and its document
 // element picks the reader, which parses it once.
 Result<std::string> printCfeOrNfce(PrinterSession& session, const std::string& path,
@@ -65,28 +88,12 @@ Result<std::string> printCfeOrNfce(PrinterSession& session, const std::string& p
     if (!file) {
         return file.Error();
     }
-    const Result<Setup> setup = setupFor(session);
-    if (!setup) {
-        return setup.Error();
-    }
     if (nfce::IsNfceRootName(xml::DocumentElementName(file.Value()))) {
         const Result<nfce::NfceDocument> document = nfce::ParseNfceDocument(file.Value());
-        if (!document) {
-            return document.Error();
-        }
-        return send(
-            session, setup.Value(),
-            nfce::BuildDanfe(document.Value(), kind, danfeOptions(setup.Value()), setup->logo),
-            kDanfe);
+        return document ? printDanfe(session, document.Value(), kind) : document.Error();
     }
     const Result<sat::SatDocument> document = sat::ParseSatDocument(file.Value());
-    if (!document) {
-        return document.Error();
-    }
-    return send(session, setup.Value(),
-                sat::BuildExtract(document.Value(), kind, setup->settings->paper, setup->Printer(),
-                                  setup->logo),
-                kSatExtract);
+    return document ? printExtract(session, document.Value(), kind) : document.Error();
 }
 
 } // namespace
@@ -94,12 +101,8 @@ Result<std::string> printCfeOrNfce(PrinterSession& session, const std::string& p
 Result<std::string> PrintFiscalReceipt(PrinterSession& session, const std::string& path,
                                        receipt::ReceiptKind kind, Accepted accepted) {
     if (accepted == Accepted::Nfce) {
-        const Result<Setup> setup = setupFor(session);
-        if (!setup) {
-            return setup.Error();
-        }
-        return send(session, setup.Value(),
-                    nfce::BuildDanfe(path, kind, danfeOptions(setup.Value()), setup->logo), kDanfe);
+        const Result<nfce::NfceDocument> document = nfce::ReadNfceDocument(path);
+        return document ? printDanfe(session, document.Value(), kind) : document.Error();
     }
     return printCfeOrNfce(session, path, kind);
 }
