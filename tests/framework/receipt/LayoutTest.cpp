@@ -14,6 +14,8 @@ const PaperGeometry kNarrow(42);
 
 TEST(ReceiptLayout, WidthCheckFollowsEachFontsCellsAndEachSymbolsModules) {
     const std::string payload(426, 'x'); // version 16 at level M: 89 modules with the margin
+    TextStyle doubleWidth;
+    doubleWidth.size = CharacterSize{2, 1};
     struct Case {
         const char* what;
         Element element;
