@@ -30,9 +30,7 @@ TEST(ReceiptLayout, WidthCheckFollowsEachFontsCellsAndEachSymbolsModules) {
         {"44 digits: 554 dots", KeyBarcode(std::string(44, '1')), "Codigo de barras"},
         {"21 digits: not set C", KeyBarcode(std::string(21, '1')), "Codigo de barras"},
         {"a double-width line of 21 in font A",
-         TextLine{
-             {{std::string(21, 'x'), {.size = CharacterSize{2, 1}}}}, Font::A, Alignment::Left},
-         "Linha"},
+         TextLine{{{std::string(21, 'x'), doubleWidth}}, Font::A, Alignment::Left}, "Linha"},
         {"a picture of 384 dots", Picture{Raster(384, 8)}, ""},
         {"a picture of 385 dots", Picture{Raster(385, 8)}, "Imagem"},
         {"QR module 4: 356 dots", QrSymbol{payload, 4, 49}, ""},
