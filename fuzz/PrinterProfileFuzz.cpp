@@ -37,8 +37,7 @@ void CheckUsable(const vaskor::PrinterProfile& printer) {
 }
 
 void CheckRefusal(const vaskor::Failure& failure) {
-    Check(failure.kind == vaskor::Failure::Kind::Refused,
-          "a profile is refused, never unreachable");
+    Check(failure.cause == vaskor::Cause::SettingsWrong, "a profile is refused, never unreachable");
     const std::string& reason = failure.reason;
     Check(!reason.empty() && reason.size() + kNothingSent.size() <= vaskor::kReplyCapacity,
           "the refusal leaves room for the end of the reply", [&] { return Escaped(reason); });

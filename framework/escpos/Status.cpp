@@ -56,10 +56,11 @@ Failure notAPrinter(Transport& port, char first, Clock::time_point deadline) {
         received += static_cast<char>(*next.Value());
     }
     const bool more = received.size() > kBytesShown;
-    return Unreachable("nao responde como impressora ESC/POS (velocidade errada, ou outro tipo "
+    return Unreachable("estado",
+                       "nao responde como impressora ESC/POS (velocidade errada, ou outro tipo "
                        "de aparelho?); recebeu: " +
-                       printable(std::string_view(received).substr(0, kBytesShown)) +
-                       (more ? "..." : ""));
+                           printable(std::string_view(received).substr(0, kBytesShown)) +
+                           (more ? "..." : ""));
 }
 
 } // namespace
@@ -87,8 +88,9 @@ Result<uint8_t> AskStatus(Transport& port, StatusQuery query, std::chrono::milli
         return first.Error();
     }
     if (!first.Value()) {
-        return Unreachable("a impressora nao respondeu em " + std::to_string(timeout.count()) +
-                           " ms; verifique se esta ligada e conectada");
+        return Unreachable("estado", "a impressora nao respondeu em " +
+                                         std::to_string(timeout.count()) +
+                                         " ms; verifique se esta ligada e conectada");
     }
     if (IsStatusByte(*first.Value())) {
         return *first.Value();

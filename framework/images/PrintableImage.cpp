@@ -13,9 +13,9 @@ Result<> CheckImageWidth(int width, int paperDots) {
     if (width >= 0 && width <= paperDots) {
         return Done{};
     }
-    return Refused("Largura " + std::to_string(width) +
-                   " invalida; use 0 (a largura da imagem) ou de 1 a " + std::to_string(paperDots) +
-                   " pontos");
+    return Refused("imagem.tamanho", "Largura " + std::to_string(width) +
+                                         " invalida; use 0 (a largura da imagem) ou de 1 a " +
+                                         std::to_string(paperDots) + " pontos");
 }
 
 Result<std::pair<int, int>> PrintedSize(int width, int height, const ImageRequest& request,
@@ -24,9 +24,10 @@ Result<std::pair<int, int>> PrintedSize(int width, int height, const ImageReques
     const int64_t down =
         std::max<int64_t>(1, std::llround(double(height) * across / std::max(width, 1)));
     if (down > kMostImageHeight) {
-        return Refused("A imagem " + std::string(name) + " teria " + std::to_string(down) +
-                       " pontos de altura na largura de " + std::to_string(across) +
-                       "; o limite e " + std::to_string(kMostImageHeight) + " (2 m de papel)");
+        return Refused("imagem.tamanho", "A imagem ", Quoted{std::string(name)},
+                       " teria " + std::to_string(down) + " pontos de altura na largura de " +
+                           std::to_string(across) + "; o limite e " +
+                           std::to_string(kMostImageHeight) + " (2 m de papel)");
     }
     return std::pair{across, int(down)};
 }

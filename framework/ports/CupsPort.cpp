@@ -121,8 +121,9 @@ class CupsQueue final : public Transport {
     Failure stopped(const QueueState& state) const {
         const std::string& queue = connection_->Queue();
         const std::string why = state.message.empty() ? "" : " (" + state.message + ")";
-        return Unreachable("a fila " + queue + " esta parada no " + connection_->ServerName() +
-                           "; verifique a impressora e use cupsenable " + queue + why);
+        return NotReady("impressora.parada",
+                        "a fila " + queue + " esta parada no " + connection_->ServerName() +
+                            "; verifique a impressora e use cupsenable " + queue + why);
     }
 
     std::unique_ptr<CupsConnection> connection_;
@@ -154,8 +155,8 @@ Result<PortTarget> ParseCupsValue(std::string_view value, const std::string& /*b
         }
     }
     if (!isQueueName(queue)) {
-        return Unreachable("Fila CUPS invalida: " + ShortenForReply(value) +
-                           "; use cups:FILA ou cups://SERVIDOR[:PORTA]/FILA");
+        return SettingsWrong("porta.valor", "Fila CUPS invalida: ", Quoted{std::string(value)},
+                             "; use cups:FILA ou cups://SERVIDOR[:PORTA]/FILA");
     }
     target.path = std::string(queue);
     return target;

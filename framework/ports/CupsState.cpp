@@ -36,7 +36,8 @@ Result<bool> StatusFromQueue(StatusQuery query, const QueueState& state) {
     case StatusQuery::Drawer:
         break;
     }
-    return Unreachable("uma fila CUPS nao traz o estado da gaveta; para le-lo, ligue a impressora "
+    return Unreachable("estado.cups",
+                       "uma fila CUPS nao traz o estado da gaveta; para le-lo, ligue a impressora "
                        "por porta serial, USB ou tcp://");
 }
 

@@ -38,8 +38,8 @@ Result<PortTarget> ParseFileValue(std::string_view value, const std::string& bas
     const std::string text(value);
     const std::filesystem::path path{std::string(value.substr(8))}; // after "arquivo:"
     if (path.empty()) {
-        return Unreachable("Arquivo nao informado em " + ShortenForReply(text) +
-                           "; use arquivo:CAMINHO");
+        return SettingsWrong("porta.valor", "Arquivo nao informado em ", Quoted{text},
+                             "; use arquivo:CAMINHO");
     }
     return PortTarget{
         kFileScheme, (path.is_absolute() ? path : baseFolder / path).string(), {}, 0, text, {}};
@@ -50,12 +50,12 @@ OpenedPort OpenFilePort(const PortTarget& target, const PortOptions& options) {
     // Without O_NONBLOCK, opening a FIFO that nobody reads would wait for ever.
     UniqueFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
     if (!fd.Valid() && errno == ENXIO && isFifo(path)) {
-        return Unreachable("nenhum programa le o FIFO " + ShortenForReply(path) +
+        return Unreachable("porta.arquivo", "nenhum programa le o FIFO ", Quoted{path},
                            "; inicie o programa que o le antes de imprimir");
     }
     if (!fd.Valid()) {
-        return Unreachable("nao foi possivel abrir o arquivo " + ShortenForReply(path) + " (" +
-                           SystemReason(errno) + ")");
+        return Unreachable("porta.arquivo", "nao foi possivel abrir o arquivo ", Quoted{path},
+                           " (" + SystemReason(errno) + ")");
     }
     struct stat info {};
     const bool fifo = fstat(fd.Get(), &info) == 0 && S_ISFIFO(info.st_mode);

@@ -18,15 +18,11 @@ constexpr std::string_view kSerialLine = "/dev/ttyS";
 
 // "um dispositivo (/dev/...), tcp://HOST:PORTA, arquivo:CAMINHO ou cups:FILA"
 std::string everyForm() {
-    std::string forms;
-    const std::span<const PortScheme> schemes = PortSchemes();
-    for (std::size_t i = 0; i < schemes.size(); ++i) {
-        forms += (i == 0                    ? ""
-                  : i + 1 == schemes.size() ? " ou "
-                                            : ", ") +
-                 std::string(schemes[i].form);
+    std::vector<std::string> forms;
+    for (const PortScheme& scheme : PortSchemes()) {
+        forms.emplace_back(scheme.form);
     }
-    return forms;
+    return ListInReply(forms);
 }
 
 } // namespace
@@ -44,14 +40,15 @@ Result<PortTarget> ParsePortValue(std::string_view value, const std::string& bas
             return scheme.parse(value, baseFolder);
         }
     }
-    return Unreachable("Porta invalida: " + ShortenForReply(value) + "; use " + everyForm());
+    return SettingsWrong("porta.valor", "Porta invalida: ", Quoted{std::string(value)},
+                         "; use " + everyForm());
 }
 
 Result<PortTarget> DefaultPortTarget(std::string_view portName) {
     const std::optional<std::string> path = SerialLineOfComName(portName);
     if (!path) {
-        return Unreachable("A porta '" + ShortenForReply(portName) +
-                           "' nao existe; defina-a em [Portas] de VASKOR.INI");
+        return SettingsWrong("porta.nome", "A porta '", Quoted{std::string(portName)},
+                             "' nao existe; defina-a em [Portas] de VASKOR.INI");
     }
     return ParsePortValue(*path, {});
 }

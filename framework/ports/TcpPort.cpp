@@ -69,8 +69,9 @@ bool IsTcpValue(std::string_view value) {
 Result<PortTarget> ParseTcpValue(std::string_view value, const std::string& /*baseFolder*/) {
     const std::optional<Server> server = ParseServer(value.substr(6), 9100); // after "tcp://"
     if (!server) {
-        return Unreachable("Endereco de rede invalido: " + ShortenForReply(value) +
-                           "; use tcp://HOST:PORTA");
+        return SettingsWrong("porta.valor",
+                             "Endereco de rede invalido: ", Quoted{std::string(value)},
+                             "; use tcp://HOST:PORTA");
     }
     return PortTarget{kTcpScheme, {}, server->host, server->port, std::string(value), {}};
 }
@@ -90,7 +91,7 @@ OpenedPort OpenTcpPort(const PortTarget& target, const PortOptions& options) {
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
-        return Unreachable("o endereco " + ShortenForReply(host) +
+        return Unreachable("porta.rede", "o endereco ", Quoted{host},
                            " nao foi encontrado; verifique " + target.PlaceToCheck("o nome"));
     }
     const auto deadline = Clock::now() + connectTimeout;
@@ -103,13 +104,15 @@ OpenedPort OpenTcpPort(const PortTarget& target, const PortOptions& options) {
     }
     freeaddrinfo(found);
     if (connection.error == ETIMEDOUT) {
-        return Unreachable("sem resposta de " + where + " em " +
-                           std::to_string(connectTimeout.count()) +
-                           " ms; verifique se a impressora esta ligada e na rede");
+        return Unreachable("porta.rede",
+                           "sem resposta de " + where + " em " +
+                               std::to_string(connectTimeout.count()) +
+                               " ms; verifique se a impressora esta ligada e na rede");
     }
     if (connection.error != 0) {
-        return Unreachable("sem conexao com " + where + " (" + SystemReason(connection.error) +
-                           "); verifique o endereco e se a impressora esta ligada");
+        return Unreachable("porta.rede",
+                           "sem conexao com " + where + " (" + SystemReason(connection.error) +
+                               "); verifique o endereco e se a impressora esta ligada");
     }
     return OpenedPort(
         std::make_unique<FdTransport>(std::move(connection.fd), socketTraits(), writeTimeout));

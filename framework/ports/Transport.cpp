@@ -6,7 +6,7 @@
 namespace vaskor {
 
 Result<std::optional<uint8_t>> Transport::ReadByte(Clock::time_point) {
-    return Unreachable("esta porta nao traz respostas da impressora");
+    return Unreachable("porta.respostas", "esta porta nao traz respostas da impressora");
 }
 
 std::optional<Result<bool>> Transport::KnownStatus(StatusQuery, std::chrono::milliseconds) {

@@ -22,12 +22,14 @@ bool IsVisibleCharacter(char c) {
 }
 
 Failure CharacterNotAllowed(std::string_view data, std::size_t index, std::string_view what) {
-    return Refused(describeCharacter(data[index]) + " na posicao " + std::to_string(index + 1) +
-                   " nao e permitido em " + std::string(what));
+    return Refused("codigo-de-barras", describeCharacter(data[index]) + " na posicao " +
+                                           std::to_string(index + 1) + " nao e permitido em " +
+                                           std::string(what));
 }
 
 Failure NoBarcodeData(std::string_view what) {
-    return Refused(std::string(what) + " sem dados: informe o conteudo do codigo");
+    return Refused("codigo-de-barras",
+                   std::string(what) + " sem dados: informe o conteudo do codigo");
 }
 
 } // namespace vaskor

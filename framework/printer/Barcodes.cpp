@@ -47,8 +47,9 @@ Result<> checkLength(std::string_view data, const char* what, std::size_t least,
     if (data.empty()) {
         return NoBarcodeData(what);
     }
-    return Refused(std::string(what) + " aceita de " + std::to_string(least) + " a " +
-                   std::to_string(most) + " caracteres; recebeu " + std::to_string(data.size()));
+    return Refused("codigo-de-barras", std::string(what) + " aceita de " + std::to_string(least) +
+                                           " a " + std::to_string(most) + " caracteres; recebeu " +
+                                           std::to_string(data.size()));
 }
 
 // Modulo-10 check digit of EAN and UPC: weights 3 and 1 alternating from the right.
@@ -67,8 +68,8 @@ Result<> rightCheckDigit(std::string_view body, char given, const char* what) {
     if (given == expected) {
         return Done{};
     }
-    return Refused(std::string("Digito verificador de ") + what + " errado: " + given +
-                   "; o certo e " + expected);
+    return Refused("codigo-de-barras", std::string("Digito verificador de ") + what +
+                                           " errado: " + given + "; o certo e " + expected);
 }
 
 // Digits only, bodyLength of them or one more with a check digit that must be right.
@@ -77,9 +78,10 @@ Result<> checkEanDigits(std::string_view data, const char* what, std::size_t bod
         return digits;
     }
     if (data.size() != bodyLength && data.size() != bodyLength + 1) {
-        return Refused(std::string(what) + " precisa de " + std::to_string(bodyLength) + " ou " +
-                       std::to_string(bodyLength + 1) + " digitos; recebeu " +
-                       std::to_string(data.size()));
+        return Refused("codigo-de-barras", std::string(what) + " precisa de " +
+                                               std::to_string(bodyLength) + " ou " +
+                                               std::to_string(bodyLength + 1) +
+                                               " digitos; recebeu " + std::to_string(data.size()));
     }
     if (data.size() == bodyLength + 1) {
         return rightCheckDigit(data.substr(0, bodyLength), data.back(), what);
@@ -119,8 +121,9 @@ Result<> checkNumberSystem(char system) {
     if (system == '0') {
         return Done{};
     }
-    return Refused(std::string("UPC-E so e impresso com sistema de numeracao 0; recebeu ") +
-                   system);
+    return Refused("codigo-de-barras",
+                   std::string("UPC-E so e impresso com sistema de numeracao 0; recebeu ") +
+                       system);
 }
 
 // The 6-digit (number system 0 implied), 7-digit (with number system) or 8-digit (with
@@ -150,7 +153,7 @@ Result<std::string> upcAFromLongForm(std::string_view data) {
     }
     std::string upcA(data.substr(0, 11));
     if (!compressUpcA(upcA)) {
-        return Refused("O numero " + upcA + " nao pode ser escrito como UPC-E");
+        return Refused("codigo-de-barras", "O numero " + upcA + " nao pode ser escrito como UPC-E");
     }
     return upcA;
 }
@@ -160,12 +163,13 @@ Result<LinearBarcode> encodeUpcE(std::string_view data) {
     if (Result<> digits = EveryCharacter(data, SymbologyName(Symbology::UpcE), IsDigit); !digits) {
         return digits.Error();
     }
-    Result<std::string> upcA = data.size() >= 6 && data.size() <= 8 ? upcAFromShortForm(data)
-                               : data.size() == 11 || data.size() == 12
-                                   ? upcAFromLongForm(data)
-                                   : Refused("UPC-E precisa de 6 a 8 digitos (ou 11 "
-                                             "a 12 na forma UPC-A); recebeu " +
-                                             std::to_string(data.size()));
+    Result<std::string> upcA =
+        data.size() >= 6 && data.size() <= 8 ? upcAFromShortForm(data)
+        : data.size() == 11 || data.size() == 12
+            ? upcAFromLongForm(data)
+            : Refused("codigo-de-barras", "UPC-E precisa de 6 a 8 digitos (ou 11 "
+                                          "a 12 na forma UPC-A); recebeu " +
+                                              std::to_string(data.size()));
     if (!upcA) {
         return upcA.Error();
     }
@@ -219,8 +223,9 @@ Result<LinearBarcode> encodeItf(std::string_view data) {
     Result<LinearBarcode> digits =
         encodeSimple(Symbology::Itf, data, IsDigit, itfModules(data.size()));
     if (digits && data.size() % 2 != 0) {
-        return Refused("ITF precisa de uma quantidade par de digitos; recebeu " +
-                       std::to_string(data.size()));
+        return Refused("codigo-de-barras",
+                       "ITF precisa de uma quantidade par de digitos; recebeu " +
+                           std::to_string(data.size()));
     }
     return digits;
 }
@@ -250,7 +255,7 @@ Result<LinearBarcode> encodeCodabar(std::string_view data) {
         return length.Error();
     }
     if (!isCodabarStartStop(data.front()) || !isCodabarStartStop(data.back())) {
-        return Refused("CODABAR deve comecar e terminar com A, B, C ou D");
+        return Refused("codigo-de-barras", "CODABAR deve comecar e terminar com A, B, C ou D");
     }
     for (std::size_t i = 1; i + 1 < data.size(); ++i) {
         if (!isCodabarData(data[i])) {
@@ -337,7 +342,7 @@ Result<LinearBarcode> EncodeBarcode(Symbology symbology, std::string_view data) 
     case Symbology::Code128:
         return EncodeCode128(data);
     }
-    return Refused("Simbologia desconhecida");
+    return Refused("codigo-de-barras", "Simbologia desconhecida");
 }
 
 std::string DataAsPrinted(Symbology symbology, std::string_view data) {
@@ -353,13 +358,17 @@ Result<> CheckBarcodeFits(Symbology symbology, const LinearBarcode& barcode, int
     const bool wideBars = symbology == Symbology::Itf || symbology == Symbology::Code39 ||
                           symbology == Symbology::Codabar;
     return Refused(
+        "codigo-de-barras",
         std::string(SymbologyName(symbology)) + " tem " + std::to_string(barcode.modules) +
-        " modulos" + (wideBars ? " (barras largas a " + std::to_string(kWideModules) + ":1)" : "") +
-        ": " + std::to_string(barcode.modules * moduleWidth) + " pontos na largura " +
-        std::to_string(moduleWidth) + ", mais que os " + std::to_string(paperDots) + " do papel; " +
-        (widest >= kNarrowestModule ? "use largura ate " + std::to_string(widest)
-                                    : "nao cabe nem na largura " +
-                                          std::to_string(kNarrowestModule) + "; use menos dados"));
+            " modulos" +
+            (wideBars ? " (barras largas a " + std::to_string(kWideModules) + ":1)" : "") + ": " +
+            std::to_string(barcode.modules * moduleWidth) + " pontos na largura " +
+            std::to_string(moduleWidth) + ", mais que os " + std::to_string(paperDots) +
+            " do papel; " +
+            (widest >= kNarrowestModule
+                 ? "use largura ate " + std::to_string(widest)
+                 : "nao cabe nem na largura " + std::to_string(kNarrowestModule) +
+                       "; use menos dados"));
 }
 
 FittedSetup FitBarcodeSetup(int32_t height, int32_t moduleWidth, int32_t hriPosition,
@@ -368,9 +377,8 @@ FittedSetup FitBarcodeSetup(int32_t height, int32_t moduleWidth, int32_t hriPosi
     const auto fit = [&fitted](int32_t value, int32_t least, int32_t most, const char* what) {
         const int32_t clamped = std::clamp(value, least, most);
         if (clamped != value) {
-            fitted.adjustments += (fitted.adjustments.empty() ? "" : ", ") + std::string(what) +
-                                  " " + std::to_string(value) + " ajustada para " +
-                                  std::to_string(clamped);
+            fitted.adjustments.push_back(std::string(what) + " " + std::to_string(value) +
+                                         " ajustada para " + std::to_string(clamped));
         }
         return clamped;
     };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vaskor {
 
@@ -65,7 +66,7 @@ std::string ExpandUpcE(std::string_view digits);
 // The GS 1D setup with each value brought into the range printers take.
 struct FittedSetup {
     BarcodeSetup setup;
-    std::string adjustments; // "largura 1 ajustada para 2", ...; empty when none
+    std::vector<std::string> adjustments; // "largura 1 ajustada para 2", ...
 };
 FittedSetup FitBarcodeSetup(int32_t height, int32_t moduleWidth, int32_t hriPosition,
                             int32_t hriFont);

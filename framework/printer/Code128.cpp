@@ -71,8 +71,8 @@ class Code128Reader {
         const std::size_t at = at_;
         const char code = at + 1 < data_.size() ? data_[at + 1] : '\0';
         const auto refused = [&](const char* why) {
-            return Refused("Codigo " + describeCode(at) + " na posicao " + std::to_string(at + 1) +
-                           why);
+            return Refused("codigo-de-barras", "Codigo " + describeCode(at) + " na posicao " +
+                                                   std::to_string(at + 1) + why);
         };
         if (!codeAllowed(code)) {
             return refused(" nao e permitido em CODE128 (use {{ para uma chave)");
@@ -98,8 +98,9 @@ class Code128Reader {
         if (set == 'C') {
             if (at_ + 1 >= data_.size() || !IsDigit(data_[at_]) || !IsDigit(data_[at_ + 1])) {
                 return Refused(
+                    "codigo-de-barras",
                     "CODE128 no conjunto C precisa de pares de digitos; veja a posicao " +
-                    std::to_string(at_ + 1));
+                        std::to_string(at_ + 1));
             }
             out_ += Code128Digits(data_.substr(at_, 2));
             length = 2;
@@ -168,8 +169,8 @@ Result<LinearBarcode> EncodeCode128(std::string_view data) {
     Result<LinearBarcode> read =
         Code128Reader(hasCodeSet(data) ? std::string(data) : withCodeSet(data)).Read();
     if (read && read->data.size() > kMaxBarcodeLength) {
-        return Refused("CODE128 aceita ate 255 bytes de dados; recebeu " +
-                       std::to_string(read->data.size()));
+        return Refused("codigo-de-barras", "CODE128 aceita ate 255 bytes de dados; recebeu " +
+                                               std::to_string(read->data.size()));
     }
     return read;
 }

@@ -107,8 +107,8 @@ int symbolModules(int version) {
 
 std::optional<Failure> levelOutOfRange(int errorCorrection) {
     if (errorCorrection < 48 || errorCorrection > 51) {
-        return Refused("Correcao de erro do QR Code deve ser de 48 a 51; recebeu " +
-                       std::to_string(errorCorrection));
+        return Refused("qr-code", "Correcao de erro do QR Code deve ser de 48 a 51; recebeu " +
+                                      std::to_string(errorCorrection));
     }
     return std::nullopt;
 }
@@ -116,10 +116,10 @@ std::optional<Failure> levelOutOfRange(int errorCorrection) {
 Failure tooMuchData(int errorCorrection, std::string_view data) {
     const int level = errorCorrection - 48;
     const Mode mode = QrModeOf(data);
-    return Refused(std::string("QR Code com correcao ") +
-                   kLevelNames[static_cast<std::size_t>(level)] + " aceita ate " +
-                   std::to_string(largestData(level, mode)) + " " + unitOf(mode) + "; recebeu " +
-                   std::to_string(data.size()));
+    return Refused("qr-code", std::string("QR Code com correcao ") +
+                                  kLevelNames[static_cast<std::size_t>(level)] + " aceita ate " +
+                                  std::to_string(largestData(level, mode)) + " " + unitOf(mode) +
+                                  "; recebeu " + std::to_string(data.size()));
 }
 
 } // namespace
@@ -150,11 +150,11 @@ Result<int> CheckQrCode(int errorCorrection, int moduleSize, std::string_view da
         return *refused;
     }
     if (moduleSize < 1 || moduleSize > kLargestModule) {
-        return Refused("Tamanho do modulo do QR Code deve ser de 1 a 16; recebeu " +
-                       std::to_string(moduleSize));
+        return Refused("qr-code", "Tamanho do modulo do QR Code deve ser de 1 a 16; recebeu " +
+                                      std::to_string(moduleSize));
     }
     if (data.empty()) {
-        return Refused("QR Code sem dados: informe o conteudo do codigo");
+        return Refused("qr-code", "QR Code sem dados: informe o conteudo do codigo");
     }
     const int version = QrVersion(data, errorCorrection);
     if (version == 0) {
@@ -162,10 +162,12 @@ Result<int> CheckQrCode(int errorCorrection, int moduleSize, std::string_view da
     }
     const int modules = symbolModules(version);
     if (modules * moduleSize > paperDots) {
-        return Refused("QR Code versao " + std::to_string(version) + " com modulo " +
-                       std::to_string(moduleSize) + " tem " + std::to_string(modules * moduleSize) +
-                       " pontos com a margem, mais que os " + std::to_string(paperDots) +
-                       " do papel; use modulo ate " + std::to_string(paperDots / modules));
+        return Refused("qr-code", "QR Code versao " + std::to_string(version) + " com modulo " +
+                                      std::to_string(moduleSize) + " tem " +
+                                      std::to_string(modules * moduleSize) +
+                                      " pontos com a margem, mais que os " +
+                                      std::to_string(paperDots) + " do papel; use modulo ate " +
+                                      std::to_string(paperDots / modules));
     }
     return version;
 }
@@ -182,11 +184,13 @@ Result<int> QrModuleSizeFor(std::string_view data, int errorCorrection, const Pa
     const int modules = dataModules(version);
     const int largestFitting = std::min(paper.Dots() / symbolModules(version), kLargestModule);
     if (largestFitting < kSmallestReadableQrModule) {
-        return Refused("QR Code versao " + std::to_string(version) + " tem " +
-                       std::to_string(symbolModules(version)) + " modulos com a margem: nos " +
-                       std::to_string(paper.Dots()) + " pontos do papel o modulo teria " +
-                       std::to_string(largestFitting) + ", pequeno demais para a leitura (minimo " +
-                       std::to_string(kSmallestReadableQrModule) + ")");
+        return Refused("qr-code", "QR Code versao " + std::to_string(version) + " tem " +
+                                      std::to_string(symbolModules(version)) +
+                                      " modulos com a margem: nos " + std::to_string(paper.Dots()) +
+                                      " pontos do papel o modulo teria " +
+                                      std::to_string(largestFitting) +
+                                      ", pequeno demais para a leitura (minimo " +
+                                      std::to_string(kSmallestReadableQrModule) + ")");
     }
     const int covering = (std::max(minimumModulesDots, 0) + modules - 1) / modules;
     return std::min(std::max(covering, kSmallestReadableQrModule), largestFitting);

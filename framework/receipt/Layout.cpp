@@ -94,25 +94,25 @@ Result<> checkWidth(const Element& element, const PaperGeometry& paper) {
     const int dots = paper.Dots();
     if (const auto* line = std::get_if<TextLine>(&element)) {
         if (widthOf(*line) > paper.ColumnsOf(line->font)) {
-            return Refused("Linha do extrato mais larga que o papel");
+            return Refused("layout.largura", "Linha do extrato mais larga que o papel");
         }
     } else if (const auto* rule = std::get_if<Rule>(&element)) {
         if (rule->columns > paper.ColumnsOf(rule->font)) {
-            return Refused("Linha do extrato mais larga que o papel");
+            return Refused("layout.largura", "Linha do extrato mais larga que o papel");
         }
     } else if (const auto* barcode = std::get_if<Barcode>(&element)) {
         const Result<LinearBarcode> symbol = EncodeBarcode(barcode->symbology, barcode->data);
         if (!symbol || symbol->modules * barcode->setup.moduleWidth > dots) {
-            return Refused("Codigo de barras da chave nao cabe no papel");
+            return Refused("layout.largura", "Codigo de barras da chave nao cabe no papel");
         }
     } else if (const auto* qr = std::get_if<QrSymbol>(&element)) {
         const int symbolDots = QrSymbolDots(qr->payload, qr->errorCorrection, qr->moduleSize);
         if (qr->moduleSize < 1 || symbolDots == 0 || symbolDots > dots) {
-            return Refused("QR Code nao cabe no papel");
+            return Refused("layout.largura", "QR Code nao cabe no papel");
         }
     } else if (const auto* picture = std::get_if<Picture>(&element)) {
         if (picture->raster.Width() > dots) {
-            return Refused("Imagem mais larga que o papel");
+            return Refused("layout.largura", "Imagem mais larga que o papel");
         }
     }
     return Done{};

@@ -14,8 +14,8 @@ constexpr std::string_view kDanfe = "DANFE NFC-e";
 
 // The receipt is laid out for the settings of the call, so that every copy follows the same
 // ones, and only for a document that will print.
-Result<std::string> printDanfe(PrinterSession& session, const nfce::NfceDocument& document,
-                               receipt::ReceiptKind kind) {
+Result<ReplyText> printDanfe(PrinterSession& session, const nfce::NfceDocument& document,
+                             receipt::ReceiptKind kind) {
     return session.PrintReceipts([&](const LibrarySettings& settings) -> Result<PreparedJob> {
         Result<receipt::Job> job =
             nfce::BuildDanfe(document, kind, {settings.paper, settings.contingencyCopies});
@@ -26,8 +26,8 @@ Result<std::string> printDanfe(PrinterSession& session, const nfce::NfceDocument
     });
 }
 
-Result<std::string> printExtract(PrinterSession& session, const sat::SatDocument& document,
-                                 receipt::ReceiptKind kind) {
+Result<ReplyText> printExtract(PrinterSession& session, const sat::SatDocument& document,
+                               receipt::ReceiptKind kind) {
     return session.PrintReceipts([&](const LibrarySettings& settings) {
         return Result<PreparedJob>(PreparedJob{sat::BuildExtract(document, kind, settings.paper),
                                                std::string(kSatExtract)});
@@ -36,8 +36,8 @@ Result<std::string> printExtract(PrinterSession& session, const sat::SatDocument
 
 // The file is read once, within the larger cap of the two documents, and its document
 // element picks the reader, which parses it once.
-Result<std::string> printCfeOrNfce(PrinterSession& session, const std::string& path,
-                                   receipt::ReceiptKind kind) {
+Result<ReplyText> printCfeOrNfce(PrinterSession& session, const std::string& path,
+                                 receipt::ReceiptKind kind) {
     const Result<std::string> file = sat::ReadSatFile(path);
     if (!file) {
         return file.Error();
@@ -52,8 +52,8 @@ Result<std::string> printCfeOrNfce(PrinterSession& session, const std::string& p
 
 } // namespace
 
-Result<std::string> PrintFiscalReceipt(PrinterSession& session, const std::string& path,
-                                       receipt::ReceiptKind kind, Accepted accepted) {
+Result<ReplyText> PrintFiscalReceipt(PrinterSession& session, const std::string& path,
+                                     receipt::ReceiptKind kind, Accepted accepted) {
     if (accepted == Accepted::Nfce) {
         const Result<nfce::NfceDocument> document = nfce::ReadNfceDocument(path);
         return document ? printDanfe(session, document.Value(), kind) : document.Error();

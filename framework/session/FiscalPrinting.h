@@ -18,7 +18,7 @@ enum class Accepted { SatOrNfce, Nfce };
 
 // The reply text once the printer took the whole job. Refused, with nothing sent, for a file
 // that is no printable document of those accepted; Unreachable when the port failed.
-Result<std::string> PrintFiscalReceipt(PrinterSession& session, const std::string& path,
-                                       receipt::ReceiptKind kind, Accepted accepted);
+Result<ReplyText> PrintFiscalReceipt(PrinterSession& session, const std::string& path,
+                                     receipt::ReceiptKind kind, Accepted accepted);
 
 } // namespace vaskor::fiscal

@@ -38,46 +38,28 @@ PrintedText inPrinterTable(std::string_view text, CodeTable asked, const TableNu
     return {asked, served, TranscodeNotingAbsent(text, served).absent, beyondAscii(text)};
 }
 
-void appendNote(Result<std::string>& sent, const std::string& note) {
-    sent.Value() += "; " + note;
-}
-
 // Text still prints when its table lacks a character (a receipt with '?' beats none), and
 // the reply says which ones and where they are; text for a table the printer lacks prints in
 // the one that stands in for it, and the reply says that too.
 auto notingAbsent(PrintedText printed, const PrinterProfile& printer) {
-    return [printed, name = printer.name, tables = printer.tables](Result<std::string> sent) {
-        if (!sent) {
-            return sent;
-        }
+    return [printed, name = printer.name, tables = printer.tables](ReplyText& reply) {
         if (printed.served != printed.asked && printed.needsTable) {
-            appendNote(sent, std::string(CodeTableName(printed.asked)) + " ausente no perfil " +
-                                 ShortenForReply(name, 16) + ", usada " +
-                                 CodeTableName(printed.served));
+            reply.Note(std::string(CodeTableName(printed.asked)) + " ausente no perfil " +
+                       ShortenForReply(name, 16) + ", usada " + CodeTableName(printed.served));
         }
         if (!printed.absent.empty()) {
-            const std::size_t used = sent->size() + 2;
-            appendNote(sent,
-                       AbsentCharactersNote(printed.absent, printed.served, tables,
-                                            used < kReplyCapacity ? kReplyCapacity - used : 0));
+            reply.Note(AbsentCharactersNote(printed.absent, printed.served, tables, reply.Room()));
         }
-        return sent;
     };
 }
 
 // The reply says which values the printer could not take as they were given.
 auto noting(const FittedSetup& fitted) {
-    return [adjustments = fitted.adjustments](Result<std::string> sent) {
-        if (sent && !adjustments.empty()) {
-            sent.Value() += "; " + adjustments;
+    return [adjustments = fitted.adjustments](ReplyText& reply) {
+        if (!adjustments.empty()) {
+            reply.Note(ItemsWithin(adjustments, reply.Room()));
         }
-        return sent;
     };
-}
-
-Failure nothingSent(Failure failure) {
-    failure.reason += "; nada foi enviado";
-    return failure;
 }
 
 std::string cutWhat(const PrinterProfile& printer, CutKind asked) {
@@ -132,12 +114,12 @@ Result<PreparedJob> BarcodeJob(const LibrarySettings& settings, Symbology symbol
                                const std::optional<FittedSetup>& setup) {
     const Result<LinearBarcode> barcode = EncodeBarcode(symbology, data);
     if (!barcode) {
-        return nothingSent(barcode.Error());
+        return barcode.Error();
     }
     if (const Result<> fits =
             CheckBarcodeFits(symbology, barcode.Value(), moduleWidth, settings.paper.Dots());
         !fits) {
-        return nothingSent(fits.Error());
+        return fits.Error();
     }
     BarcodeSetup used = setup ? setup->setup : BarcodeSetup{};
     used.moduleWidth = moduleWidth;
@@ -145,7 +127,7 @@ Result<PreparedJob> BarcodeJob(const LibrarySettings& settings, Symbology symbol
                                                          setup.has_value(), std::nullopt}}),
                     std::string("Codigo de barras ") + SymbologyName(symbology)};
     if (setup) {
-        job.noted = noting(*setup);
+        job.note = noting(*setup);
     }
     return job;
 }
@@ -155,7 +137,7 @@ Result<PreparedJob> QrCodeJob(const LibrarySettings& settings, int32_t errorCorr
     if (const Result<int> version =
             CheckQrCode(errorCorrection, moduleSize, data, settings.paper.Dots());
         !version) {
-        return nothingSent(version.Error());
+        return version.Error();
     }
     const bool native = PrinterOf(settings).qrCode == QrCodeMethod::Native;
     return PreparedJob{fragment(settings, {receipt::QrSymbol{std::string(data), moduleSize,

@@ -9,6 +9,7 @@
 #include "Layout.h"
 #include "LibrarySettings.h"
 #include "PrintableImage.h"
+#include "ReplyText.h"
 #include "Result.h"
 
 #include <functional>
@@ -21,9 +22,8 @@ namespace vaskor {
 struct PreparedJob {
     receipt::Job job;
     std::string what; // names it in the reply: "Texto formatado"
-    // The reply once the port took the job, with what the printer could not print as asked.
-    std::function<Result<std::string>(Result<std::string> sent)> noted =
-        [](Result<std::string> sent) { return sent; };
+    // Notes what the printer could not print as asked, once the port took the job.
+    std::function<void(ReplyText& reply)> note = [](ReplyText&) {};
 };
 
 // The settings' printer profile, which every job is made for.

@@ -12,20 +12,9 @@ namespace vaskor {
 
 namespace {
 
-// A failure's reason names the path again and ends in what to do, so the label takes only
-// the room the reason leaves, but keeps the port's name and the end of its path.
-constexpr std::size_t kLeastLabelInReply = 24;
-
+// The port's failure, as the reply names it: after the port.
 Failure atPort(const LibrarySettings& settings, Failure failure) {
-    const std::size_t rest = failure.reason.size() + 2;
-    const std::size_t room = kReplyCapacity > rest ? kReplyCapacity - rest : 0;
-    failure.reason = ShortenForReply(settings.PortLabel(), std::max(room, kLeastLabelInReply)) +
-                     ": " + failure.reason;
-    return failure;
-}
-
-Failure nothingSent(Failure failure) {
-    failure.reason += "; nada foi enviado";
+    failure.port = settings.PortLabel();
     return failure;
 }
 
@@ -33,15 +22,16 @@ Result<> checkFlag(int32_t value, const char* name) {
     if (value == 0 || value == 1) {
         return Done{};
     }
-    return Refused(std::string(name) + " deve ser 0 ou 1; recebeu " + std::to_string(value));
+    return Refused("argumento",
+                   std::string(name) + " deve ser 0 ou 1; recebeu " + std::to_string(value));
 }
 
 // A layout fits its paper by construction; this guards the paper against a slip before a
 // single byte leaves.
 Result<> checkFits(const receipt::Job& job) {
     for (const receipt::Layout& layout : job.layouts) {
-        if (const Result<> fits = receipt::CheckWidth(layout); !fits) {
-            return nothingSent(fits.Error());
+        if (Result<> fits = receipt::CheckWidth(layout); !fits) {
+            return fits;
         }
     }
     return Done{};
@@ -59,13 +49,12 @@ PrinterSession::PrinterSession(SettingsLoader loadSettings, PortOpener openPort)
 Result<PrinterSession::SharedSettings> PrinterSession::printing() {
     SharedSettings settings = loadSettings_();
     if (!settings->printer) {
-        return nothingSent(settings->printer.Error());
+        return settings->printer.Error();
     }
     return settings;
 }
 
-Result<std::string> PrinterSession::deliver(const LibrarySettings& settings,
-                                            const PreparedJob& job) {
+Result<ReplyText> PrinterSession::deliver(const LibrarySettings& settings, const PreparedJob& job) {
     if (const Result<> fits = checkFits(job.job); !fits) {
         return fits.Error();
     }
@@ -82,11 +71,13 @@ Result<std::string> PrinterSession::deliver(const LibrarySettings& settings,
         return atPort(settings, sent.Error());
     }
     // Room is left for a note of the values the printer could not take as given.
-    return job.noted(job.what + " enviado para " +
-                     ShortenForReply(settings.PortLabel(), 2 * kValueInReply));
+    ReplyText reply(job.what + " enviado para " +
+                    ShortenForReply(settings.PortLabel(), 2 * kValueInReply));
+    job.note(reply);
+    return reply;
 }
 
-Result<std::string> PrinterSession::Print(const JobBuilder& build) {
+Result<ReplyText> PrinterSession::Print(const JobBuilder& build) {
     const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
@@ -114,13 +105,10 @@ PreparedJob PrinterSession::withLogo(const LibrarySettings& settings, PreparedJo
     const Result<std::shared_ptr<const images::PrintableImage>> logo =
         Picture(settings.logo, 0, settings);
     if (!logo) {
-        job.noted = [note = "; sem o logotipo: " + logo.Reason(),
-                     noted = std::move(job.noted)](Result<std::string> sent) {
-            sent = noted(std::move(sent));
-            if (sent) {
-                sent.Value() += note;
-            }
-            return sent;
+        job.note = [note = "sem o logotipo: " + logo.Reason(),
+                    noted = std::move(job.note)](ReplyText& reply) {
+            noted(reply);
+            reply.Note(note);
         };
         return job;
     }
@@ -131,7 +119,7 @@ PreparedJob PrinterSession::withLogo(const LibrarySettings& settings, PreparedJo
     return job;
 }
 
-Result<std::string> PrinterSession::PrintReceipts(const JobBuilder& build) {
+Result<ReplyText> PrinterSession::PrintReceipts(const JobBuilder& build) {
     return Print([&](const LibrarySettings& settings) -> Result<PreparedJob> {
         Result<PreparedJob> job = build(settings);
         if (!job) {
@@ -141,15 +129,15 @@ Result<std::string> PrinterSession::PrintReceipts(const JobBuilder& build) {
     });
 }
 
-Result<std::string> PrinterSession::SendBytes(std::string_view bytes, std::string_view what) {
+Result<ReplyText> PrinterSession::SendBytes(std::string_view bytes, std::string_view what) {
     return Print([&](const LibrarySettings& settings) {
         return Result<PreparedJob>(RawJob(settings, bytes, std::string(what)));
     });
 }
 
-Result<std::string> PrinterSession::sendInTable(std::string_view text,
-                                                const receipt::TextStyle& style,
-                                                std::string_view what) {
+Result<ReplyText> PrinterSession::sendInTable(std::string_view text,
+                                              const receipt::TextStyle& style,
+                                              std::string_view what) {
     std::lock_guard lock(mutex_);
     const Result<SharedSettings> settings = printing();
     if (!settings) {
@@ -159,23 +147,22 @@ Result<std::string> PrinterSession::sendInTable(std::string_view text,
                    TextJob(*settings.Value(), text, table_, style, std::string(what)));
 }
 
-Result<std::string> PrinterSession::SendText(std::string_view text) {
+Result<ReplyText> PrinterSession::SendText(std::string_view text) {
     return sendInTable(text, {}, "Texto");
 }
 
-Result<std::string> PrinterSession::SendFormatted(std::string_view text, int32_t table,
-                                                  int32_t underline, int32_t expanded,
-                                                  int32_t bold) {
+Result<ReplyText> PrinterSession::SendFormatted(std::string_view text, int32_t table,
+                                                int32_t underline, int32_t expanded, int32_t bold) {
     const std::optional<CodeTable> codeTable = CodeTableNumbered(table);
     if (!codeTable) {
-        return nothingSent(Refused("Tabela de caracteres " + std::to_string(table) +
-                                   " invalida; use " + CodeTableChoices()));
+        return Refused("argumento", "Tabela de caracteres " + std::to_string(table) +
+                                        " invalida; use " + CodeTableChoices());
     }
     for (const auto& [value, name] :
          {std::pair{underline, "Sublinhado"}, std::pair{expanded, "Expandido"},
           std::pair{bold, "Negrito"}}) {
         if (const Result<> flag = checkFlag(value, name); !flag) {
-            return nothingSent(flag.Error());
+            return flag.Error();
         }
     }
     std::lock_guard lock(mutex_);
@@ -183,7 +170,7 @@ Result<std::string> PrinterSession::SendFormatted(std::string_view text, int32_t
     if (!settings) {
         return settings.Error();
     }
-    Result<std::string> sent =
+    Result<ReplyText> sent =
         deliver(*settings.Value(), FormattedTextJob(*settings.Value(), text, *codeTable,
                                                     underline == 1, expanded == 1, bold == 1));
     if (sent) {
@@ -192,37 +179,37 @@ Result<std::string> PrinterSession::SendFormatted(std::string_view text, int32_t
     return sent;
 }
 
-Result<std::string> PrinterSession::SendBold(std::string_view text) {
+Result<ReplyText> PrinterSession::SendBold(std::string_view text) {
     return sendInTable(text, receipt::Bold(true), "Texto em negrito");
 }
 
-Result<std::string> PrinterSession::SendExpanded(std::string_view text) {
+Result<ReplyText> PrinterSession::SendExpanded(std::string_view text) {
     receipt::TextStyle expanded;
     expanded.size = receipt::CharacterSize{2, 1};
     return sendInTable(text, expanded, "Texto expandido");
 }
 
-Result<std::string> PrinterSession::Cut(int32_t mode) {
+Result<ReplyText> PrinterSession::Cut(int32_t mode) {
     if (mode != 0 && mode != 1) {
-        return nothingSent(Refused("Modo de corte " + std::to_string(mode) +
-                                   " invalido; use 1 (total) ou 0 (parcial)"));
+        return Refused("argumento", "Modo de corte " + std::to_string(mode) +
+                                        " invalido; use 1 (total) ou 0 (parcial)");
     }
     return Print([mode](const LibrarySettings& settings) {
         return Result<PreparedJob>(CutJob(settings, mode == 1 ? CutKind::Full : CutKind::Partial));
     });
 }
 
-Result<std::string> PrinterSession::CutPartial() {
+Result<ReplyText> PrinterSession::CutPartial() {
     return Cut(0);
 }
 
-Result<std::string> PrinterSession::OpenDrawer() {
+Result<ReplyText> PrinterSession::OpenDrawer() {
     return Print(
         [](const LibrarySettings& settings) { return Result<PreparedJob>(DrawerJob(settings)); });
 }
 
-Result<std::string> PrinterSession::ConfigureBarcode(int32_t height, int32_t moduleWidth,
-                                                     int32_t hriPosition, int32_t hriFont) {
+Result<ReplyText> PrinterSession::ConfigureBarcode(int32_t height, int32_t moduleWidth,
+                                                   int32_t hriPosition, int32_t hriFont) {
     const FittedSetup fitted = FitBarcodeSetup(height, moduleWidth, hriPosition, hriFont);
     std::lock_guard lock(mutex_);
     const Result<SharedSettings> settings = printing();
@@ -233,9 +220,9 @@ Result<std::string> PrinterSession::ConfigureBarcode(int32_t height, int32_t mod
     return deliver(*settings.Value(), BarcodeSetupJob(*settings.Value(), fitted));
 }
 
-Result<std::string> PrinterSession::printBarcode(Symbology symbology, std::string_view data,
-                                                 int moduleWidth,
-                                                 const std::optional<FittedSetup>& setup) {
+Result<ReplyText> PrinterSession::printBarcode(Symbology symbology, std::string_view data,
+                                               int moduleWidth,
+                                               const std::optional<FittedSetup>& setup) {
     const Result<SharedSettings> settings = printing();
     if (!settings) {
         return settings.Error();
@@ -248,25 +235,25 @@ Result<std::string> PrinterSession::printBarcode(Symbology symbology, std::strin
     return deliver(*settings.Value(), job.Value());
 }
 
-Result<std::string> PrinterSession::PrintBarcode(Symbology symbology, std::string_view data) {
+Result<ReplyText> PrinterSession::PrintBarcode(Symbology symbology, std::string_view data) {
     std::lock_guard lock(mutex_);
     return printBarcode(symbology, data, moduleWidth_, std::nullopt);
 }
 
-Result<std::string> PrinterSession::PrintBarcode(Symbology symbology, std::string_view data,
-                                                 int32_t height, int32_t moduleWidth,
-                                                 int32_t hriPosition, int32_t hriFont) {
+Result<ReplyText> PrinterSession::PrintBarcode(Symbology symbology, std::string_view data,
+                                               int32_t height, int32_t moduleWidth,
+                                               int32_t hriPosition, int32_t hriFont) {
     const FittedSetup fitted = FitBarcodeSetup(height, moduleWidth, hriPosition, hriFont);
     std::lock_guard lock(mutex_);
-    Result<std::string> sent = printBarcode(symbology, data, fitted.setup.moduleWidth, fitted);
-    if (sent.Ok() || sent.Error().kind == Failure::Kind::Unreachable) {
+    Result<ReplyText> sent = printBarcode(symbology, data, fitted.setup.moduleWidth, fitted);
+    if (sent.Ok() || !sent.Error().NothingSent()) {
         moduleWidth_ = fitted.setup.moduleWidth; // the printer may hold it now
     }
     return sent;
 }
 
-Result<std::string> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
-                                                std::string_view data) {
+Result<ReplyText> PrinterSession::PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
+                                              std::string_view data) {
     return Print([&](const LibrarySettings& settings) {
         return QrCodeJob(settings, errorCorrection, moduleSize, data);
     });
@@ -285,12 +272,12 @@ PrinterSession::Picture(const std::string& path, int32_t width, const LibrarySet
 
 // The picture is decoded before the printer is taken, so a large one does not hold up
 // other calls (a status query) meanwhile.
-Result<std::string> PrinterSession::PrintImage(std::string_view path, int32_t width) {
+Result<ReplyText> PrinterSession::PrintImage(std::string_view path, int32_t width) {
     return Print([&](const LibrarySettings& settings) -> Result<PreparedJob> {
         const Result<std::shared_ptr<const images::PrintableImage>> image =
             Picture(std::string(path), width, settings);
         if (!image) {
-            return nothingSent(image.Error());
+            return image.Error();
         }
         return PictureJob(settings, *image.Value());
     });
@@ -303,9 +290,10 @@ Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {
         return atPort(*settings, settings->port.Error());
     }
     if (settings->printer && !settings->printer->answersStatus) {
-        return atPort(*settings, Unreachable("a impressora do perfil " +
-                                             ShortenForReply(settings->printer->name, 16) +
-                                             " nao informa o estado (Status=nao)"));
+        return atPort(*settings,
+                      Unreachable("argumento", "a impressora do perfil " +
+                                                   ShortenForReply(settings->printer->name, 16) +
+                                                   " nao informa o estado (Status=nao)"));
     }
     // The query is three bytes: a line that will not take them (nobody reading, flow control
     // held back) is given up on as soon as a printer that does not answer would be.
@@ -315,8 +303,9 @@ Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {
     if (!port) {
         return atPort(*settings, port.Error());
     }
-    Result<bool> second = Unreachable("esta porta nao le o estado da impressora; use uma porta "
-                                      "serial, USB ou de rede");
+    Result<bool> second =
+        Unreachable("argumento", "esta porta nao le o estado da impressora; use uma porta "
+                                 "serial, USB ou de rede");
     if (std::optional<Result<bool>> known =
             port.Value()->KnownStatus(query, settings->responseTimeout)) {
         second = std::move(*known);

@@ -8,6 +8,7 @@
 #include "Jobs.h"
 #include "LibrarySettings.h"
 #include "PrinterStatus.h"
+#include "ReplyText.h"
 #include "Result.h"
 #include "Transport.h"
 
@@ -35,45 +36,45 @@ class PrinterSession {
     PrinterSession(SettingsLoader loadSettings, PortOpener openPort);
 
     // Bytes as they are (commands, a whole receipt). what names them in the reply.
-    Result<std::string> SendBytes(std::string_view bytes, std::string_view what);
+    Result<ReplyText> SendBytes(std::string_view bytes, std::string_view what);
     // UTF-8 text (Windows-1252 where not valid UTF-8) in the code table last selected.
-    Result<std::string> SendText(std::string_view text);
+    Result<ReplyText> SendText(std::string_view text);
     // table 0, 2 or 3; each attribute 0 or 1. Normal print is restored afterwards.
-    Result<std::string> SendFormatted(std::string_view text, int32_t table, int32_t underline,
-                                      int32_t expanded, int32_t bold);
-    Result<std::string> SendBold(std::string_view text);
-    Result<std::string> SendExpanded(std::string_view text);
+    Result<ReplyText> SendFormatted(std::string_view text, int32_t table, int32_t underline,
+                                    int32_t expanded, int32_t bold);
+    Result<ReplyText> SendBold(std::string_view text);
+    Result<ReplyText> SendExpanded(std::string_view text);
 
     // 1 full, 0 partial; both feed to the cutter first. A printer whose cutter makes one kind
     // only makes that one; one without a cutter feeds the paper to its tear bar.
-    Result<std::string> Cut(int32_t mode);
-    Result<std::string> CutPartial();
-    Result<std::string> OpenDrawer();
+    Result<ReplyText> Cut(int32_t mode);
+    Result<ReplyText> CutPartial();
+    Result<ReplyText> OpenDrawer();
 
-    Result<std::string> ConfigureBarcode(int32_t height, int32_t moduleWidth, int32_t hriPosition,
-                                         int32_t hriFont);
+    Result<ReplyText> ConfigureBarcode(int32_t height, int32_t moduleWidth, int32_t hriPosition,
+                                       int32_t hriFont);
     // Each barcode brings the module width it was measured with.
-    Result<std::string> PrintBarcode(Symbology symbology, std::string_view data);
+    Result<ReplyText> PrintBarcode(Symbology symbology, std::string_view data);
     // The setup and the barcode in one delivery, as ConfigureBarcode and then PrintBarcode
     // would send them; data that is refused sends no setup either.
-    Result<std::string> PrintBarcode(Symbology symbology, std::string_view data, int32_t height,
-                                     int32_t moduleWidth, int32_t hriPosition, int32_t hriFont);
-    Result<std::string> PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
-                                    std::string_view data);
+    Result<ReplyText> PrintBarcode(Symbology symbology, std::string_view data, int32_t height,
+                                   int32_t moduleWidth, int32_t hriPosition, int32_t hriFont);
+    Result<ReplyText> PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
+                                  std::string_view data);
 
     // A PNG or JPEG file, width dots across (0: its own width, at most the paper's),
     // centred on the paper. A file printed again unchanged is not decoded again.
-    Result<std::string> PrintImage(std::string_view path, int32_t width);
+    Result<ReplyText> PrintImage(std::string_view path, int32_t width);
 
     // A whole job of any elements, built for the settings of the call and sent as one: no
     // other caller's job comes between its bytes.
-    Result<std::string> Print(const JobBuilder& build);
+    Result<ReplyText> Print(const JobBuilder& build);
     // The job built for the settings as Print would build it, without sending anything:
     // refused as Print would refuse it before the port is opened.
     Result<PreparedJob> Prepare(const JobBuilder& build);
     // The same for receipts, each headed by the settings' logo ([Impressora] Logotipo); a logo
     // that cannot be printed leaves them to print without it, and the reply says why.
-    Result<std::string> PrintReceipts(const JobBuilder& build);
+    Result<ReplyText> PrintReceipts(const JobBuilder& build);
 
     // At once, without asking, when the profile says the printer does not answer.
     Result<StatusAnswer> QueryStatus(StatusQuery query);
@@ -88,11 +89,11 @@ class PrinterSession {
     // The settings of this call, when their printer profile can be used; else its reason.
     Result<SharedSettings> printing();
     // Sends the job: under the lock, so that a job is never interleaved with another.
-    Result<std::string> deliver(const LibrarySettings& settings, const PreparedJob& job);
-    Result<std::string> sendInTable(std::string_view text, const receipt::TextStyle& style,
-                                    std::string_view what);
-    Result<std::string> printBarcode(Symbology symbology, std::string_view data, int moduleWidth,
-                                     const std::optional<FittedSetup>& setup);
+    Result<ReplyText> deliver(const LibrarySettings& settings, const PreparedJob& job);
+    Result<ReplyText> sendInTable(std::string_view text, const receipt::TextStyle& style,
+                                  std::string_view what);
+    Result<ReplyText> printBarcode(Symbology symbology, std::string_view data, int moduleWidth,
+                                   const std::optional<FittedSetup>& setup);
     PreparedJob withLogo(const LibrarySettings& settings, PreparedJob job);
 
     std::mutex mutex_; // one job at a time reaches the printer

@@ -34,14 +34,11 @@ std::string besideSettings(std::string_view value, const std::string& baseFolder
 }
 
 std::string acceptedSpeeds() {
-    std::string list;
-    for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
-        list += (i == 0                    ? ""
-                 : i + 1 == kSpeeds.size() ? " ou "
-                                           : ", ") +
-                std::to_string(kSpeeds[i]);
+    std::vector<std::string> speeds;
+    for (const int32_t speed : kSpeeds) {
+        speeds.push_back(std::to_string(speed));
     }
-    return list;
+    return ListInReply(speeds);
 }
 
 Result<SerialSettings> readSerial(const ProfileFile& ini) {
@@ -49,8 +46,8 @@ Result<SerialSettings> readSerial(const ProfileFile& ini) {
     const std::string speedText = ini.ReadString("Serial", "Velocidade", "9600");
     serial.baudRate = StrToIntDef(speedText, -1);
     if (std::ranges::find(kSpeeds, serial.baudRate) == kSpeeds.end()) {
-        return Unreachable("Velocidade '" + ShortenForReply(speedText) +
-                           "' de [Serial] nao suportada; use " + acceptedSpeeds());
+        return SettingsWrong("serial", "Velocidade '", Quoted{speedText},
+                             "' de [Serial] nao suportada; use " + acceptedSpeeds());
     }
     const std::string flow = lowered(ini.ReadString("Serial", "ControleFluxo", "nenhum"));
     if (flow == "rtscts") {
@@ -58,8 +55,8 @@ Result<SerialSettings> readSerial(const ProfileFile& ini) {
     } else if (flow == "xonxoff") {
         serial.flowControl = FlowControl::XonXoff;
     } else if (flow != "nenhum" && !flow.empty()) {
-        return Unreachable("ControleFluxo '" + ShortenForReply(flow) +
-                           "' de [Serial] desconhecido; use nenhum, rtscts ou xonxoff");
+        return SettingsWrong("serial", "ControleFluxo '", Quoted{flow},
+                             "' de [Serial] desconhecido; use nenhum, rtscts ou xonxoff");
     }
     return serial;
 }

@@ -133,15 +133,11 @@ bool setLanguage(Resolution& r, std::string_view value) {
 
 // "escpos", or "escpos ou star" once there are two.
 std::string languageNames() {
-    std::string names;
-    const std::span<const LanguageRow> languages = PrinterLanguages();
-    for (std::size_t i = 0; i < languages.size(); ++i) {
-        names += (i == 0                      ? ""
-                  : i + 1 == languages.size() ? " ou "
-                                              : ", ") +
-                 std::string(languages[i].name);
+    std::vector<std::string> names;
+    for (const LanguageRow& row : PrinterLanguages()) {
+        names.emplace_back(row.name);
     }
-    return names;
+    return ListInReply(names);
 }
 
 const std::string kLanguageNames = languageNames();
@@ -245,13 +241,15 @@ Result<> apply(Resolution& r, const Layer& layer) {
             continue;
         }
         if (!rule) {
-            return Refused("Chave '" + shown(key, kValueShown) + "' de " + layer.place +
-                           " desconhecida; as de um perfil estao em VASKOR.INI(5)");
+            return SettingsWrong("perfil",
+                                 "Chave '" + shown(key, kValueShown) + "' de " + layer.place +
+                                     " desconhecida; as de um perfil estao em VASKOR.INI(5)");
         }
         const std::string value = layer.file.ReadString(layer.section, key, "");
         if (!rule->apply(r, value)) {
-            return Refused(std::string(rule->key) + "='" + shown(value, kValueShown) + "' de " +
-                           layer.place + " invalido; use " + std::string(rule->allowed));
+            return SettingsWrong("perfil", std::string(rule->key) + "='" +
+                                               shown(value, kValueShown) + "' de " + layer.place +
+                                               " invalido; use " + std::string(rule->allowed));
         }
     }
     return Done{};
@@ -261,33 +259,37 @@ Result<> apply(Resolution& r, const Layer& layer) {
 Result<> checkConsistent(const Resolution& r) {
     const std::string& name = r.profile.name;
     if (!r.profile.tables.HasAny()) {
-        return Refused("O perfil " + shown(name, kValueShown) +
-                       " nao tem tabela de caracteres; informe TabelaPC437, TabelaPC850 ou "
-                       "TabelaPC860");
+        return SettingsWrong(
+            "perfil", "O perfil " + shown(name, kValueShown) +
+                          " nao tem tabela de caracteres; informe TabelaPC437, TabelaPC850 ou "
+                          "TabelaPC860");
     }
     for (const auto& [imageName, command] : kImageCommands) {
         if (command == r.profile.escpos.image.command &&
             r.absent.contains(std::string(imageName))) {
-            return Refused("Imagem=" + std::string(imageName) + " no perfil " +
-                           shown(name, kValueShown) +
-                           ", que o lista em Ausentes; use "
-                           "um comando de imagem que a impressora tenha");
+            return SettingsWrong("perfil", "Imagem=" + std::string(imageName) + " no perfil " +
+                                               shown(name, kValueShown) +
+                                               ", que o lista em Ausentes; use "
+                                               "um comando de imagem que a impressora tenha");
         }
     }
     if (r.profile.qrCode == QrCodeMethod::Native && r.absent.contains(std::string(kQrCodeName))) {
-        return Refused("QRCode=nativo no perfil " + shown(name, kValueShown) +
-                       ", que lista qrcode em Ausentes; use QRCode=imagem");
+        return SettingsWrong("perfil", "QRCode=nativo no perfil " + shown(name, kValueShown) +
+                                           ", que lista qrcode em Ausentes; use QRCode=imagem");
     }
     return Done{};
 }
 
-std::string builtInNames() {
-    const std::vector<std::string> names = ProfileNames(BuiltInProfiles());
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        list += (i == 0 ? "" : i + 1 == names.size() ? " ou " : ", ") + names[i];
+// The built-in profiles, then the settings file's own sections.
+std::string profileNames(const ProfileFile& ini) {
+    std::vector<std::string> names = ProfileNames(BuiltInProfiles());
+    for (const std::string& own : ProfileNames(ini)) {
+        if (std::ranges::none_of(names,
+                                 [&](const std::string& name) { return SameIniName(name, own); })) {
+            names.push_back(shown(own, kValueShown));
+        }
     }
-    return list;
+    return ListInReply(names);
 }
 
 Result<Resolution> resolve(const ProfileFile& ini, std::string_view name) {
@@ -295,8 +297,9 @@ Result<Resolution> resolve(const ProfileFile& ini, std::string_view name) {
     const std::optional<std::string> own = ProfileSection(ini, name);
     if (!builtIn && !own) {
         const std::string quoted = shown(name, kValueShown);
-        return Refused("Perfil '" + quoted + "' de [Impressora] desconhecido; use " +
-                       builtInNames() + ", ou crie a secao [Perfil:" + quoted + "]");
+        return SettingsWrong("perfil",
+                             "Perfil '" + quoted + "' de [Impressora] desconhecido; use " +
+                                 profileNames(ini) + ", ou crie a secao [Perfil:" + quoted + "]");
     }
     Resolution r;
     // The name every reply about the profile gives.

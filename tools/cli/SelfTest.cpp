@@ -210,7 +210,8 @@ int RunSelfTest(Invocation& run) {
     }
     const bool paperOut = run.PaperIsOut();
     if (paperOut && !run.Arguments().Has("force")) {
-        return run.Fail(Unreachable("the printer reports paper end: load paper, or use --force "
+        return run.Fail(Unreachable("vaskor.papel",
+                                    "the printer reports paper end: load paper, or use --force "
                                     "to send the test page for when it is loaded"));
     }
     return run.ReportJob(run.Session().Print([&composed](const LibrarySettings&) {

@@ -285,7 +285,7 @@ class DanfeBuilder {
         const Result<int> size =
             QrModuleSizeFor(doc_.qrCode, kQrLevelM, out_.Paper(), kQrModulesDots);
         if (!size) {
-            return Refused(size.Reason() + "; nada foi enviado");
+            return size.Error();
         }
         out_.Blank();
         out_.Add(QrSymbol{doc_.qrCode, size.Value(), kQrLevelM, Alignment::Center});

@@ -265,7 +265,7 @@ TEST(Decoding, BrokenOrOversizedFilesAreRefusedWithTheirReason) {
         SCOPED_TRACE(c.what);
         const Result<GreyImage> grey = Decode(c.bytes);
         ASSERT_FALSE(grey);
-        EXPECT_EQ(grey.Error().kind, Failure::Kind::Refused);
+        EXPECT_EQ(grey.Error().cause, Cause::DataRefused);
         EXPECT_NE(grey.Reason().find(c.reason), std::string::npos) << grey.Reason();
         EXPECT_NE(grey.Reason().find("teste"), std::string::npos) << grey.Reason();
     }

@@ -47,7 +47,7 @@ TEST(CupsState, QueueStateAnswersAsThePrinterWould) {
 TEST(CupsState, TheDrawerCannotBeKnownAndTheReplySaysWhy) {
     const Result<bool> byte = StatusFromQueue(StatusQuery::Drawer, QueueState{});
     ASSERT_FALSE(byte);
-    EXPECT_EQ(byte.Error().kind, Failure::Kind::Unreachable);
+    EXPECT_EQ(byte.Error().cause, Cause::PortUnreachable);
     EXPECT_NE(byte.Reason().find("gaveta"), std::string::npos) << byte.Reason();
 }
 

@@ -40,7 +40,7 @@ TEST(PortValue, ValuesOfThePortsSection) {
         const Result<PortTarget> target = ParsePortValue(c.value, "/etc/vaskor");
         ASSERT_EQ(target.Ok(), c.ok) << c.value;
         if (!c.ok) {
-            EXPECT_EQ(target.Error().kind, Failure::Kind::Unreachable) << c.value;
+            EXPECT_EQ(target.Error().cause, Cause::SettingsWrong) << c.value;
             EXPECT_FALSE(target.Reason().empty()) << c.value;
             continue;
         }
@@ -96,7 +96,7 @@ TEST(PortValue, CupsQueuesOnTheLocalServerOrAnother) {
     for (const std::string& value : refused) {
         const Result<PortTarget> target = ParsePortValue(value, "/etc/vaskor");
         ASSERT_FALSE(target) << value;
-        EXPECT_EQ(target.Error().kind, Failure::Kind::Unreachable) << value;
+        EXPECT_EQ(target.Error().cause, Cause::SettingsWrong) << value;
         EXPECT_NE(target.Reason().find("cups://SERVIDOR[:PORTA]/FILA"), std::string::npos)
             << target.Reason();
     }

@@ -65,7 +65,7 @@ TEST(Barcodes, DataIsCheckedAndSentInTheFormPrintersTake) {
             EXPECT_EQ(encoded->data, c.sent) << label;
         } else {
             ASSERT_FALSE(encoded) << label;
-            EXPECT_EQ(encoded.Error().kind, Failure::Kind::Refused) << label;
+            EXPECT_EQ(encoded.Error().cause, Cause::DataRefused) << label;
             EXPECT_NE(encoded.Reason().find(c.erro), std::string::npos)
                 << label << ": " << encoded.Reason();
         }
@@ -114,7 +114,7 @@ TEST(Barcodes, ASymbolWiderThanThePaperIsRefusedWithTheWidestModuleThatFits) {
     EXPECT_TRUE(CheckBarcodeFits(Symbology::Ean13, ean13, 6, 576)); // 570 dots
     const Result<> narrow = CheckBarcodeFits(Symbology::Ean13, ean13, 5, 384);
     ASSERT_FALSE(narrow);
-    EXPECT_EQ(narrow.Error().kind, Failure::Kind::Refused);
+    EXPECT_EQ(narrow.Error().cause, Cause::DataRefused);
     EXPECT_EQ(narrow.Reason(),
               "EAN13 tem 95 modulos: 475 pontos na largura 5, mais que os 384 do papel; use "
               "largura ate 4");
@@ -170,16 +170,17 @@ TEST(Barcodes, UpcEExpandsByItsLastDigit) {
 
 TEST(BarcodeSetup, ValuesAreBroughtIntoRangeAndSaidSo) {
     const FittedSetup inRange = FitBarcodeSetup(162, 3, 2, 0);
-    EXPECT_EQ(inRange.adjustments, "");
+    EXPECT_TRUE(inRange.adjustments.empty());
     EXPECT_EQ(inRange.setup.height, 162);
     const FittedSetup fitted = FitBarcodeSetup(300, 0, -1, 2);
     EXPECT_EQ(fitted.setup.height, 255);
     EXPECT_EQ(fitted.setup.moduleWidth, 2);
     EXPECT_EQ(fitted.setup.hriPosition, 0);
     EXPECT_EQ(fitted.setup.hriFont, 1);
-    EXPECT_EQ(fitted.adjustments, "altura 300 ajustada para 255, largura 0 ajustada para 2, "
-                                  "posicao do texto -1 ajustada para 0, fonte do texto 2 ajustada "
-                                  "para 1");
+    EXPECT_EQ(fitted.adjustments,
+              (std::vector<std::string>{"altura 300 ajustada para 255", "largura 0 ajustada para 2",
+                                        "posicao do texto -1 ajustada para 0",
+                                        "fonte do texto 2 ajustada para 1"}));
 }
 
 } // namespace

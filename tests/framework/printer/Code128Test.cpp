@@ -58,7 +58,7 @@ TEST(Code128, DataIsCheckedAndSentWithItsCodeSets) {
             EXPECT_EQ(encoded->data, c.sent) << c.data;
         } else {
             ASSERT_FALSE(encoded) << c.data;
-            EXPECT_EQ(encoded.Error().kind, Failure::Kind::Refused) << c.data;
+            EXPECT_EQ(encoded.Error().cause, Cause::DataRefused) << c.data;
             EXPECT_NE(encoded.Reason().find(c.erro), std::string::npos)
                 << c.data << ": " << encoded.Reason();
         }

@@ -191,7 +191,7 @@ TEST_F(Profiles, NonsenseIsRefusedWithWhatIsAllowed) {
         SCOPED_TRACE(c.content.substr(0, 80));
         const Result<PrinterProfile> printer = Printer(c.content);
         ASSERT_FALSE(printer);
-        EXPECT_EQ(printer.Error().kind, Failure::Kind::Refused);
+        EXPECT_EQ(printer.Error().cause, Cause::SettingsWrong);
         EXPECT_NE(printer.Reason().find(c.said), std::string::npos) << printer.Reason();
         EXPECT_LE(printer.Reason().size() + std::string("; nada foi enviado").size(),
                   kReplyCapacity)

@@ -439,10 +439,10 @@ TEST(DanfeLayout, AQrCodeThatCannotBeReadOnThePaperIsRefused) {
     EXPECT_TRUE(BuildDanfeLayout(doc, DanfeKind::Complete, PaperGeometry(48)));
     const Result<Layout> narrow = BuildDanfeLayout(doc, DanfeKind::Complete, PaperGeometry(32));
     ASSERT_FALSE(narrow);
-    EXPECT_EQ(narrow.Error().kind, Failure::Kind::Refused);
+    EXPECT_EQ(narrow.Error().cause, Cause::DataRefused);
     EXPECT_NE(narrow.Reason().find("pequeno demais para a leitura"), std::string::npos)
         << narrow.Reason();
-    EXPECT_NE(narrow.Reason().find("nada foi enviado"), std::string::npos);
+    EXPECT_TRUE(narrow.Error().Reply().ends_with("; nada foi enviado")) << narrow.Error().Reply();
 }
 
 } // namespace

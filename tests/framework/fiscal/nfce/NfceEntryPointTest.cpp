@@ -118,7 +118,7 @@ TEST_F(NfceEntryPoints, ACfeIsRefusedNamingTheSatEntryPoints) {
     const std::filesystem::path cfe = Example("../sat/venda-completa.xml");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeCompleto, cfe, -1), "");
     EXPECT_EQ(reply(), "Arquivo e um CF-e-SAT: use Vaskor_ImprimeCupomSATCompleto ou "
-                       "Vaskor_ImprimeCupomSATResumido");
+                       "Vaskor_ImprimeCupomSATResumido; nada foi enviado");
     EXPECT_NE(print(Vaskor_ImprimeCupomSATCompleto, cfe, 1), "");
     EXPECT_TRUE(reply().starts_with("Extrato do cupom SAT enviado para COM1")) << reply();
 }

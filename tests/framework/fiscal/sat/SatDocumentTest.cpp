@@ -159,7 +159,7 @@ void expectRefused(const std::filesystem::path& path, const std::string& excerpt
     for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
         const Result<receipt::Job> receipt = BuildExtract(path.string(), kind, PaperGeometry(48));
         ASSERT_FALSE(receipt) << excerpt;
-        EXPECT_EQ(receipt.Error().kind, Failure::Kind::Refused);
+        EXPECT_EQ(receipt.Error().cause, Cause::DataRefused);
         EXPECT_NE(receipt.Reason().find(excerpt), std::string::npos)
             << "expected \"" << excerpt << "\" in \"" << receipt.Reason() << "\"";
         for (char c : receipt.Reason()) {

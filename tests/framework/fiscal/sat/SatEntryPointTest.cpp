@@ -102,7 +102,8 @@ TEST_F(SatEntryPoints, BadFileSendsNothingAndTheReplySaysWhy) {
     WriteFile(xml, Replace(sale, "819271\"", "819272\""));
     for (const Call& call : calls) {
         EXPECT_EQ(print(call.function, xml, -1), "");
-        EXPECT_EQ(reply(), "Chave de acesso invalida em infCFe/@Id: digito verificador incorreto");
+        EXPECT_EQ(reply(), "Chave de acesso invalida em infCFe/@Id: digito verificador incorreto; "
+                           "nada foi enviado");
     }
 }
 
