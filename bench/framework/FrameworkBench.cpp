@@ -127,7 +127,11 @@ void onTheCore(benchmark::State& state, const Operation& operation) {
     vaskor::SettingsFile settings({ini.Path()});
     vaskor::MemoryPrinter printer;
     PrinterSession session([&] { return settings.Load(); }, printer.Opener());
-    session.ConfigureBarcode(80, 2, 2, 0); // as toFile's calls find it after BarcodeSetup
+    // As toFile's calls find it after BarcodeSetup.
+    if (!session.ConfigureBarcode(80, 2, 2, 0)) {
+        state.SkipWithError("the printer in memory took no setup");
+        return;
+    }
     printer.ClearWritten();
     measure(
         state, [&] { return operation.core(session); }, [&] { return printer.Written().size(); });
