@@ -352,6 +352,19 @@ std::string GraphicsCommands(int width, int rows, int scale = 1) {
            Bytes({0x1D, '(', 'L', 2, 0, '0', 50});
 }
 
+// A picture cut in bands of GS 8 L (a four-byte length), each stored and printed with
+// GS ( L 50 before the next: how ReceiptLine sends its pictures.
+std::string LongGraphicsBands(int width, int rows, int band) {
+    std::string out;
+    for (int first = 0; first < rows; first += band) {
+        const std::string data = RasterRows(width, first, std::min(band, rows - first));
+        out += Bytes({0x1D, '8', 'L'}) + Little(int(data.size()) + 10) + Little(0) +
+               Bytes({'0', 112, 48, 1, 1, 49}) + Little(width) +
+               Little(std::min(band, rows - first)) + data + Bytes({0x1D, '(', 'L', 2, 0, '0', 50});
+    }
+    return out;
+}
+
 // ESC * m strips over the rows, each followed by a line feed.
 std::string ColumnStrips(int width, int rows, int m) {
     const int stripRows = m >= 32 ? 24 : 8;
@@ -408,6 +421,9 @@ TEST(PaperRenderer, EveryImageCommandPrintsDotForDot) {
          {150, 200, 40}},
         {"GS ( L", GraphicsCommands(200, 40), {0, 200, 40}},
         {"GS ( L at double size", GraphicsCommands(100, 40, 2), {0, 100, 40, 2, 2}},
+        {"GS 8 L bands, centred",
+         Bytes({0x1B, 'a', 1}) + LongGraphicsBands(200, 70, 32),
+         {188, 200, 70}},
         {"ESC * 33 with a line spacing of 24",
          Bytes({0x1B, '3', 24}) + ColumnStrips(200, 48, 33) + Bytes({0x1B, '2'}),
          {0, 200, 48}},
@@ -452,10 +468,11 @@ TEST(PaperRenderer, ColumnStripsAreAsFarApartAsTheLineSpacing) {
 TEST(PaperRenderer, TheBandsOfAPictureAreNotedTogether) {
     Paper paper;
     paper << RasterCommand(200, 56) + RasterCommand(200, 24, 0, 56) + Bytes({0x1B, 'a', 0}) +
-                 RasterCommand(100, 8) + kFullCut;
+                 RasterCommand(100, 8) + LongGraphicsBands(200, 70, 32) + kFullCut;
     const std::string& transcript = paper.receipts.at(0).transcript;
     EXPECT_EQ(transcript.substr(0, transcript.find("---")),
-              "[raster image 200 x 80 dots in 2 commands]\n[raster image 104 x 8 dots]\n")
+              "[raster image 200 x 80 dots in 2 commands]\n[raster image 104 x 8 dots]\n"
+              "[graphics 200 x 70 dots in 3 commands]\n")
         << transcript;
 }
 
