@@ -52,7 +52,7 @@ Result<GreyImage> DecodeImage(std::string_view bytes, std::string_view name,
     if (bytes.starts_with(kJpegStart)) {
         return DecodeJpeg(bytes, name, checkSize);
     }
-    return Refused("O arquivo " + std::string(name) + " nao e uma imagem PNG nem JPEG");
+    return Refused("O arquivo " + std::string(name) + " nao e uma imagem PNG ou JPEG nem um PDF");
 }
 
 } // namespace vaskor::images

@@ -3,11 +3,48 @@
 
 #include "AreaScaling.h"
 #include "Dithering.h"
+#include "EscPos.h"
+#include "PdfPages.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vaskor::images {
+
+namespace {
+
+// Lines fed after each page of a PDF: the pages part as sheets would, about 1 cm apart.
+constexpr int kFeedAfterPage = 3;
+
+// Each page encoded as a picture as wide as the paper (or the width asked for), then fed.
+Result<PrintableImage> printablePdf(std::string_view bytes, std::string_view name,
+                                    const ImageRequest& request) {
+    const int width = request.width > 0 ? request.width : request.paperDots;
+    const Result<std::vector<PdfPage>> pages =
+        DrawPdfPages(bytes, name, width, escpos::DotsPerDataRow(request.encoding.command));
+    if (!pages) {
+        return pages.Error();
+    }
+    PrintableImage printable{std::string(name), width, 0, {}, int(pages->size())};
+    for (const PdfPage& page : pages.Value()) {
+        printable.commands += EncodePicture(page.picture, width, page.height, request);
+        printable.commands += escpos::FeedLines(kFeedAfterPage);
+        printable.height += page.height;
+    }
+    return printable;
+}
+
+} // namespace
+
+std::string Description(const PrintableImage& image) {
+    const std::string size =
+        std::to_string(image.width) + " x " + std::to_string(image.height) + " pontos";
+    if (image.pages == 0) {
+        return "Arquivo de imagem " + image.name + " (" + size + ")";
+    }
+    return "Arquivo PDF " + image.name + " (" + std::to_string(image.pages) +
+           (image.pages == 1 ? " pagina, " : " paginas, ") + size + ")";
+}
 
 Result<> CheckImageWidth(int width, int paperDots) {
     if (width >= 0 && width <= paperDots) {
@@ -35,6 +72,9 @@ Result<PrintableImage> MakePrintableImage(std::string_view bytes, std::string_vi
                                           const ImageRequest& request) {
     if (const Result<> width = CheckImageWidth(request.width, request.paperDots); !width) {
         return width.Error();
+    }
+    if (IsPdf(bytes)) {
+        return printablePdf(bytes, name, request);
     }
     std::pair<int, int> size;
     const Result<GreyImage> decoded =

@@ -2,7 +2,8 @@
 #pragma once
 // A PNG or JPEG file made ready for the printer: decoded, scaled to its width in dots,
 // dithered, centred on the paper and encoded as the image command chosen. The bytes can be
-// sent alone or put at the top of a receipt.
+// sent alone or put at the top of a receipt. A PDF file's pages are made alike, one after
+// another, each followed by a feed.
 
 #include "ImageCommands.h"
 #include "ImageDecoder.h"
@@ -18,7 +19,8 @@ namespace vaskor::images {
 inline constexpr int kMostImageHeight = 16000;
 
 struct ImageRequest {
-    int width = 0;       // dots across; 0: the picture's own width, at most the paper's
+    int width = 0;       // dots across; 0: the picture's own width, at most the paper's,
+                         // or the paper's width for the pages of a PDF
     int paperDots = 576; // printable dots across the paper
     escpos::ImageEncoding encoding;
 
@@ -28,9 +30,13 @@ struct ImageRequest {
 struct PrintableImage {
     std::string name; // the file's name, for replies
     int width = 0;    // dots across the paper
-    int height = 0;   // dots down the paper
+    int height = 0;   // dots down the paper, all pages together
     std::string commands;
+    int pages = 0; // of a PDF; 0 for a picture
 };
+
+// What was printed, for the reply: the file, its pages, its size on paper.
+std::string Description(const PrintableImage& image);
 
 // The width asked for is 0 or from 1 to the paper's dots.
 Result<> CheckImageWidth(int width, int paperDots);
@@ -45,7 +51,7 @@ Result<std::pair<int, int>> PrintedSize(int width, int height, const ImageReques
 std::string EncodePicture(const GreyImage& picture, int width, int height,
                           const ImageRequest& request);
 
-// From the file's bytes; name is the file's, for replies.
+// From the file's bytes, a picture or a PDF; name is the file's, for replies.
 Result<PrintableImage> MakePrintableImage(std::string_view bytes, std::string_view name,
                                           const ImageRequest& request);
 

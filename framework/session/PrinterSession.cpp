@@ -355,11 +355,8 @@ Result<std::string> PrinterSession::PrintImage(std::string_view path, int32_t wi
     if (!image) {
         return nothingSent(image.Error());
     }
-    const images::PrintableImage& printable = *image.Value();
     std::lock_guard lock(mutex_);
-    return deliver(current, printable.commands,
-                   "Arquivo de imagem " + printable.name + " (" + std::to_string(printable.width) +
-                       " x " + std::to_string(printable.height) + " pontos)");
+    return deliver(current, image.Value()->commands, images::Description(*image.Value()));
 }
 
 Result<StatusAnswer> PrinterSession::QueryStatus(StatusQuery query) {

@@ -77,5 +77,8 @@ struct RasterBands {
     std::size_t largestCommand = 0;
 };
 std::optional<RasterBands> ReadRasterBands(std::string_view bytes);
+// Pictures so made one after another, each followed by the feed bytes: the pages of a PDF.
+std::optional<std::vector<RasterBands>> ReadRasterPages(std::string_view bytes,
+                                                        std::string_view feed);
 
 } // namespace vaskor::test
