@@ -187,6 +187,16 @@ std::optional<RasterBands> takePicture(std::string_view& bytes) {
 
 } // namespace
 
+double BlackShare(const Dots& dots, int left, int top, int width, int height) {
+    int black = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            black += dots.At(x, y);
+        }
+    }
+    return double(black) / (width * height);
+}
+
 std::optional<RasterBands> ReadRasterBands(std::string_view bytes) {
     std::optional<RasterBands> read = takePicture(bytes);
     return bytes.empty() ? read : std::nullopt;

@@ -17,6 +17,7 @@
 namespace vaskor::images {
 namespace {
 
+using test::BlackShare;
 using test::Dots;
 using test::PdfBytes;
 using test::PdfPageSpec;
@@ -78,17 +79,6 @@ TEST(PdfPages, EachPageFillsThePaperOrTheWidthAskedForAndIsFollowedByAFeed) {
             }
         }
     }
-}
-
-// The share of black dots in the box from (left, top), width by height.
-double BlackShare(const Dots& dots, int left, int top, int width, int height) {
-    int black = 0;
-    for (int y = top; y < top + height; ++y) {
-        for (int x = left; x < left + width; ++x) {
-            black += dots.At(x, y);
-        }
-    }
-    return double(black) / (width * height);
 }
 
 // Dots are black inside the box and white outside it, a dot of rounding aside either way.

@@ -12,6 +12,7 @@
 namespace vaskor::images {
 namespace {
 
+using test::BlackShare;
 using test::Dots;
 using test::RasterBands;
 using test::ReadRasterBands;
@@ -79,17 +80,6 @@ TEST(PrintableImage, TransparentPartsPrintAsPaper) {
                   [](int x, int) { return x >= 30 && x < 60; });
 }
 
-// The share of black dots over a region of the print.
-double Darkness(const Dots& dots, int x0, int y0, int width, int height) {
-    int black = 0;
-    for (int y = y0; y < y0 + height; ++y) {
-        for (int x = x0; x < x0 + width; ++x) {
-            black += dots.At(x, y);
-        }
-    }
-    return double(black) / (width * height);
-}
-
 // Tone of a stored grey value: the share of black it should get.
 double Tone(double grey) {
     return 1.0 - grey / 255.0;
@@ -103,7 +93,7 @@ TEST(PrintableImage, AGradientKeepsItsToneAcrossThePaper) {
     const Dots dots = Printed(png).dots;
     for (int strip = 0; strip < 576; strip += 48) {
         SCOPED_TRACE(strip);
-        EXPECT_NEAR(Darkness(dots, strip, 0, 48, 120), Tone((strip + 23.5) * 255 / 575), 0.03);
+        EXPECT_NEAR(BlackShare(dots, strip, 0, 48, 120), Tone((strip + 23.5) * 255 / 575), 0.03);
     }
 }
 
@@ -135,7 +125,7 @@ TEST(PrintableImage, APhotographWiderThanThePaperKeepsItsToneInEveryRegion) {
                     wanted += Tone(0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]);
                 }
             }
-            EXPECT_NEAR(Darkness(printed.dots, x0, y0, 48, 48), wanted / count, 0.04)
+            EXPECT_NEAR(BlackShare(printed.dots, x0, y0, 48, 48), wanted / count, 0.04)
                 << "region at " << x0 << ", " << y0;
         }
     }
