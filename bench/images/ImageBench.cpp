@@ -128,7 +128,7 @@ void File(benchmark::State& state, std::size_t which) {
         return commandsOf(
             vaskor::images::MakePrintableImage(sample.file, sample.name, ImageRequest{})
                 .Value()
-                .dots);
+                .dots.front());
     });
 }
 

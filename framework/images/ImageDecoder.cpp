@@ -53,7 +53,7 @@ Result<GreyImage> DecodeImage(std::string_view bytes, std::string_view name,
         return DecodeJpeg(bytes, name, checkSize);
     }
     return Refused("imagem", "O arquivo ", Quoted{std::string(name)},
-                   " nao e uma imagem PNG nem JPEG");
+                   " nao e uma imagem PNG ou JPEG nem um PDF");
 }
 
 } // namespace vaskor::images

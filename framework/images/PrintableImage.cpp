@@ -3,11 +3,42 @@
 
 #include "AreaScaling.h"
 #include "Dithering.h"
+#include "PdfPages.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vaskor::images {
+
+namespace {
+
+// Each page made into dots as a picture as wide as the paper (or the width asked for).
+Result<PrintableImage> printablePdf(std::string_view bytes, std::string_view name,
+                                    const ImageRequest& request) {
+    const int width = request.width > 0 ? request.width : request.paperDots;
+    const Result<std::vector<PdfPage>> pages = DrawPdfPages(bytes, name, width, request.dotsPerRow);
+    if (!pages) {
+        return pages.Error();
+    }
+    PrintableImage printable{std::string(name), width, 0, {}, int(pages->size())};
+    for (const PdfPage& page : pages.Value()) {
+        printable.dots.push_back(PictureDots(page.picture, width, page.height, request));
+        printable.height += page.height;
+    }
+    return printable;
+}
+
+} // namespace
+
+std::string Description(const PrintableImage& image) {
+    const std::string size =
+        std::to_string(image.width) + " x " + std::to_string(image.height) + " pontos";
+    if (image.pages == 0) {
+        return "Arquivo de imagem " + image.name + " (" + size + ")";
+    }
+    return "Arquivo PDF " + image.name + " (" + std::to_string(image.pages) +
+           (image.pages == 1 ? " pagina, " : " paginas, ") + size + ")";
+}
 
 Result<> CheckImageWidth(int width, int paperDots) {
     if (width >= 0 && width <= paperDots) {
@@ -37,6 +68,9 @@ Result<PrintableImage> MakePrintableImage(std::string_view bytes, std::string_vi
     if (const Result<> width = CheckImageWidth(request.width, request.paperDots); !width) {
         return width.Error();
     }
+    if (IsPdf(bytes)) {
+        return printablePdf(bytes, name, request);
+    }
     std::pair<int, int> size;
     const Result<GreyImage> decoded =
         DecodeImage(bytes, name, [&](int width, int height) -> Result<int> {
@@ -51,8 +85,8 @@ Result<PrintableImage> MakePrintableImage(std::string_view bytes, std::string_vi
         return decoded.Error();
     }
     const auto [width, height] = size;
-    return PrintableImage{std::string(name), width, height,
-                          PictureDots(decoded.Value(), width, height, request)};
+    return PrintableImage{
+        std::string(name), width, height, {PictureDots(decoded.Value(), width, height, request)}};
 }
 
 Raster PictureDots(const GreyImage& picture, int width, int height, const ImageRequest& request) {

@@ -145,10 +145,18 @@ Result<PreparedJob> QrCodeJob(const LibrarySettings& settings, int32_t errorCorr
                        native ? "QR Code" : "QR Code (como imagem)"};
 }
 
+// The pages of a PDF part as sheets would, about 1 cm apart.
+constexpr int kFeedAfterPage = 3;
+
 PreparedJob PictureJob(const LibrarySettings& settings, const images::PrintableImage& image) {
-    return {fragment(settings, {receipt::Picture{image.dots, Alignment::Center}}),
-            "Arquivo de imagem " + image.name + " (" + std::to_string(image.width) + " x " +
-                std::to_string(image.height) + " pontos)"};
+    std::vector<Element> elements;
+    for (const Raster& page : image.dots) {
+        elements.emplace_back(receipt::Picture{page, Alignment::Center});
+        if (image.pages > 0) {
+            elements.emplace_back(receipt::Feed{kFeedAfterPage});
+        }
+    }
+    return {fragment(settings, std::move(elements)), images::Description(image)};
 }
 
 PreparedJob RawJob(const LibrarySettings& settings, std::string_view bytes, std::string what) {

@@ -113,8 +113,10 @@ PreparedJob PrinterSession::withLogo(const LibrarySettings& settings, PreparedJo
         return job;
     }
     for (receipt::Layout& layout : job.job.layouts) {
-        layout.elements.insert(layout.elements.begin(),
-                               receipt::Picture{logo.Value()->dots, receipt::Alignment::Center});
+        for (auto page = logo.Value()->dots.rbegin(); page != logo.Value()->dots.rend(); ++page) {
+            layout.elements.insert(layout.elements.begin(),
+                                   receipt::Picture{*page, receipt::Alignment::Center});
+        }
     }
     return job;
 }

@@ -5,6 +5,7 @@
 #include "PrinterProfileData.h"
 #include "TestFiles.h"
 #include "TestImages.h"
+#include "TestPdf.h"
 #include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
 
@@ -84,6 +85,14 @@ class Fixtures {
         photo.exifOrientation = 6;
         WriteFile(folder_ / "img/girada.jpg", JpegBytes(photo));
         WriteFile(folder_ / "img/texto.png", "isto nao e uma imagem\n");
+        // Two pages drawn in boxes, a slanting line and a grey, and no text, whose glyphs would
+        // depend on the fonts of the machine.
+        WriteFile(
+            folder_ / "img/recibo.pdf",
+            PdfBytes(
+                {{227, 120, "0 g 10 10 207 100 re f 1 g 20 20 187 80 re f 0 G 20 20 m 207 100 l S"},
+                 {227, 80, "0.5 g 10 10 100 60 re f", 90}}));
+        WriteFile(folder_ / "img/quebrado.pdf", "%PDF-1.7\nnada mais\n");
     }
 
     TemporaryFolder folder_;
@@ -243,6 +252,9 @@ std::vector<Call> pictureCalls() {
         {"ImprimeImagem/largura-5000", [] { return Vaskor_ImprimeImagem("img/foto.png", 5000); }},
         {"ImprimeImagem/ausente", [] { return Vaskor_ImprimeImagem("img/nao-existe.png", 0); }},
         {"ImprimeImagem/nao-imagem", [] { return Vaskor_ImprimeImagem("img/texto.png", 0); }},
+        {"ImprimeImagem/pdf", [] { return Vaskor_ImprimeImagem("img/recibo.pdf", 0); }},
+        {"ImprimeImagem/pdf-200", [] { return Vaskor_ImprimeImagem("img/recibo.pdf", 200); }},
+        {"ImprimeImagem/pdf-quebrado", [] { return Vaskor_ImprimeImagem("img/quebrado.pdf", 0); }},
     };
 }
 
@@ -372,6 +384,7 @@ std::vector<ToolCall> toolCalls() {
         {"qr", {"qr", "--level", "q", "--size", "5", "https://exemplo.com.br/"}, {}},
         {"image", {"image", "img/foto.png"}, {}},
         {"image-width", {"image", "--width", "120", "img/logo.png"}, {}},
+        {"image-pdf", {"image", "img/recibo.pdf"}, {}},
         {"raw", {"raw", "-"}, QByteArray("\x1b@abc\n", 6)},
         {"sat", {"sat", "sat/venda-completa.xml"}, {}},
         {"sat-summary", {"sat", "--summary", "nfce/autorizada.xml"}, {}},

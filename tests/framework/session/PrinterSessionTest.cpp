@@ -7,6 +7,7 @@
 #include "ReplyText.h"
 #include "TestFiles.h"
 #include "TestImages.h"
+#include "TestPdf.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,9 @@ TEST_F(Session, APictureThatCannotBePrintedSendsNothing) {
     WriteFile(folder / "enorme.png", huge);
     WriteFile(folder / "sem-largura.png", zeroWidth);
     WriteFile(folder / "boa.png", png);
+    WriteFile(folder / "quebrado.pdf", "%PDF-1.7\nnada mais\n");
+    WriteFile(folder / "longo.pdf",
+              test::PdfBytes(std::vector<test::PdfPageSpec>(21, {200, 100, "0 g 0 0 9 9 re f"})));
     struct Case {
         std::string path;
         int32_t width;
@@ -308,12 +312,14 @@ TEST_F(Session, APictureThatCannotBePrintedSendsNothing) {
     };
     const Case cases[] = {
         {folder.File("truncada.png"), 0, "danificada ou incompleta"},
-        {folder.File("texto.png"), 0, "nao e uma imagem PNG nem JPEG"},
+        {folder.File("texto.png"), 0, "nao e uma imagem PNG ou JPEG nem um PDF"},
         {folder.File("vazia.png"), 0, "esta vazio"},
         {folder.Path().string(), 0, "e uma pasta"},
         {folder.File("nao-existe.png"), 0, "nao encontrado"},
         {folder.File("enorme.png"), 0, "100000 x 100000 pixels e grande demais"},
         {folder.File("sem-largura.png"), 0, "nao tem largura ou altura"},
+        {folder.File("quebrado.pdf"), 0, "nao e um PDF legivel"},
+        {folder.File("longo.pdf"), 0, "tem 21 paginas; o limite e 20"},
         {folder.File("boa.png"), -1, "Largura -1 invalida"},
         {folder.File("boa.png"), 577, "Largura 577 invalida"},
     };
