@@ -408,7 +408,7 @@ bool IsNfceRootName(std::string_view localName) {
 }
 
 Result<NfceDocument> ParseNfceDocument(std::string_view contents) {
-    pugi::xml_document xml;
+    xml::XmlTree xml;
     const Result<pugi::xml_node> root = xml::ParseXml(xml, contents, kSizeLimit);
     if (!root) {
         return root.Error();

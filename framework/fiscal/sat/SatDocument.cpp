@@ -349,7 +349,7 @@ constexpr xml::SizeLimit kSizeLimit{kMaxFileSize, tooLarge};
 } // namespace
 
 Result<SatDocument> ParseSatDocument(std::string_view contents) {
-    pugi::xml_document xml;
+    xml::XmlTree xml;
     const Result<pugi::xml_node> root = xml::ParseXml(xml, contents, kSizeLimit);
     if (!root) {
         return root.Error();

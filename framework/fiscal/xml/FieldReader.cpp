@@ -2,8 +2,9 @@
 #include "FieldReader.h"
 
 #include "Digits.h"
-#include "Namespaces.h"
 #include "XmlText.h"
+
+#include <algorithm>
 
 namespace vaskor::xml {
 
@@ -17,34 +18,42 @@ void FieldReader::Fail(const std::string& message) {
     }
 }
 
-bool FieldReader::matches(pugi::xml_node element, std::string_view name) const {
-    if (element.type() != pugi::node_element) {
-        return false;
+const FieldReader::ChildIndex& FieldReader::indexOf(pugi::xml_node parent) const {
+    const auto kept = std::ranges::find(indexes_, parent.internal_object(), &ChildIndex::parent);
+    if (kept != indexes_.end()) {
+        return *kept;
     }
-    if (namespace_.empty()) {
-        return element.name() == name;
+    ChildIndex& index = indexes_[nextIndex_];
+    nextIndex_ = (nextIndex_ + 1) % indexes_.size();
+    index.parent = parent.internal_object();
+    if (!namespace_.empty()) {
+        scopes_.ChildrenIn(parent, namespace_, index.children);
+        return index;
     }
-    return LocalName(element) == name && NamespaceOf(element) == namespace_;
+    index.children.clear();
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) {
+            index.children.emplace_back(child.name(), child);
+        }
+    }
+    return index;
 }
 
 pugi::xml_node FieldReader::Child(pugi::xml_node parent, std::string_view name) const {
-    for (pugi::xml_node child : parent.children()) {
-        if (matches(child, name)) {
-            return child;
-        }
-    }
-    return {};
+    const auto& children = indexOf(parent).children;
+    const auto found = std::ranges::find(children, name, &NamedChild::first);
+    return found == children.end() ? pugi::xml_node() : found->second;
 }
 
 std::vector<pugi::xml_node> FieldReader::Children(pugi::xml_node parent,
                                                   std::string_view name) const {
-    std::vector<pugi::xml_node> children;
-    for (pugi::xml_node child : parent.children()) {
-        if (matches(child, name)) {
-            children.push_back(child);
+    std::vector<pugi::xml_node> found;
+    for (const auto& [childName, child] : indexOf(parent).children) {
+        if (childName == name) {
+            found.push_back(child);
         }
     }
-    return children;
+    return found;
 }
 
 pugi::xml_node FieldReader::Group(pugi::xml_node parent, std::string_view name,
@@ -58,14 +67,23 @@ pugi::xml_node FieldReader::Group(pugi::xml_node parent, std::string_view name,
 
 std::string FieldReader::Text(pugi::xml_node parent, std::string_view name,
                               const std::string& prefix, size_t maxLength, Presence presence) {
-    return Limited(Field(parent, name, prefix, presence), FieldPath(prefix, name), maxLength);
+    std::string value = Field(parent, name, prefix, presence);
+    // The path is put together only for the reply, when there is one.
+    if (CharacterCount(value) > maxLength) {
+        tooLong(FieldPath(prefix, name), maxLength);
+    }
+    return value;
 }
 
 std::string FieldReader::Limited(std::string value, const std::string& path, size_t maxLength) {
     if (CharacterCount(value) > maxLength) {
-        Fail("Campo " + path + " invalido: mais de " + std::to_string(maxLength) + " caracteres");
+        tooLong(path, maxLength);
     }
     return value;
+}
+
+void FieldReader::tooLong(const std::string& path, size_t maxLength) {
+    Fail("Campo " + path + " invalido: mais de " + std::to_string(maxLength) + " caracteres");
 }
 
 std::string FieldReader::Field(pugi::xml_node parent, std::string_view name,

@@ -5,8 +5,11 @@
 // ("Campo obrigatorio ausente: emit/xNome"). After a problem the values read are harmless
 // defaults and the document is thrown away.
 
+#include "Namespaces.h"
+
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -55,9 +58,23 @@ class FieldReader {
     void Missing(const std::string& path);
 
   private:
-    bool matches(pugi::xml_node element, std::string_view name) const;
+    // The element children of one parent that can be looked up, in document order, by the
+    // name they are looked up by: the local name of those in the reader's namespace, or the
+    // whole name.
+    struct ChildIndex {
+        const pugi::xml_node_struct* parent = nullptr;
+        std::vector<NamedChild> children;
+    };
+
+    // Fields are read a few at a time below the same parents (an item's prod, its imposto):
+    // each parent's children are named, and their namespace resolved, once for all of them.
+    const ChildIndex& indexOf(pugi::xml_node parent) const;
+    void tooLong(const std::string& path, size_t maxLength);
 
     std::string namespace_;
+    mutable NamespaceScopes scopes_;
+    mutable std::array<ChildIndex, 4> indexes_; // the parents read last
+    mutable std::size_t nextIndex_ = 0;
     std::string error_;
 };
 

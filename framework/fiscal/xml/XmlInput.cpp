@@ -76,6 +76,13 @@ std::string_view localNameAt(std::string_view text) {
     return name.substr(name.find(':') + 1); // npos + 1 is 0: the whole name
 }
 
+// ---- The parse ---------------------------------------------------------------
+
+// The copy of the text the thread's last document was parsed from, kept for the next one
+// unless it grew past what a thread should hold between jobs (a DANFE of 990 items fits).
+constexpr std::size_t kKeptCapacity = 1024 * 1024;
+thread_local std::string keptText;
+
 bool hasDoctype(const pugi::xml_document& xml) {
     return std::ranges::any_of(
         xml.children(), [](pugi::xml_node node) { return node.type() == pugi::node_doctype; });
@@ -129,27 +136,40 @@ std::string_view DocumentElementName(std::string_view contents) {
     }
 }
 
-Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view contents,
-                                const SizeLimit& limit) {
+// Two documents parsed at once on one thread each have a copy: the first takes the kept
+// one.
+XmlTree::XmlTree() {
+    text_.swap(keptText);
+}
+
+XmlTree::~XmlTree() {
+    document_.reset();
+    if (text_.capacity() <= kKeptCapacity && text_.capacity() > keptText.capacity()) {
+        text_.swap(keptText);
+    }
+}
+
+Result<pugi::xml_node> ParseXml(XmlTree& xml, std::string_view contents, const SizeLimit& limit) {
     if (contents.size() > limit.maxBytes) {
         return limit.tooLarge(contents.size());
     }
     if (TrimBlanks(contents).empty()) {
         return Refused("xml", "Arquivo XML vazio");
     }
-    // pugixml parses its own copy, so that contents still tells the line of an error.
-    // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
-    // entities nor expands declared ones.
-    const pugi::xml_parse_result parsed =
-        xml.load_buffer(contents.data(), contents.size(),
-                        pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
+    // pugixml parses a copy, so that contents still tells the line of an error; with its
+    // terminating NUL, as pugixml's own copy would have it. parse_doctype only to see a
+    // DOCTYPE and refuse it; pugixml never loads external entities nor expands declared ones.
+    xml.text_.assign(contents);
+    const pugi::xml_parse_result parsed = xml.document_.load_buffer_inplace(
+        xml.text_.data(), xml.text_.size() + 1,
+        pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!parsed) {
         return Refused("xml", "Arquivo nao e um XML valido: " + XmlProblem(parsed, contents));
     }
-    if (hasDoctype(xml)) {
+    if (hasDoctype(xml.document_)) {
         return Refused("xml", "XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
     }
-    return xml.document_element();
+    return xml.document_.document_element();
 }
 
 } // namespace vaskor::xml

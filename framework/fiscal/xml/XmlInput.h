@@ -24,11 +24,28 @@ struct SizeLimit {
 // when the file grows meanwhile: a huge file never reaches memory.
 Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit);
 
+// A parsed document: pugixml's tree over its own copy of the text, which pugixml parses in
+// place. The copy's memory is the thread's and goes from one document to the next, so that
+// a large file does not have the system map fresh memory for it at every job.
+class XmlTree {
+  public:
+    XmlTree();
+    ~XmlTree();
+    XmlTree(const XmlTree&) = delete;
+    XmlTree& operator=(const XmlTree&) = delete;
+
+  private:
+    friend Result<pugi::xml_node> ParseXml(XmlTree& xml, std::string_view contents,
+                                           const SizeLimit& limit);
+
+    std::string text_; // before the tree, which points into it
+    pugi::xml_document document_;
+};
+
 // The document element of contents, parsed into xml. Refused: contents above the limit,
 // empty, not well-formed (the reason says what and on which line), or with a DOCTYPE (no DTD
 // or entity has a place in a fiscal document). pugixml never loads external entities.
-Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view contents,
-                                const SizeLimit& limit);
+Result<pugi::xml_node> ParseXml(XmlTree& xml, std::string_view contents, const SizeLimit& limit);
 
 // The local name of the document element as the text opens it ("nfeProc" for
 // "<nfe:nfeProc ..."), seen without parsing: past a byte order mark, blanks, the XML

@@ -23,6 +23,10 @@ void appendLatin1(std::string& out, unsigned char byte) {
     out += EncodeUtf8(byte);
 }
 
+bool isPrintableAscii(char c) {
+    return c >= 0x20 && c < 0x7F;
+}
+
 bool startsCharacter(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
@@ -38,6 +42,13 @@ std::string CleanText(std::string_view text, LineBreaks lineBreaks) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
+        // Most of a fiscal document's text is plain ASCII, taken as it is a run at a time.
+        const auto run = std::find_if_not(text.begin() + i, text.end(), isPrintableAscii);
+        out.append(text.begin() + i, run);
+        i = static_cast<size_t>(run - text.begin());
+        if (i == text.size()) {
+            break;
+        }
         const Utf8Sequence sequence = DecodeUtf8(text.substr(i));
         if (sequence.length == 0) {
             appendLatin1(out, static_cast<unsigned char>(text[i++]));
@@ -70,6 +81,10 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::string ElementText(pugi::xml_node element) {
     std::string text = element.value();
+    // Text is kept in the element itself (parse_embed_pcdata) unless it has children.
+    if (!element.first_child()) {
+        return text;
+    }
     for (pugi::xml_node child : element.children()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
             text += child.value();

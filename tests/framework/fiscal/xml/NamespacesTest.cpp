@@ -29,5 +29,34 @@ TEST(Namespaces, ElementsAreKnownByTheirDeclaredNamespace) {
     }
 }
 
+// The children a reader finds below each parent are those NamespaceOf places in its
+// namespace, however the document declares and redeclares it, and whichever parents were
+// resolved before (the scopes kept for them are reused, never mixed up).
+TEST(Namespaces, ChildrenInANamespaceAreThoseNamespaceOfPlacesThere) {
+    pugi::xml_document xml;
+    std::string text = "<r xmlns='urn:a' xmlns:p='urn:a' xmlns:q='urn:b'>";
+    for (int i = 0; i < 40; ++i) {
+        text += i % 3 == 0   ? "<d xmlns='urn:b'><x/><p:x/><q:x xmlns:q='urn:a'/></d>"
+                : i % 3 == 1 ? "<p:d><x/><p:x xmlns:p=''/><q:x/><y xmlns='urn:a'/></p:d>"
+                             : "<d><x/><q:x/><x xmlns=''/><p:y/></d>";
+    }
+    ASSERT_TRUE(xml.load_string((text + "</r>").c_str()));
+    NamespaceScopes scopes;
+    std::vector<NamedChild> found;
+    for (const char* uri : {"urn:a", "urn:b", ""}) {
+        for (const pugi::xpath_node& element : xml.select_nodes("//*")) {
+            const pugi::xml_node parent = element.node();
+            std::vector<NamedChild> expected;
+            for (pugi::xml_node child : parent.children()) {
+                if (child.type() == pugi::node_element && NamespaceOf(child) == uri) {
+                    expected.emplace_back(LocalName(child), child);
+                }
+            }
+            scopes.ChildrenIn(parent, uri, found);
+            EXPECT_EQ(found, expected) << parent.path() << " in " << uri;
+        }
+    }
+}
+
 } // namespace
 } // namespace vaskor::xml

@@ -42,7 +42,7 @@ TEST(XmlInput, RefusesWhatIsNoUsableXmlAndSaysWhereItBreaks) {
         {"one byte over", std::string(65, ' '), "grande: 65"},
     };
     for (const Case& c : cases) {
-        pugi::xml_document xml;
+        XmlTree xml;
         const Result<pugi::xml_node> root = ParseXml(xml, c.contents, kLimit);
         EXPECT_EQ(root ? std::string() : root.Reason(), c.reason) << c.name;
     }
