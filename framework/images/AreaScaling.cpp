@@ -33,6 +33,12 @@ std::vector<Span> spans(int source, int target) {
 } // namespace
 
 ToneImage AreaScale(const GreyImage& source, int width, int height) {
+    // A picture made to the size it prints at (a logo as wide as the paper): each pixel's
+    // mean over itself is its own tone, exactly, so the spans need not be walked.
+    if (width == source.width && height == source.height) {
+        return ToneImage{width, height,
+                         std::vector<float>(source.pixels.begin(), source.pixels.end())};
+    }
     const std::vector<Span> across = spans(source.width, width);
     const std::vector<Span> down = spans(source.height, height);
     // Across first, one source row at a time, then down.

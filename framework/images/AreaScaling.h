@@ -2,7 +2,8 @@
 #pragma once
 // Scaling by area averaging: each new pixel is the mean of the part of the picture it
 // covers. Shrinking keeps the tone of every region; enlarging by a whole number repeats
-// pixels, so a black-and-white logo stays black and white.
+// pixels, so a black-and-white logo stays black and white. A picture already of the size
+// asked for keeps its tones as they are.
 
 #include "ImageDecoder.h"
 
