@@ -3,16 +3,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
+#include <ctime>
 #include <poll.h>
 
 namespace vaskor {
 
 namespace {
 
-int millisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::clamp<int64_t>(left.count(), 0, INT32_MAX));
+// To the microsecond: a wait for a line's last bytes may be a fraction of a millisecond.
+timespec timeUntil(Clock::time_point deadline) {
+    const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds);
+    return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
 
 } // namespace
@@ -20,7 +23,8 @@ int millisecondsUntil(Clock::time_point deadline) {
 Wait WaitFor(int fd, short events, Clock::time_point deadline) {
     for (;;) {
         pollfd entry{fd, events, 0};
-        const int ready = poll(&entry, 1, millisecondsUntil(deadline));
+        const timespec left = timeUntil(deadline);
+        const int ready = ppoll(&entry, 1, &left, nullptr);
         if (ready > 0) {
             return (entry.revents & events) != 0 ? Wait::Ready : Wait::HungUp;
         }

@@ -14,8 +14,9 @@ namespace vaskor {
 
 namespace {
 
-// How often the output queue is looked at while the port passes bytes on.
-constexpr std::chrono::milliseconds kQueuePoll{2};
+// How often the output queue is looked at while the port passes bytes on, for a port that
+// cannot tell how long its bytes take.
+constexpr std::chrono::microseconds kQueuePoll{2000};
 
 bool wouldBlock(int error) {
     return error == EAGAIN || error == EWOULDBLOCK;
@@ -83,9 +84,11 @@ int FdTransport::pendingError() const {
 Result<> FdTransport::Write(std::string_view bytes) {
     const SigpipeHold hold(traits_.pipe);
     auto deadline = Clock::now() + writeTimeout_;
+    wroteAnything_ = false;
     while (!bytes.empty()) {
         const long written = writeSome(bytes);
         if (written > 0) {
+            wroteAnything_ = true;
             bytes.remove_prefix(static_cast<std::size_t>(written));
             deadline = Clock::now() + writeTimeout_;
         } else if (written < 0 && errno == EINTR) {
@@ -128,9 +131,12 @@ Result<> FdTransport::waitUntilQueueEmpty() const {
         } else if (Clock::now() >= deadline) {
             return stalled();
         }
-        // A pause between looks that ends at once when the other end resets or hangs up:
-        // a reset socket keeps reporting its lost bytes as queued.
-        if (WaitFor(fd_.Get(), 0, Clock::now() + kQueuePoll) == Wait::HungUp) {
+        // The bytes' own time to leave, rather than a fixed pace of looks: a till's line of
+        // text leaves a 115200-baud line in 3 ms. The pause ends at once when the other end
+        // resets or hangs up: a reset socket keeps reporting its lost bytes as queued.
+        const std::chrono::microseconds pause =
+            traits_.drainTime ? traits_.drainTime(fd_.Get(), pending) : kQueuePoll;
+        if (WaitFor(fd_.Get(), 0, std::min(Clock::now() + pause, deadline)) == Wait::HungUp) {
             return failed(pendingError());
         }
     }
@@ -140,6 +146,17 @@ Result<> FdTransport::waitUntilQueueEmpty() const {
         }
     }
     return Done{};
+}
+
+// A line or socket whose other end went while the port was kept reports a hang-up or an
+// error; a printer that closed the connection, the end of its side.
+bool FdTransport::StillConnected() {
+    pollfd entry{fd_.Get(), static_cast<short>(traits_.socket ? POLLIN | POLLRDHUP : 0), 0};
+    if (poll(&entry, 1, 0) < 0) {
+        return false;
+    }
+    // Answers it sent before are no reason to stop: they are discarded before any question.
+    return (entry.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)) == 0;
 }
 
 void FdTransport::DiscardInput() {

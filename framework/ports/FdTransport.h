@@ -24,6 +24,10 @@ struct FdPortTraits {
     bool socket = false;           // sent without SIGPIPE; a reset shows in SO_ERROR
     bool pipe = false;             // a write after the reader left raises SIGPIPE
     bool idleReadsNothing = false; // a terminal with VMIN = VTIME = 0 reads 0 bytes when idle
+    // How long the bytes still queued take to leave: the wait for an emptied queue sleeps
+    // that long before it looks again (their time on a serial line, a round trip on a
+    // socket). Given the descriptor and the bytes queued.
+    std::function<std::chrono::microseconds(int fd, int queued)> drainTime;
     // The reply when the other end went away during a write, and when reading found its end.
     std::string_view peerGone =
         "a impressora fechou a conexao durante o envio; verifique se esta ligada";
@@ -43,6 +47,11 @@ class FdTransport final : public Transport {
     bool CarriesAnswers() const override { return traits_.answers; }
     void DiscardInput() override;
     Result<std::optional<uint8_t>> ReadByte(Clock::time_point deadline) override;
+    bool StillConnected() override;
+    bool WroteAnything() const override { return wroteAnything_; }
+    void UseWriteTimeout(std::chrono::milliseconds writeTimeout) override {
+        writeTimeout_ = writeTimeout;
+    }
 
   private:
     long writeSome(std::string_view bytes) const;
@@ -56,6 +65,7 @@ class FdTransport final : public Transport {
     UniqueFd fd_;
     FdPortTraits traits_;
     std::chrono::milliseconds writeTimeout_;
+    bool wroteAnything_ = false;
 };
 
 } // namespace vaskor

@@ -26,12 +26,16 @@ class MemoryPrinter {
     std::string Written() const; // every byte of every call
     void ClearWritten();
     int Opens() const { return opens_; }
+    // The printer was switched off and on: a port opened before fails at its first byte
+    // with nothing written, as a kept serial line or connection would.
+    void Restart() { ++restarts_; }
 
   private:
     class Port;
 
     std::vector<std::string> writes_;
     int opens_ = 0;
+    int restarts_ = 0;
 };
 
 } // namespace vaskor

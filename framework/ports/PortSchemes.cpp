@@ -12,13 +12,13 @@ std::span<const PortScheme> PortSchemes() {
     // In the order advice lists them.
     static const std::array<PortScheme, 4> kSchemes = {{
         {kDeviceScheme, "um dispositivo (/dev/...)", IsDeviceValue, ParseDeviceValue,
-         OpenDevicePort, PortAnswers::FromPrinter},
+         OpenDevicePort, PortAnswers::FromPrinter, true},
         {kTcpScheme, "tcp://HOST:PORTA", IsTcpValue, ParseTcpValue, OpenTcpPort,
-         PortAnswers::FromPrinter},
+         PortAnswers::FromPrinter, true},
         {kFileScheme, "arquivo:CAMINHO", IsFileValue, ParseFileValue, OpenFilePort,
-         PortAnswers::Never},
+         PortAnswers::Never, false},
         {kCupsScheme, "cups:FILA", IsCupsValue, ParseCupsValue, OpenCupsPort,
-         PortAnswers::FromQueue},
+         PortAnswers::FromQueue, false},
     }};
     return kSchemes;
 }

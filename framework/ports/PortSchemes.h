@@ -27,6 +27,10 @@ struct PortScheme {
     Result<PortTarget> (*parse)(std::string_view value, const std::string& baseFolder);
     OpenedPort (*open)(const PortTarget& target, const PortOptions& options);
     PortAnswers answers;
+    // Whether a port of the kind stays open for a process's next call (PortKeeper). Not a
+    // file, which its reader may move away between calls, nor a FIFO, whose reader sees a
+    // job end when the port closes; nor a CUPS queue, where every write is a job of its own.
+    bool keptBetweenCalls;
 };
 
 std::span<const PortScheme> PortSchemes();

@@ -45,6 +45,9 @@ struct PortOptions {
     std::chrono::milliseconds responseTimeout{500};   // an answer, a connection for a query
     std::chrono::milliseconds writeTimeout{5000};     // a write without progress
     PortUse use = PortUse::Printing;
+    // How long the port stays open after a call for the process's next one, where its kind
+    // allows (PortKeeper); zero closes it as the call ends.
+    std::chrono::milliseconds keepOpen{2000};
 };
 
 // A port value as [Portas] holds it: a device path, "tcp://HOST[:PORT]", "arquivo:PATH",

@@ -2,6 +2,8 @@
 #include "SerialLine.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <sys/ioctl.h>
 #include <termios.h>
 
@@ -52,6 +54,15 @@ void applyFlowControl(termios& mode, FlowControl flowControl) {
     }
 }
 
+// A byte on the line: its start bit, eight data bits, no parity, one stop bit.
+constexpr int64_t kBitsPerByte = 10;
+
+// What the queued bytes take to leave at the line's speed.
+std::chrono::microseconds wireTime(int queued, int32_t baudRate) {
+    const int64_t bitsPerSecond = baudRate > 0 ? baudRate : 9600;
+    return std::chrono::microseconds(int64_t(queued) * kBitsPerByte * 1'000'000 / bitsPerSecond);
+}
+
 // DTR and RTS drop at every close while HUPCL is set, which resets some printers and
 // USB adapters; without it they stay up between calls.
 void keepModemLinesUp(termios& mode) {
@@ -86,6 +97,9 @@ Result<FdPortTraits> TakeSerialLine(int fd, const SerialSettings& serial) {
     traits.delivery = FdPortTraits::Delivery::QueueEmpty;
     traits.answers = true;
     traits.idleReadsNothing = true;
+    traits.drainTime = [baudRate = serial.baudRate](int, int queued) {
+        return wireTime(queued, baudRate);
+    };
     traits.release = [restored](int line) {
         // Bytes a stalled printer never took would hold the restore and the close up.
         if (int queued = 0; ioctl(line, TIOCOUTQ, &queued) == 0 && queued > 0) {

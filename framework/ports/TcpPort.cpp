@@ -5,6 +5,7 @@
 #include "Ports.h"
 #include "ReplyText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -52,11 +53,25 @@ Connection connectTo(const addrinfo& address, Clock::time_point deadline) {
     return connection;
 }
 
+// The queue empties as the printer acknowledges what it took: looked at once a round trip,
+// and not more often than a loopback's round trip would make it.
+std::chrono::microseconds roundTrip(int fd, int /*queued*/) {
+    constexpr std::chrono::microseconds kShortest{250};
+    constexpr std::chrono::microseconds kUnknown{2000};
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) {
+        return kUnknown;
+    }
+    return std::max(kShortest, std::chrono::microseconds(info.tcpi_rtt));
+}
+
 FdPortTraits socketTraits() {
     FdPortTraits traits;
     traits.delivery = FdPortTraits::Delivery::QueueEmpty;
     traits.answers = true;
     traits.socket = true;
+    traits.drainTime = roundTrip;
     return traits;
 }
 

@@ -38,6 +38,15 @@ class Transport {
     // bytes.
     virtual std::optional<Result<bool>> KnownStatus(StatusQuery query,
                                                     std::chrono::milliseconds timeout);
+
+    // For a port kept open from one call to the next (PortKeeper):
+    // whether it still reaches the printer, or the other end hung up or closed meanwhile;
+    virtual bool StillConnected() { return true; }
+    // whether the last Write passed any byte on before it failed (a job cut short must not
+    // be sent again whole);
+    virtual bool WroteAnything() const { return true; }
+    // and the timeout each call gives its writes (a status query waits less than a job).
+    virtual void UseWriteTimeout(std::chrono::milliseconds /*writeTimeout*/) {}
 };
 
 using OpenedPort = Result<std::unique_ptr<Transport>>;

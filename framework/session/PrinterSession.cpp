@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PrinterSession.h"
 
+#include "PortKeeper.h"
 #include "PrinterLanguages.h"
 #include "ReplyText.h"
 #include "SettingsFile.h"
@@ -39,9 +40,10 @@ Result<> checkFits(const receipt::Job& job) {
 
 } // namespace
 
+// A program's calls one after another find the port still open (TempoPortaAberta).
 PrinterSession::PrinterSession()
     : PrinterSession([file = std::make_shared<SettingsFile>()] { return file->Load(); },
-                     &OpenPort) {}
+                     KeepingPortsOpen(&OpenPort)) {}
 
 PrinterSession::PrinterSession(SettingsLoader loadSettings, PortOpener openPort)
     : loadSettings_(std::move(loadSettings)), openPort_(std::move(openPort)) {}

@@ -32,7 +32,9 @@ class PrinterSession {
     // A whole job made for the settings of the call, and for the pictures they call for.
     using JobBuilder = std::function<Result<PreparedJob>(const LibrarySettings& settings)>;
 
-    PrinterSession(); // VASKOR.INI where the program finds it, and the real ports
+    // VASKOR.INI where the program finds it, and the real ports, each kept open for the
+    // session's next call as [Impressora] TempoPortaAberta says.
+    PrinterSession();
     PrinterSession(SettingsLoader loadSettings, PortOpener openPort);
 
     // Bytes as they are (commands, a whole receipt). what names them in the reply.

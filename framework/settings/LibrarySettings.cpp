@@ -68,6 +68,15 @@ std::chrono::milliseconds readMilliseconds(const ProfileFile& ini, const char* k
     return std::chrono::milliseconds(value > 0 ? std::min(value, most) : defaultValue);
 }
 
+// [Impressora] TempoPortaAberta: 0 closes the port as every call ends; nonsense (negative,
+// not a number) gives the default.
+std::chrono::milliseconds readKeepOpen(const ProfileFile& ini) {
+    constexpr int32_t kDefault = 2000;
+    const int32_t value =
+        StrToIntDef(ini.ReadString("Impressora", "TempoPortaAberta", ""), kDefault);
+    return std::chrono::milliseconds(value >= 0 ? std::min(value, 60000) : kDefault);
+}
+
 // [Impressora] Colunas and PontosLinha, where they hold a value allowed, else the printer
 // profile's; Colunas is then 48, and the dots follow the columns.
 PaperGeometry readPaper(const ProfileFile& ini, const Result<PrinterProfile>& printer) {
@@ -93,6 +102,7 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
     settings.serial = readSerial(ini);
     settings.responseTimeout = readMilliseconds(ini, "TempoResposta", 500, 60000);
     settings.writeTimeout = readMilliseconds(ini, "TempoEscrita", 5000, 600000);
+    settings.keepOpen = readKeepOpen(ini);
     settings.drawerInverted =
         StrToIntDef(ini.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
     settings.printer = ReadPrinterProfile(ini);
@@ -113,7 +123,7 @@ std::string LibrarySettings::PortLabel() const {
 }
 
 PortOptions LibrarySettings::PortOptionsFor(PortUse use) const {
-    return {serial, responseTimeout, writeTimeout, use};
+    return {serial, responseTimeout, writeTimeout, use, keepOpen};
 }
 
 LibrarySettings ReadLibrarySettings(const std::string& iniPath) {

@@ -22,8 +22,9 @@ struct LibrarySettings {
     Result<SerialSettings> serial = SerialSettings{};    // [Serial]; refused by serial lines only
     std::chrono::milliseconds responseTimeout{500};      // [Impressora] TempoResposta
     std::chrono::milliseconds writeTimeout{5000};        // TempoEscrita: a write without progress
-    bool drawerInverted = false;                         // GavetaInvertida: sensor polarity
-    PaperGeometry paper;                                 // Colunas and PontosLinha
+    std::chrono::milliseconds keepOpen{2000}; // TempoPortaAberta: the port kept for the next call
+    bool drawerInverted = false;              // GavetaInvertida: sensor polarity
+    PaperGeometry paper;                      // Colunas and PontosLinha
     // Perfil, its section and its keys (see ProfileSettings.h); refused, every call that
     // prints is refused with its reason.
     Result<PrinterProfile> printer = PrinterProfile{};

@@ -8,6 +8,9 @@
 
 #include <arpa/inet.h>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -27,11 +30,20 @@ class NetworkPort : public ::testing::Test {
     IniBesideExecutable ini_;
 };
 
-// Reads the connection to its end, answering status requests on the way.
-LoopbackServer::Handler printerThatAnswers(Received& received, StatusResponder& responder) {
+// Reads the connection to its end, or until the server stops (the library may keep the
+// connection open past the test), answering status requests on the way.
+LoopbackServer::Handler printerThatAnswers(Received& received, StatusResponder& responder,
+                                           LoopbackServer*& server) {
     return [&](int fd) {
         std::array<char, 4096> buffer{};
-        for (ssize_t got; (got = recv(fd, buffer.data(), buffer.size(), 0)) > 0;) {
+        for (;;) {
+            std::array<pollfd, 2> ready{{{fd, POLLIN, 0}, {server->WakeFd(), POLLIN, 0}}};
+            poll(ready.data(), ready.size(), -1);
+            const ssize_t got =
+                ready[1].revents != 0 ? 0 : recv(fd, buffer.data(), buffer.size(), 0);
+            if (got <= 0) {
+                break;
+            }
             received.Append(buffer.data(), static_cast<std::size_t>(got));
             const std::string reply =
                 responder.Feed({buffer.data(), static_cast<std::size_t>(got)});
@@ -45,7 +57,9 @@ TEST_F(NetworkPort, BytesArriveAndStatusIsAnswered) {
     Received received;
     StatusResponder responder;
     responder.SetAnswers({0x1A, 0x1E, ""});
-    LoopbackServer server(printerThatAnswers(received, responder));
+    LoopbackServer* self = nullptr;
+    LoopbackServer server(printerThatAnswers(received, responder, self));
+    self = &server;
     UsePort(server.Port());
     ASSERT_EQ(Vaskor_AcionaGuilhotina(1), 1) << LastReply();
     EXPECT_EQ(received.WaitFor(4), std::string("\x1D\x56\x41\x00", 4));
@@ -53,6 +67,57 @@ TEST_F(NetworkPort, BytesArriveAndStatusIsAnswered) {
     EXPECT_EQ(Vaskor_VerificaFimPapel(), 1) << LastReply();
     EXPECT_EQ(Vaskor_VerificaPoucoPapel(), 2) << LastReply();
     EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 1) << LastReply();
+}
+
+// A program's calls one after another go through one connection, status queries too, as
+// long as the settings stay; another port value opens its own.
+TEST_F(NetworkPort, CallsOneAfterAnotherShareOneConnection) {
+    Received received;
+    StatusResponder responder;
+    responder.SetAnswers({0x12, 0x12, ""});
+    std::atomic<int> connections = 0;
+    LoopbackServer* self = nullptr;
+    const LoopbackServer::Handler answer = printerThatAnswers(received, responder, self);
+    LoopbackServer server([&](int fd) {
+        ++connections;
+        answer(fd);
+    });
+    self = &server;
+    UsePort(server.Port());
+    ASSERT_EQ(Vaskor_AcionaGuilhotina(1), 1) << LastReply();
+    ASSERT_EQ(Vaskor_VerificaOnLine(), 1) << LastReply();
+    ASSERT_EQ(Vaskor_AcionaGaveta(), 1) << LastReply();
+    EXPECT_EQ(received.WaitFor(12).size(), 12u);
+    EXPECT_EQ(connections, 1);
+    UsePort(server.Port(), "[Impressora]\nTempoPortaAberta=0\n");
+    ASSERT_EQ(Vaskor_AcionaGaveta(), 1) << LastReply();
+    ASSERT_EQ(Vaskor_AcionaGaveta(), 1) << LastReply();
+    EXPECT_EQ(received.WaitFor(22).size(), 22u);
+    EXPECT_EQ(connections, 3);
+}
+
+// Network printers close a connection left idle; the next job goes whole on a new one.
+TEST_F(NetworkPort, APrinterThatClosedTheKeptConnectionGetsTheNextJobWholeOnANewOne) {
+    std::mutex mutex;
+    std::condition_variable closed;
+    std::vector<std::string> jobs;
+    LoopbackServer server([&](int fd) {
+        std::array<char, 64> buffer{};
+        const ssize_t got = recv(fd, buffer.data(), buffer.size(), 0);
+        close(fd);
+        std::lock_guard lock(mutex);
+        jobs.emplace_back(buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        closed.notify_all();
+    });
+    UsePort(server.Port());
+    const std::string cut("\x1D\x56\x41\x00", 4);
+    for (int job = 1; job <= 2; ++job) {
+        ASSERT_EQ(Vaskor_AcionaGuilhotina(1), 1) << LastReply();
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(closed.wait_for(lock, std::chrono::seconds(5),
+                                    [&] { return jobs.size() == static_cast<std::size_t>(job); }));
+    }
+    EXPECT_EQ(jobs, std::vector<std::string>({cut, cut}));
 }
 
 // A printer's web page, or CUPS on 631 typed by mistake: its answer is no status byte, so

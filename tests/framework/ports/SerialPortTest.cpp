@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <random>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vaskor::test {
@@ -166,46 +168,88 @@ TEST_F(SerialPort, SpeedAndFlowControlComeFromTheSettings) {
     EXPECT_FALSE(mode.c_iflag & IXON);
 }
 
+// Waits until the line's state holds, for what happens once a kept port has been idle.
+bool eventually(const std::function<bool()>& holds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!holds() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return holds();
+}
+
+bool exclusive(const std::string& path) {
+    const int other = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int exclusive = 1;
+    ioctl(other, TIOCGEXCL, &exclusive);
+    close(other);
+    return exclusive != 0;
+}
+
 // Dropping DTR and RTS at every close resets some printers and adapters; everything else
-// is given back as the library found it.
+// is given back as the library found it, when the port closes: at the end of the call, or
+// once it has been kept idle for TempoPortaAberta.
 TEST_F(SerialPort, TheLineIsGivenBackAsFoundWithDtrAndRtsKeptUp) {
     termios found = printer_.LineNow();
     found.c_lflag |= ICANON | ISIG;
     found.c_oflag |= OPOST;
     found.c_cflag |= HUPCL;
     cfsetspeed(&found, B9600);
-    printer_.SetLine(found);
     printer_.Responder().SetAnswers({0x12, 0x12, ""});
     printer_.Start();
-    UsePort("[Serial]\nVelocidade=115200\n");
-    // The status query last: its bytes arrive while the library waits for the answer, so
-    // the line is still the library's when the printer side looks at it.
-    for (auto call :
-         {+[] { return Vaskor_EnviaBuffer("x"); }, +[] { return Vaskor_VerificaOnLine(); }}) {
-        ASSERT_EQ(call(), 1) << LastReply();
-        termios after = printer_.LineNow();
-        EXPECT_FALSE(after.c_cflag & HUPCL);
-        EXPECT_EQ(after.c_lflag & (ICANON | ISIG), found.c_lflag & (ICANON | ISIG));
-        EXPECT_TRUE(after.c_oflag & OPOST);
-        EXPECT_EQ(cfgetospeed(&after), static_cast<speed_t>(B9600));
+    const auto givenBack = [&] {
+        const termios after = printer_.LineNow();
+        return !(after.c_cflag & HUPCL) &&
+               (after.c_lflag & (ICANON | ISIG)) == (found.c_lflag & (ICANON | ISIG)) &&
+               (after.c_oflag & OPOST) && cfgetospeed(&after) == static_cast<speed_t>(B9600);
+    };
+    for (const char* keepOpen : {"0", "100"}) {
+        printer_.SetLine(found);
+        UsePort(std::string("[Serial]\nVelocidade=115200\n[Impressora]\nTempoPortaAberta=") +
+                keepOpen + "\n");
+        // The status query last: its bytes arrive while the library waits for the answer, so
+        // the line is still the library's when the printer side looks at it.
+        for (auto call :
+             {+[] { return Vaskor_EnviaBuffer("x"); }, +[] { return Vaskor_VerificaOnLine(); }}) {
+            ASSERT_EQ(call(), 1) << LastReply();
+            if (std::string_view(keepOpen) == "0") {
+                EXPECT_TRUE(givenBack()) << "at the end of the call";
+            }
+        }
+        EXPECT_TRUE(eventually(givenBack)) << "kept for " << keepOpen << " ms";
+        const LineState during = printer_.LineWhenBytesArrived();
+        EXPECT_FALSE(during.mode.c_cflag & HUPCL);
+        EXPECT_FALSE(during.mode.c_lflag & ICANON);
     }
-    const LineState during = printer_.LineWhenBytesArrived();
-    EXPECT_FALSE(during.mode.c_cflag & HUPCL);
-    EXPECT_FALSE(during.mode.c_lflag & ICANON);
 }
 
-TEST_F(SerialPort, ThePortIsTheLibrarysAloneForTheLengthOfACall) {
+// Kept between calls, the line stays the library's (locked and exclusive) until it has been
+// idle for TempoPortaAberta; with 0 it is open to others again as each call ends.
+TEST_F(SerialPort, ThePortIsTheLibrarysAloneForACallAndWhileItIsKept) {
     printer_.Responder().SetAnswers({0x12, 0x12, ""});
     printer_.Start();
-    UsePort();
+    UsePort("[Impressora]\nTempoPortaAberta=0\n");
     ASSERT_EQ(Vaskor_VerificaOnLine(), 1) << LastReply();
     EXPECT_TRUE(printer_.LineWhenBytesArrived().exclusive);
+    EXPECT_FALSE(exclusive(printer_.SlavePath()));
+
+    UsePort("[Impressora]\nTempoPortaAberta=200\n");
+    ASSERT_EQ(Vaskor_VerificaOnLine(), 1) << LastReply();
+    EXPECT_TRUE(exclusive(printer_.SlavePath()));
     const int other = open(printer_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(other, 0); // the line is open to others again between calls
-    int exclusive = 1;
-    ioctl(other, TIOCGEXCL, &exclusive);
-    EXPECT_EQ(exclusive, 0);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "another program finds the port in use";
     close(other);
+    EXPECT_TRUE(eventually([&] { return !exclusive(printer_.SlavePath()); }));
+}
+
+// The printer side went while the line was kept: the next call reports the missing device
+// as a first call would, and sends nothing anywhere else.
+TEST_F(SerialPort, AKeptLineWhosePrinterWentGivesZeroAtTheNextCall) {
+    UsePort();
+    printer_.Start();
+    ASSERT_EQ(Vaskor_EnviaBuffer("x"), 1) << LastReply();
+    printer_.Unplug();
+    EXPECT_EQ(Vaskor_EnviaBuffer("y"), 0);
+    EXPECT_NE(LastReply().find("nao foi possivel abrir"), std::string::npos) << LastReply();
 }
 
 TEST_F(SerialPort, APortHeldByAnotherProgramGivesZeroAndSendsNothing) {

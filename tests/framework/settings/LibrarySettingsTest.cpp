@@ -44,6 +44,7 @@ TEST_F(Settings, DefaultsWhenTheFileIsMissing) {
     EXPECT_EQ(settings.serial->flowControl, FlowControl::None);
     EXPECT_EQ(settings.responseTimeout.count(), 500);
     EXPECT_EQ(settings.writeTimeout.count(), 5000);
+    EXPECT_EQ(settings.keepOpen.count(), 2000);
     EXPECT_FALSE(settings.drawerInverted);
     EXPECT_EQ(settings.paper, PaperGeometry(48, 576));
     EXPECT_EQ(settings.contingencyCopies, 2);
@@ -55,6 +56,7 @@ TEST_F(Settings, EveryKeyIsRead) {
                                           "[Portas]\ncom5=arquivo:saida.bin\n"
                                           "[Serial]\nVelocidade=115200\nControleFluxo=rtscts\n"
                                           "[Impressora]\nTempoResposta=250\nTempoEscrita=$3E8\n"
+                                          "TempoPortaAberta=0\n"
                                           "GavetaInvertida=1\nColunas=42\nPontosLinha=512\n"
                                           "ViasContingencia=1\nLogotipo=loja/logo.png\n");
     EXPECT_EQ(settings.portName, "COM5");
@@ -64,6 +66,7 @@ TEST_F(Settings, EveryKeyIsRead) {
     EXPECT_EQ(settings.serial->flowControl, FlowControl::RtsCts);
     EXPECT_EQ(settings.responseTimeout.count(), 250);
     EXPECT_EQ(settings.writeTimeout.count(), 1000);
+    EXPECT_EQ(settings.PortOptionsFor(PortUse::Printing).keepOpen.count(), 0);
     EXPECT_TRUE(settings.drawerInverted);
     EXPECT_EQ(settings.paper, PaperGeometry(42, 512));
     EXPECT_EQ(settings.contingencyCopies, 1);
@@ -149,6 +152,7 @@ TEST(PortLabel, AValueStandingForItselfIsNamedOnce) {
 TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {
     const LibrarySettings settings = Load("[Serial]\nVelocidade=9601\nControleFluxo=\n"
                                           "[Impressora]\nTempoResposta=-5\nTempoEscrita=abc\n"
+                                          "TempoPortaAberta=-1\n"
                                           "Colunas=40\nGavetaInvertida=talvez\n"
                                           "ViasContingencia=3\n");
     ASSERT_FALSE(settings.serial);
@@ -160,6 +164,8 @@ TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {
         << settings.serial.Reason();
     EXPECT_EQ(settings.responseTimeout.count(), 500);
     EXPECT_EQ(settings.writeTimeout.count(), 5000);
+    EXPECT_EQ(settings.keepOpen.count(), 2000);
+    EXPECT_EQ(Load("[Impressora]\nTempoPortaAberta=999999\n").keepOpen.count(), 60000);
     EXPECT_EQ(settings.paper.Columns(), 48);
     EXPECT_FALSE(settings.drawerInverted);
     EXPECT_EQ(settings.contingencyCopies, 2);
