@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -121,10 +122,19 @@ Result<> FdTransport::waitUntilPassedOn() const {
     return Done{};
 }
 
+// A line's bytes are passed on when they have left its output queue; a socket's when they
+// have been sent into the printer's window. Waiting for the printer to acknowledge them too
+// would add its delayed acknowledgement (40 ms and more) to every call on a connection kept
+// open, and a printer that stopped taking data closes its window all the same.
+int FdTransport::queued() const {
+    int pending = 0;
+    return ioctl(fd_.Get(), traits_.socket ? SIOCOUTQNSD : TIOCOUTQ, &pending) == 0 ? pending : 0;
+}
+
 Result<> FdTransport::waitUntilQueueEmpty() const {
     int last = -1;
     auto deadline = Clock::now() + writeTimeout_;
-    for (int pending = 0; ioctl(fd_.Get(), TIOCOUTQ, &pending) == 0 && pending > 0;) {
+    for (int pending = queued(); pending > 0; pending = queued()) {
         if (last < 0 || pending < last) {
             last = pending;
             deadline = Clock::now() + writeTimeout_;

@@ -15,8 +15,9 @@ namespace vaskor {
 
 struct FdPortTraits {
     // When written bytes count as passed on: at once (a file), when the output queue has
-    // emptied (a serial line, a socket), or when the device takes writes again (a USB
-    // printer, whose driver accepts a write while its transfer is still in flight).
+    // emptied (a serial line; a socket once it has sent them all), or when the device takes
+    // writes again (a USB printer, whose driver accepts a write while its transfer is still
+    // in flight).
     enum class Delivery { OnWrite, QueueEmpty, WritableAgain };
 
     Delivery delivery = Delivery::OnWrite;
@@ -58,6 +59,7 @@ class FdTransport final : public Transport {
     long readSome(char* buffer, std::size_t size) const;
     Result<> waitUntilPassedOn() const;
     Result<> waitUntilQueueEmpty() const;
+    int queued() const;
     Failure failed(int error) const;
     Failure stalled() const;
     int pendingError() const;
