@@ -11,8 +11,24 @@
 // byte); share_pct = the call's wall time as a percentage of that wire time; cpu_share_pct =
 // the same with the calling thread's CPU time, which other programs on the machine do not
 // inflate.
+//
+// Wire/TillReceipt/*: a receipt of 66 calls (a line each, as a till program prints) to a
+// printer that takes the bytes at 115200 baud (PacedPrinter), over a pseudo-terminal and
+// over TCP; the time from the first call until the last byte left the wire, against the
+// wire time of the receipt's bytes (share_pct: the goal is 105 or less). calls_pct: when
+// the last call returned. EachCallOpensThePort: with TempoPortaAberta=0. A pseudo-terminal
+// reports no output queue, and a loopback connection takes a line into the printer's
+// buffer at once, so the calls run ahead of the wire there: a UART's queue, which a call
+// waits to empty, has no stand-in on this machine.
+// Port/*: one line to a printer that takes it at once, the port kept or opened for the
+// call: what a call costs beyond its bytes' time, which a serial line's 16-byte FIFO cannot
+// hide.
+//
+// The library the calls reach is the one the loader finds: LD_LIBRARY_PATH=FOLDER runs the
+// same cases against another build of it, side by side.
 
 #include "MemoryPrinter.h"
+#include "PacedPrinter.h"
 #include "PrinterSession.h"
 #include "SettingsFile.h"
 #include "TestFiles.h"
@@ -21,12 +37,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -184,6 +203,131 @@ void StatusReadingMissingTcpPrinter(benchmark::State& state) {
     }
 }
 
+// ---- At the wire ---------------------------------------------------------------
+
+using vaskor::bench::PacedPrinter;
+
+constexpr int kWireBaud = 115200;
+
+// A till's receipt, a call a line: 66 calls, the cut and the drawer last.
+std::vector<std::function<int32_t()>> tillReceipt() {
+    static const std::string rule(48, '-');
+    static const std::vector<std::string> items = [] {
+        std::vector<std::string> lines;
+        for (int n = 1; n <= 56; ++n) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%03d Produto de teste numero %02d   1 UN x %5.2f\n",
+                          n, n, 1.5 + n);
+            lines.emplace_back(line);
+        }
+        return lines;
+    }();
+    std::vector<std::function<int32_t()>> calls = {
+        [] { return Vaskor_EnviaBufferFormatado("MERCADO EXEMPLO\n", 2, 0, 0, 1, 1); },
+        [] { return Vaskor_EnviaBufferFormatado("Rua das Flores, 123 - Centro\n", 2, 0, 0, 0, 0); },
+        [] { return Vaskor_EnviaBuffer("CNPJ 12.345.678/0001-90\n"); },
+        [] { return Vaskor_EnviaBuffer((rule + "\n").c_str()); },
+    };
+    for (const std::string& item : items) {
+        calls.emplace_back([&item] { return Vaskor_EnviaBuffer(item.c_str()); });
+    }
+    calls.emplace_back([] { return Vaskor_EnviaBuffer((rule + "\n").c_str()); });
+    calls.emplace_back(
+        [] { return Vaskor_EnviaBufferFormatado("TOTAL R$ 1.680,00\n", 2, 0, 0, 1, 1); });
+    calls.emplace_back(
+        [] { return Vaskor_EnviaBuffer("Dinheiro R$ 1.700,00   Troco R$ 20,00\n"); });
+    calls.emplace_back([] { return Vaskor_EnviaBuffer("Obrigado pela preferencia!\n\n\n"); });
+    calls.emplace_back([] { return Vaskor_AcionaGuilhotina(1); });
+    calls.emplace_back([] { return Vaskor_AcionaGaveta(); });
+    return calls;
+}
+
+bool printReceipt(const std::vector<std::function<int32_t()>>& calls) {
+    return std::ranges::all_of(calls, [](const auto& call) { return call() == 1; });
+}
+
+std::string portSettings(const PacedPrinter& printer, const std::string& extra) {
+    return "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + printer.PortValue() +
+           "\n[Serial]\nVelocidade=" + std::to_string(kWireBaud) + "\n[Impressora]\n" + extra;
+}
+
+void TillReceipt(benchmark::State& state, PacedPrinter::Line line, const std::string& extra) {
+    using namespace std::chrono;
+    PacedPrinter printer(line, kWireBaud);
+    IniBesideExecutable ini;
+    writeSettled(ini, portSettings(printer, extra));
+    const auto calls = tillReceipt();
+    // A first receipt counts the bytes of one.
+    if (!printReceipt(calls)) {
+        state.SkipWithError("a call failed");
+        return;
+    }
+    const std::size_t bytes = printer.WaitUntilQuiet(milliseconds(300));
+    const duration<double> wire(double(bytes) * 10.0 / kWireBaud);
+    std::size_t expected = bytes;
+    duration<double> whole{}, returned{};
+    for (auto _ : state) {
+        const auto start = steady_clock::now();
+        if (!printReceipt(calls)) {
+            state.SkipWithError("a call failed");
+            return;
+        }
+        const auto callsDone = steady_clock::now();
+        expected += bytes;
+        const auto left = printer.WaitFor(expected, seconds(30));
+        if (left == steady_clock::time_point{}) {
+            state.SkipWithError("the printer did not get the whole receipt");
+            return;
+        }
+        const auto end = std::max(left, callsDone);
+        state.SetIterationTime(duration<double>(end - start).count());
+        whole += end - start;
+        returned += callsDone - start;
+        std::this_thread::sleep_until(end); // the wire is idle again before the next receipt
+    }
+    const double iterations = double(state.iterations());
+    state.counters["calls"] = double(calls.size());
+    state.counters["bytes"] = double(bytes);
+    state.counters["wire_ms"] = wire.count() * 1e3;
+    state.counters["share_pct"] = 100.0 * whole.count() / iterations / wire.count();
+    state.counters["calls_pct"] = 100.0 * returned.count() / iterations / wire.count();
+}
+
+// A printer that takes a line at once (a wire a thousand times faster): what the call
+// itself costs, port included.
+void OneLine(benchmark::State& state, PacedPrinter::Line line, const std::string& extra) {
+    PacedPrinter printer(line, kWireBaud * 1000);
+    IniBesideExecutable ini;
+    writeSettled(ini, portSettings(printer, extra));
+    for (auto _ : state) {
+        if (Vaskor_EnviaBuffer("Obrigado pela preferencia!\n") != 1) {
+            state.SkipWithError("the call failed");
+            return;
+        }
+    }
+}
+
+void registerAtTheWire() {
+    const std::pair<const char*, PacedPrinter::Line> lines[] = {
+        {"Pty", PacedPrinter::Line::PseudoTerminal}, {"Tcp", PacedPrinter::Line::Network}};
+    const std::pair<const char*, std::string> keeping[] = {
+        {"", ""}, {"/EachCallOpensThePort", "TempoPortaAberta=0\n"}};
+    for (const auto& [lineName, line] : lines) {
+        for (const auto& [keepingName, extra] : keeping) {
+            benchmark::RegisterBenchmark(
+                (std::string("Wire/TillReceipt/") + lineName + keepingName).c_str(),
+                [line, extra](benchmark::State& state) { TillReceipt(state, line, extra); })
+                ->UseManualTime()
+                ->Iterations(5)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                (std::string("Port/OneLine/") + lineName + keepingName).c_str(),
+                [line, extra](benchmark::State& state) { OneLine(state, line, extra); })
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -207,6 +351,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StatusReading/RefusedTcp", StatusReadingMissingTcpPrinter)
         ->Unit(benchmark::kMillisecond);
+    registerAtTheWire();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,10 @@
 // scale, dither, encode), the work a peer encoder that is handed decoded pixels does; see
 // compare-with-peer.mjs.
 //
+// Scale/*: the logo's tones from its grey pixels at its own width (the scaler passed by, as
+// a logo made for the paper is) and one dot narrower (the scaler's whole work), side by
+// side.
+//
 // Counters: bytes = the commands made; wire_ms = their time at 115200 baud (10 bits a
 // byte); cpu_share_pct = the thread's CPU time as a percentage of that wire time (the goal
 // is below 1).
@@ -14,6 +18,7 @@
 // image_bench --samples FOLDER writes the pictures' pixels there (NAME-WIDTHxHEIGHT.rgba)
 // for the peer, and nothing else.
 
+#include "AreaScaling.h"
 #include "Encoder.h"
 #include "PrintableImage.h"
 #include "TestImages.h"
@@ -142,6 +147,19 @@ void Pixels(benchmark::State& state, std::size_t which) {
     });
 }
 
+// The logo at width dots across, its height in proportion.
+void Scale(benchmark::State& state, int width) {
+    const Sample& logo = Samples()[0];
+    const vaskor::images::GreyImage grey =
+        vaskor::images::GreyFromRgba(logo.rgba.data(), logo.width, logo.height);
+    const int height = width == logo.width ? logo.height : logo.height * width / logo.width;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vaskor::images::AreaScale(grey, width, height).tones.data());
+    }
+}
+
+BENCHMARK_CAPTURE(Scale, Logo576x200AtItsSize, 576)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Scale, Logo576x200OneDotNarrower, 575)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(File, Logo576x200Png, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(File, Photo2000x1500Jpeg, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pixels, Logo576x200, 0)->Unit(benchmark::kMillisecond);

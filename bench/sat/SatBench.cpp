@@ -2,8 +2,9 @@
 // Time to read and lay out a CF-e-SAT extract, and the bytes it takes on the wire.
 // Goal: under 5 ms for 500 items. Figures are printed, not asserted:
 //   build/bin/sat_bench
-// Most of a 500-item run is the parse tree's memory. Where page faults are dear (some
-// virtual machines) glibc handing that memory back after every iteration dominates;
+// Much of a 500-item run is the parse tree's memory (the copy of the text pugixml parses is
+// kept from one document to the next, the tree is not). Where page faults are dear (some
+// virtual machines) glibc handing the tree's memory back after every iteration weighs;
 //   MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_MMAP_THRESHOLD_=268435456 build/bin/sat_bench
 // shows the work itself.
 #include "PrinterLanguages.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -50,8 +52,10 @@ const std::string& document500Items() {
 }
 
 // Bytes of printable content (text, barcode data, QR payload) against the whole receipt:
-// the difference is what the commands cost.
-void countBytes(benchmark::State& state, const std::string& path, ExtractKind kind) {
+// the difference is what the commands cost; and the time spent on one receipt as a share of
+// its bytes' time at 115200 baud, 10 bits a byte (of_wire_%: the goal is under 1).
+void countBytes(benchmark::State& state, const std::string& path, ExtractKind kind,
+                std::chrono::duration<double> spent) {
     const vaskor::Result<SatDocument> document = ReadSatDocument(path);
     if (!document) {
         return;
@@ -71,6 +75,22 @@ void countBytes(benchmark::State& state, const std::string& path, ExtractKind ki
     state.counters["items"] = static_cast<double>(document->items.size());
     state.counters["bytes"] = static_cast<double>(total);
     state.counters["commands"] = static_cast<double>(total - content);
+    const double wireSeconds = static_cast<double>(total) * 10.0 / 115200.0;
+    state.counters["wire_ms"] = wireSeconds * 1000;
+    state.counters["of_wire_%"] =
+        spent.count() / static_cast<double>(state.iterations()) / wireSeconds * 100;
+}
+
+// The loop's time, read around each round.
+template <typename Round>
+std::chrono::duration<double> timed(benchmark::State& state, Round round) {
+    std::chrono::duration<double> spent{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        round();
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    return spent;
 }
 
 bool present(benchmark::State& state, const std::string& path) {
@@ -85,23 +105,23 @@ void readAndLayOut(benchmark::State& state, const std::string& path, ExtractKind
     if (!present(state, path)) {
         return;
     }
-    for (auto _ : state) {
+    const auto spent = timed(state, [&] {
         const vaskor::Result<SatDocument> document = ReadSatDocument(path);
         benchmark::DoNotOptimize(BuildLayout(document.Value(), kind, vaskor::PaperGeometry(48)));
-    }
-    countBytes(state, path, kind);
+    });
+    countBytes(state, path, kind, spent);
 }
 
 void wholeExtract(benchmark::State& state, const std::string& path, ExtractKind kind) {
     if (!present(state, path)) {
         return;
     }
-    for (auto _ : state) {
+    const auto spent = timed(state, [&] {
         benchmark::DoNotOptimize(
             vaskor::LanguageOf(vaskor::PrinterProfile{})
                 ->Encode(BuildExtract(path, kind, vaskor::PaperGeometry(48)).Value()));
-    }
-    countBytes(state, path, kind);
+    });
+    countBytes(state, path, kind, spent);
 }
 
 void Sample31Items(benchmark::State& state) {
@@ -119,12 +139,16 @@ void Sample31ItemsWithBytes(benchmark::State& state) {
 void Synthetic500ItemsWithBytes(benchmark::State& state) {
     wholeExtract(state, document500Items(), ExtractKind::Complete);
 }
+void Synthetic500ItemsSummaryWithBytes(benchmark::State& state) {
+    wholeExtract(state, document500Items(), ExtractKind::Summary);
+}
 
 BENCHMARK(Sample31Items)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Synthetic500Items)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Synthetic500ItemsSummary)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Sample31ItemsWithBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Synthetic500ItemsWithBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Synthetic500ItemsSummaryWithBytes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
