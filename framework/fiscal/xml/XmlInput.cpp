@@ -10,6 +10,8 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <iconv.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +57,58 @@ Result<std::string> readCapped(int fd, size_t sizeHint, size_t maxBytes) {
         contents.append(block.data(), static_cast<size_t>(n));
     }
     return contents;
+}
+
+// ---- The encoding --------------------------------------------------------------
+
+// UTF-16 is told by its byte order mark or, without one, by the '<' it must start with
+// (XML 1.0, appendix F), which no 8-bit text follows with a NUL; any other text is left to
+// the parser as it is, which reads UTF-8 and the 8-bit encodings a declaration names.
+const char* utf16Encoding(std::string_view contents) {
+    if (contents.starts_with("\xFF\xFE") || contents.starts_with(std::string_view("<\0", 2))) {
+        return "UTF-16LE";
+    }
+    if (contents.starts_with("\xFE\xFF") || contents.starts_with(std::string_view("\0<", 2))) {
+        return "UTF-16BE";
+    }
+    return nullptr;
+}
+
+class Converter {
+  public:
+    explicit Converter(const char* from) : handle_(iconv_open("UTF-8", from)) {}
+    ~Converter() {
+        if (Valid()) {
+            iconv_close(handle_);
+        }
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool Valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Get() const { return handle_; }
+
+  private:
+    iconv_t handle_;
+};
+
+// Every UTF-16 code unit takes at most 3 bytes of UTF-8, and a pair of them 4.
+std::optional<std::string> fromUtf16(std::string_view bytes, const char* encoding) {
+    const Converter converter(encoding);
+    if (!converter.Valid()) {
+        return std::nullopt;
+    }
+    std::string out(bytes.size() / 2 * 3, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* next = out.data();
+    std::size_t outLeft = out.size();
+    if (iconv(converter.Get(), &in, &inLeft, &next, &outLeft) == static_cast<std::size_t>(-1)) {
+        return std::nullopt;
+    }
+    out.resize(out.size() - outLeft);
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    return out.starts_with(kByteOrderMark) ? out.substr(kByteOrderMark.size()) : out;
 }
 
 // ---- The document element's name ----------------------------------------------
@@ -104,7 +158,21 @@ Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit)
     if (static_cast<uint64_t>(info.st_size) > limit.maxBytes) {
         return limit.tooLarge(static_cast<uint64_t>(info.st_size));
     }
-    return readCapped(file.Get(), static_cast<size_t>(info.st_size), limit.maxBytes);
+    const Result<std::string> contents =
+        readCapped(file.Get(), static_cast<size_t>(info.st_size), limit.maxBytes);
+    return contents ? InUtf8(contents.Value()) : contents;
+}
+
+Result<std::string> InUtf8(std::string_view contents) {
+    const char* encoding = utf16Encoding(contents);
+    if (encoding == nullptr) {
+        return std::string(contents);
+    }
+    std::optional<std::string> text = fromUtf16(contents, encoding);
+    if (!text) {
+        return Refused("Arquivo XML em UTF-16 com caracteres invalidos");
+    }
+    return std::move(*text);
 }
 
 std::string_view DocumentElementName(std::string_view contents) {
@@ -133,20 +201,28 @@ Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view conten
     if (contents.size() > limit.maxBytes) {
         return limit.tooLarge(contents.size());
     }
-    if (TrimBlanks(contents).empty()) {
+    const Result<std::string> converted = InUtf8(contents);
+    if (!converted) {
+        return converted.Error();
+    }
+    const std::string& text = converted.Value();
+    if (TrimBlanks(text).empty()) {
         return Refused("Arquivo XML vazio");
     }
-    // pugixml parses its own copy, so that contents still tells the line of an error.
+    // pugixml parses its own copy, so that text still tells the line of an error.
     // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
     // entities nor expands declared ones.
     const pugi::xml_parse_result parsed =
-        xml.load_buffer(contents.data(), contents.size(),
+        xml.load_buffer(text.data(), text.size(),
                         pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!parsed) {
-        return Refused("Arquivo nao e um XML valido: " + XmlProblem(parsed, contents));
+        return Refused("Arquivo nao e um XML valido: " + XmlProblem(parsed, text));
     }
     if (hasDoctype(xml)) {
         return Refused("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
+    }
+    if (const std::optional<std::string> problem = LenientlyAccepted(xml, text)) {
+        return Refused("Arquivo nao e um XML valido: " + *problem);
     }
     return xml.document_element();
 }
