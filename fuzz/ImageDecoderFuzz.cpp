@@ -55,8 +55,7 @@ void CheckDecoded(std::string_view bytes, int wanted) {
                      std::to_string(grey->width) + "x" + std::to_string(grey->height) +
                      " decoded, " + std::to_string(wanted) + " wanted";
           });
-    Check(grey->pixels.size() == std::size_t(grey->width) * grey->height,
-          "every pixel is there");
+    Check(grey->pixels.size() == std::size_t(grey->width) * grey->height, "every pixel is there");
 }
 
 } // namespace

@@ -319,6 +319,10 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
         section.find_first_of("\r\n]") != std::string::npos) {
         throw ProfileWriteError(path_);
     }
+    const std::optional<RewriteLock> lock = RewriteLock::Take(path_);
+    if (!lock) {
+        throw ProfileWriteError(path_);
+    }
     Lines file = readLines(path_);
     std::vector<std::string>& lines = file.text;
     // The file is saved whole from what was read: one not read whole would lose the rest.
@@ -344,7 +348,8 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
 }
 
 void ProfileFile::DeleteKey(const std::string& section, const std::string& key) const {
-    if (readOnly_) {
+    const std::optional<RewriteLock> lock = readOnly_ ? std::nullopt : RewriteLock::Take(path_);
+    if (!lock) {
         throw ProfileWriteError(path_);
     }
     Lines file = readLines(path_);

@@ -44,9 +44,10 @@ class ProfileFile {
     // The names of the sections, each once and in the file's order, as written.
     std::vector<std::string> Sections() const;
 
-    // Writes the key, creating the file, section and key when missing. The file is saved
-    // where it was found, through links, keeping its owner, group and mode (see
-    // RewriteFile). Throws ProfileWriteError.
+    // Writes the key, creating the file, section and key when missing. The file is read,
+    // changed and saved under RewriteLock, so that saves by other programs at the same time
+    // are kept; it is saved where it was found, through links, keeping its owner, group and
+    // mode (see RewriteFile). Throws ProfileWriteError.
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& value) const;
 

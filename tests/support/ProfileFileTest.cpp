@@ -6,8 +6,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -353,6 +355,56 @@ TEST_F(Profile, SavesKeepHardLinks) {
         EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0), "");
         EXPECT_EQ(vaskor::test::ReadFile(other), "; kept\n[Sistema]\nPorta=COM2\nOutra=x\n");
         EXPECT_EQ(fs::hard_link_count(other), 2U);
+    }
+}
+
+// vaskor-ini set FILE SECTION KEY VALUE, started at once; its pid.
+pid_t startSaving(const std::string& file, const std::string& key, const std::string& value) {
+    std::vector<std::string> arguments = {VASKOR_INI_TOOL, "set", file, "Teste", key, value};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(::posix_spawn(&pid, VASKOR_INI_TOOL, nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+}
+
+// The window, scripts and the print service may save at the same moment: each save reads,
+// changes and replaces the file while holding it, so none loses another's key, whether the
+// file is there already, is yet to be created or has two names.
+TEST_F(Profile, SavesFromManyProgramsAtOnceKeepEveryKey) {
+    constexpr int kSavers = 40;
+    const fs::path other = folder / "outro" / "VASKOR.INI";
+    fs::create_directories(other.parent_path());
+    for (const std::string form : {"there", "missing", "hard-linked"}) {
+        SCOPED_TRACE(form);
+        fs::remove(path);
+        fs::remove(other);
+        if (form != "missing") {
+            write("[Sistema]\nPorta=COM1\n");
+        }
+        if (form == "hard-linked") {
+            fs::create_hard_link(path, other);
+        }
+        std::vector<pid_t> savers;
+        for (int i = 0; i < kSavers; ++i) {
+            savers.push_back(startSaving(path, "Chave" + std::to_string(i), std::to_string(i)));
+        }
+        for (const pid_t saver : savers) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const ProfileFile ini(path);
+        for (int i = 0; i < kSavers; ++i) {
+            EXPECT_EQ(ini.ReadString("Teste", "Chave" + std::to_string(i), "lost"),
+                      std::to_string(i));
+        }
+        EXPECT_EQ(ini.ReadString("Sistema", "Porta", "lost"), form == "missing" ? "lost" : "COM1");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2)
+            << "nothing is left beside the file";
     }
 }
 
