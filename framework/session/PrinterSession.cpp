@@ -137,7 +137,8 @@ Result<std::string> PrinterSession::deliver(const LibrarySettings& settings, std
     }
     // Room is left for a note of the values the printer could not take as given.
     return std::string(what) + " enviado para " +
-           ShortenForReply(settings.PortLabel(), 2 * kValueInReply);
+           ShortenForReply(settings.PortLabel(), 2 * kValueInReply) +
+           (settings.ignoredLines.empty() ? "" : "; " + settings.ignoredLines);
 }
 
 Result<std::string> PrinterSession::sendInTable(std::string_view before, std::string_view text,

@@ -6,6 +6,7 @@
 #include "ProfileFile.h"
 #include "ProfileSettings.h"
 #include "ReplyText.h"
+#include "SettingsNote.h"
 
 #include <algorithm>
 #include <array>
@@ -209,6 +210,8 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
     if (const std::string logo = ini.ReadString("Impressora", "Logotipo", ""); !logo.empty()) {
         settings.logo = besideSettings(logo, folder);
     }
+    settings.ignoredLines =
+        IgnoredLinesNote(ini.IgnoredLines(), std::filesystem::path(ini.path()).filename().string());
     return settings;
 }
 

@@ -444,6 +444,33 @@ TEST(Ports, EachPrinterIsAskedOnceAndNothingElseIsWritten) {
         << plain.out;
 }
 
+// A second [Portas] section is no mapping a user sees otherwise: ports names every line it
+// passed over.
+TEST(Ports, LinesOfTheSettingsFileThatAreIgnoredAreNamed) {
+    TemporaryFolder folder;
+    const std::string ini = folder.File("VASKOR.INI");
+    WriteFile(ini, "Porta=COM2\n[Sistema]\nPorta=COM6\n[Portas]\nCOM6=arquivo:" +
+                       folder.File("a.bin") + "\n[Portas]\nCOM6=/dev/ttyUSB0\nCOM7 /dev/lp0\n");
+    const Outcome plain = RunVaskor({"--ini", Q(ini), "ports"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("Ignored in the settings file (4 lines):\n"
+                             "  line 1: Porta, a key before any section\n"
+                             "  line 6: [Portas] again: only the first [Portas] is read\n"
+                             "  line 7: COM6, in a section read before\n"
+                             "  line 8: 'COM7 /dev/lp0', neither a [section], a key=value nor a "
+                             "comment\n"),
+              std::string::npos)
+        << plain.out;
+    const Outcome listed = RunVaskor({"--ini", Q(ini), "ports", "--json"});
+    const QJsonArray ignored = QJsonDocument::fromJson(QByteArray::fromStdString(listed.out))
+                                   .object()["ignored"]
+                                   .toArray();
+    ASSERT_EQ(ignored.size(), 4);
+    EXPECT_EQ(ignored[1].toObject()["line"].toInt(), 6);
+    EXPECT_EQ(ignored[1].toObject()["why"].toString(), "repeated_section");
+    EXPECT_EQ(ignored[1].toObject()["name"].toString(), "Portas");
+}
+
 // A server that is no printer (a printer's web page, CUPS on 631) is not shown as a printer
 // in some state: status fails with what it sent, and ports says it gave no status.
 TEST(Ports, AServerThatIsNoPrinterIsNotShownAsOne) {

@@ -3,6 +3,7 @@
 
 #include "ReplyText.h"
 #include "UniqueFd.h"
+#include "Utf16.h"
 #include "XmlProblem.h"
 #include "XmlText.h"
 
@@ -10,7 +11,6 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
-#include <iconv.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,51 +64,17 @@ Result<std::string> readCapped(int fd, size_t sizeHint, size_t maxBytes) {
 // UTF-16 is told by its byte order mark or, without one, by the '<' it must start with
 // (XML 1.0, appendix F), which no 8-bit text follows with a NUL; any other text is left to
 // the parser as it is, which reads UTF-8 and the 8-bit encodings a declaration names.
-const char* utf16Encoding(std::string_view contents) {
-    if (contents.starts_with("\xFF\xFE") || contents.starts_with(std::string_view("<\0", 2))) {
-        return "UTF-16LE";
+std::optional<Utf16Order> utf16Order(std::string_view contents) {
+    if (const std::optional<Utf16Order> marked = Utf16ByteOrderMark(contents)) {
+        return marked;
     }
-    if (contents.starts_with("\xFE\xFF") || contents.starts_with(std::string_view("\0<", 2))) {
-        return "UTF-16BE";
+    if (contents.starts_with(std::string_view("<\0", 2))) {
+        return Utf16Order::LittleEndian;
     }
-    return nullptr;
-}
-
-class Converter {
-  public:
-    explicit Converter(const char* from) : handle_(iconv_open("UTF-8", from)) {}
-    ~Converter() {
-        if (Valid()) {
-            iconv_close(handle_);
-        }
+    if (contents.starts_with(std::string_view("\0<", 2))) {
+        return Utf16Order::BigEndian;
     }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool Valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t Get() const { return handle_; }
-
-  private:
-    iconv_t handle_;
-};
-
-// Every UTF-16 code unit takes at most 3 bytes of UTF-8, and a pair of them 4.
-std::optional<std::string> fromUtf16(std::string_view bytes, const char* encoding) {
-    const Converter converter(encoding);
-    if (!converter.Valid()) {
-        return std::nullopt;
-    }
-    std::string out(bytes.size() / 2 * 3, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* next = out.data();
-    std::size_t outLeft = out.size();
-    if (iconv(converter.Get(), &in, &inLeft, &next, &outLeft) == static_cast<std::size_t>(-1)) {
-        return std::nullopt;
-    }
-    out.resize(out.size() - outLeft);
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    return out.starts_with(kByteOrderMark) ? out.substr(kByteOrderMark.size()) : out;
+    return std::nullopt;
 }
 
 // ---- The document element's name ----------------------------------------------
@@ -164,11 +130,11 @@ Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit)
 }
 
 Result<std::string> InUtf8(std::string_view contents) {
-    const char* encoding = utf16Encoding(contents);
-    if (encoding == nullptr) {
+    const std::optional<Utf16Order> order = utf16Order(contents);
+    if (!order) {
         return std::string(contents);
     }
-    std::optional<std::string> text = fromUtf16(contents, encoding);
+    std::optional<std::string> text = Utf8FromUtf16(contents, *order);
     if (!text) {
         return Refused("Arquivo XML em UTF-16 com caracteres invalidos");
     }

@@ -36,14 +36,13 @@ class NfceEntryPoints : public vaskor::test::PathEntryPointTest {};
 
 // With its byte order mark, as Notepad saves "Unicode".
 std::string Utf16LittleEndian(const std::string& utf8) {
-    std::string bytes = "\xFF\xFE";
+    std::u16string text;
     for (std::size_t at = 0; at < utf8.size();) {
         const Utf8Sequence character = DecodeUtf8(std::string_view(utf8).substr(at));
-        const char32_t c = character.codePoint; // the examples hold none beyond U+FFFF
-        bytes += {char(c & 0xFF), char(c >> 8)};
+        text += char16_t(character.codePoint); // the examples hold none beyond U+FFFF
         at += character.length;
     }
-    return bytes;
+    return vaskor::test::Utf16Bytes(text);
 }
 
 std::string danfeOf(const std::filesystem::path& xml, DanfeKind kind, const DanfeOptions& options) {

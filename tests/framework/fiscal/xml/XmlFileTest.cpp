@@ -14,6 +14,7 @@ namespace {
 
 using test::ReadFile;
 using test::TemporaryFolder;
+using test::Utf16Bytes;
 using test::WriteFile;
 
 constexpr size_t kCap = 1000;
@@ -78,17 +79,6 @@ TEST(XmlFile, AFileUpToTheCapIsReadWholeAndALargerOneNotAtAll) {
     expectRefused(path, "grande demais: 104857600");
 }
 
-// Text as a program that saves "Unicode" writes it, in either byte order.
-std::string Utf16(std::u16string_view text, bool bigEndian, bool byteOrderMark = true) {
-    std::string bytes;
-    for (const char16_t unit :
-         byteOrderMark ? u"\uFEFF" + std::u16string(text) : std::u16string(text)) {
-        const char high = char(unit >> 8), low = char(unit & 0xFF);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
-}
-
 // Whatever a document's encoding, its readers and whoever tells them apart by the document
 // element get the same UTF-8 text.
 TEST(XmlFile, AUtf16FileIsReadAsUtf8Text) {
@@ -97,7 +87,7 @@ TEST(XmlFile, AUtf16FileIsReadAsUtf8Text) {
     const std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<CFe>Ação</CFe>";
     const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<CFe>Ação</CFe>";
     for (const std::string& bytes :
-         {Utf16(text, false), Utf16(text, true), Utf16(text, false, false)}) {
+         {Utf16Bytes(text), Utf16Bytes(text, true), Utf16Bytes(text, false, false)}) {
         WriteFile(path, bytes);
         const Result<std::string> read = ReadXmlFile(path.string(), kLimit);
         ASSERT_TRUE(read) << read.Reason();
@@ -108,7 +98,7 @@ TEST(XmlFile, AUtf16FileIsReadAsUtf8Text) {
         ASSERT_TRUE(root) << root.Reason();
         EXPECT_STREQ(root->child_value(), "Ação");
     }
-    WriteFile(path, Utf16(u"<CFe>\xD800</CFe>", false));
+    WriteFile(path, Utf16Bytes(u"<CFe>\xD800</CFe>"));
     expectRefused(path, "UTF-16");
 }
 
