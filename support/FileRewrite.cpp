@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FileRewrite.h"
 
+#include "FileLock.h"
 #include "UniqueFd.h"
 
 #include <array>
@@ -8,10 +9,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -174,17 +173,6 @@ bool rewriteSharedFile(const fs::path& path, std::string_view content, const str
 
 using Clock = std::chrono::steady_clock;
 
-// flock without a timeout of its own: tried until the deadline.
-bool lockBy(int fd, Clock::time_point deadline) {
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -200,7 +188,7 @@ Hold holdFile(const fs::path& target, UniqueFd& fd, Clock::time_point deadline) 
     }
     struct stat locked {
     }, now{};
-    if (!lockBy(fd.Get(), deadline) || fstat(fd.Get(), &locked) != 0) {
+    if (!vaskor::LockExclusivelyBy(fd.Get(), deadline) || fstat(fd.Get(), &locked) != 0) {
         return Hold::Failed;
     }
     return stat(target.c_str(), &now) == 0 && sameFile(locked, now) ? Hold::Taken : Hold::Again;
@@ -210,7 +198,7 @@ Hold holdFile(const fs::path& target, UniqueFd& fd, Clock::time_point deadline) 
 Hold holdFolder(const fs::path& target, UniqueFd& fd, Clock::time_point deadline) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     fd = UniqueFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.Valid() || !lockBy(fd.Get(), deadline)) {
+    if (!fd.Valid() || !vaskor::LockExclusivelyBy(fd.Get(), deadline)) {
         return Hold::Failed;
     }
     struct stat file {};

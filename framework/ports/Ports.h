@@ -22,7 +22,8 @@ OpenedPort OpenTcpPort(const PortTarget& target, std::chrono::milliseconds conne
                        std::chrono::milliseconds writeTimeout);
 
 // arquivo:PATH: a file the bytes are appended to (created when missing), or a FIFO that
-// another program reads.
+// another program reads. Held for the length of the call: a sender that comes meanwhile
+// waits its turn, for at most writeTimeout.
 OpenedPort OpenFilePort(const std::string& path, std::chrono::milliseconds writeTimeout);
 
 // cups:QUEUE or cups://HOST:PORT/QUEUE: each write one raw job on a CUPS queue, status
