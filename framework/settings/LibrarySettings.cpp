@@ -62,8 +62,17 @@ struct Server {
     uint16_t port = 0;
 };
 
+// More than one ':' outside brackets: an IPv6 address, whose last group would pass for a
+// port.
+bool unbracketedIpv6(std::string_view text) {
+    return !text.starts_with('[') && std::ranges::count(text, ':') > 1;
+}
+
 // "HOST[:PORT]" with a port from 1 to 65535; nothing when it is not one.
 std::optional<Server> parseServer(std::string_view text, uint16_t defaultPort) {
+    if (unbracketedIpv6(text)) {
+        return std::nullopt;
+    }
     const HostAndPort parts = splitHostAndPort(text);
     const int32_t port = !parts.hasPort          ? defaultPort
                          : AllDigits(parts.port) ? StrToIntDef(parts.port, -1)
@@ -75,7 +84,12 @@ std::optional<Server> parseServer(std::string_view text, uint16_t defaultPort) {
 }
 
 Result<PortTarget> parseTcp(std::string_view value) {
-    const std::optional<Server> server = parseServer(value.substr(6), 9100); // after "tcp://"
+    const std::string_view address = value.substr(6); // after "tcp://"
+    if (unbracketedIpv6(address)) {
+        return Unreachable("Endereco IPv6 sem colchetes: " + ShortenForReply(value) +
+                           "; use tcp://[" + ShortenForReply(address) + "]:9100");
+    }
+    const std::optional<Server> server = parseServer(address, 9100);
     if (!server) {
         return Unreachable("Endereco de rede invalido: " + ShortenForReply(value) +
                            "; use tcp://HOST:PORTA");
