@@ -214,6 +214,31 @@ TEST(StandardInput, AReadErrorSendsNothing) {
     EXPECT_FALSE(std::filesystem::exists(capture));
 }
 
+// Standard input (or a file) larger than any job is refused before anything is sent: a
+// program piping without end (or /dev/zero) would otherwise fill the memory.
+TEST(StandardInput, MoreThan16MiBIsRefused) {
+    TemporaryFolder folder;
+    const std::string ini = folder.File("VASKOR.INI");
+    const std::string capture = folder.File("capture.bin");
+    WriteFile(ini, "[Portas]\nCOM1=arquivo:" + capture + "\n");
+    const QByteArray most(16 << 20, 'x');
+    for (const char* command : {"raw", "text"}) {
+        SCOPED_TRACE(command);
+        const Outcome refused = RunVaskor({"--ini", Q(ini), command, "-"}, most + "y");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "vaskor: standard input holds more than 16 MiB, more than any job "
+                               "for a printer; nothing was sent\n");
+        EXPECT_FALSE(std::filesystem::exists(capture));
+    }
+    const Outcome endless = RunVaskor({"--ini", Q(ini), "raw", "/dev/zero"});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_NE(endless.err.find("/dev/zero holds more than 16 MiB"), std::string::npos)
+        << endless.err;
+    const Outcome whole = RunVaskor({"--ini", Q(ini), "raw", "-"}, most);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(std::filesystem::file_size(capture), std::size_t(16) << 20);
+}
+
 // The virtual printer on TCP, and a settings file that names nothing else.
 class OnTheVirtualPrinter : public testing::Test {
   protected:
