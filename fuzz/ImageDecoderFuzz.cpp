@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The picture decoders (libpng and libjpeg-turbo behind the library's limits) over any
 // bytes: a picture is decoded within the sizes and the work allowed, at least as wide as
-// the caller asked, and made into commands of the width it says; anything else is refused
+// the caller asked, and made into dots of the width it says; anything else is refused
 // with a reply an operator can read, naming the file.
 
 #include "FuzzSupport.h"
@@ -63,11 +63,11 @@ void CheckDecoded(std::string_view bytes, int wanted) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     vaskor::fuzz::Input input(data, size);
     const int paperDots = kPaperDots[input.Byte() % 3];
-    const int width = input.Word() % (paperDots + 1); // 0: the picture's own width
-    const auto command = static_cast<vaskor::escpos::ImageCommand>(input.Byte() % 4);
+    const int width = input.Word() % (paperDots + 1);     // 0: the picture's own width
+    const int dotsPerRow = input.Byte() % 2 == 0 ? 1 : 3; // ESC * 1 rows are three dots tall
     const std::string_view bytes = input.Rest();
     CheckDecoded(bytes, width == 0 ? paperDots : width);
-    const ImageRequest request{width, paperDots, {command, true}};
+    const ImageRequest request{width, paperDots, dotsPerRow};
     const vaskor::Result<PrintableImage> image = MakePrintableImage(bytes, kName, request);
     if (!image) {
         CheckRefusal(image.Error());
@@ -76,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(image->width >= 1 && image->width <= paperDots && (width == 0 || image->width == width),
           "the picture is as wide as asked, within the paper");
     Check(image->height >= 1 && image->height <= kMostImageHeight, "and no taller than allowed");
-    Check(!image->commands.empty(), "a picture makes commands");
+    Check(image->dots.Width() == image->width && image->dots.Height() >= 1 &&
+              image->dots.Height() <= (image->height + dotsPerRow - 1) / dotsPerRow + 1,
+          "its dots are as wide as the picture, a row for every dotsPerRow of its height");
     return 0;
 }

@@ -125,7 +125,7 @@ void onTheCore(benchmark::State& state, const Operation& operation) {
     IniBesideExecutable ini;
     writeSettled(ini, "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=/dev/memoria\n");
     vaskor::SettingsFile settings({ini.Path()});
-    vaskor::test::MemoryPrinter printer;
+    vaskor::MemoryPrinter printer;
     PrinterSession session([&] { return settings.Load(); }, printer.Opener());
     session.ConfigureBarcode(80, 2, 2, 0); // as toFile's calls find it after BarcodeSetup
     printer.ClearWritten();

@@ -51,21 +51,14 @@ Result<PrintableImage> MakePrintableImage(std::string_view bytes, std::string_vi
     }
     const auto [width, height] = size;
     return PrintableImage{std::string(name), width, height,
-                          EncodePicture(decoded.Value(), width, height, request)};
+                          PictureDots(decoded.Value(), width, height, request)};
 }
 
-std::string EncodePicture(const GreyImage& picture, int width, int height,
-                          const ImageRequest& request) {
-    // ESC * 1 prints each row of data three dots tall: a third of the rows keeps the shape.
-    const int dotsPerRow = escpos::DotsPerDataRow(request.encoding.command);
-    const int dataRows = std::max(1, int(std::lround(double(height) / dotsPerRow)));
-    // Centred by a white margin on the left, which every printer prints as it is; ESC a
-    // would rest on firmware that applies justification to images, and a right margin
-    // would only add bytes.
-    const int left = (request.paperDots - width) / 2;
-    escpos::Raster raster(left + width, dataRows);
-    DitherInto(AreaScale(picture, width, dataRows), raster, left);
-    return EncodeImage(raster, request.encoding);
+Raster PictureDots(const GreyImage& picture, int width, int height, const ImageRequest& request) {
+    const int dataRows = std::max(1, int(std::lround(double(height) / request.dotsPerRow)));
+    Raster dots(width, dataRows);
+    DitherInto(AreaScale(picture, width, dataRows), dots);
+    return dots;
 }
 
 } // namespace vaskor::images

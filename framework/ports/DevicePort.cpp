@@ -71,7 +71,15 @@ std::string PermissionAdvice(const std::string& path) {
            " $USER e entre de novo na sessao";
 }
 
-OpenedPort OpenDevicePort(const PortTarget& target, const LibrarySettings& settings) {
+bool IsDeviceValue(std::string_view value) {
+    return value.starts_with('/');
+}
+
+Result<PortTarget> ParseDeviceValue(std::string_view value, const std::string& /*baseFolder*/) {
+    return PortTarget{kDeviceScheme, std::string(value), {}, 0, std::string(value), {}};
+}
+
+OpenedPort OpenDevicePort(const PortTarget& target, const PortOptions& options) {
     UniqueFd fd(open(target.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
         return Unreachable(openFailure(target, errno));
@@ -84,18 +92,18 @@ OpenedPort OpenDevicePort(const PortTarget& target, const LibrarySettings& setti
         return Unreachable(kInUse);
     }
     if (!isatty(fd.Get())) {
-        return OpenedPort(std::make_unique<FdTransport>(std::move(fd), UsbPrinterTraits(),
-                                                        settings.writeTimeout));
+        return OpenedPort(
+            std::make_unique<FdTransport>(std::move(fd), UsbPrinterTraits(), options.writeTimeout));
     }
-    if (!settings.serial) {
-        return settings.serial.Error();
+    if (!options.serial) {
+        return options.serial.Error();
     }
-    Result<FdPortTraits> line = TakeSerialLine(fd.Get(), settings.serial.Value());
+    Result<FdPortTraits> line = TakeSerialLine(fd.Get(), options.serial.Value());
     if (!line) {
         return line.Error();
     }
     return OpenedPort(std::make_unique<FdTransport>(std::move(fd), std::move(line).Value(),
-                                                    settings.writeTimeout));
+                                                    options.writeTimeout));
 }
 
 } // namespace vaskor

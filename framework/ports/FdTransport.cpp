@@ -142,14 +142,6 @@ Result<> FdTransport::waitUntilQueueEmpty() const {
     return Done{};
 }
 
-Result<uint8_t> FdTransport::ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) {
-    if (!traits_.answers) {
-        return Unreachable("esta porta nao le o estado da impressora; use uma porta serial, USB "
-                           "ou de rede");
-    }
-    return ByteStream::ReadStatus(query, timeout);
-}
-
 void FdTransport::DiscardInput() {
     // Bounded, so a device that never stops talking cannot hold the call.
     std::array<char, 4096> buffer{};

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace vaskor {
@@ -38,7 +39,25 @@ FdPortTraits fifoTraits() {
 
 } // namespace
 
-OpenedPort OpenFilePort(const std::string& path, std::chrono::milliseconds writeTimeout) {
+bool IsFileValue(std::string_view value) {
+    return HasPrefix(value, "arquivo:");
+}
+
+// A file named in the settings file is where it says from the settings file's folder, not
+// from whatever folder the program runs in.
+Result<PortTarget> ParseFileValue(std::string_view value, const std::string& baseFolder) {
+    const std::string text(value);
+    const std::filesystem::path path{std::string(value.substr(8))}; // after "arquivo:"
+    if (path.empty()) {
+        return Unreachable("Arquivo nao informado em " + ShortenForReply(text) +
+                           "; use arquivo:CAMINHO");
+    }
+    return PortTarget{
+        kFileScheme, (path.is_absolute() ? path : baseFolder / path).string(), {}, 0, text, {}};
+}
+
+OpenedPort OpenFilePort(const PortTarget& target, const PortOptions& options) {
+    const std::string& path = target.path;
     // Without O_NONBLOCK, opening a FIFO that nobody reads would wait for ever.
     UniqueFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
     if (!fd.Valid() && errno == ENXIO && isFifo(path)) {
@@ -49,16 +68,15 @@ OpenedPort OpenFilePort(const std::string& path, std::chrono::milliseconds write
         return Unreachable("nao foi possivel abrir o arquivo " + ShortenForReply(path) + " (" +
                            SystemReason(errno) + ")");
     }
-    if (!takeTurn(fd.Get(), writeTimeout)) {
+    if (!takeTurn(fd.Get(), options.writeTimeout)) {
         return Unreachable("o arquivo " + ShortenForReply(path) +
-                           " recebe o trabalho de outro "
-                           "programa ha mais de " +
-                           std::to_string(writeTimeout.count()) + " ms; tente de novo");
+                           " recebe o trabalho de outro programa ha mais de " +
+                           std::to_string(options.writeTimeout.count()) + " ms; tente de novo");
     }
     struct stat info {};
     const bool fifo = fstat(fd.Get(), &info) == 0 && S_ISFIFO(info.st_mode);
     return OpenedPort(std::make_unique<FdTransport>(
-        std::move(fd), fifo ? fifoTraits() : FdPortTraits{}, writeTimeout));
+        std::move(fd), fifo ? fifoTraits() : FdPortTraits{}, options.writeTimeout));
 }
 
 } // namespace vaskor

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tcp://HOST:PORT, a network printer's raw port (9100 by convention).
 
+#include "NetworkAddress.h"
 #include "Ports.h"
 #include "ReplyText.h"
 
@@ -61,8 +62,30 @@ FdPortTraits socketTraits() {
 
 } // namespace
 
-OpenedPort OpenTcpPort(const PortTarget& target, std::chrono::milliseconds connectTimeout,
-                       std::chrono::milliseconds writeTimeout) {
+bool IsTcpValue(std::string_view value) {
+    return HasPrefix(value, "tcp://");
+}
+
+Result<PortTarget> ParseTcpValue(std::string_view value, const std::string& /*baseFolder*/) {
+    const std::string_view address = value.substr(6); // after "tcp://"
+    if (UnbracketedIpv6(address)) {
+        return Unreachable("Endereco IPv6 sem colchetes: " + ShortenForReply(value) +
+                           "; use tcp://[" + ShortenForReply(address) + "]:9100");
+    }
+    const std::optional<Server> server = ParseServer(address, 9100);
+    if (!server) {
+        return Unreachable("Endereco de rede invalido: " + ShortenForReply(value) +
+                           "; use tcp://HOST:PORTA");
+    }
+    return PortTarget{kTcpScheme, {}, server->host, server->port, std::string(value), {}};
+}
+
+// A job may wait for a network printer as long as a stalled write may last, a status query
+// no longer than its answer may take.
+OpenedPort OpenTcpPort(const PortTarget& target, const PortOptions& options) {
+    const std::chrono::milliseconds connectTimeout =
+        options.use == PortUse::Printing ? options.writeTimeout : options.responseTimeout;
+    const std::chrono::milliseconds writeTimeout = options.writeTimeout;
     const std::string& host = target.host;
     const uint16_t port = target.tcpPort;
     const std::string where = ShortenForReply(host) + ":" + std::to_string(port);

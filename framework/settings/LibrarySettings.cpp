@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "LibrarySettings.h"
 
-#include "Digits.h"
 #include "GlobalTools.h"
 #include "ProfileFile.h"
 #include "ProfileSettings.h"
@@ -11,15 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <climits>
 #include <filesystem>
 #include <optional>
 
 namespace vaskor {
 
 namespace {
-
-constexpr std::string_view kSerialLine = "/dev/ttyS";
 
 constexpr std::array<int32_t, 9> kSpeeds = {1200,  2400,  4800,   9600,  19200,
                                             38400, 57600, 115200, 230400};
@@ -31,124 +27,11 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-struct HostAndPort {
-    std::string_view host;
-    std::string_view port;
-    bool hasPort = false;
-};
-
-// "HOST", "HOST:PORT", "[V6]" or "[V6]:PORT".
-HostAndPort splitHostAndPort(std::string_view text) {
-    if (text.starts_with('[')) {
-        const auto close = text.find(']');
-        if (close == std::string_view::npos) {
-            return {};
-        }
-        const std::string_view after = text.substr(close + 1);
-        if (!after.empty() && !after.starts_with(':')) {
-            return {};
-        }
-        return {text.substr(1, close - 1), after.empty() ? after : after.substr(1), !after.empty()};
-    }
-    const auto colon = text.rfind(':');
-    if (colon == std::string_view::npos) {
-        return {text, {}, false};
-    }
-    return {text.substr(0, colon), text.substr(colon + 1), true};
-}
-
-struct Server {
-    std::string host;
-    uint16_t port = 0;
-};
-
-// More than one ':' outside brackets: an IPv6 address, whose last group would pass for a
-// port.
-bool unbracketedIpv6(std::string_view text) {
-    return !text.starts_with('[') && std::ranges::count(text, ':') > 1;
-}
-
-// "HOST[:PORT]" with a port from 1 to 65535; nothing when it is not one.
-std::optional<Server> parseServer(std::string_view text, uint16_t defaultPort) {
-    if (unbracketedIpv6(text)) {
-        return std::nullopt;
-    }
-    const HostAndPort parts = splitHostAndPort(text);
-    const int32_t port = !parts.hasPort          ? defaultPort
-                         : AllDigits(parts.port) ? StrToIntDef(parts.port, -1)
-                                                 : -1;
-    if (parts.host.empty() || port < 1 || port > 65535) {
-        return std::nullopt;
-    }
-    return Server{std::string(parts.host), static_cast<uint16_t>(port)};
-}
-
-Result<PortTarget> parseTcp(std::string_view value) {
-    const std::string_view address = value.substr(6); // after "tcp://"
-    if (unbracketedIpv6(address)) {
-        return Unreachable("Endereco IPv6 sem colchetes: " + ShortenForReply(value) +
-                           "; use tcp://[" + ShortenForReply(address) + "]:9100");
-    }
-    const std::optional<Server> server = parseServer(address, 9100);
-    if (!server) {
-        return Unreachable("Endereco de rede invalido: " + ShortenForReply(value) +
-                           "; use tcp://HOST:PORTA");
-    }
-    return PortTarget{PortTarget::Kind::Tcp, {}, server->host, server->port,
-                      std::string(value),    {}};
-}
-
-// What lpadmin takes as a queue's name: up to 127 printable characters, but not space, tab,
-// "/", "\", "'", '"' or "#".
-bool isQueueName(std::string_view name) {
-    constexpr std::string_view kForbidden = "/\\'\"#";
-    return !name.empty() && name.size() <= 127 && std::ranges::none_of(name, [&](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte <= ' ' || byte == 0x7F || kForbidden.find(c) != std::string_view::npos;
-    });
-}
-
-// "cups:QUEUE" on the local server, "cups://HOST[:PORT]/QUEUE" (631 by default) on another.
-Result<PortTarget> parseCups(std::string_view value) {
-    PortTarget target{PortTarget::Kind::Cups, {}, {}, 0, std::string(value), {}};
-    std::string_view queue = value.substr(5); // after "cups:"
-    if (queue.starts_with("//")) {
-        const std::string_view rest = queue.substr(2);
-        const auto slash = rest.find('/');
-        const std::optional<Server> server = slash == std::string_view::npos
-                                                 ? std::nullopt
-                                                 : parseServer(rest.substr(0, slash), 631);
-        if (!server) {
-            queue = {};
-        } else {
-            target.host = server->host;
-            target.tcpPort = server->port;
-            queue = rest.substr(slash + 1);
-        }
-    }
-    if (!isQueueName(queue)) {
-        return Unreachable("Fila CUPS invalida: " + ShortenForReply(value) +
-                           "; use cups:FILA ou cups://SERVIDOR[:PORTA]/FILA");
-    }
-    target.path = std::string(queue);
-    return target;
-}
-
 // A file named in the settings file is where it says from the settings file's folder, not
 // from whatever folder the program runs in.
 std::string besideSettings(std::string_view value, const std::string& baseFolder) {
     const std::filesystem::path path{std::string(value)};
     return (path.is_absolute() ? path : baseFolder / path).string();
-}
-
-Result<PortTarget> parseFile(std::string_view value, const std::string& baseFolder) {
-    const std::string text(value);
-    const std::string_view path = value.substr(8); // after "arquivo:"
-    if (path.empty()) {
-        return Unreachable("Arquivo nao informado em " + ShortenForReply(text) +
-                           "; use arquivo:CAMINHO");
-    }
-    return PortTarget{PortTarget::Kind::File, besideSettings(path, baseFolder), {}, 0, text, {}};
 }
 
 std::string acceptedSpeeds() {
@@ -231,58 +114,12 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
 
 } // namespace
 
-Result<PortTarget> ParsePortValue(std::string_view value, const std::string& baseFolder) {
-    if (lowered(value.substr(0, 6)) == "tcp://") {
-        return parseTcp(value);
-    }
-    if (lowered(value.substr(0, 8)) == "arquivo:") {
-        return parseFile(value, baseFolder);
-    }
-    if (lowered(value.substr(0, 5)) == "cups:") {
-        return parseCups(value);
-    }
-    if (!value.starts_with('/')) {
-        return Unreachable("Porta invalida: " + ShortenForReply(value) +
-                           "; use um dispositivo (/dev/...), tcp://HOST:PORTA, arquivo:CAMINHO ou "
-                           "cups:FILA");
-    }
-    return PortTarget{PortTarget::Kind::Device, std::string(value), {}, 0, std::string(value), {}};
-}
-
-Result<PortTarget> DefaultPortTarget(std::string_view portName) {
-    const std::optional<std::string> path = SerialLineOfComName(portName);
-    if (!path) {
-        return Unreachable("A porta '" + ShortenForReply(portName) +
-                           "' nao existe; defina-a em [Portas] de VASKOR.INI");
-    }
-    return PortTarget{PortTarget::Kind::Device, *path, {}, 0, *path, {}};
-}
-
-std::optional<std::string> SerialLineOfComName(std::string_view portName) {
-    const std::string_view number = portName.size() > 3 ? portName.substr(3) : std::string_view{};
-    const int32_t n = AllDigits(number) ? StrToIntDef(number, 0) : 0;
-    if (lowered(portName.substr(0, 3)) != "com" || n < 1) {
-        return std::nullopt;
-    }
-    return std::string(kSerialLine) + std::to_string(n - 1);
-}
-
-std::optional<std::string> ComNameOfSerialLine(std::string_view path) {
-    const std::string_view number =
-        path.starts_with(kSerialLine) ? path.substr(kSerialLine.size()) : std::string_view{};
-    const int32_t k = AllDigits(number) ? StrToIntDef(number, -1) : -1;
-    if (k < 0 || k == INT32_MAX) {
-        return std::nullopt;
-    }
-    return "COM" + std::to_string(k + 1);
-}
-
-std::string PortTarget::PlaceToCheck(std::string_view part) const {
-    return givenIn.empty() ? std::string(part) + " em VASKOR.INI" : "o valor de " + givenIn;
-}
-
 std::string LibrarySettings::PortLabel() const {
     return port && port->text != portName ? portName + " (" + port->text + ")" : portName;
+}
+
+PortOptions LibrarySettings::PortOptionsFor(PortUse use) const {
+    return {serial, responseTimeout, writeTimeout, use};
 }
 
 LibrarySettings ReadLibrarySettings(const std::string& iniPath) {

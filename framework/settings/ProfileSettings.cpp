@@ -4,6 +4,7 @@
 #include "Digits.h"
 #include "GlobalTools.h"
 #include "PaperGeometry.h"
+#include "PrinterLanguages.h"
 #include "PrinterProfileData.h"
 #include "ReplyText.h"
 #include "Utf8.h"
@@ -120,13 +121,39 @@ struct KeyRule {
     bool (*apply)(Resolution& r, std::string_view value);
 };
 
+bool setLanguage(Resolution& r, std::string_view value) {
+    const std::span<const LanguageRow> languages = PrinterLanguages();
+    const auto found = std::ranges::find_if(
+        languages, [&](const LanguageRow& row) { return SameIniName(row.name, value); });
+    if (found != languages.end()) {
+        r.profile.language = std::string(found->name);
+    }
+    return found != languages.end();
+}
+
+// "escpos", or "escpos ou star" once there are two.
+std::string languageNames() {
+    std::string names;
+    const std::span<const LanguageRow> languages = PrinterLanguages();
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        names += (i == 0                      ? ""
+                  : i + 1 == languages.size() ? " ou "
+                                              : ", ") +
+                 std::string(languages[i].name);
+    }
+    return names;
+}
+
+const std::string kLanguageNames = languageNames();
+
 // Every key a profile takes, in the order of VASKOR.INI(5).
-const std::array<KeyRule, 15> kKeys = {{
+const std::array<KeyRule, 16> kKeys = {{
     {"Descricao", "um texto",
      [](Resolution& r, std::string_view value) {
          r.profile.description = std::string(value);
          return true;
      }},
+    {"Linguagem", kLanguageNames, setLanguage},
     {"PontosLinha", "de 288 a 832",
      [](Resolution& r, std::string_view value) {
          r.profile.dots =
@@ -154,27 +181,27 @@ const std::array<KeyRule, 15> kKeys = {{
      }},
     {"Imagem", "raster, grafico, colunas ou colunas8",
      [](Resolution& r, std::string_view value) {
-         return setNamed(r.profile.image.command, value, kImageCommands);
+         return setNamed(r.profile.escpos.image.command, value, kImageCommands);
      }},
     {"TempoReal", "desligar ou manter",
      [](Resolution& r, std::string_view value) {
          static constexpr std::array<std::pair<std::string_view, bool>, 2> kNames = {
              {{"desligar", true}, {"manter", false}}};
-         return setNamed(r.profile.image.realTimeOff, value, kNames);
+         return setNamed(r.profile.escpos.image.realTimeOff, value, kNames);
      }},
     {"GavetaPino", "2 ou 5",
      [](Resolution& r, std::string_view value) {
          static constexpr std::array<std::pair<std::string_view, int>, 2> kNames = {
              {{"2", 2}, {"5", 5}}};
-         return setNamed(r.profile.drawer.pin, value, kNames);
+         return setNamed(r.profile.escpos.drawer.pin, value, kNames);
      }},
     {"GavetaLigado", "de 2 a 510 (ms)",
      [](Resolution& r, std::string_view value) {
-         return setPulse(r.profile.drawer.onUnits, value);
+         return setPulse(r.profile.escpos.drawer.onUnits, value);
      }},
     {"GavetaDesligado", "de 2 a 510 (ms)",
      [](Resolution& r, std::string_view value) {
-         return setPulse(r.profile.drawer.offUnits, value);
+         return setPulse(r.profile.escpos.drawer.offUnits, value);
      }},
     {"Corte", "ambos, total, parcial ou nenhum",
      [](Resolution& r, std::string_view value) {
@@ -239,7 +266,8 @@ Result<> checkConsistent(const Resolution& r) {
                        "TabelaPC860");
     }
     for (const auto& [imageName, command] : kImageCommands) {
-        if (command == r.profile.image.command && r.absent.contains(std::string(imageName))) {
+        if (command == r.profile.escpos.image.command &&
+            r.absent.contains(std::string(imageName))) {
             return Refused("Imagem=" + std::string(imageName) + " no perfil " +
                            shown(name, kValueShown) +
                            ", que o lista em Ausentes; use "

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Invocation.h"
 
+#include "PortSchemes.h"
+
 #include <ostream>
 
 namespace vaskor::cli {
@@ -33,7 +35,7 @@ int Invocation::Report(const Result<std::string>& reply) {
 
 bool Invocation::PaperIsOut() {
     const Result<PortTarget>& port = Settings().port;
-    if (!port || port->kind == PortTarget::Kind::File) {
+    if (!port || SchemeOf(port.Value()).answers == PortAnswers::Never) {
         return false;
     }
     const Result<StatusAnswer> paper = session_.QueryStatus(StatusQuery::PaperEnd);

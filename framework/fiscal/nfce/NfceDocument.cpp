@@ -193,12 +193,12 @@ void checkKeyAgrees(NfceFieldReader& reader, const NfceDocument& doc, const KeyF
     const std::array<std::pair<bool, const char*>, 8> agreements{{
         {key.state == ide.state, "ide/cUF"},
         {key.model == "65", "ide/mod"},
-        {key.series == receipt::ZeroPadded(doc.series, 3), "ide/serie"},
-        {key.number == receipt::ZeroPadded(doc.number, 9), "ide/nNF"},
+        {key.series == fiscal::ZeroPadded(doc.series, 3), "ide/serie"},
+        {key.number == fiscal::ZeroPadded(doc.number, 9), "ide/nNF"},
         {key.emissionType == std::string_view(&doc.emissionType, 1), "ide/tpEmis"},
         {key.code == ide.code, "ide/cNF"},
         {key.checkDigit == ide.checkDigit, "ide/cDV"},
-        {key.issuer == receipt::ZeroPadded(doc.issuer.id.number, 14),
+        {key.issuer == fiscal::ZeroPadded(doc.issuer.id.number, 14),
          doc.issuer.id.kind == PartyId::Kind::Cpf ? "emit/CPF" : "emit/CNPJ"},
     }};
     for (const auto& [agrees, field] : agreements) {

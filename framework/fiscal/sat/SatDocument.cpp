@@ -17,8 +17,8 @@ namespace vaskor::sat {
 
 namespace {
 
-using receipt::KeyCheckDigit;
-using receipt::ParseDecimal;
+using fiscal::KeyCheckDigit;
+using fiscal::ParseDecimal;
 using xml::CleanText;
 using xml::ElementText;
 using xml::FieldPath;

@@ -3,6 +3,8 @@
 // gradients with their tone, transparency as paper, centred, and in bands a printer takes.
 
 #include "PrintableImage.h"
+
+#include "Encoder.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,17 @@ using test::ReadRasterBands;
 using Rgba = std::array<uint8_t, 4>;
 
 ImageRequest Wide(int width, int paperDots = 576) {
-    return {width, paperDots, {}};
+    return {width, paperDots, 1};
+}
+
+// The picture as the library prints it, centred on the paper in the dialect's command.
+std::string Commands(const PrintableImage& image, int paperDots,
+                     const escpos::Dialect& dialect = {}) {
+    using namespace receipt;
+    return escpos::Language({}, dialect)
+        .Encode({{Layout{PaperGeometry(48, paperDots),
+                         {Picture{image.dots, Alignment::Center}},
+                         Framing::Fragment}}});
 }
 
 // A logo of two colours with detail down to single dots: a frame, a diagonal and a dotted
@@ -40,7 +52,8 @@ std::string LogoPng(int width, int height) {
 RasterBands Printed(const std::string& file, ImageRequest request = {}) {
     const Result<PrintableImage> image = MakePrintableImage(file, "teste.png", request);
     EXPECT_TRUE(image) << (image ? "" : image.Reason());
-    const std::optional<RasterBands> bands = ReadRasterBands(image ? image->commands : "");
+    const std::optional<RasterBands> bands =
+        ReadRasterBands(image ? Commands(image.Value(), request.paperDots) : "");
     EXPECT_TRUE(bands.has_value());
     return bands.value_or(RasterBands{});
 }
@@ -200,12 +213,13 @@ TEST(PrintableImage, EachCommandCarriesThePictureInItsProportions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.command));
-        const Result<PrintableImage> image =
-            MakePrintableImage(LogoPng(300, 120), "teste.png", {0, 576, {c.command, true}});
+        const escpos::Dialect dialect{{c.command, true}, {}};
+        const Result<PrintableImage> image = MakePrintableImage(
+            LogoPng(300, 120), "teste.png", {0, 576, escpos::DotsPerDataRow(c.command)});
         ASSERT_TRUE(image);
         EXPECT_EQ(image->width, 300);
         EXPECT_EQ(image->height, 120);
-        EXPECT_EQ(Count(image->commands, c.command_start), c.commands);
+        EXPECT_EQ(Count(Commands(image.Value(), 576, dialect), c.command_start), c.commands);
     }
 }
 

@@ -19,6 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+PortTarget FileTarget(const std::string& path) {
+    return ParseFileValue("arquivo:" + path, "/").Value();
+}
+
 // Everything the FIFO carries until count bytes came, or nothing more came for a while.
 std::string ReadFifo(int fd, std::size_t count) {
     std::string bytes;
@@ -58,7 +62,7 @@ TEST(FilePort, JobsSentAtOnceToAFifoArriveWholeOneAfterAnother) {
     std::vector<std::thread> senders;
     for (int i = 0; i < kSenders; ++i) {
         senders.emplace_back([&fifo, i] {
-            const OpenedPort port = OpenFilePort(fifo, 10s);
+            const OpenedPort port = OpenFilePort(FileTarget(fifo), {.writeTimeout = 10s});
             ASSERT_TRUE(port) << port.Reason();
             const Result<> sent = port.Value()->Write(std::string(kJob, char('a' + i)));
             EXPECT_TRUE(sent) << sent.Reason();
@@ -78,9 +82,9 @@ TEST(FilePort, JobsSentAtOnceToAFifoArriveWholeOneAfterAnother) {
 TEST(FilePort, TheNextSenderWaitsNoLongerThanTheWriteTimeout) {
     const test::TemporaryFolder folder;
     const std::string capture = folder.File("captura.bin");
-    const OpenedPort first = OpenFilePort(capture, 200ms);
+    const OpenedPort first = OpenFilePort(FileTarget(capture), {.writeTimeout = 200ms});
     ASSERT_TRUE(first) << first.Reason();
-    const OpenedPort second = OpenFilePort(capture, 200ms);
+    const OpenedPort second = OpenFilePort(FileTarget(capture), {.writeTimeout = 200ms});
     ASSERT_FALSE(second);
     EXPECT_EQ(second.Error().kind, Failure::Kind::Unreachable);
     EXPECT_EQ(second.Reason(), "o arquivo " + capture +

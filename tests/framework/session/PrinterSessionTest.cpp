@@ -19,10 +19,7 @@ using namespace std::string_literals;
 
 class Session : public ::testing::Test {
   protected:
-    Session() {
-        settings_.port =
-            PortTarget{PortTarget::Kind::Device, "/dev/memoria", {}, 0, "/dev/memoria", {}};
-    }
+    Session() { settings_.port = ParsePortValue("/dev/memoria", {}); }
 
     PrinterSession& Open() {
         session_.emplace([this] { return std::make_shared<const LibrarySettings>(settings_); },
@@ -232,9 +229,17 @@ TEST_F(Session, RefusedDataNeverOpensThePort) {
 
 TEST_F(Session, SettingsAreTakenAtEveryCall) {
     PrinterSession& session = Open();
-    EXPECT_EQ(session.Settings()->paper, PaperGeometry(48));
+    const auto paperOfTheCall = [&session] {
+        PaperGeometry paper;
+        EXPECT_TRUE(session.Prepare([&paper](const LibrarySettings& settings) {
+            paper = settings.paper;
+            return Result<PreparedJob>(RawJob(settings, "", "Nada"));
+        }));
+        return paper;
+    };
+    EXPECT_EQ(paperOfTheCall(), PaperGeometry(48));
     settings_.paper = PaperGeometry(42, 512);
-    EXPECT_EQ(session.Settings()->paper, PaperGeometry(42, 512));
+    EXPECT_EQ(paperOfTheCall(), PaperGeometry(42, 512));
     settings_.port = Unreachable("A porta 'LPT1' nao existe");
     settings_.portName = "LPT1";
     const Result<std::string> cut = session.Cut(1);
@@ -403,7 +408,7 @@ TEST_F(ProfileSession, CutsFollowTheCutter) {
 }
 
 TEST_F(ProfileSession, TheDrawerPulseFollowsThePinAndTimes) {
-    Printer().drawer = {5, 50, 100};
+    Printer().escpos.drawer = {5, 50, 100};
     ASSERT_TRUE(Open().OpenDrawer());
     EXPECT_EQ(printer_.Written(), "\x1B\x70\x01\x32\x64"s);
 }
@@ -493,18 +498,17 @@ TEST_F(ProfileSession, APrinterWithoutStatusIsNotAsked) {
     EXPECT_EQ(printer_.Opens(), 0);
 }
 
-// A picture, on its own or atop a fiscal receipt, goes in the profile's image command.
+// A picture goes in the profile's image command; a profile that cannot be used sends none.
 TEST_F(ProfileSession, PicturesGoInTheImageCommandOfTheProfile) {
     const TemporaryFolder folder;
     WriteFile(folder / "logo.png", LogoPng(40, 20));
-    Printer().image = {escpos::ImageCommand::Graphics, false};
-    const Result<std::string> commands = Open().PictureCommands(folder.File("logo.png"), settings_);
-    ASSERT_TRUE(commands) << commands.Reason();
-    EXPECT_TRUE(commands->starts_with("\x1B\x61\x00\x1D\x28\x4C"s)) << "no GS ( D, GS ( L";
+    Printer().escpos.image = {escpos::ImageCommand::Graphics, false};
     ASSERT_TRUE(Open().PrintImage(folder.File("logo.png"), 0));
-    EXPECT_EQ(printer_.Written(), commands.Value());
+    EXPECT_TRUE(printer_.Written().starts_with("\x1B\x61\x00\x1D\x28\x4C"s)) << "no GS ( D, GS ( L";
+    printer_.ClearWritten();
     settings_.printer = Refused("Perfil 'x' desconhecido");
-    EXPECT_FALSE(Open().PictureCommands(folder.File("logo.png"), settings_));
+    EXPECT_FALSE(Open().PrintImage(folder.File("logo.png"), 0));
+    EXPECT_EQ(printer_.Written(), "");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "Utf8.h"
 #include "Vaskor_Declaracoes.h"
 
+#include "LayoutTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -46,7 +48,7 @@ std::string Utf16LittleEndian(const std::string& utf8) {
 }
 
 std::string danfeOf(const std::filesystem::path& xml, DanfeKind kind, const DanfeOptions& options) {
-    const Result<std::string> job = BuildDanfe(xml.string(), kind, options);
+    const Result<std::string> job = receipt::test::BytesOf(BuildDanfe(xml.string(), kind, options));
     return job ? job.Value() : job.Reason();
 }
 
@@ -56,9 +58,8 @@ TEST_F(NfceEntryPoints, EveryExamplePrintsCompleteAndSummarised) {
         for (const Call& call : calls) {
             SCOPED_TRACE(name + " " + call.name);
             const std::string bytes = print(call.function, Example(name), 1);
-            EXPECT_EQ(bytes,
-                      danfeOf(Example(name), call.kind,
-                              {.paper = PaperGeometry(32), .contingencyCopies = 2, .printer = {}}));
+            EXPECT_EQ(bytes, danfeOf(Example(name), call.kind,
+                                     {.paper = PaperGeometry(32), .contingencyCopies = 2}));
             EXPECT_TRUE(reply().starts_with("DANFE NFC-e enviado para COM1")) << reply();
         }
     }
@@ -70,11 +71,11 @@ TEST_F(NfceEntryPoints, ContingencyCopiesFromTheSettingsFile) {
     configurePrinter("Colunas=42\nPontosLinha=512\nViasContingencia=1\n");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeResumido, pending, 1),
               danfeOf(pending, DanfeKind::Summary,
-                      {.paper = PaperGeometry(42, 512), .contingencyCopies = 1, .printer = {}}));
+                      {.paper = PaperGeometry(42, 512), .contingencyCopies = 1}));
     configurePrinter("Colunas=42\n");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeResumido, pending, 1),
               danfeOf(pending, DanfeKind::Summary,
-                      {.paper = PaperGeometry(42, 384), .contingencyCopies = 2, .printer = {}}));
+                      {.paper = PaperGeometry(42, 384), .contingencyCopies = 2}));
 }
 
 // -1, nothing sent, and the reason in one line, for every file that is no printable NFC-e.
@@ -145,7 +146,7 @@ TEST_F(NfceEntryPoints, AUtf16DocumentPrintsThroughEveryEntryPoint) {
         SCOPED_TRACE(call.name);
         EXPECT_EQ(print(call.function, utf16, 1),
                   danfeOf(Example("autorizada.xml"), call.kind,
-                          {.paper = PaperGeometry(48), .contingencyCopies = 2, .printer = {}}));
+                          {.paper = PaperGeometry(48), .contingencyCopies = 2}));
     }
 }
 

@@ -9,6 +9,8 @@
 #include "SatTestSupport.h"
 #include "Vaskor_Declaracoes.h"
 
+#include "LayoutTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace vaskor::sat {
@@ -27,7 +29,8 @@ const Call calls[] = {{Vaskor_ImprimeCupomSATCompleto, ExtractKind::Complete},
 
 std::string receiptOf(const std::filesystem::path& xml, ExtractKind kind,
                       const PaperGeometry& paper) {
-    const Result<std::string> receipt = BuildExtract(xml.string(), kind, paper, PrinterProfile{});
+    const Result<std::string> receipt =
+        receipt::test::BytesOf(BuildExtract(xml.string(), kind, paper));
     return receipt ? receipt.Value() : receipt.Reason();
 }
 
