@@ -74,6 +74,9 @@ Result<ReplyText> PrinterSession::deliver(const LibrarySettings& settings, const
     ReplyText reply(job.what + " enviado para " +
                     ShortenForReply(settings.PortLabel(), 2 * kValueInReply));
     job.note(reply);
+    if (!settings.ignoredLines.empty()) {
+        reply.Note(settings.ignoredLines);
+    }
     return reply;
 }
 

@@ -33,6 +33,9 @@ struct LibrarySettings {
     // Logotipo: the PNG or JPEG printed atop every fiscal receipt, relative to the settings
     // file's folder; empty for none.
     std::string logo;
+    // The lines of the file no key was read from, as the reply of a call that printed says
+    // them (see IgnoredLinesNote); empty when there are none.
+    std::string ignoredLines;
 
     // The port as the operator knows it, for every reply: "COM1 (/dev/ttyUSB0)", or just
     // "/dev/ttyUSB0" when the port was named by its value.
