@@ -30,8 +30,11 @@ inline Result<> SendThrough(const PortTarget& target, std::string_view bytes,
 struct PortSession {
     PortSession(std::string portName, std::string_view value) {
         settings.portName = std::move(portName);
-        settings.port = ParsePortValue(value, {});
+        Use(value);
     }
+
+    // The port's value from now on, as [Portas] would give it.
+    void Use(std::string_view value) { settings.port = ParsePortValue(value, {}); }
 
     LibrarySettings settings;
     PrinterSession session{[this] { return std::make_shared<const LibrarySettings>(settings); },
