@@ -67,14 +67,23 @@ Result<ReplyText> PrinterSession::deliver(const LibrarySettings& settings, const
     if (!settings.port) {
         return atPort(settings, settings.port.Error());
     }
-    const std::string bytes = LanguageOf(PrinterOf(settings))->Encode(job.job);
-    const OpenedPort port =
-        openPort_(settings.port.Value(), settings.PortOptionsFor(PortUse::Printing));
+    const auto language = LanguageOf(PrinterOf(settings));
+    const PortTarget& target = settings.port.Value();
+    const bool resynchronise = midJob_.Marked(target);
+    const std::string bytes =
+        (resynchronise ? language->Resynchronisation() : std::string()) + language->Encode(job.job);
+    const OpenedPort port = openPort_(target, settings.PortOptionsFor(PortUse::Printing));
     if (!port) {
         return atPort(settings, port.Error());
     }
     if (const Result<> sent = port.Value()->Write(bytes); !sent) {
+        if (LeftPrinterMidJob(sent.Error())) {
+            midJob_.Mark(target);
+        }
         return atPort(settings, sent.Error());
+    }
+    if (resynchronise) {
+        midJob_.Clear(target);
     }
     // Room is left for a note of the values the printer could not take as given.
     ReplyText reply(job.what + " enviado para " +

@@ -7,6 +7,7 @@
 #include "ImageCache.h"
 #include "Jobs.h"
 #include "LibrarySettings.h"
+#include "MidJobMarks.h"
 #include "PrinterStatus.h"
 #include "ReplyText.h"
 #include "Result.h"
@@ -108,6 +109,7 @@ class PrinterSession {
     SettingsLoader loadSettings_;
     PortOpener openPort_;
     images::ImageCache images_;
+    MidJobMarks midJob_;
 };
 
 } // namespace vaskor
