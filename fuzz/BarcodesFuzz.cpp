@@ -3,8 +3,8 @@
 // library accepts, the virtual printer draws, as wide as the library counted it, and a
 // refusal is a reply an operator can read.
 
-#include "BarcodeSymbols.h"
 #include "BarcodeDefaults.h"
+#include "BarcodeSymbols.h"
 #include "Barcodes.h"
 #include "FuzzSupport.h"
 

@@ -38,7 +38,6 @@ struct BarcodeSetup {
     bool operator==(const BarcodeSetup&) const = default;
 };
 
-
 struct LinearBarcode {
     std::string data; // what follows GS k m n
     int modules = 0;  // the symbol's width; for ITF, Code 39 and Codabar the widest a
