@@ -352,8 +352,8 @@ std::string PrinterSection(const std::string& portName) {
 std::string ReadPrinterKey(const ProfileFile& ini, const std::string& portName,
                            const std::string& key, const std::string& defaultValue) {
     const std::string own = PrinterSection(portName);
-    const std::vector<std::string> keys = portName.empty() ? std::vector<std::string>{}
-                                                           : ini.ReadSection(own);
+    const std::vector<std::string> keys =
+        portName.empty() ? std::vector<std::string>{} : ini.ReadSection(own);
     const bool ownKey = std::ranges::any_of(
         keys, [&](const std::string& written) { return SameIniName(written, key); });
     return ownKey ? ini.ReadString(own, key, defaultValue)
