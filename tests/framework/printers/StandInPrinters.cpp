@@ -39,6 +39,23 @@ void writeAll(int fd, std::string_view bytes) {
     }
 }
 
+// Waits until fd has something to read (true), or the wake pipe asks the thread to end. fd
+// is looked at again at each wait: a printer unplugged meanwhile has none any more.
+bool readableUntilWoken(const int& fd, int wake) {
+    for (;;) {
+        std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {wake, POLLIN, 0}}};
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+            return false;
+        }
+        if (fds[1].revents != 0) {
+            return false;
+        }
+        if ((fds[0].revents & POLLIN) != 0) {
+            return true;
+        }
+    }
+}
+
 } // namespace
 
 void Received::Append(const char* data, std::size_t size) {
@@ -120,17 +137,7 @@ void PtyPrinter::Start() {
 
 void PtyPrinter::run() {
     std::array<char, 4096> buffer{};
-    for (;;) {
-        std::array<pollfd, 2> fds{{{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}}};
-        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
-            return;
-        }
-        if (fds[1].revents != 0) {
-            return;
-        }
-        if ((fds[0].revents & POLLIN) == 0) {
-            continue;
-        }
+    while (readableUntilWoken(master_, wake_[0])) {
         const ssize_t got = read(master_, buffer.data(), buffer.size());
         if (got <= 0) {
             continue;
@@ -224,19 +231,10 @@ void LoopbackServer::Keep(int fd) {
 }
 
 void LoopbackServer::run() {
-    for (;;) {
-        std::array<pollfd, 2> fds{{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}}};
-        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
-            return;
-        }
-        if (fds[1].revents != 0) {
-            return;
-        }
-        if ((fds[0].revents & POLLIN) != 0) {
-            const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0) {
-                handler_(client);
-            }
+    while (readableUntilWoken(listener_, wake_[0])) {
+        const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0) {
+            handler_(client);
         }
     }
 }
