@@ -50,6 +50,10 @@ std::string Underline(bool on) {
     return command({kEsc, '-', static_cast<char>(on ? 1 : 0)});
 }
 
+std::string Invert(bool on) {
+    return command({kGs, 'B', static_cast<char>(on ? 1 : 0)});
+}
+
 std::string CharacterSize(int width, int height) {
     const int w = std::clamp(width, 1, 8) - 1;
     const int h = std::clamp(height, 1, 8) - 1;

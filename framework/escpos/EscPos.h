@@ -29,6 +29,7 @@ std::string CancelKanji();                        // FS .
 std::string SelectCodeTable(uint8_t number);      // ESC t n, n as the printer numbers it
 std::string Bold(bool on);                        // ESC E n
 std::string Underline(bool on);                   // ESC - n
+std::string Invert(bool on);                      // GS B n: white on black
 std::string CharacterSize(int width, int height); // GS ! n, each 1..8
 std::string Justify(Justification justification); // ESC a n
 std::string SelectFont(Font font);                // ESC M n

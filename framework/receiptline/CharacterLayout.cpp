@@ -417,6 +417,20 @@ Result<Sheet> LayOut(const Document& document, int columns) {
     return composer.Finish();
 }
 
+std::vector<Run> RunsFromMargin(const Row& row) {
+    std::vector<Run> runs;
+    int column = 0;
+    for (const Piece& piece : row.pieces) {
+        appendSpaces(runs, piece.column - column);
+        column = std::max(column, piece.column);
+        for (const Run& run : piece.runs) {
+            runs.push_back(run);
+            column += int(run.text.size()) * run.style.width;
+        }
+    }
+    return runs;
+}
+
 std::string TextRendering(const Sheet& sheet) {
     std::string text;
     for (const Item& item : sheet.items) {
@@ -425,13 +439,10 @@ std::string TextRendering(const Sheet& sheet) {
             continue;
         }
         std::u32string line;
-        for (const Piece& piece : row->pieces) {
-            line.resize(std::max(line.size(), size_t(piece.column)), U' ');
-            for (const Run& run : piece.runs) {
-                for (const char32_t character : run.text) {
-                    line += asPlainText(run, character);
-                    line.append(size_t(run.style.width - 1), U' ');
-                }
+        for (const Run& run : RunsFromMargin(*row)) {
+            for (const char32_t character : run.text) {
+                line += asPlainText(run, character);
+                line.append(size_t(run.style.width - 1), U' ');
             }
         }
         text += ToUtf8(line) + "\n";

@@ -71,6 +71,10 @@ struct Sheet {
 // Refused only for a ruled table row whose widths hide every column.
 Result<Sheet> LayOut(const Document& document, int columns);
 
+// The row's runs from the line's first column, the room between its pieces filled with
+// spaces: what a printer prints from its left margin.
+std::vector<Run> RunsFromMargin(const Row& row);
+
 // One line of text per row, each character followed by a space for each extra width, no
 // trailing padding; pictures, codes, commands and cuts show nothing, as in the reference.
 std::string TextRendering(const Sheet& sheet);

@@ -206,6 +206,8 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
     // Anything but 1 is the manual's 2: a copy that is due is never dropped by a slip.
     settings.contingencyCopies =
         StrToIntDef(ini.ReadString("Impressora", "ViasContingencia", ""), 2) == 1 ? 1 : 2;
+    const std::string commands = lowered(ini.ReadString("Impressora", "ReceiptLineComandos", ""));
+    settings.receiptLineCommands = commands == "sim" || commands == "1";
     if (const std::string logo = ini.ReadString("Impressora", "Logotipo", ""); !logo.empty()) {
         settings.logo = besideSettings(logo, folder);
     }

@@ -6,6 +6,7 @@
 #include "CharacterLayout.h"
 #include "Commands.h"
 #include "FiscalPrinting.h"
+#include "ReceiptLinePrinting.h"
 #include "Symbologies.h"
 
 #include <algorithm>
@@ -240,14 +241,10 @@ int RunRaw(Invocation& run) {
         bytes.Value(), "Bloco de " + std::to_string(bytes->size()) + " bytes"));
 }
 
+namespace {
+
 // The layout in characters, as the reference's text output shows it: the layout's oracle.
-int RunReceiptLine(Invocation& run) {
-    const std::string& operand = run.Arguments().operands[0];
-    const Result<std::string> text =
-        operand == "-" ? readAll(run.In(), "standard input") : readFile(operand);
-    if (!text) {
-        return run.Fail(text.Error());
-    }
+int printReceiptLineText(Invocation& run, const std::string& text) {
     const std::optional<int32_t> columns =
         run.Arguments().Has("columns") ? ParseNumber(*run.Arguments().Value("columns"), 24, 96)
                                        : std::optional<int32_t>(run.Settings().paper.Columns());
@@ -255,7 +252,7 @@ int RunReceiptLine(Invocation& run) {
         return run.Usage("--columns takes a number from 24 to 96, not '" +
                          *run.Arguments().Value("columns") + "'");
     }
-    const Result<receiptline::Document> document = receiptline::ReadReceiptLine(text.Value());
+    const Result<receiptline::Document> document = receiptline::ReadReceiptLine(text);
     const Result<receiptline::Sheet> sheet = document
                                                  ? receiptline::LayOut(document.Value(), *columns)
                                                  : Result<receiptline::Sheet>(document.Error());
@@ -264,6 +261,24 @@ int RunReceiptLine(Invocation& run) {
     }
     run.Out() << receiptline::TextRendering(sheet.Value());
     return kDone;
+}
+
+} // namespace
+
+int RunReceiptLine(Invocation& run) {
+    const std::string& operand = run.Arguments().operands[0];
+    const Result<std::string> text =
+        operand == "-" ? readAll(run.In(), "standard input") : readFile(operand);
+    if (!text) {
+        return run.Fail(text.Error());
+    }
+    if (run.Arguments().Has("text")) {
+        return printReceiptLineText(run, text.Value());
+    }
+    if (run.Arguments().Has("columns")) {
+        return run.Usage("--columns goes with --text; printing follows [Impressora] Colunas");
+    }
+    return run.Report(receiptline::PrintReceiptLine(run.Session(), text.Value()));
 }
 
 } // namespace vaskor::cli

@@ -644,6 +644,7 @@ TEST(ExportedSymbols, AreExactlyTheEntryPointsOfTheHeader) {
                                             "Vaskor_ImprimeCupomSATResumido",
                                             "Vaskor_ImprimeDanfeNFCeCompleto",
                                             "Vaskor_ImprimeDanfeNFCeResumido",
+                                            "Vaskor_ImprimeReceiptLine",
                                             "Vaskor_RetornoImpressora"};
     EXPECT_EQ(exported, expected);
 }
