@@ -122,8 +122,8 @@ class Encoder {
         if (!barcode) {
             return atLine(code.line, barcode.Reason());
         }
-        if (const Result<> fits =
-                CheckBarcodeFits(symbology, barcode.Value(), code.option.moduleWidth, paper_.Dots());
+        if (const Result<> fits = CheckBarcodeFits(symbology, barcode.Value(),
+                                                   code.option.moduleWidth, paper_.Dots());
             !fits) {
             return atLine(code.line, fits.Reason());
         }

@@ -35,9 +35,8 @@ Result<std::string> PrintReceiptLine(PrinterSession& session, std::string_view d
     }
     if (!job->absent.empty()) {
         const std::size_t used = sent->size() + 2;
-        note(sent.Value(),
-             AbsentCharactersNote(job->absent, job->table, printer.tables,
-                                  used < kReplyCapacity ? kReplyCapacity - used : 0));
+        note(sent.Value(), AbsentCharactersNote(job->absent, job->table, printer.tables,
+                                                used < kReplyCapacity ? kReplyCapacity - used : 0));
     }
     return sent;
 }

@@ -41,9 +41,18 @@ struct PlayedProfile {
 };
 
 const PlayedProfile kProfiles[] = {
-    {"epson", true, CodeTable::PC850, {{"80 mm", 48, ""}, {"58 mm", 32, "Colunas=32\nPontosLinha=384\n"}}},
-    {"epson512", true, CodeTable::PC850, {{"80 mm", 42, ""}, {"58 mm", 32, "Colunas=32\nPontosLinha=384\n"}}},
-    {"wincor", true, CodeTable::PC850, {{"80 mm", 48, ""}, {"58 mm", 42, "Colunas=42\nPontosLinha=384\n"}}},
+    {"epson",
+     true,
+     CodeTable::PC850,
+     {{"80 mm", 48, ""}, {"58 mm", 32, "Colunas=32\nPontosLinha=384\n"}}},
+    {"epson512",
+     true,
+     CodeTable::PC850,
+     {{"80 mm", 42, ""}, {"58 mm", 32, "Colunas=32\nPontosLinha=384\n"}}},
+    {"wincor",
+     true,
+     CodeTable::PC850,
+     {{"80 mm", 48, ""}, {"58 mm", 42, "Colunas=42\nPontosLinha=384\n"}}},
     {"generico58", false, CodeTable::PC850, {{"58 mm", 32, ""}, {"58 mm", 42, "Colunas=42\n"}}},
     {"impacto", true, CodeTable::PC437, {{"76 mm", 32, ""}}},
 };
@@ -149,7 +158,8 @@ class Printed {
 
 bool isBlank(const receiptline::Item& item) {
     const auto* row = std::get_if<receiptline::Row>(&item);
-    return row != nullptr && std::ranges::all_of(receiptline::RunsFromMargin(*row), [](const auto& run) {
+    return row != nullptr &&
+           std::ranges::all_of(receiptline::RunsFromMargin(*row), [](const auto& run) {
                return run.text.find_first_not_of(U' ') == std::u32string::npos;
            });
 }
@@ -203,8 +213,8 @@ TEST(ReceiptLineRoundTrip, EveryExamplePrintsItsRowsAndCodesOnEveryProfileAndPap
                 }
                 EXPECT_EQ(withoutTrailingBlankLines(textLines(transcript)), rows);
                 for (const QString& code : codesOf(sheet.Value())) {
-                    EXPECT_TRUE(read.contains(code)) << code.toStdString() << " not read from "
-                                                     << read.join(", ").toStdString();
+                    EXPECT_TRUE(read.contains(code))
+                        << code.toStdString() << " not read from " << read.join(", ").toStdString();
                 }
             }
         }
