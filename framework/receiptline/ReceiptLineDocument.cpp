@@ -19,10 +19,16 @@ Failure atLine(int number, const std::string& what) {
     return Refused("ReceiptLine linha " + std::to_string(number) + ": " + what);
 }
 
+// What the document wrote, short and in one line: a control character shows as \xNN.
 std::string quoted(Text text) {
     constexpr size_t kMostQuoted = 24;
-    const bool cut = text.size() > kMostQuoted;
-    return "'" + ToUtf8(text.substr(0, kMostQuoted)) + (cut ? "...'" : "'");
+    std::string quote = "'";
+    for (const char32_t c : text.substr(0, kMostQuoted)) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        quote += c < 0x20 || c == 0x7F ? std::string{'\\', 'x', kHex[c >> 4], kHex[c & 15]}
+                                       : ToUtf8(std::u32string_view(&c, 1));
+    }
+    return quote + (text.size() > kMostQuoted ? "...'" : "'");
 }
 
 Text trimmed(Text text) {
