@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The ReceiptLine reader, layout and encoder against what they promise for any document: a
 // refusal is one printable line that names the line (or the size); an accepted document lays
-// out in rows no wider than the paper, whose plain text has a line for each row, and
-// encodes as one job that ends with the printer reset, or is refused in one line.
+// out in rows no wider than the paper, whose plain text has a line for each row, and makes
+// a receipt that fits its paper and encodes as one job ending with the printer reset, or is
+// refused in one line.
 
 #include "FuzzSupport.h"
-#include "ReceiptLineEncoder.h"
+#include "PrinterLanguages.h"
+#include "ReceiptLineLayout.h"
 
 #include <algorithm>
 
@@ -66,12 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
     checkSheet(sheet.Value());
-    const auto job = vaskor::receiptline::EncodeReceiptLine(
-        sheet.Value(), vaskor::PaperGeometry(columns), vaskor::PrinterProfile{}, true);
-    if (!job) {
-        checkRefusal(job.Reason());
+    const auto language = vaskor::LanguageOf(vaskor::PrinterProfile{});
+    auto receipt = vaskor::receiptline::ToReceipt(sheet.Value(), vaskor::PaperGeometry(columns),
+                                                  language->DotsPerPictureRow(), true);
+    if (!receipt) {
+        checkRefusal(receipt.Reason());
         return 0;
     }
-    Check(job->bytes.ends_with("\x1b@"), "a job ends with the printer reset");
+    Check(bool(vaskor::receipt::CheckWidth(receipt->layout)), "the receipt fits its paper");
+    Check(language->Encode({{std::move(receipt->layout)}}).ends_with("\x1b@"),
+          "a job ends with the printer reset");
     return 0;
 }

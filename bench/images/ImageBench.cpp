@@ -14,6 +14,7 @@
 // image_bench --samples FOLDER writes the pictures' pixels there (NAME-WIDTHxHEIGHT.rgba)
 // for the peer, and nothing else.
 
+#include "Encoder.h"
 #include "PrintableImage.h"
 #include "TestImages.h"
 
@@ -98,6 +99,13 @@ double ThreadCpuMilliseconds() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// The picture centred on 80 mm paper, as the library prints it.
+std::string commandsOf(const vaskor::Raster& dots) {
+    using namespace vaskor::receipt;
+    return vaskor::escpos::Language({}, {}).Encode({{Layout{
+        vaskor::PaperGeometry(48), {Picture{dots, Alignment::Center}}, Framing::Fragment}}});
+}
+
 template <typename Make> void Measure(benchmark::State& state, Make make) {
     std::size_t bytes = 0;
     const double cpuStart = ThreadCpuMilliseconds();
@@ -117,9 +125,10 @@ template <typename Make> void Measure(benchmark::State& state, Make make) {
 void File(benchmark::State& state, std::size_t which) {
     const Sample& sample = Samples()[which];
     Measure(state, [&] {
-        return vaskor::images::MakePrintableImage(sample.file, sample.name, ImageRequest{})
-            .Value()
-            .commands;
+        return commandsOf(
+            vaskor::images::MakePrintableImage(sample.file, sample.name, ImageRequest{})
+                .Value()
+                .dots.front());
     });
 }
 
@@ -127,9 +136,9 @@ void Pixels(benchmark::State& state, std::size_t which) {
     const Sample& sample = Samples()[which];
     const int height = int(std::lround(double(sample.height) * 576 / sample.width));
     Measure(state, [&] {
-        return vaskor::images::EncodePicture(
+        return commandsOf(vaskor::images::PictureDots(
             vaskor::images::GreyFromRgba(sample.rgba.data(), sample.width, sample.height), 576,
-            height, ImageRequest{});
+            height, ImageRequest{}));
     });
 }
 

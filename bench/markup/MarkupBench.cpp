@@ -4,7 +4,8 @@
 // 1,000-line report in a ruled table. Each run reports the job's bytes and their time on a
 // 115200 baud serial line (10 bits a byte), which the CPU time is to be well under.
 
-#include "ReceiptLineEncoder.h"
+#include "PrinterLanguages.h"
+#include "ReceiptLineLayout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,15 +28,16 @@ std::string readDocument(const std::string& name) {
 void encodeDocument(benchmark::State& state, const std::string& name) {
     const std::string document = readDocument(name);
     const vaskor::PaperGeometry paper(48, 576);
-    const vaskor::PrinterProfile printer;
+    const auto language = vaskor::LanguageOf(vaskor::PrinterProfile{});
     size_t bytes = 0;
     for (auto _ : state) {
-        const auto job = vaskor::receiptline::BuildReceiptLine(document, paper, printer, false);
-        if (!job) {
-            state.SkipWithError(job.Reason().c_str());
+        auto receipt =
+            vaskor::receiptline::ReceiptOf(document, paper, language->DotsPerPictureRow(), false);
+        if (!receipt) {
+            state.SkipWithError(receipt.Reason().c_str());
             return;
         }
-        bytes = job->bytes.size();
+        bytes = language->Encode({{std::move(receipt->layout)}}).size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = double(bytes);

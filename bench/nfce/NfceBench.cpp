@@ -7,6 +7,7 @@
 // The counters: items, bytes sent, wire_ms (their time at 115200 baud), and of_wire_%
 // (the time measured here as a share of wire_ms).
 #include "DanfeNfce.h"
+#include "PrinterLanguages.h"
 #include "TestFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -56,9 +57,14 @@ const std::string& document500Items() {
 
 // The whole job from the file: read, checked, laid out for the paper, encoded.
 void danfe(benchmark::State& state, const std::string& path, DanfeKind kind, int columns) {
-    const DanfeOptions options{
-        .paper = vaskor::PaperGeometry(columns), .contingencyCopies = 2, .printer = {}};
-    const vaskor::Result<std::string> job = BuildDanfe(path, kind, options);
+    const DanfeOptions options{.paper = vaskor::PaperGeometry(columns), .contingencyCopies = 2};
+    const auto language = vaskor::LanguageOf(vaskor::PrinterProfile{});
+    const auto encoded = [&] {
+        const vaskor::Result<vaskor::receipt::Job> laidOut = BuildDanfe(path, kind, options);
+        return laidOut ? vaskor::Result<std::string>(language->Encode(laidOut.Value()))
+                       : vaskor::Result<std::string>(laidOut.Error());
+    };
+    const vaskor::Result<std::string> job = encoded();
     if (!job) {
         state.SkipWithError(job.Reason().c_str());
         return;
@@ -66,7 +72,7 @@ void danfe(benchmark::State& state, const std::string& path, DanfeKind kind, int
     std::chrono::duration<double> spent{};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(BuildDanfe(path, kind, options));
+        benchmark::DoNotOptimize(encoded());
         spent += std::chrono::steady_clock::now() - start;
     }
     const double wireSeconds = static_cast<double>(job->size()) / kBytesPerSecond;

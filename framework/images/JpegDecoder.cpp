@@ -135,8 +135,8 @@ int reducedScale(int storedWidth, int wanted) {
 }
 
 Failure unreadable(std::string_view name, const JpegReading& reading) {
-    return Refused("A imagem JPEG " + std::string(name) + " esta danificada ou incompleta (" +
-                   reading.trap.text + ")");
+    return Refused("imagem.jpeg", "A imagem JPEG ", Quoted{std::string(name)},
+                   " esta danificada ou incompleta (" + std::string(reading.trap.text) + ")");
 }
 
 } // namespace

@@ -109,8 +109,8 @@ std::optional<std::pair<int64_t, int64_t>> declaredSize(std::string_view bytes) 
 }
 
 Failure unreadable(std::string_view name, const PngReading& reading) {
-    return Refused("A imagem PNG " + std::string(name) + " esta danificada ou incompleta (" +
-                   reading.error + ")");
+    return Refused("imagem.png", "A imagem PNG ", Quoted{std::string(name)},
+                   " esta danificada ou incompleta (" + std::string(reading.error) + ")");
 }
 
 } // namespace

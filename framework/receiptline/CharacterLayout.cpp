@@ -242,7 +242,7 @@ class Composer {
             rows = std::max(rows, cells.back().size());
         }
         if (geometry.borders.empty() && border_ < 0) {
-            return Refused("ReceiptLine linha " + std::to_string(number) +
+            return Refused("receiptline.documento", "ReceiptLine linha ", std::to_string(number),
                            ": tabela sem coluna visivel (width)");
         }
         if (border_ < 0) {

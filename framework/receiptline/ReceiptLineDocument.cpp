@@ -15,20 +15,15 @@ namespace {
 
 using Text = std::u32string_view;
 
-Failure atLine(int number, const std::string& what) {
-    return Refused("ReceiptLine linha " + std::to_string(number) + ": " + what);
+// The document's line, then what is wrong with it; values the document wrote are quoted
+// (short, and with control characters as escapes, in the 200-byte reply).
+template <typename... Parts> Failure atLine(int number, Parts&&... parts) {
+    return Refused("receiptline.documento", "ReceiptLine linha ", std::to_string(number), ": ",
+                   std::forward<Parts>(parts)...);
 }
 
-// What the document wrote, short and in one line: a control character shows as \xNN.
-std::string quoted(Text text) {
-    constexpr size_t kMostQuoted = 24;
-    std::string quote = "'";
-    for (const char32_t c : text.substr(0, kMostQuoted)) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        quote += c < 0x20 || c == 0x7F ? std::string{'\\', 'x', kHex[c >> 4], kHex[c & 15]}
-                                       : ToUtf8(std::u32string_view(&c, 1));
-    }
-    return quote + (text.size() > kMostQuoted ? "...'" : "'");
+Quoted quoted(Text text) {
+    return {ToUtf8(text), 24};
 }
 
 Text trimmed(Text text) {
@@ -142,7 +137,7 @@ Result<std::vector<Glyph>> readGlyphs(Text text, int number) {
             if (escaped == U'x') {
                 const std::optional<char32_t> code = hexEscape(text.substr(i));
                 if (!code) {
-                    return atLine(number, std::string(kBadHex));
+                    return atLine(number, kBadHex);
                 }
                 if (!isControl(*code)) {
                     add(*code);
@@ -232,7 +227,7 @@ Result<std::u32string> unescapedValue(Text text, int number) {
         if (escaped == U'x') {
             const std::optional<char32_t> code = hexEscape(text.substr(i));
             if (!code) {
-                return atLine(number, std::string(kBadHex));
+                return atLine(number, kBadHex);
             }
             value += *code;
             i += 3;
@@ -262,7 +257,7 @@ Result<Alignment> alignmentValue(const std::u32string& value, int number) {
     if (lower == U"right") {
         return Alignment::Right;
     }
-    return atLine(number, "align " + quoted(value) + " invalido (left, center ou right)");
+    return atLine(number, "align '", quoted(value), "' invalido (left, center ou right)");
 }
 
 Result<int> borderValue(const std::u32string& value, int number) {
@@ -274,7 +269,7 @@ Result<int> borderValue(const std::u32string& value, int number) {
             return border;
         }
     }
-    return atLine(number, "border " + quoted(value) + " invalido (line, space, none, 0, 1 ou 2)");
+    return atLine(number, "border '", quoted(value), "' invalido (line, space, none, 0, 1 ou 2)");
 }
 
 Result<bool> wrapValue(const std::u32string& value, int number) {
@@ -282,7 +277,7 @@ Result<bool> wrapValue(const std::u32string& value, int number) {
     if (lower == U"wrap" || lower == U"nowrap") {
         return lower == U"wrap";
     }
-    return atLine(number, "text " + quoted(value) + " invalido (wrap ou nowrap)");
+    return atLine(number, "text '", quoted(value), "' invalido (wrap ou nowrap)");
 }
 
 bool allDigits(Text text) {
@@ -331,7 +326,7 @@ Result<Widths> widthsValue(const std::u32string& value, int number) {
         } else if (token.empty() || allDigits(token)) {
             widths.values.push_back(numberOf(token));
         } else {
-            return atLine(number, "width " + quoted(token) + " invalido (auto, * ou um numero)");
+            return atLine(number, "width '", quoted(token), "' invalido (auto, * ou um numero)");
         }
     }
     return widths;
@@ -389,9 +384,9 @@ Result<CodeOption> optionValue(const std::u32string& value, int number) {
         } else if (lower.size() == 1 && Text(U"lmqh").find(lower[0]) != Text::npos) {
             option.level = char(lower[0] - U'a' + 'A');
         } else if (!(allDigits(token) && numbers.take(numberOf(token), option))) {
-            return atLine(number, "option " + quoted(token) +
-                                      " invalido (um tipo, hri, nohri, l, m, q, h, modulo "
-                                      "2-4, altura 24-240 ou celula 3-8)");
+            return atLine(number, "option '", quoted(token),
+                          "' invalido (um tipo, hri, nohri, l, m, q, h, modulo 2-4, altura "
+                          "24-240 ou celula 3-8)");
         }
     }
     return option;
@@ -458,7 +453,7 @@ Result<Done> setMember(Properties& properties, Text key, const std::u32string& v
     if (key == U"comment" || key == U"_") {
         return Done{};
     }
-    return atLine(number, "propriedade desconhecida " + quoted(key));
+    return atLine(number, "propriedade desconhecida '", quoted(key), "'");
 }
 
 Result<Properties> readProperties(Text inner, int number) {
@@ -470,11 +465,11 @@ Result<Properties> readProperties(Text inner, int number) {
         }
         const size_t colon = text.find(U':');
         if (colon == Text::npos) {
-            return atLine(number, "propriedade " + quoted(text) + " sem ':'");
+            return atLine(number, "propriedade '", quoted(text), "' sem ':'");
         }
         const Text value = trimmed(text.substr(colon + 1));
         if (value.empty()) {
-            return atLine(number, "propriedade " + quoted(text) + " sem valor");
+            return atLine(number, "propriedade '", quoted(text), "' sem valor");
         }
         Result<std::u32string> unescaped = unescapedValue(value, number);
         if (!unescaped) {
@@ -544,8 +539,8 @@ std::vector<Text> splitLines(Text text) {
 
 Result<Document> ReadReceiptLine(std::string_view text) {
     if (text.size() > kMostDocumentBytes) {
-        return Refused("documento ReceiptLine com mais de 1 MiB (" + std::to_string(text.size()) +
-                       " bytes)");
+        return Refused("receiptline.tamanho", "documento ReceiptLine com mais de 1 MiB (",
+                       std::to_string(text.size()), " bytes)");
     }
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);

@@ -148,16 +148,19 @@ JpegImage FilledJpeg(int width, int height, const std::vector<uint8_t>& colour) 
     return image;
 }
 
-std::optional<RasterBands> ReadRasterBands(std::string_view bytes) {
+namespace {
+
+// One picture from the front of bytes, which are left after it.
+std::optional<RasterBands> takePicture(std::string_view& bytes) {
     const std::string_view off("\x1D\x28\x44\x05\x00\x14\x01\x00\x02\x00\x1B\x61\x00", 13);
     const std::string_view on("\x1D\x28\x44\x05\x00\x14\x01\x01\x02\x01", 10);
-    if (!bytes.starts_with(off) || !bytes.ends_with(on)) {
+    if (!bytes.starts_with(off)) {
         return std::nullopt;
     }
-    bytes = bytes.substr(off.size(), bytes.size() - off.size() - on.size());
+    bytes.remove_prefix(off.size());
     RasterBands read;
-    while (!bytes.empty()) {
-        if (bytes.size() < 8 || !bytes.starts_with("\x1D\x76\x30")) {
+    while (bytes.starts_with("\x1D\x76\x30")) {
+        if (bytes.size() < 8) {
             return std::nullopt;
         }
         const auto at = [&](std::size_t i) { return static_cast<uint8_t>(bytes[i]); };
@@ -175,7 +178,42 @@ std::optional<RasterBands> ReadRasterBands(std::string_view bytes) {
         ++read.bands;
         bytes.remove_prefix(length);
     }
+    if (!bytes.starts_with(on)) {
+        return std::nullopt;
+    }
+    bytes.remove_prefix(on.size());
     return read;
+}
+
+} // namespace
+
+double BlackShare(const Dots& dots, int left, int top, int width, int height) {
+    int black = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            black += dots.At(x, y);
+        }
+    }
+    return double(black) / (width * height);
+}
+
+std::optional<RasterBands> ReadRasterBands(std::string_view bytes) {
+    std::optional<RasterBands> read = takePicture(bytes);
+    return bytes.empty() ? read : std::nullopt;
+}
+
+std::optional<std::vector<RasterBands>> ReadRasterPages(std::string_view bytes,
+                                                        std::string_view feed) {
+    std::vector<RasterBands> pages;
+    while (!bytes.empty()) {
+        std::optional<RasterBands> page = takePicture(bytes);
+        if (!page || !bytes.starts_with(feed)) {
+            return std::nullopt;
+        }
+        bytes.remove_prefix(feed.size());
+        pages.push_back(std::move(*page));
+    }
+    return pages;
 }
 
 } // namespace vaskor::test

@@ -6,6 +6,8 @@
 #include "Commands.h"
 #include "DeviceScan.h"
 #include "Json.h"
+#include "PortSchemes.h"
+#include "Ports.h"
 #include "ProfileFile.h"
 
 #include <algorithm>
@@ -55,22 +57,22 @@ bool sameName(std::string_view a, std::string_view b) {
 // What tells one printer from another whatever name reaches it (a device by any of its
 // links); empty for a file, which is not asked.
 std::string targetKey(const Result<PortTarget>& port) {
-    if (!port || port->kind == PortTarget::Kind::File) {
+    if (!port || SchemeOf(port.Value()).answers == PortAnswers::Never) {
         return {};
     }
-    if (port->kind == PortTarget::Kind::Device) {
+    if (port->scheme == kDeviceScheme) {
         std::error_code error;
         return "device " + std::filesystem::weakly_canonical(port->path, error).string();
     }
-    return std::to_string(static_cast<int>(port->kind)) + " " + port->host + " " +
-           std::to_string(port->tcpPort) + " " + port->path;
+    return std::string(port->scheme) + " " + port->host + " " + std::to_string(port->tcpPort) +
+           " " + port->path;
 }
 
 Probe askStatus(const LibrarySettings& settings) {
     if (!settings.port) {
         return {false, std::nullopt, settings.port.Reason()};
     }
-    if (settings.port->kind == PortTarget::Kind::File) {
+    if (SchemeOf(settings.port.Value()).answers == PortAnswers::Never) {
         return {false, std::nullopt, "a file has no status to ask; it was left untouched"};
     }
     PrinterSession session(

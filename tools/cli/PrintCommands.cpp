@@ -33,18 +33,18 @@ Result<std::string> readAll(std::istream& in, const std::string& what) {
     try {
         return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     } catch (const std::ios_base::failure& error) {
-        return Refused("cannot read " + what + ": " + error.code().message());
+        return Refused("vaskor.entrada", "cannot read " + what + ": " + error.code().message());
     }
 }
 
 Result<std::string> readFile(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        return Refused("cannot read " + path + ": it is a folder");
+        return Refused("vaskor.entrada", "cannot read " + path + ": it is a folder");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return Refused("cannot read " + path + ": " + std::strerror(errno));
+        return Refused("vaskor.entrada", "cannot read " + path + ": " + std::strerror(errno));
     }
     return readAll(in, path);
 }
@@ -74,7 +74,8 @@ Result<std::string> textGiven(Invocation& run) {
 // The text as a line; the library takes text as C strings take it, where a NUL would end it.
 Result<std::string> asLine(std::string text) {
     if (text.find('\0') != std::string::npos) {
-        return Refused("the text holds a NUL byte, which text cannot print; raw sends bytes as "
+        return Refused("vaskor.entrada",
+                       "the text holds a NUL byte, which text cannot print; raw sends bytes as "
                        "they are");
     }
     if (!text.ends_with('\n')) {

@@ -45,9 +45,9 @@ std::string megabytes(uint64_t bytes) {
 }
 
 Failure tooLarge(uint64_t bytes) {
-    return Refused("Arquivo de " + megabytes(bytes) +
-                   " MB e grande demais para uma NFC-e (limite de " + megabytes(kMaxFileSize) +
-                   " MB)");
+    return Refused("nfce", "Arquivo de " + megabytes(bytes) +
+                               " MB e grande demais para uma NFC-e (limite de " +
+                               megabytes(kMaxFileSize) + " MB)");
 }
 
 constexpr xml::SizeLimit kSizeLimit{kMaxFileSize, tooLarge};
@@ -56,17 +56,17 @@ constexpr xml::SizeLimit kSizeLimit{kMaxFileSize, tooLarge};
 Result<> checkRoot(pugi::xml_node root) {
     const std::string_view name = xml::LocalName(root);
     if (name == "CFe" || name == "CFeCanc") {
-        return Refused("Arquivo e um CF-e-SAT: use Vaskor_ImprimeCupomSATCompleto ou "
-                       "Vaskor_ImprimeCupomSATResumido");
+        return Refused("nfce", "Arquivo e um CF-e-SAT: use Vaskor_ImprimeCupomSATCompleto ou "
+                               "Vaskor_ImprimeCupomSATResumido");
     }
     if (!IsNfceRootName(name)) {
-        return Refused("XML nao e uma NFC-e: a raiz deve ser nfeProc ou NFe");
+        return Refused("nfce", "XML nao e uma NFC-e: a raiz deve ser nfeProc ou NFe");
     }
     const std::string_view uri = xml::NamespaceOf(root);
     if (uri != kNfeNamespace) {
-        return Refused(std::string(uri.empty() ? "XML sem o namespace da NF-e"
-                                               : "XML em outro namespace que o da NF-e") +
-                       ": esperado xmlns=\"" + std::string(kNfeNamespace) + "\"");
+        return Refused("nfce", std::string(uri.empty() ? "XML sem o namespace da NF-e"
+                                                       : "XML em outro namespace que o da NF-e") +
+                                   ": esperado xmlns=\"" + std::string(kNfeNamespace) + "\"");
     }
     return Done{};
 }
@@ -188,12 +188,12 @@ void checkKeyAgrees(NfceFieldReader& reader, const NfceDocument& doc, const KeyF
     const std::array<std::pair<bool, const char*>, 8> agreements{{
         {key.state == ide.state, "ide/cUF"},
         {key.model == "65", "ide/mod"},
-        {key.series == receipt::ZeroPadded(doc.series, 3), "ide/serie"},
-        {key.number == receipt::ZeroPadded(doc.number, 9), "ide/nNF"},
+        {key.series == fiscal::ZeroPadded(doc.series, 3), "ide/serie"},
+        {key.number == fiscal::ZeroPadded(doc.number, 9), "ide/nNF"},
         {key.emissionType == std::string_view(&doc.emissionType, 1), "ide/tpEmis"},
         {key.code == ide.code, "ide/cNF"},
         {key.checkDigit == ide.checkDigit, "ide/cDV"},
-        {key.issuer == receipt::ZeroPadded(doc.issuer.id.number, 14),
+        {key.issuer == fiscal::ZeroPadded(doc.issuer.id.number, 14),
          doc.issuer.id.kind == PartyId::Kind::Cpf ? "emit/CPF" : "emit/CNPJ"},
     }};
     for (const auto& [agrees, field] : agreements) {
@@ -389,7 +389,7 @@ Result<NfceDocument> readDocument(pugi::xml_node root) {
         doc.protocol = readProtocol(reader, infProt, doc.key);
     }
     if (reader.Failed()) {
-        return Refused(reader.Error());
+        return Refused("nfce", reader.Error());
     }
     return doc;
 }

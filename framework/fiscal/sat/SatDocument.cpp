@@ -17,8 +17,8 @@ namespace vaskor::sat {
 
 namespace {
 
-using receipt::KeyCheckDigit;
-using receipt::ParseDecimal;
+using fiscal::KeyCheckDigit;
+using fiscal::ParseDecimal;
 using xml::CleanText;
 using xml::ElementText;
 using xml::FieldPath;
@@ -340,8 +340,8 @@ void readCancellation(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument
 }
 
 Failure tooLarge(uint64_t) {
-    return Refused("Arquivo XML grande demais: limite de " +
-                   std::to_string(kMaxFileSize / (1024 * 1024)) + " MB");
+    return Refused("sat", "Arquivo XML grande demais: limite de " +
+                              std::to_string(kMaxFileSize / (1024 * 1024)) + " MB");
 }
 
 constexpr xml::SizeLimit kSizeLimit{kMaxFileSize, tooLarge};
@@ -356,7 +356,7 @@ Result<SatDocument> ParseSatDocument(std::string_view contents) {
     }
     const std::string_view rootName = root->name();
     if (rootName != "CFe" && rootName != "CFeCanc") {
-        return Refused("XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
+        return Refused("sat", "XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
     }
     SatDocument doc;
     doc.cancellation = rootName == "CFeCanc";
@@ -366,7 +366,7 @@ Result<SatDocument> ParseSatDocument(std::string_view contents) {
         doc.cancellation ? readCancellation(reader, infCFe, doc) : readSale(reader, infCFe, doc);
     }
     if (reader.Failed()) {
-        return Refused(reader.Error());
+        return Refused("sat", reader.Error());
     }
     return doc;
 }

@@ -26,13 +26,14 @@ Failure cannotOpen(int error, const std::string& path) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return Refused("Arquivo XML nao encontrado: " + ShortenForReply(path, kPathInReply));
+        return Refused("xml.arquivo", "Arquivo XML nao encontrado: ", Quoted{path, kPathInReply});
     case EACCES:
     case EPERM:
-        return Refused("Sem permissao para ler o arquivo XML " +
-                       ShortenForReply(path, kPathInReply));
+        return Refused("xml.arquivo", "Sem permissao para ler o arquivo XML ",
+                       Quoted{path, kPathInReply});
     default:
-        return Refused("Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
+        return Refused("xml.arquivo",
+                       "Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
     }
 }
 
@@ -47,7 +48,7 @@ Result<std::string> readCapped(int fd, size_t sizeHint, size_t maxBytes) {
             continue;
         }
         if (n < 0) {
-            return Refused("Erro ao ler o arquivo XML: " + SystemReason(errno));
+            return Refused("xml.arquivo", "Erro ao ler o arquivo XML: " + SystemReason(errno));
         }
         if (n == 0) {
             break;
@@ -84,7 +85,7 @@ bool hasDoctype(const pugi::xml_document& xml) {
 
 Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit) {
     if (path.empty()) {
-        return Refused("Caminho do arquivo XML vazio");
+        return Refused("xml.arquivo", "Caminho do arquivo XML vazio");
     }
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -96,10 +97,10 @@ Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit)
         return cannotOpen(errno, path);
     }
     if (S_ISDIR(info.st_mode)) {
-        return Refused("O caminho indicado e uma pasta, nao um arquivo XML");
+        return Refused("xml.arquivo", "O caminho indicado e uma pasta, nao um arquivo XML");
     }
     if (!S_ISREG(info.st_mode)) {
-        return Refused("O caminho indicado nao e um arquivo comum");
+        return Refused("xml.arquivo", "O caminho indicado nao e um arquivo comum");
     }
     if (static_cast<uint64_t>(info.st_size) > limit.maxBytes) {
         return limit.tooLarge(static_cast<uint64_t>(info.st_size));
@@ -134,7 +135,7 @@ Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view conten
         return limit.tooLarge(contents.size());
     }
     if (TrimBlanks(contents).empty()) {
-        return Refused("Arquivo XML vazio");
+        return Refused("xml", "Arquivo XML vazio");
     }
     // pugixml parses its own copy, so that contents still tells the line of an error.
     // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
@@ -143,10 +144,10 @@ Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view conten
         xml.load_buffer(contents.data(), contents.size(),
                         pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!parsed) {
-        return Refused("Arquivo nao e um XML valido: " + XmlProblem(parsed, contents));
+        return Refused("xml", "Arquivo nao e um XML valido: " + XmlProblem(parsed, contents));
     }
     if (hasDoctype(xml)) {
-        return Refused("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
+        return Refused("xml", "XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
     }
     return xml.document_element();
 }

@@ -255,7 +255,7 @@ TEST(Decoding, BrokenOrOversizedFilesAreRefusedWithTheirReason) {
         {"truncated PNG", png.substr(0, png.size() / 2), "danificada ou incompleta"},
         {"PNG without its end", png.substr(0, 40), "danificada ou incompleta"},
         {"truncated JPEG", jpeg.substr(0, jpeg.size() / 2), "danificada ou incompleta"},
-        {"text", "hello, world\n", "nao e uma imagem PNG nem JPEG"},
+        {"text", "hello, world\n", "nao e uma imagem PNG ou JPEG nem um PDF"},
         {"100000 x 100000", PngClaiming(100000, 100000), "grande demais"},
         {"30001 wide", PngClaiming(30001, 1), "grande demais"},
         {"over 30 million pixels", PngClaiming(6000, 6000), "grande demais"},
@@ -265,7 +265,7 @@ TEST(Decoding, BrokenOrOversizedFilesAreRefusedWithTheirReason) {
         SCOPED_TRACE(c.what);
         const Result<GreyImage> grey = Decode(c.bytes);
         ASSERT_FALSE(grey);
-        EXPECT_EQ(grey.Error().kind, Failure::Kind::Refused);
+        EXPECT_EQ(grey.Error().cause, Cause::DataRefused);
         EXPECT_NE(grey.Reason().find(c.reason), std::string::npos) << grey.Reason();
         EXPECT_NE(grey.Reason().find("teste"), std::string::npos) << grey.Reason();
     }

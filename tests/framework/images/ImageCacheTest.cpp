@@ -49,7 +49,7 @@ TEST(ImageCache, AnUnchangedFileIsDecodedOnceAChangedOneAgain) {
     const auto changed = cache.Load(path, {});
     ASSERT_TRUE(changed);
     EXPECT_NE(changed->get(), first->get());
-    EXPECT_NE(changed.Value()->commands, first.Value()->commands);
+    EXPECT_NE(changed.Value()->dots, first.Value()->dots);
 }
 
 // Changed in the same tick of the clock as the read, a file could change again unseen.

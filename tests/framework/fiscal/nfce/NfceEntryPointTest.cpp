@@ -7,6 +7,8 @@
 #include "PathEntryPointTest.h"
 #include "Vaskor_Declaracoes.h"
 
+#include "LayoutTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -34,7 +36,7 @@ const Call calls[] = {
 class NfceEntryPoints : public vaskor::test::PathEntryPointTest {};
 
 std::string danfeOf(const std::filesystem::path& xml, DanfeKind kind, const DanfeOptions& options) {
-    const Result<std::string> job = BuildDanfe(xml.string(), kind, options);
+    const Result<std::string> job = receipt::test::BytesOf(BuildDanfe(xml.string(), kind, options));
     return job ? job.Value() : job.Reason();
 }
 
@@ -44,9 +46,8 @@ TEST_F(NfceEntryPoints, EveryExamplePrintsCompleteAndSummarised) {
         for (const Call& call : calls) {
             SCOPED_TRACE(name + " " + call.name);
             const std::string bytes = print(call.function, Example(name), 1);
-            EXPECT_EQ(bytes,
-                      danfeOf(Example(name), call.kind,
-                              {.paper = PaperGeometry(32), .contingencyCopies = 2, .printer = {}}));
+            EXPECT_EQ(bytes, danfeOf(Example(name), call.kind,
+                                     {.paper = PaperGeometry(32), .contingencyCopies = 2}));
             EXPECT_TRUE(reply().starts_with("DANFE NFC-e enviado para COM1")) << reply();
         }
     }
@@ -58,11 +59,11 @@ TEST_F(NfceEntryPoints, ContingencyCopiesFromTheSettingsFile) {
     configurePrinter("Colunas=42\nPontosLinha=512\nViasContingencia=1\n");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeResumido, pending, 1),
               danfeOf(pending, DanfeKind::Summary,
-                      {.paper = PaperGeometry(42, 512), .contingencyCopies = 1, .printer = {}}));
+                      {.paper = PaperGeometry(42, 512), .contingencyCopies = 1}));
     configurePrinter("Colunas=42\n");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeResumido, pending, 1),
               danfeOf(pending, DanfeKind::Summary,
-                      {.paper = PaperGeometry(42, 384), .contingencyCopies = 2, .printer = {}}));
+                      {.paper = PaperGeometry(42, 384), .contingencyCopies = 2}));
 }
 
 // -1, nothing sent, and the reason in one line, for every file that is no printable NFC-e.
@@ -117,7 +118,7 @@ TEST_F(NfceEntryPoints, ACfeIsRefusedNamingTheSatEntryPoints) {
     const std::filesystem::path cfe = Example("../sat/venda-completa.xml");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeCompleto, cfe, -1), "");
     EXPECT_EQ(reply(), "Arquivo e um CF-e-SAT: use Vaskor_ImprimeCupomSATCompleto ou "
-                       "Vaskor_ImprimeCupomSATResumido");
+                       "Vaskor_ImprimeCupomSATResumido; nada foi enviado");
     EXPECT_NE(print(Vaskor_ImprimeCupomSATCompleto, cfe, 1), "");
     EXPECT_TRUE(reply().starts_with("Extrato do cupom SAT enviado para COM1")) << reply();
 }

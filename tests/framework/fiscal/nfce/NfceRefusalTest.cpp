@@ -16,7 +16,7 @@ using namespace nfce_test;
 
 void expectReason(const Result<NfceDocument>& document, const std::string& excerpt) {
     ASSERT_FALSE(document) << "expected a refusal with \"" << excerpt << "\"";
-    EXPECT_EQ(document.Error().kind, Failure::Kind::Refused);
+    EXPECT_EQ(document.Error().cause, Cause::DataRefused);
     EXPECT_NE(document.Reason().find(excerpt), std::string::npos)
         << "expected \"" << excerpt << "\" in \"" << document.Reason() << "\"";
     for (char c : document.Reason()) {

@@ -3,9 +3,9 @@
 // reply that names the problem and nothing to send.
 #include "SatDocument.h"
 #include "CodeTables.h"
-#include "ReceiptText.h"
 #include "SatExtract.h"
 #include "SatTestSupport.h"
+#include "TextFitting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@ namespace {
 
 using namespace sat_test;
 using namespace receipt;
+using namespace fiscal;
 
 SatDocument parse(const std::string& xml) {
     Result<SatDocument> document = ParseSatDocument(xml);
@@ -156,10 +157,9 @@ TEST(SatDocument, TextsUpToTheirSchemaLengthAreRead) {
 
 void expectRefused(const std::filesystem::path& path, const std::string& excerpt) {
     for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
-        const Result<std::string> receipt =
-            BuildExtract(path.string(), kind, PaperGeometry(48), PrinterProfile{});
+        const Result<receipt::Job> receipt = BuildExtract(path.string(), kind, PaperGeometry(48));
         ASSERT_FALSE(receipt) << excerpt;
-        EXPECT_EQ(receipt.Error().kind, Failure::Kind::Refused);
+        EXPECT_EQ(receipt.Error().cause, Cause::DataRefused);
         EXPECT_NE(receipt.Reason().find(excerpt), std::string::npos)
             << "expected \"" << excerpt << "\" in \"" << receipt.Reason() << "\"";
         for (char c : receipt.Reason()) {

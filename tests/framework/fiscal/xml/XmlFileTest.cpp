@@ -19,7 +19,7 @@ using test::WriteFile;
 constexpr size_t kCap = 1000;
 
 Failure tooLarge(uint64_t bytes) {
-    return Refused("grande demais: " + std::to_string(bytes));
+    return Refused("xml.tamanho", "grande demais: " + std::to_string(bytes));
 }
 
 constexpr SizeLimit kLimit{kCap, tooLarge};
@@ -27,7 +27,7 @@ constexpr SizeLimit kLimit{kCap, tooLarge};
 void expectRefused(const std::filesystem::path& path, const std::string& excerpt) {
     const Result<std::string> read = ReadXmlFile(path.string(), kLimit);
     ASSERT_FALSE(read) << path;
-    EXPECT_EQ(read.Error().kind, Failure::Kind::Refused);
+    EXPECT_EQ(read.Error().cause, Cause::DataRefused);
     EXPECT_NE(read.Reason().find(excerpt), std::string::npos)
         << "expected \"" << excerpt << "\" in \"" << read.Reason() << "\"";
 }

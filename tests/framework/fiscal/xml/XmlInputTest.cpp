@@ -9,7 +9,7 @@ namespace vaskor::xml {
 namespace {
 
 Failure tooLarge(uint64_t bytes) {
-    return Refused("grande: " + std::to_string(bytes));
+    return Refused("xml.tamanho", "grande: " + std::to_string(bytes));
 }
 
 constexpr SizeLimit kLimit{64, tooLarge};
