@@ -5,6 +5,7 @@
 #include "ProfileFile.h"
 #include "ProfileSettings.h"
 #include "ReplyText.h"
+#include "SettingsNote.h"
 
 #include <algorithm>
 #include <array>
@@ -115,6 +116,8 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
     if (const std::string logo = keys.Read("Logotipo"); !logo.empty()) {
         settings.logo = besideSettings(logo, folder);
     }
+    settings.ignoredLines =
+        IgnoredLinesNote(ini.IgnoredLines(), std::filesystem::path(ini.path()).filename().string());
     return settings;
 }
 

@@ -27,14 +27,33 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// No job for a receipt printer comes near this; a program that pipes without end (or
+// /dev/zero) would fill the memory.
+constexpr std::size_t kMostInput = std::size_t(16) << 20;
+
 // A file's buffer throws on a read error (see main for standard input), where the stream
 // itself would only stop as at the end: part of the input must never pass for all of it.
+// Read as far as one byte over the cap.
 Result<std::string> readAll(std::istream& in, const std::string& what) {
+    std::string bytes;
+    std::array<char, 65536> block;
     try {
-        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        while (bytes.size() <= kMostInput) {
+            const std::streamsize got = in.rdbuf()->sgetn(block.data(), block.size());
+            if (got <= 0) {
+                break;
+            }
+            bytes.append(block.data(), std::size_t(got));
+        }
     } catch (const std::ios_base::failure& error) {
         return Refused("vaskor.entrada", "cannot read " + what + ": " + error.code().message());
     }
+    if (bytes.size() > kMostInput) {
+        return Refused("vaskor.entrada",
+                       what + " holds more than " + std::to_string(kMostInput >> 20) +
+                           " MiB, more than any job for a printer; nothing was sent");
+    }
+    return bytes;
 }
 
 Result<std::string> readFile(const std::string& path) {

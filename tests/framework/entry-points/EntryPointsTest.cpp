@@ -353,6 +353,20 @@ TEST_F(EntryPoints, SuccessNamesWhatWasSentAndWhere) {
     EXPECT_FALSE(printed->dots.At(288, 0) || printed->dots.At(271, 0));
 }
 
+// Saved as "Unicode" by Notepad, the settings file is read as it says; one with lines that no
+// reader sees prints all the same, and the reply says which were passed over.
+TEST_F(EntryPoints, ASettingsFileInUnicodeIsReadAndIgnoredLinesAreNamed) {
+    const std::u16string capture(capture_.begin(), capture_.end());
+    ini_.Write(
+        Utf16Bytes(u"[Sistema]\r\nPorta=COM1\r\n[Portas]\r\nCOM1=arquivo:" + capture + u"\r\n"));
+    EXPECT_EQ(Vaskor_AcionaGaveta(), 1) << LastReply();
+    EXPECT_EQ(Captured(), "\x1B\x70\x00\x19\xFA"_b);
+    UseFile(capture_, "[Impressora]\nColunas=42\n[Portas]\nCOM1=/dev/ttyUSB0\nsem valor\n");
+    EXPECT_EQ(Vaskor_AcionaGaveta(), 1);
+    EXPECT_EQ(LastReply(), "Pulso de abertura da gaveta enviado para COM1 (arquivo:" + capture_ +
+                               "); VASKOR.INI: 3 linhas ignoradas (linha 7: secao repetida)");
+}
+
 struct BadInput {
     const char* name;
     std::function<int32_t()> call;

@@ -68,6 +68,26 @@ TEST(PrinterService, ControlChannelSetsWhatStatusQueriesAnswer) {
     EXPECT_TRUE(printer.WaitForLine("error unknown control command: paper-end maybe"));
 }
 
+// A line longer than the channel takes is one mistake: one error for it, and the next line
+// is read as it comes.
+TEST(PrinterService, AControlLineTooLongGivesOneError) {
+    PrinterProcess printer;
+    ASSERT_TRUE(printer.Ready());
+    printer.Control(QString(10000, 'x'));
+    printer.Control("status");
+    std::vector<std::string> replies;
+    while (replies.size() < 2) {
+        const std::optional<QString> line = printer.WaitForLine(QString());
+        if (!line) {
+            break;
+        }
+        replies.push_back(line->toStdString());
+    }
+    EXPECT_EQ(replies, (std::vector<std::string>{
+                           "error control line too long",
+                           "status on-line=1 paper-end=0 paper-near-end=0 drawer=closed"}));
+}
+
 TEST(PrinterService, DrawerPulseOpensTheDrawerAndItClosesAgain) {
     PrinterProcess printer({"--drawer-close-ms", "200"});
     ASSERT_TRUE(printer.Ready());
