@@ -15,6 +15,10 @@
 // byte); cpu_share_pct = the thread's CPU time as a percentage of that wire time (the goal
 // is below 1).
 //
+// Refused/*: files made to cost time, a white picture whose last scan is written again
+// and again (before scans were bounded, 20000 scans of 30 megapixels took 33 s and gave a
+// white picture); the time until the refusal, and the file's size.
+//
 // image_bench --samples FOLDER writes the pictures' pixels there (NAME-WIDTHxHEIGHT.rgba)
 // for the peer, and nothing else.
 
@@ -160,7 +164,34 @@ void Scale(benchmark::State& state, int width) {
 
 BENCHMARK_CAPTURE(Scale, Logo576x200AtItsSize, 576)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Scale, Logo576x200OneDotNarrower, 575)->Unit(benchmark::kMicrosecond);
+
+std::string RepeatedScans(int width, int height, int repeats) {
+    vaskor::test::JpegImage jpeg = vaskor::test::FilledJpeg(width, height, {255});
+    jpeg.fullPrecisionScans = true;
+    jpeg.repeatsOfLastScan = repeats;
+    return vaskor::test::JpegBytes(jpeg);
+}
+
+void Refused(benchmark::State& state, int width, int height, int repeats) {
+    const std::string file = RepeatedScans(width, height, repeats);
+    for (auto _ : state) {
+        const auto image = vaskor::images::MakePrintableImage(file, "scans.jpg", ImageRequest{});
+        if (image) {
+            state.SkipWithError("the picture was made");
+            return;
+        }
+        state.SetLabel(image.Reason());
+    }
+    state.counters["file_kB"] = double(file.size()) / 1024;
+}
+
 BENCHMARK_CAPTURE(File, Logo576x200Png, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Refused, Jpeg30MegapixelsRepeating100000Scans, 6000, 5000, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Refused, Jpeg30MegapixelsRepeating1000Scans, 6000, 5000, 1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Refused, Jpeg64x64Repeating100000Scans, 64, 64, 100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(File, Photo2000x1500Jpeg, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pixels, Logo576x200, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pixels, Photo2000x1500, 1)->Unit(benchmark::kMillisecond);

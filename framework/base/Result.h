@@ -95,21 +95,29 @@ template <typename... Parts> Failure make(Cause cause, std::string code, Parts&&
 
 } // namespace detail
 
-// Each takes the code, then the sentence as text and Quoted values in their order.
-template <typename... Parts> Failure Refused(std::string code, Parts&&... parts) {
-    return detail::make(Cause::DataRefused, std::move(code), std::forward<Parts>(parts)...);
+// Each takes the code, then the sentence as text and Quoted values in their order: a
+// failure without a sentence does not build.
+template <typename... Parts> Failure Refused(std::string code, auto&& sentence, Parts&&... parts) {
+    return detail::make(Cause::DataRefused, std::move(code),
+                        std::forward<decltype(sentence)>(sentence), std::forward<Parts>(parts)...);
 }
-template <typename... Parts> Failure SettingsWrong(std::string code, Parts&&... parts) {
-    return detail::make(Cause::SettingsWrong, std::move(code), std::forward<Parts>(parts)...);
+template <typename... Parts>
+Failure SettingsWrong(std::string code, auto&& sentence, Parts&&... parts) {
+    return detail::make(Cause::SettingsWrong, std::move(code),
+                        std::forward<decltype(sentence)>(sentence), std::forward<Parts>(parts)...);
 }
-template <typename... Parts> Failure Unreachable(std::string code, Parts&&... parts) {
-    return detail::make(Cause::PortUnreachable, std::move(code), std::forward<Parts>(parts)...);
+template <typename... Parts>
+Failure Unreachable(std::string code, auto&& sentence, Parts&&... parts) {
+    return detail::make(Cause::PortUnreachable, std::move(code),
+                        std::forward<decltype(sentence)>(sentence), std::forward<Parts>(parts)...);
 }
-template <typename... Parts> Failure NotReady(std::string code, Parts&&... parts) {
-    return detail::make(Cause::PrinterNotReady, std::move(code), std::forward<Parts>(parts)...);
+template <typename... Parts> Failure NotReady(std::string code, auto&& sentence, Parts&&... parts) {
+    return detail::make(Cause::PrinterNotReady, std::move(code),
+                        std::forward<decltype(sentence)>(sentence), std::forward<Parts>(parts)...);
 }
-template <typename... Parts> Failure Busy(std::string code, Parts&&... parts) {
-    return detail::make(Cause::PrinterBusy, std::move(code), std::forward<Parts>(parts)...);
+template <typename... Parts> Failure Busy(std::string code, auto&& sentence, Parts&&... parts) {
+    return detail::make(Cause::PrinterBusy, std::move(code),
+                        std::forward<decltype(sentence)>(sentence), std::forward<Parts>(parts)...);
 }
 
 struct Done {}; // the value of an operation that gives nothing but success

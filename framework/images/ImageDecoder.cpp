@@ -44,6 +44,18 @@ Result<> CheckDeclaredSize(int64_t width, int64_t height, std::string_view name)
     return Done{};
 }
 
+Result<> CheckDecodingWork(int64_t pixels, int passes, std::string_view kind,
+                           std::string_view name) {
+    if (pixels * passes <= kMostPixelPasses) {
+        return Done{};
+    }
+    return Refused("imagem", "A imagem " + std::string(kind) + " ", Quoted{std::string(name)},
+                   " pede mais de " + std::to_string(kMostPixelPasses / pixels) +
+                       " passadas sobre seus " + std::to_string(pixels) + " pixels; o limite e " +
+                       std::to_string(kMostPixelPasses / 1'000'000) +
+                       " milhoes de pixels decodificados");
+}
+
 Result<GreyImage> DecodeImage(std::string_view bytes, std::string_view name,
                               const SizeCheck& checkSize) {
     if (bytes.starts_with(kPngSignature)) {

@@ -49,7 +49,6 @@ class FdTransport final : public Transport {
     void DiscardInput() override;
     Result<std::optional<uint8_t>> ReadByte(Clock::time_point deadline) override;
     bool StillConnected() override;
-    bool WroteAnything() const override { return wroteAnything_; }
     void UseWriteTimeout(std::chrono::milliseconds writeTimeout) override {
         writeTimeout_ = writeTimeout;
     }
@@ -67,7 +66,6 @@ class FdTransport final : public Transport {
     UniqueFd fd_;
     FdPortTraits traits_;
     std::chrono::milliseconds writeTimeout_;
-    bool wroteAnything_ = false;
 };
 
 } // namespace vaskor

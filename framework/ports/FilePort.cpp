@@ -3,6 +3,9 @@
 // FIFO that another program reads.
 
 #include "Ports.h"
+
+#include "Deadline.h"
+#include "FileLock.h"
 #include "ReplyText.h"
 
 #include <cerrno>
@@ -17,6 +20,14 @@ namespace {
 bool isFifo(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// One sender at a time, as a serial line or a USB printer is held: a job larger than a FIFO
+// holds goes in several writes, and another sender's would come in between (in a file too,
+// where a job may take more than one write). The next sender waits its turn as long as a
+// write may wait for progress; a file system that keeps no locks lets every sender through.
+bool takeTurn(int fd, std::chrono::milliseconds writeTimeout) {
+    return LockExclusivelyBy(fd, Clock::now() + writeTimeout) || errno != EWOULDBLOCK;
 }
 
 FdPortTraits fifoTraits() {
@@ -56,6 +67,11 @@ OpenedPort OpenFilePort(const PortTarget& target, const PortOptions& options) {
     if (!fd.Valid()) {
         return Unreachable("porta.arquivo", "nao foi possivel abrir o arquivo ", Quoted{path},
                            " (" + SystemReason(errno) + ")");
+    }
+    if (!takeTurn(fd.Get(), options.writeTimeout)) {
+        return Busy("porta.em-uso", "o arquivo ", Quoted{path},
+                    " recebe o trabalho de outro programa ha mais de " +
+                        std::to_string(options.writeTimeout.count()) + " ms; tente de novo");
     }
     struct stat info {};
     const bool fifo = fstat(fd.Get(), &info) == 0 && S_ISFIFO(info.st_mode);

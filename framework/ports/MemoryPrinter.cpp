@@ -13,14 +13,12 @@ class MemoryPrinter::Port final : public Transport {
     explicit Port(MemoryPrinter& printer) : printer_(printer), restarts_(printer.restarts_) {}
 
     Result<> Write(std::string_view bytes) override {
-        wroteAnything_ = false;
         if (restarts_ != printer_.restarts_) {
             return Unreachable("porta.envio", "a impressora fechou a conexao durante o envio");
         }
         if (printer_.writeFailure) {
             return *printer_.writeFailure;
         }
-        wroteAnything_ = true;
         printer_.writes_.emplace_back(bytes);
         if (bytes.starts_with("\x10\x04")) {
             floodUntil_ = Clock::now() + printer_.flood;
@@ -30,7 +28,6 @@ class MemoryPrinter::Port final : public Transport {
     }
 
     bool CarriesAnswers() const override { return true; }
-    bool WroteAnything() const override { return wroteAnything_; }
     void DiscardInput() override { input_.clear(); }
 
     Result<std::optional<uint8_t>> ReadByte(Clock::time_point deadline) override {
@@ -50,7 +47,6 @@ class MemoryPrinter::Port final : public Transport {
   private:
     MemoryPrinter& printer_;
     int restarts_; // of the printer when the port was opened
-    bool wroteAnything_ = false;
     std::deque<char> input_;
     Clock::time_point floodUntil_;
 };

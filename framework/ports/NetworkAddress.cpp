@@ -4,6 +4,8 @@
 #include "Digits.h"
 #include "GlobalTools.h"
 
+#include <algorithm>
+
 namespace vaskor {
 
 namespace {
@@ -36,7 +38,14 @@ HostAndPort splitHostAndPort(std::string_view text) {
 
 } // namespace
 
+bool UnbracketedIpv6(std::string_view text) {
+    return !text.starts_with('[') && std::ranges::count(text, ':') > 1;
+}
+
 std::optional<Server> ParseServer(std::string_view text, uint16_t defaultPort) {
+    if (UnbracketedIpv6(text)) {
+        return std::nullopt;
+    }
     const HostAndPort parts = splitHostAndPort(text);
     const int32_t port = !parts.hasPort          ? defaultPort
                          : AllDigits(parts.port) ? StrToIntDef(parts.port, -1)

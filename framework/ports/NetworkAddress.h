@@ -15,7 +15,11 @@ struct Server {
     uint16_t port = 0;
 };
 
-// Nothing when the text is not such an address.
+// More than one ':' outside brackets: an IPv6 address, whose last group would pass for a
+// port ("fe80::1" read as host "fe80:", port 1).
+bool UnbracketedIpv6(std::string_view text);
+
+// Nothing when the text is not such an address, an IPv6 address without brackets included.
 std::optional<Server> ParseServer(std::string_view text, uint16_t defaultPort);
 
 } // namespace vaskor

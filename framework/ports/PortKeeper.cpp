@@ -78,7 +78,7 @@ class PortKeeper::Lease final : public Transport {
 
     Result<> Write(std::string_view bytes) override {
         Result<> sent = port_->Write(bytes);
-        if (!sent && reused_ && !port_->WroteAnything()) {
+        if (!sent && reused_ && !LeftPrinterMidJob(sent.Error())) {
             reused_ = false;
             port_.reset();
             OpenedPort reopened = keeper_->open_(target_, options_);

@@ -28,7 +28,8 @@ Result<PortTarget> ParseTcpValue(std::string_view value, const std::string& base
 OpenedPort OpenTcpPort(const PortTarget& target, const PortOptions& options);
 
 // arquivo:PATH: a file the bytes are appended to (created when missing), or a FIFO that
-// another program reads.
+// another program reads. Held for the length of the call: a sender that comes meanwhile
+// waits its turn, for at most the write timeout.
 inline constexpr std::string_view kFileScheme = "arquivo";
 bool IsFileValue(std::string_view value);
 Result<PortTarget> ParseFileValue(std::string_view value, const std::string& baseFolder);

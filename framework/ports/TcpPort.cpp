@@ -82,7 +82,13 @@ bool IsTcpValue(std::string_view value) {
 }
 
 Result<PortTarget> ParseTcpValue(std::string_view value, const std::string& /*baseFolder*/) {
-    const std::optional<Server> server = ParseServer(value.substr(6), 9100); // after "tcp://"
+    const std::string_view address = value.substr(6); // after "tcp://"
+    if (UnbracketedIpv6(address)) {
+        return SettingsWrong("porta.valor",
+                             "Endereco IPv6 sem colchetes: ", Quoted{std::string(value)},
+                             "; use tcp://[", Quoted{std::string(address)}, "]:9100");
+    }
+    const std::optional<Server> server = ParseServer(address, 9100);
     if (!server) {
         return SettingsWrong("porta.valor",
                              "Endereco de rede invalido: ", Quoted{std::string(value)},

@@ -39,15 +39,18 @@ class Transport {
     virtual std::optional<Result<bool>> KnownStatus(StatusQuery query,
                                                     std::chrono::milliseconds timeout);
 
-    // For a port kept open from one call to the next (PortKeeper):
-    // whether it still reaches the printer, or the other end hung up or closed meanwhile;
+    // For a port kept open from one call to the next (PortKeeper): whether it still reaches
+    // the printer, or the other end hung up or closed meanwhile;
     virtual bool StillConnected() { return true; }
-    // whether the last Write passed any byte on before it failed (a job cut short must not
-    // be sent again whole);
-    virtual bool WroteAnything() const { return true; }
     // and the timeout each call gives its writes (a status query waits less than a job).
     virtual void UseWriteTimeout(std::chrono::milliseconds /*writeTimeout*/) {}
 };
+
+// A write that failed after part of the job had gone out may have left the printer in the
+// middle of a command, which would take the next job's bytes as its data: such a failure
+// says so, in its code and its reason.
+Result<> LeftMidJob(Result<> written, bool begun);
+bool LeftPrinterMidJob(const Failure& failure);
 
 using OpenedPort = Result<std::unique_ptr<Transport>>;
 using PortOpener = std::function<OpenedPort(const PortTarget&, const PortOptions&)>;

@@ -7,6 +7,7 @@
 #include "ImageCache.h"
 #include "Jobs.h"
 #include "LibrarySettings.h"
+#include "MidJobMarks.h"
 #include "PrinterStatus.h"
 #include "ReplyText.h"
 #include "Result.h"
@@ -36,6 +37,12 @@ class PrinterSession {
     // session's next call as [Impressora] TempoPortaAberta says.
     PrinterSession();
     PrinterSession(SettingsLoader loadSettings, PortOpener openPort);
+
+    // The printer of the port portName of the settings file at iniPath (a name of [Portas],
+    // with its [Impressora:NOME]), through the real ports; the file is read again whenever
+    // it changes, as the entry points read theirs. For a program that prints to several
+    // printers of one file, such as the print service.
+    static std::unique_ptr<PrinterSession> ForPort(std::string iniPath, std::string portName);
 
     // Bytes as they are (commands, a whole receipt). what names them in the reply.
     Result<ReplyText> SendBytes(std::string_view bytes, std::string_view what);
@@ -92,6 +99,9 @@ class PrinterSession {
     Result<SharedSettings> printing();
     // Sends the job: under the lock, so that a job is never interleaved with another.
     Result<ReplyText> deliver(const LibrarySettings& settings, const PreparedJob& job);
+    // Print for an operation that reads or changes what the session remembers (the table,
+    // the module width) and so holds the lock throughout.
+    Result<ReplyText> printHoldingTheLock(const JobBuilder& build);
     Result<ReplyText> sendInTable(std::string_view text, const receipt::TextStyle& style,
                                   std::string_view what);
     Result<ReplyText> printBarcode(Symbology symbology, std::string_view data, int moduleWidth,
@@ -104,6 +114,7 @@ class PrinterSession {
     SettingsLoader loadSettings_;
     PortOpener openPort_;
     images::ImageCache images_;
+    MidJobMarks midJob_;
 };
 
 } // namespace vaskor

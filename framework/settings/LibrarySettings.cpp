@@ -5,6 +5,7 @@
 #include "ProfileFile.h"
 #include "ProfileSettings.h"
 #include "ReplyText.h"
+#include "SettingsNote.h"
 
 #include <algorithm>
 #include <array>
@@ -61,30 +62,40 @@ Result<SerialSettings> readSerial(const ProfileFile& ini) {
     return serial;
 }
 
+// The keys of the printer of one port: its [Impressora:NOME] over [Impressora].
+struct PrinterKeys {
+    const ProfileFile& ini;
+    const std::string& portName;
+
+    std::string Read(const char* key) const { return ReadPrinterKey(ini, portName, key, ""); }
+    int32_t Number(const char* key, int32_t defaultValue) const {
+        return StrToIntDef(Read(key), defaultValue);
+    }
+};
+
 // Milliseconds from the file; nonsense (zero, negative, not a number) gives the default.
-std::chrono::milliseconds readMilliseconds(const ProfileFile& ini, const char* key,
+std::chrono::milliseconds readMilliseconds(const PrinterKeys& keys, const char* key,
                                            int32_t defaultValue, int32_t most) {
-    const int32_t value = StrToIntDef(ini.ReadString("Impressora", key, ""), defaultValue);
+    const int32_t value = keys.Number(key, defaultValue);
     return std::chrono::milliseconds(value > 0 ? std::min(value, most) : defaultValue);
 }
 
 // [Impressora] TempoPortaAberta: 0 closes the port as every call ends; nonsense (negative,
 // not a number) gives the default.
-std::chrono::milliseconds readKeepOpen(const ProfileFile& ini) {
+std::chrono::milliseconds readKeepOpen(const PrinterKeys& keys) {
     constexpr int32_t kDefault = 2000;
-    const int32_t value =
-        StrToIntDef(ini.ReadString("Impressora", "TempoPortaAberta", ""), kDefault);
+    const int32_t value = keys.Number("TempoPortaAberta", kDefault);
     return std::chrono::milliseconds(value >= 0 ? std::min(value, 60000) : kDefault);
 }
 
 // [Impressora] Colunas and PontosLinha, where they hold a value allowed, else the printer
 // profile's; Colunas is then 48, and the dots follow the columns.
-PaperGeometry readPaper(const ProfileFile& ini, const Result<PrinterProfile>& printer) {
-    const int32_t read = StrToIntDef(ini.ReadString("Impressora", "Colunas", ""), 0);
+PaperGeometry readPaper(const PrinterKeys& keys, const Result<PrinterProfile>& printer) {
+    const int32_t read = keys.Number("Colunas", 0);
     const int columns = read == 48 || read == 42 || read == 32 ? read
                         : printer                              ? printer->columns.value_or(48)
                                                                : 48;
-    const int32_t dots = StrToIntDef(ini.ReadString("Impressora", "PontosLinha", ""), 0);
+    const int32_t dots = keys.Number("PontosLinha", 0);
     if (dots >= PaperGeometry::kNarrowestDots && dots <= PaperGeometry::kWidestDots) {
         return PaperGeometry(columns, dots);
     }
@@ -100,19 +111,22 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
     const std::string folder = std::filesystem::path(ini.path()).parent_path();
     settings.port = mapped.empty() ? DefaultPortTarget(portName) : ParsePortValue(mapped, folder);
     settings.serial = readSerial(ini);
-    settings.responseTimeout = readMilliseconds(ini, "TempoResposta", 500, 60000);
-    settings.writeTimeout = readMilliseconds(ini, "TempoEscrita", 5000, 600000);
-    settings.keepOpen = readKeepOpen(ini);
-    settings.drawerInverted =
-        StrToIntDef(ini.ReadString("Impressora", "GavetaInvertida", ""), 0) != 0;
-    settings.printer = ReadPrinterProfile(ini);
-    settings.paper = readPaper(ini, settings.printer);
+    const PrinterKeys keys{ini, portName};
+    settings.responseTimeout = readMilliseconds(keys, "TempoResposta", 500, 60000);
+    settings.writeTimeout = readMilliseconds(keys, "TempoEscrita", 5000, 600000);
+    settings.keepOpen = readKeepOpen(keys);
+    settings.drawerInverted = keys.Number("GavetaInvertida", 0) != 0;
+    settings.printer = ReadPrinterProfile(ini, portName);
+    settings.paper = readPaper(keys, settings.printer);
     // Anything but 1 is the manual's 2: a copy that is due is never dropped by a slip.
-    settings.contingencyCopies =
-        StrToIntDef(ini.ReadString("Impressora", "ViasContingencia", ""), 2) == 1 ? 1 : 2;
-    if (const std::string logo = ini.ReadString("Impressora", "Logotipo", ""); !logo.empty()) {
+    settings.contingencyCopies = keys.Number("ViasContingencia", 2) == 1 ? 1 : 2;
+    const std::string commands = lowered(keys.Read("ReceiptLineComandos"));
+    settings.receiptLineCommands = commands == "sim" || commands == "1";
+    if (const std::string logo = keys.Read("Logotipo"); !logo.empty()) {
         settings.logo = besideSettings(logo, folder);
     }
+    settings.ignoredLines =
+        IgnoredLinesNote(ini.IgnoredLines(), std::filesystem::path(ini.path()).filename().string());
     return settings;
 }
 

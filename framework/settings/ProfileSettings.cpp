@@ -345,13 +345,34 @@ Result<PrinterProfile> ReadNamedProfile(const ProfileFile& ini, std::string_view
     return checked(resolve(ini, name));
 }
 
-Result<PrinterProfile> ReadPrinterProfile(const ProfileFile& ini) {
-    const std::string name = ini.ReadString(std::string(kImpressora), "Perfil", "");
+std::string PrinterSection(const std::string& portName) {
+    return std::string(kImpressora) + ":" + portName;
+}
+
+std::string ReadPrinterKey(const ProfileFile& ini, const std::string& portName,
+                           const std::string& key, const std::string& defaultValue) {
+    const std::string own = PrinterSection(portName);
+    const std::vector<std::string> keys =
+        portName.empty() ? std::vector<std::string>{} : ini.ReadSection(own);
+    const bool ownKey = std::ranges::any_of(
+        keys, [&](const std::string& written) { return SameIniName(written, key); });
+    return ownKey ? ini.ReadString(own, key, defaultValue)
+                  : ini.ReadString(std::string(kImpressora), key, defaultValue);
+}
+
+Result<PrinterProfile> ReadPrinterProfile(const ProfileFile& ini, const std::string& portName) {
+    const std::string name = ReadPrinterKey(ini, portName, "Perfil", "");
     Result<Resolution> r = resolve(ini, name.empty() ? PrinterProfile{}.name : name);
-    if (r) {
-        if (const Result<> applied =
-                apply(r.Value(), {ini, std::string(kImpressora), "[Impressora]", false});
-            !applied) {
+    std::vector<Layer> layers = {{ini, std::string(kImpressora), "[Impressora]", false}};
+    if (!portName.empty()) {
+        layers.push_back({ini, PrinterSection(portName),
+                          "[" + shown(PrinterSection(portName), kSectionShown) + "]", false});
+    }
+    for (const Layer& layer : layers) {
+        if (!r) {
+            break;
+        }
+        if (const Result<> applied = apply(r.Value(), layer); !applied) {
             return applied.Error();
         }
     }

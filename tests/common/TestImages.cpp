@@ -90,6 +90,30 @@ std::string PngBytes(const PngImage& image) {
     return out;
 }
 
+// The DC coefficients of every component in one scan, then all of each component's AC
+// coefficients in one scan each, none of them refined later.
+std::vector<jpeg_scan_info> fullPrecisionScript(int components) {
+    jpeg_scan_info dc{components, {0, 1, 2, 3}, 0, 0, 0, 0};
+    std::vector<jpeg_scan_info> script{dc};
+    for (int component = 0; component < components; ++component) {
+        script.push_back({1, {component}, 1, 63, 0, 0});
+    }
+    return script;
+}
+
+// The last scan runs from its SOS marker to the EOI that ends the file: no marker can occur
+// inside entropy-coded data.
+std::string withLastScanRepeated(std::string jpeg, int repeats) {
+    const std::size_t scan = jpeg.rfind("\xFF\xDA");
+    const std::size_t end = jpeg.size() - 2;
+    const std::string copy = jpeg.substr(scan, end - scan);
+    std::string copies;
+    for (int i = 0; i < repeats; ++i) {
+        copies += copy;
+    }
+    return jpeg.insert(end, copies);
+}
+
 std::string JpegBytes(const JpegImage& image) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -111,6 +135,11 @@ std::string JpegBytes(const JpegImage& image) {
     }
     if (image.progressive) {
         jpeg_simple_progression(&info);
+    }
+    const std::vector<jpeg_scan_info> script = fullPrecisionScript(image.components);
+    if (image.fullPrecisionScans) {
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
     }
     jpeg_start_compress(&info, TRUE);
     if (image.exifOrientation != 0) {
@@ -134,7 +163,7 @@ std::string JpegBytes(const JpegImage& image) {
     jpeg_destroy_compress(&info);
     std::string out(reinterpret_cast<char*>(buffer), size);
     std::free(buffer);
-    return out;
+    return withLastScanRepeated(std::move(out), image.repeatsOfLastScan);
 }
 
 JpegImage FilledJpeg(int width, int height, const std::vector<uint8_t>& colour) {

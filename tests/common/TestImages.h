@@ -55,6 +55,11 @@ struct JpegImage {
     int components = 3;
     std::vector<uint8_t> samples;
     bool progressive = false;
+    // Progressive with each band of coefficients in one scan at full precision (no
+    // refinement), so that a scan written again is a repeat libjpeg takes without a warning.
+    bool fullPrecisionScans = false;
+    // How many more times the last scan is written, as a file made to cost time does.
+    int repeatsOfLastScan = 0;
     int exifOrientation = 0;
 };
 std::string JpegBytes(const JpegImage& image);

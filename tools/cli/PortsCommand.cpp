@@ -43,6 +43,7 @@ struct Device {
 
 struct Survey {
     std::optional<std::string> iniPath;
+    std::vector<IgnoredLine> ignored; // of the file read
     std::vector<std::string> searched;
     Port inUse;
     std::vector<Port> mappings;
@@ -127,6 +128,9 @@ Survey survey(const Invocation& run) {
     const LibrarySettings& inUse = run.Settings();
     found.inUse = {inUse.portName, inUse.port ? inUse.port->text : "", inUse, {}};
     const ProfileFile ini(chosen.iniPath);
+    if (chosen.iniFound) {
+        found.ignored = ini.IgnoredLines();
+    }
     const std::vector<std::string> keys = ini.ReadSection("Portas");
     for (const std::string& key : keys) {
         found.mappings.push_back(
@@ -186,6 +190,30 @@ std::string deviceJson(const Device& entry) {
                          {"probe", probeJson(entry.probe)}});
 }
 
+const char* whyName(IgnoredLine::Why why) {
+    switch (why) {
+    case IgnoredLine::Why::Unreadable:
+        break;
+    case IgnoredLine::Why::OutsideAnySection:
+        return "outside_any_section";
+    case IgnoredLine::Why::RepeatedKey:
+        return "repeated_key";
+    case IgnoredLine::Why::RepeatedSection:
+        return "repeated_section";
+    case IgnoredLine::Why::InRepeatedSection:
+        return "in_repeated_section";
+    case IgnoredLine::Why::NotAnEntry:
+        return "not_an_entry";
+    }
+    return "unreadable";
+}
+
+std::string ignoredJson(const IgnoredLine& line) {
+    return json::Object({{"line", std::to_string(line.number)},
+                         {"why", json::String(whyName(line.why))},
+                         {"name", json::String(line.name)}});
+}
+
 void writeJson(std::ostream& out, const Survey& found) {
     std::vector<std::string> mappings;
     for (const Port& port : found.mappings) {
@@ -199,7 +227,12 @@ void writeJson(std::ostream& out, const Survey& found) {
     for (const std::string& folder : found.searched) {
         searched.push_back(json::String(folder));
     }
+    std::vector<std::string> ignored;
+    for (const IgnoredLine& line : found.ignored) {
+        ignored.push_back(ignoredJson(line));
+    }
     out << json::Object({{"settings", json::OptionalString(found.iniPath)},
+                         {"ignored", json::Array(ignored)},
                          {"searched", json::Array(searched)},
                          {"port", portJson(found.inUse, std::nullopt)},
                          {"mappings", json::Array(mappings)},
@@ -230,10 +263,53 @@ void writeDevice(std::ostream& out, const Device& entry) {
     writeProbe(out, entry.probe);
 }
 
+// The user's own text, as a terminal shows it safely: a control byte becomes '?'.
+std::string shown(std::string text) {
+    std::ranges::replace_if(
+        text, [](unsigned char c) { return c < 0x20 || c == 0x7F; }, '?');
+    return text;
+}
+
+std::string ignoredText(const IgnoredLine& line) {
+    const std::string name = shown(line.name);
+    switch (line.why) {
+    case IgnoredLine::Why::Unreadable:
+        break;
+    case IgnoredLine::Why::OutsideAnySection:
+        return name + ", a key before any section";
+    case IgnoredLine::Why::RepeatedKey:
+        return name + " again in its section: the first one is read";
+    case IgnoredLine::Why::RepeatedSection:
+        return "[" + name + "] again: only the first [" + name + "] is read";
+    case IgnoredLine::Why::InRepeatedSection:
+        return name + ", in a section read before";
+    case IgnoredLine::Why::NotAnEntry:
+        return "'" + name + "', neither a [section], a key=value nor a comment";
+    }
+    return "";
+}
+
+void writeIgnored(std::ostream& out, const std::vector<IgnoredLine>& ignored) {
+    if (ignored.empty()) {
+        return;
+    }
+    if (ignored.front().why == IgnoredLine::Why::Unreadable) {
+        out << "  it cannot be read (UTF-16 that is not sound, or no permission): the defaults "
+               "apply\n";
+        return;
+    }
+    out << "Ignored in the settings file (" << ignored.size()
+        << (ignored.size() == 1 ? " line):\n" : " lines):\n");
+    for (const IgnoredLine& line : ignored) {
+        out << "  line " << line.number << ": " << ignoredText(line) << '\n';
+    }
+}
+
 void writeList(std::ostream& out, const Survey& found) {
     out << "Settings: ";
     if (found.iniPath) {
         out << *found.iniPath << '\n';
+        writeIgnored(out, found.ignored);
     } else {
         out << "none found, so the defaults apply; looked for VASKOR.INI in:\n";
         for (const std::string& folder : found.searched) {

@@ -3,8 +3,10 @@
 // of the same name makes it.
 
 #include "BarcodeDefaults.h"
+#include "CharacterLayout.h"
 #include "Commands.h"
 #include "FiscalPrinting.h"
+#include "ReceiptLinePrinting.h"
 #include "Symbologies.h"
 
 #include <algorithm>
@@ -25,14 +27,33 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// No job for a receipt printer comes near this; a program that pipes without end (or
+// /dev/zero) would fill the memory.
+constexpr std::size_t kMostInput = std::size_t(16) << 20;
+
 // A file's buffer throws on a read error (see main for standard input), where the stream
 // itself would only stop as at the end: part of the input must never pass for all of it.
+// Read as far as one byte over the cap.
 Result<std::string> readAll(std::istream& in, const std::string& what) {
+    std::string bytes;
+    std::array<char, 65536> block;
     try {
-        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        while (bytes.size() <= kMostInput) {
+            const std::streamsize got = in.rdbuf()->sgetn(block.data(), block.size());
+            if (got <= 0) {
+                break;
+            }
+            bytes.append(block.data(), std::size_t(got));
+        }
     } catch (const std::ios_base::failure& error) {
         return Refused("vaskor.entrada", "cannot read " + what + ": " + error.code().message());
     }
+    if (bytes.size() > kMostInput) {
+        return Refused("vaskor.entrada",
+                       what + " holds more than " + std::to_string(kMostInput >> 20) +
+                           " MiB, more than any job for a printer; nothing was sent");
+    }
+    return bytes;
 }
 
 Result<std::string> readFile(const std::string& path) {
@@ -238,6 +259,46 @@ int RunRaw(Invocation& run) {
     }
     return run.Report(run.Session().SendBytes(
         bytes.Value(), "Bloco de " + std::to_string(bytes->size()) + " bytes"));
+}
+
+namespace {
+
+// The layout in characters, as the reference's text output shows it: the layout's oracle.
+int printReceiptLineText(Invocation& run, const std::string& text) {
+    const std::optional<int32_t> columns =
+        run.Arguments().Has("columns") ? ParseNumber(*run.Arguments().Value("columns"), 24, 96)
+                                       : std::optional<int32_t>(run.Settings().paper.Columns());
+    if (!columns) {
+        return run.Usage("--columns takes a number from 24 to 96, not '" +
+                         *run.Arguments().Value("columns") + "'");
+    }
+    const Result<receiptline::Document> document = receiptline::ReadReceiptLine(text);
+    const Result<receiptline::Sheet> sheet = document
+                                                 ? receiptline::LayOut(document.Value(), *columns)
+                                                 : Result<receiptline::Sheet>(document.Error());
+    if (!sheet) {
+        return run.Report(sheet.Error());
+    }
+    run.Out() << receiptline::TextRendering(sheet.Value());
+    return kDone;
+}
+
+} // namespace
+
+int RunReceiptLine(Invocation& run) {
+    const std::string& operand = run.Arguments().operands[0];
+    const Result<std::string> text =
+        operand == "-" ? readAll(run.In(), "standard input") : readFile(operand);
+    if (!text) {
+        return run.Fail(text.Error());
+    }
+    if (run.Arguments().Has("text")) {
+        return printReceiptLineText(run, text.Value());
+    }
+    if (run.Arguments().Has("columns")) {
+        return run.Usage("--columns goes with --text; printing follows [Impressora] Colunas");
+    }
+    return run.Report(receiptline::PrintReceiptLine(run.Session(), text.Value()));
 }
 
 } // namespace vaskor::cli

@@ -18,7 +18,7 @@ void FieldReader::Fail(const std::string& message) {
     }
 }
 
-const FieldReader::ChildIndex& FieldReader::indexOf(pugi::xml_node parent) const {
+FieldReader::ChildIndex& FieldReader::indexOf(pugi::xml_node parent) const {
     const auto kept = std::ranges::find(indexes_, parent.internal_object(), &ChildIndex::parent);
     if (kept != indexes_.end()) {
         return *kept;
@@ -26,34 +26,57 @@ const FieldReader::ChildIndex& FieldReader::indexOf(pugi::xml_node parent) const
     ChildIndex& index = indexes_[nextIndex_];
     nextIndex_ = (nextIndex_ + 1) % indexes_.size();
     index.parent = parent.internal_object();
-    if (!namespace_.empty()) {
-        scopes_.ChildrenIn(parent, namespace_, index.children);
-        return index;
-    }
+    index.next = parent.first_child();
     index.children.clear();
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element) {
-            index.children.emplace_back(child.name(), child);
-        }
-    }
     return index;
 }
 
-pugi::xml_node FieldReader::Child(pugi::xml_node parent, std::string_view name) const {
-    const auto& children = indexOf(parent).children;
-    const auto found = std::ranges::find(children, name, &NamedChild::first);
-    return found == children.end() ? pugi::xml_node() : found->second;
-}
-
-std::vector<pugi::xml_node> FieldReader::Children(pugi::xml_node parent,
-                                                  std::string_view name) const {
-    std::vector<pugi::xml_node> found;
-    for (const auto& [childName, child] : indexOf(parent).children) {
-        if (childName == name) {
-            found.push_back(child);
+bool FieldReader::extend(ChildIndex& index) const {
+    while (const pugi::xml_node child = index.next) {
+        index.next = child.next_sibling();
+        if (child.type() != pugi::node_element) {
+            continue;
+        }
+        if (namespace_.empty()) {
+            index.children.emplace_back(child.name(), child);
+            return true;
+        }
+        if (namespaces_.Of(child) == namespace_) {
+            index.children.emplace_back(LocalName(child), child);
+            return true;
         }
     }
-    return found;
+    return false;
+}
+
+pugi::xml_node FieldReader::Child(pugi::xml_node parent, std::string_view name) const {
+    ChildIndex& index = indexOf(parent);
+    for (const auto& [childName, child] : index.children) {
+        if (childName == name) {
+            return child;
+        }
+    }
+    while (extend(index)) {
+        if (index.children.back().first == name) {
+            return index.children.back().second;
+        }
+    }
+    return {};
+}
+
+std::vector<pugi::xml_node> FieldReader::Children(pugi::xml_node parent, std::string_view name,
+                                                  std::size_t most) const {
+    ChildIndex& index = indexOf(parent);
+    std::vector<pugi::xml_node> children;
+    for (std::size_t at = 0; children.size() < most; ++at) {
+        if (at == index.children.size() && !extend(index)) {
+            break;
+        }
+        if (index.children[at].first == name) {
+            children.push_back(index.children[at].second);
+        }
+    }
+    return children;
 }
 
 pugi::xml_node FieldReader::Group(pugi::xml_node parent, std::string_view name,

@@ -3,7 +3,7 @@
 // Reading the fields of a fiscal XML document into its model: texts cleaned and held to
 // their schema lengths, digits counted, and the first problem kept as the operator's reason
 // ("Campo obrigatorio ausente: emit/xNome"). After a problem the values read are harmless
-// defaults and the document is thrown away.
+// defaults and the document is thrown away. A reader reads one document.
 
 #include "Namespaces.h"
 
@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vaskor::xml {
@@ -33,7 +35,9 @@ class FieldReader {
     void Fail(const std::string& message);
 
     pugi::xml_node Child(pugi::xml_node parent, std::string_view name) const;
-    std::vector<pugi::xml_node> Children(pugi::xml_node parent, std::string_view name) const;
+    // At most `most` of them: a caller that refuses more than a number asks for one more.
+    std::vector<pugi::xml_node> Children(pugi::xml_node parent, std::string_view name,
+                                         std::size_t most = SIZE_MAX) const;
 
     // A group that must be there; a null node (harmless to read from) when it is not.
     pugi::xml_node Group(pugi::xml_node parent, std::string_view name, const std::string& path);
@@ -58,24 +62,28 @@ class FieldReader {
     void Missing(const std::string& path);
 
   private:
-    // The element children of one parent that can be looked up, in document order, by the
-    // name they are looked up by: the local name of those in the reader's namespace, or the
-    // whole name.
+    // The element children of one parent that may be looked up, in document order, each by
+    // the name it is looked up by: its local name when it is in the reader's namespace, else
+    // its whole name. Filled only as far as lookups have needed, so that a parent of
+    // countless children costs no more than reading them would.
     struct ChildIndex {
         const pugi::xml_node_struct* parent = nullptr;
-        std::vector<NamedChild> children;
+        pugi::xml_node next; // the first child not looked at yet
+        std::vector<std::pair<std::string_view, pugi::xml_node>> children;
     };
 
     // Fields are read a few at a time below the same parents (an item's prod, its imposto):
     // each parent's children are named, and their namespace resolved, once for all of them.
-    const ChildIndex& indexOf(pugi::xml_node parent) const;
+    ChildIndex& indexOf(pugi::xml_node parent) const;
+    // Adds the next child that may be looked up; false when there is none.
+    bool extend(ChildIndex& index) const;
     void tooLong(const std::string& path, size_t maxLength);
 
     std::string namespace_;
-    mutable NamespaceScopes scopes_;
+    std::string error_;
+    mutable NamespaceResolver namespaces_;
     mutable std::array<ChildIndex, 4> indexes_; // the parents read last
     mutable std::size_t nextIndex_ = 0;
-    std::string error_;
 };
 
 } // namespace vaskor::xml

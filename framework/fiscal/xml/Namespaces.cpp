@@ -1,37 +1,39 @@
 // SPDX-License-Identifier: MIT
 #include "Namespaces.h"
 
-#include <cstdint>
+#include <optional>
 
 namespace vaskor::xml {
 
 namespace {
 
-std::string_view prefixOf(std::string_view name) {
+std::string_view prefixOf(pugi::xml_node element) {
+    const std::string_view name = element.name();
     const size_t colon = name.find(':');
     return colon == std::string_view::npos ? std::string_view{} : name.substr(0, colon);
 }
 
-// Whether the attribute declares the prefix: "xmlns" the default namespace, "xmlns:p" p.
-bool isDeclarationOf(std::string_view attribute, std::string_view prefix) {
-    constexpr std::string_view kXmlns = "xmlns";
-    if (prefix.empty()) {
-        return attribute == kXmlns;
+// The prefix an xmlns attribute declares ("" for the default namespace); nothing for any
+// other attribute.
+std::optional<std::string_view> declaredPrefix(pugi::xml_attribute attribute) {
+    const std::string_view name = attribute.name();
+    if (name == "xmlns") {
+        return std::string_view{};
     }
-    return attribute.size() == kXmlns.size() + 1 + prefix.size() && attribute.starts_with(kXmlns) &&
-           attribute[kXmlns.size()] == ':' && attribute.ends_with(prefix);
+    if (name.starts_with("xmlns:")) {
+        return name.substr(6);
+    }
+    return std::nullopt;
 }
 
-// The namespace the element itself declares for the prefix, when it declares one.
-bool declares(pugi::xml_node element, std::string_view prefix, std::string_view& uri) {
+std::optional<std::string_view> ownDeclaration(pugi::xml_node element, std::string_view prefix) {
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
-        if (isDeclarationOf(attribute.name(), prefix)) {
-            uri = attribute.value();
-            return true;
+        if (declaredPrefix(attribute) == prefix) {
+            return attribute.value();
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -42,68 +44,47 @@ std::string_view LocalName(pugi::xml_node element) {
 }
 
 std::string_view NamespaceOf(pugi::xml_node element) {
-    const std::string_view prefix = prefixOf(element.name());
-    std::string_view uri;
-    for (pugi::xml_node node = element; node.type() == pugi::node_element; node = node.parent()) {
-        if (declares(node, prefix, uri)) {
-            return uri;
+    return NamespaceResolver().Of(element);
+}
+
+// The element's own attributes are read each time: an item is asked for once or twice, its
+// ancestors for every item. The children of one parent are mostly asked for one after
+// another (a reader indexing them): the parent's scope is walked up to once for them.
+std::string_view NamespaceResolver::Of(pugi::xml_node element) {
+    const std::string_view prefix = prefixOf(element);
+    if (const std::optional<std::string_view> own = ownDeclaration(element, prefix)) {
+        return *own;
+    }
+    const pugi::xml_node parent = element.parent();
+    if (parent.internal_object() != lastParent_ || prefix != lastPrefix_) {
+        lastParent_ = parent.internal_object();
+        lastPrefix_ = prefix;
+        lastUri_ = inScopeAt(parent, prefix);
+    }
+    return lastUri_;
+}
+
+std::string_view NamespaceResolver::inScopeAt(pugi::xml_node node, std::string_view prefix) {
+    for (; node.type() == pugi::node_element; node = node.parent()) {
+        const Declarations& declarations = declaredOn(node);
+        if (const auto found = declarations.find(prefix); found != declarations.end()) {
+            return found->second;
         }
     }
     return {};
 }
 
-void NamespaceScopes::ChildrenIn(pugi::xml_node parent, std::string_view uri,
-                                 std::vector<NamedChild>& children) {
-    children.clear();
-    std::string_view scopePrefix;
-    std::string_view scopeUri;
-    bool resolved = false;
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) {
-            continue;
-        }
-        const std::string_view name = child.name();
-        const std::string_view prefix = prefixOf(name);
-        std::string_view childUri;
-        if (!declares(child, prefix, childUri)) {
-            // Children mostly share one prefix: the parent's scope is walked up to once.
-            if (!resolved || prefix != scopePrefix) {
-                scopePrefix = prefix;
-                scopeUri = inScope(parent, prefix);
-                resolved = true;
+// The first declaration of a prefix holds, as ownDeclaration finds it.
+const NamespaceResolver::Declarations& NamespaceResolver::declaredOn(pugi::xml_node ancestor) {
+    const auto [kept, isNew] = ancestors_.try_emplace(ancestor.internal_object());
+    if (isNew) {
+        for (const pugi::xml_attribute attribute : ancestor.attributes()) {
+            if (const std::optional<std::string_view> prefix = declaredPrefix(attribute)) {
+                kept->second.try_emplace(*prefix, attribute.value());
             }
-            childUri = scopeUri;
-        }
-        if (childUri == uri) {
-            children.emplace_back(name.substr(prefix.empty() ? 0 : prefix.size() + 1), child);
         }
     }
-}
-
-NamespaceScopes::Kept& NamespaceScopes::slotOf(pugi::xml_node node) {
-    // Nodes lie some tens of bytes apart: the bits above that spread them over the slots.
-    const auto address = reinterpret_cast<std::uintptr_t>(node.internal_object());
-    return kept_[(address >> 6) % kept_.size()];
-}
-
-// Walks up only as far as the first ancestor already resolved or that declares the prefix,
-// and keeps the answer for node.
-std::string_view NamespaceScopes::inScope(pugi::xml_node node, std::string_view prefix) {
-    std::string_view uri;
-    for (pugi::xml_node at = node; at.type() == pugi::node_element; at = at.parent()) {
-        if (const Kept& kept = slotOf(at);
-            kept.node == at.internal_object() && kept.prefix == prefix) {
-            uri = kept.uri;
-            break;
-        }
-        if (declares(at, prefix, uri)) {
-            break;
-        }
-    }
-    if (node.type() == pugi::node_element) {
-        slotOf(node) = {node.internal_object(), prefix, uri};
-    }
-    return uri;
+    return kept->second;
 }
 
 } // namespace vaskor::xml

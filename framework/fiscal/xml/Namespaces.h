@@ -5,10 +5,8 @@
 
 #include <pugixml.hpp>
 
-#include <array>
 #include <string_view>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 namespace vaskor::xml {
 
@@ -19,30 +17,26 @@ std::string_view LocalName(pugi::xml_node element);
 // declarations on the element and its ancestors; empty when none is declared.
 std::string_view NamespaceOf(pugi::xml_node element);
 
-// An element child and the name it is known by.
-using NamedChild = std::pair<std::string_view, pugi::xml_node>;
-
-// Namespaces for a reader that looks up many fields below the same few parents: the scope
-// at a parent is resolved once for all its children, and kept for the parents below it. For
-// the elements of one document, which must outlive it.
-class NamespaceScopes {
+// The same for many elements of one document, as a reader that looks for each item among
+// many siblings asks: each ancestor's declarations are read once and kept, so that a
+// document of many items and many attributes costs one pass over them, not one per item.
+// For one document, while it is loaded.
+class NamespaceResolver {
   public:
-    // The element children of parent that are in the namespace uri, with their local
-    // names, in document order, in place of what children held.
-    void ChildrenIn(pugi::xml_node parent, std::string_view uri, std::vector<NamedChild>& children);
+    std::string_view Of(pugi::xml_node element);
 
   private:
-    struct Kept {
-        const pugi::xml_node_struct* node = nullptr;
-        std::string_view prefix;
-        std::string_view uri;
-    };
+    using Declarations = std::unordered_map<std::string_view, std::string_view>; // prefix: URI
 
     // What the prefix stands for at node, from its declarations and its ancestors'.
-    std::string_view inScope(pugi::xml_node node, std::string_view prefix);
-    Kept& slotOf(pugi::xml_node node);
+    std::string_view inScopeAt(pugi::xml_node node, std::string_view prefix);
+    const Declarations& declaredOn(pugi::xml_node ancestor);
 
-    std::array<Kept, 64> kept_{};
+    std::unordered_map<const void*, Declarations> ancestors_;
+    // The scope of the parent asked about last, for the prefix its child had.
+    const void* lastParent_ = nullptr;
+    std::string_view lastPrefix_;
+    std::string_view lastUri_;
 };
 
 } // namespace vaskor::xml

@@ -3,6 +3,7 @@
 
 #include "ReplyText.h"
 #include "UniqueFd.h"
+#include "Utf16.h"
 #include "XmlProblem.h"
 #include "XmlText.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,24 @@ Result<std::string> readCapped(int fd, size_t sizeHint, size_t maxBytes) {
         contents.append(block.data(), static_cast<size_t>(n));
     }
     return contents;
+}
+
+// ---- The encoding --------------------------------------------------------------
+
+// UTF-16 is told by its byte order mark or, without one, by the '<' it must start with
+// (XML 1.0, appendix F), which no 8-bit text follows with a NUL; any other text is left to
+// the parser as it is, which reads UTF-8 and the 8-bit encodings a declaration names.
+std::optional<Utf16Order> utf16Order(std::string_view contents) {
+    if (const std::optional<Utf16Order> marked = Utf16ByteOrderMark(contents)) {
+        return marked;
+    }
+    if (contents.starts_with(std::string_view("<\0", 2))) {
+        return Utf16Order::LittleEndian;
+    }
+    if (contents.starts_with(std::string_view("\0<", 2))) {
+        return Utf16Order::BigEndian;
+    }
+    return std::nullopt;
 }
 
 // ---- The document element's name ----------------------------------------------
@@ -112,7 +132,22 @@ Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit)
     if (static_cast<uint64_t>(info.st_size) > limit.maxBytes) {
         return limit.tooLarge(static_cast<uint64_t>(info.st_size));
     }
-    return readCapped(file.Get(), static_cast<size_t>(info.st_size), limit.maxBytes);
+    Result<std::string> contents =
+        readCapped(file.Get(), static_cast<size_t>(info.st_size), limit.maxBytes);
+    // Text that is UTF-8 already is not copied again.
+    return contents && utf16Order(contents.Value()) ? InUtf8(contents.Value()) : contents;
+}
+
+Result<std::string> InUtf8(std::string_view contents) {
+    const std::optional<Utf16Order> order = utf16Order(contents);
+    if (!order) {
+        return std::string(contents);
+    }
+    std::optional<std::string> text = Utf8FromUtf16(contents, *order);
+    if (!text) {
+        return Refused("xml", "Arquivo XML em UTF-16 com caracteres invalidos");
+    }
+    return std::move(*text);
 }
 
 std::string_view DocumentElementName(std::string_view contents) {
@@ -153,21 +188,34 @@ Result<pugi::xml_node> ParseXml(XmlTree& xml, std::string_view contents, const S
     if (contents.size() > limit.maxBytes) {
         return limit.tooLarge(contents.size());
     }
-    if (TrimBlanks(contents).empty()) {
+    std::string converted;
+    if (utf16Order(contents)) {
+        Result<std::string> utf8 = InUtf8(contents);
+        if (!utf8) {
+            return utf8.Error();
+        }
+        converted = std::move(utf8).Value();
+    }
+    const std::string_view text = utf16Order(contents) ? std::string_view(converted) : contents;
+    if (TrimBlanks(text).empty()) {
         return Refused("xml", "Arquivo XML vazio");
     }
-    // pugixml parses a copy, so that contents still tells the line of an error; with its
+    // pugixml parses a copy, so that text still tells the line of an error; with its
     // terminating NUL, as pugixml's own copy would have it. parse_doctype only to see a
     // DOCTYPE and refuse it; pugixml never loads external entities nor expands declared ones.
-    xml.text_.assign(contents);
+    xml.text_.assign(text);
     const pugi::xml_parse_result parsed = xml.document_.load_buffer_inplace(
         xml.text_.data(), xml.text_.size() + 1,
         pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!parsed) {
-        return Refused("xml", "Arquivo nao e um XML valido: " + XmlProblem(parsed, contents));
+        return Refused("xml", "Arquivo nao e um XML valido: " + XmlProblem(parsed, text));
     }
     if (hasDoctype(xml.document_)) {
         return Refused("xml", "XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
+    }
+    if (const std::optional<std::string> problem =
+            LenientlyAccepted(xml.document_, text, xml.text_)) {
+        return Refused("xml", "Arquivo nao e um XML valido: " + *problem);
     }
     return xml.document_.document_element();
 }

@@ -353,6 +353,20 @@ TEST_F(EntryPoints, SuccessNamesWhatWasSentAndWhere) {
     EXPECT_FALSE(printed->dots.At(288, 0) || printed->dots.At(271, 0));
 }
 
+// Saved as "Unicode" by Notepad, the settings file is read as it says; one with lines that no
+// reader sees prints all the same, and the reply says which were passed over.
+TEST_F(EntryPoints, ASettingsFileInUnicodeIsReadAndIgnoredLinesAreNamed) {
+    const std::u16string capture(capture_.begin(), capture_.end());
+    ini_.Write(
+        Utf16Bytes(u"[Sistema]\r\nPorta=COM1\r\n[Portas]\r\nCOM1=arquivo:" + capture + u"\r\n"));
+    EXPECT_EQ(Vaskor_AcionaGaveta(), 1) << LastReply();
+    EXPECT_EQ(Captured(), "\x1B\x70\x00\x19\xFA"_b);
+    UseFile(capture_, "[Impressora]\nColunas=42\n[Portas]\nCOM1=/dev/ttyUSB0\nsem valor\n");
+    EXPECT_EQ(Vaskor_AcionaGaveta(), 1);
+    EXPECT_EQ(LastReply(), "Pulso de abertura da gaveta enviado para COM1 (arquivo:" + capture_ +
+                               "); VASKOR.INI: 3 linhas ignoradas (linha 7: secao repetida)");
+}
+
 struct BadInput {
     const char* name;
     std::function<int32_t()> call;
@@ -476,6 +490,33 @@ TEST_F(EntryPoints, ACharacterDeviceThatIsNotATerminalIsWrittenAsIs) {
     EXPECT_EQ(Vaskor_AcionaGaveta(), 1) << LastReply();
     EXPECT_EQ(Vaskor_VerificaFimPapel(), 0); // a device that never answers
     EXPECT_NE(LastReply().find("nao devolve respostas"), std::string::npos) << LastReply();
+}
+
+// A ReceiptLine document prints whole, with what the settings leave out noted, or not at
+// all, with its line and reason.
+TEST_F(EntryPoints, AReceiptLineDocumentPrintsWholeOrNothing) {
+    const std::string port = "COM1 (arquivo:" + capture_ + ")";
+    EXPECT_EQ(Vaskor_ImprimeReceiptLine("\"Total\" | R$ 10,00\n{x:\\x1bp\\x00\\x19\\xfa}\n="), 1);
+    EXPECT_EQ(LastReply(), "Documento ReceiptLine enviado para " + port +
+                               "; command nao enviado (ReceiptLineComandos)");
+    const std::string printed = Captured();
+    EXPECT_NE(printed.find("R$ 10,00"), std::string::npos);
+    EXPECT_EQ(printed.find("\x1bp\x00\x19\xfa"_b), std::string::npos);
+
+    UseFile(capture_, "[Impressora]\nReceiptLineComandos=sim\n");
+    std::remove(capture_.c_str());
+    EXPECT_EQ(Vaskor_ImprimeReceiptLine("{x:\\x1bp\\x00\\x19\\xfa}"), 1) << LastReply();
+    EXPECT_NE(Captured().find("\x1bp\x00\x19\xfa"_b), std::string::npos);
+
+    std::remove(capture_.c_str());
+    EXPECT_EQ(Vaskor_ImprimeReceiptLine("ok\n{align:top}"), -1);
+    EXPECT_EQ(LastReply(), "ReceiptLine linha 2: align 'top' invalido (left, center ou right); "
+                           "nada foi enviado");
+    EXPECT_EQ(Vaskor_ImprimeReceiptLine("{c:ABC;o:ean}"), -1);
+    EXPECT_TRUE(LastReply().starts_with("ReceiptLine linha 1: ")) << LastReply();
+    EXPECT_EQ(Vaskor_ImprimeReceiptLine(nullptr), -1);
+    EXPECT_EQ(LastReply(), "O argumento documento e nulo; nada foi enviado");
+    EXPECT_EQ(Captured(), "");
 }
 
 TEST_F(EntryPoints, ACaptureFileCannotAnswerStatus) {
@@ -680,6 +721,7 @@ TEST(ExportedSymbols, AreExactlyTheEntryPointsOfTheHeader) {
                                             "Vaskor_ImprimeCupomSATResumido",
                                             "Vaskor_ImprimeDanfeNFCeCompleto",
                                             "Vaskor_ImprimeDanfeNFCeResumido",
+                                            "Vaskor_ImprimeReceiptLine",
                                             "Vaskor_RetornoImpressora"};
     EXPECT_EQ(exported, expected);
 }

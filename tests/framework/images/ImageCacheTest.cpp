@@ -63,6 +63,32 @@ TEST(ImageCache, AFileChangedJustBeforeItWasReadIsReadAgain) {
     EXPECT_NE(cache.Load(path, {}).Value(), first.Value());
 }
 
+// A logo that cannot be decoded would otherwise cost its whole decoding on every receipt.
+TEST(ImageCache, AFileThatCannotBeDecodedIsNotDecodedAgainUntilItChanges) {
+    const test::TemporaryFolder folder;
+    const std::string path = folder.File("logo.png");
+    const std::string square = Square(0);
+    test::WriteFile(path, square.substr(0, square.size() / 2));
+    LetItSettle();
+    int decoded = 0;
+    ImageCache cache(
+        [&](std::string_view bytes, std::string_view name, const ImageRequest& request) {
+            ++decoded;
+            return MakePrintableImage(bytes, name, request);
+        });
+    const auto first = cache.Load(path, {});
+    ASSERT_FALSE(first);
+    const auto again = cache.Load(path, {});
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.Reason(), first.Reason());
+    EXPECT_EQ(decoded, 1);
+
+    test::WriteFile(path, square);
+    LetItSettle();
+    EXPECT_TRUE(cache.Load(path, {}));
+    EXPECT_EQ(decoded, 2);
+}
+
 TEST(ImageCache, TheWidthIsCheckedBeforeTheFile) {
     ImageCache cache;
     const auto image = cache.Load("/nao/existe.png", Wide(-3));

@@ -52,6 +52,21 @@ TEST(PortValue, ValuesOfThePortsSection) {
     }
 }
 
+// Without its brackets an IPv6 address cannot be told from a host and a port ("fe80::1" read
+// as host "fe80:", port 1): it is refused, and the reply gives the bracketed form.
+TEST(PortValue, AnIpv6AddressWithoutBracketsIsRefusedWithTheBracketedForm) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"tcp://fe80::1", "Endereco IPv6 sem colchetes: tcp://fe80::1; use tcp://[fe80::1]:9100"},
+        {"tcp://2001:db8::7:9100",
+         "Endereco IPv6 sem colchetes: tcp://2001:db8::7:9100; use tcp://[2001:db8::7:9100]:9100"},
+    };
+    for (const auto& [value, reply] : cases) {
+        const Result<PortTarget> target = ParsePortValue(value, "/etc/vaskor");
+        ASSERT_FALSE(target) << value << " read as " << target->host << " port " << target->tcpPort;
+        EXPECT_EQ(target.Reason(), reply);
+    }
+}
+
 TEST(PortValue, CupsQueuesOnTheLocalServerOrAnother) {
     struct Case {
         std::string value;
@@ -86,6 +101,7 @@ TEST(PortValue, CupsQueuesOnTheLocalServerOrAnother) {
         "cups://servidor:0/recibos",
         "cups://servidor:x/recibos",
         "cups://servidor/printers/recibos",
+        "cups://fe80::1/recibos",
         "cups:fila com espaco",
         "cups:fila#1",
         "cups:fila\\1",

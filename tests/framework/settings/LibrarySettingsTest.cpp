@@ -149,6 +149,31 @@ TEST(PortLabel, AValueStandingForItselfIsNamedOnce) {
     }
 }
 
+// One till's kitchen printer and counter printer: [Impressora:NOME] over [Impressora] for
+// the port NOME, whether it is the one [Sistema] names or another asked for by name.
+TEST_F(Settings, EachPrinterOfTheFileHasItsOwnSection) {
+    Write("[Sistema]\nPorta=COZINHA\n"
+          "[Portas]\nCOZINHA=arquivo:cozinha.bin\nCAIXA=arquivo:caixa.bin\n"
+          "[Impressora]\nPerfil=epson\nColunas=48\nLogotipo=loja.png\nViasContingencia=1\n"
+          "[impressora:cozinha]\nperfil=generico58\ncolunas=32\nQRCode=imagem\n"
+          "TempoEscrita=900\n");
+    const LibrarySettings kitchen = ReadLibrarySettings(ini_);
+    EXPECT_EQ(kitchen.printer->name, "generico58");
+    EXPECT_EQ(kitchen.printer->qrCode, QrCodeMethod::Picture);
+    EXPECT_EQ(kitchen.paper, PaperGeometry(32, 384));
+    EXPECT_EQ(kitchen.writeTimeout.count(), 900);
+    EXPECT_EQ(kitchen.logo, folder_ + "/loja.png"); // from [Impressora]: the section lacks it
+    EXPECT_EQ(kitchen.contingencyCopies, 1);
+    const LibrarySettings counter = ReadLibrarySettings(ini_, "CAIXA");
+    EXPECT_EQ(counter.printer->name, "epson");
+    EXPECT_EQ(counter.paper, PaperGeometry(48, 576));
+    EXPECT_EQ(counter.writeTimeout.count(), 5000);
+    Write("[Portas]\nCAIXA=arquivo:caixa.bin\n[Impressora:CAIXA]\nImagem=quadrado\n");
+    EXPECT_NE(ReadLibrarySettings(ini_, "CAIXA").printer.Reason().find("[Impressora:CAIXA]"),
+              std::string::npos)
+        << ReadLibrarySettings(ini_, "CAIXA").printer.Reason();
+}
+
 TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {
     const LibrarySettings settings = Load("[Serial]\nVelocidade=9601\nControleFluxo=\n"
                                           "[Impressora]\nTempoResposta=-5\nTempoEscrita=abc\n"

@@ -5,6 +5,7 @@
 #include "DanfeNfce.h"
 #include "NfceTestSupport.h"
 #include "PathEntryPointTest.h"
+#include "Utf8.h"
 #include "Vaskor_Declaracoes.h"
 
 #include "LayoutTestSupport.h"
@@ -34,6 +35,17 @@ const Call calls[] = {
 };
 
 class NfceEntryPoints : public vaskor::test::PathEntryPointTest {};
+
+// With its byte order mark, as Notepad saves "Unicode".
+std::string Utf16LittleEndian(const std::string& utf8) {
+    std::u16string text;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Sequence character = DecodeUtf8(std::string_view(utf8).substr(at));
+        text += char16_t(character.codePoint); // the examples hold none beyond U+FFFF
+        at += character.length;
+    }
+    return vaskor::test::Utf16Bytes(text);
+}
 
 std::string danfeOf(const std::filesystem::path& xml, DanfeKind kind, const DanfeOptions& options) {
     const Result<std::string> job = receipt::test::BytesOf(BuildDanfe(xml.string(), kind, options));
@@ -86,7 +98,18 @@ TEST_F(NfceEntryPoints, EveryBadFileSendsNothingAndTheReplySaysWhy) {
         byte = static_cast<char>(random());
     }
     WriteFile(noise, bytes);
+    const std::string sale = ReadFile(Example("autorizada.xml"));
+    const std::filesystem::path twoDocuments = folder_ / "dois-documentos.xml";
+    WriteFile(twoDocuments, sale + sale);
+    const std::filesystem::path cutName = folder_ / "nome-cortado.xml";
+    WriteFile(cutName, ReplaceAll(sale, "SUPERMERCADO FAMÍLIA", "SUPERMERCADO&#0; FAMÍLIA"));
+    const std::filesystem::path otherKey = folder_ / "qrcode-de-outra-nota.xml";
+    WriteFile(otherKey, ReplaceAll(sale, "?p=35261143997793000178650010000524901274509136",
+                                   "?p=35261143997793000178650010000524911274509132"));
     const std::pair<std::filesystem::path, std::string> files[] = {
+        {twoDocuments, "mais de um elemento raiz (linha 264, coluna 1)"},
+        {cutName, "referencia a um caractere que o XML nao admite (linha 29"},
+        {otherKey, "a chave de acesso de p= nao e a desta NFC-e"},
         {Example("bad/modelo-55.xml"), "Modelo 55 e NF-e, nao NFC-e"},
         {malformed, "fechamento de elemento nao corresponde a abertura (linha 3"},
         {Example("bad/truncada.xml"), "arquivo truncado: termina no meio do documento (linha 72"},
@@ -109,6 +132,21 @@ TEST_F(NfceEntryPoints, EveryBadFileSendsNothingAndTheReplySaysWhy) {
             EXPECT_NE(reply().find(reason), std::string::npos) << reply();
             EXPECT_EQ(reply().find('\n'), std::string::npos) << reply();
         }
+    }
+}
+
+// Saved as "Unicode" (UTF-16) by a Windows program, an NFC-e prints through every entry
+// point as it does in UTF-8.
+TEST_F(NfceEntryPoints, AUtf16DocumentPrintsThroughEveryEntryPoint) {
+    configurePrinter("Colunas=48\n");
+    const std::filesystem::path utf16 = folder_ / "autorizada-utf16.xml";
+    const std::string utf8 = ReadFile(Example("autorizada.xml"));
+    WriteFile(utf16, Utf16LittleEndian(utf8));
+    for (const Call& call : calls) {
+        SCOPED_TRACE(call.name);
+        EXPECT_EQ(print(call.function, utf16, 1),
+                  danfeOf(Example("autorizada.xml"), call.kind,
+                          {.paper = PaperGeometry(48), .contingencyCopies = 2}));
     }
 }
 

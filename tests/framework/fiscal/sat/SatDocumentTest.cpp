@@ -82,9 +82,10 @@ TEST(SatDocument, ReadsLatin1FilesAndKeepsControlBytesAwayFromThePrinter) {
         parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
               Replace(xml, "AGUA MINERAL 500ML", "\xC1GUA MINERAL COM G\xC1S"));
     EXPECT_EQ(latin1.items[0].description, "ÁGUA MINERAL COM GÁS");
-    // An escape character would start a printer command in the middle of the text.
+    // An escape character would start a printer command in the middle of the text (a
+    // reference to one is no XML, and refused; the byte itself only the printer would mind).
     const SatDocument controls =
-        parse(Replace(xml, "AGUA MINERAL 500ML", "AGUA&#27;@MINERAL&#9;500ML&#10;X\x1b!"));
+        parse(Replace(xml, "AGUA MINERAL 500ML", "AGUA\x1b@MINERAL&#9;500ML&#10;X\x1b!"));
     EXPECT_EQ(controls.items[0].description, "AGUA @MINERAL 500ML X !");
 }
 

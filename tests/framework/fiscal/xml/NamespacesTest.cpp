@@ -29,10 +29,10 @@ TEST(Namespaces, ElementsAreKnownByTheirDeclaredNamespace) {
     }
 }
 
-// The children a reader finds below each parent are those NamespaceOf places in its
-// namespace, however the document declares and redeclares it, and whichever parents were
-// resolved before (the scopes kept for them are reused, never mixed up).
-TEST(Namespaces, ChildrenInANamespaceAreThoseNamespaceOfPlacesThere) {
+// One resolver asked about the children of one parent after another, as a reader indexing
+// them asks, places each where NamespaceOf does, however the document declares and
+// redeclares the namespaces (the scope it keeps for the last parent is never mixed up).
+TEST(Namespaces, AResolverAskedChildAfterChildAgreesWithNamespaceOf) {
     pugi::xml_document xml;
     std::string text = "<r xmlns='urn:a' xmlns:p='urn:a' xmlns:q='urn:b'>";
     for (int i = 0; i < 40; ++i) {
@@ -41,19 +41,10 @@ TEST(Namespaces, ChildrenInANamespaceAreThoseNamespaceOfPlacesThere) {
                              : "<d><x/><q:x/><x xmlns=''/><p:y/></d>";
     }
     ASSERT_TRUE(xml.load_string((text + "</r>").c_str()));
-    NamespaceScopes scopes;
-    std::vector<NamedChild> found;
-    for (const char* uri : {"urn:a", "urn:b", ""}) {
-        for (const pugi::xpath_node& element : xml.select_nodes("//*")) {
-            const pugi::xml_node parent = element.node();
-            std::vector<NamedChild> expected;
-            for (pugi::xml_node child : parent.children()) {
-                if (child.type() == pugi::node_element && NamespaceOf(child) == uri) {
-                    expected.emplace_back(LocalName(child), child);
-                }
-            }
-            scopes.ChildrenIn(parent, uri, found);
-            EXPECT_EQ(found, expected) << parent.path() << " in " << uri;
+    NamespaceResolver resolver;
+    for (const pugi::xpath_node& parent : xml.select_nodes("//*")) {
+        for (pugi::xml_node child : parent.node().children()) {
+            EXPECT_EQ(resolver.Of(child), NamespaceOf(child)) << child.path();
         }
     }
 }
