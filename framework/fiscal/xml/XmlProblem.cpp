@@ -140,15 +140,35 @@ struct Finding {
 // instructions and CDATA sections are passed over whole, tags to their '>' (quotes kept
 // apart, as an attribute value may hold one), and the depth says whether text is inside
 // the document element.
+// A stretch of the text the scan may leap over: from the document element's '<' to that of
+// the last element within it, at that element's depth.
+struct Leap {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    long depth = 0;
+};
+
 class TextScan {
   public:
-    explicit TextScan(std::string_view text) : text_(text) {}
+    TextScan(std::string_view text, std::optional<Leap> leap) : text_(text), leap_(leap) {}
 
     std::optional<Finding> Run() {
         if (text_.starts_with("\xEF\xBB\xBF")) {
             at_ = 3;
         }
         while (at_ < text_.size() && !found_) {
+            if (leap_ && at_ == leap_->from) {
+                at_ = leap_->to;
+                depth_ = leap_->depth;
+                rootSeen_ = true;
+                leap_.reset();
+            }
+            if (depth_ > 0) {
+                at_ = nextMarkupOrReference();
+                if (at_ >= text_.size()) {
+                    break;
+                }
+            }
             const char c = text_[at_];
             if (c == '<') {
                 markup();
@@ -165,6 +185,19 @@ class TextScan {
     }
 
   private:
+    // Inside the document element only markup and references matter in the text: the next
+    // '<' or '&', each looked for a block at a time (most documents have no '&' at all).
+    std::size_t nextMarkupOrReference() {
+        return std::min(std::min(text_.find('<', at_), text_.size()), nextAmpersand(at_));
+    }
+
+    std::size_t nextAmpersand(std::size_t from) {
+        if (ampersand_ < from) {
+            ampersand_ = std::min(text_.find('&', from), text_.size());
+        }
+        return ampersand_;
+    }
+
     // Past the first `end` after the start, or to the end of the text.
     void skipPast(std::string_view end) {
         const std::size_t found = text_.find(end, at_ + 1);
@@ -196,11 +229,16 @@ class TextScan {
             return;
         }
         rootSeen_ = true;
+        // To the first '>' outside quotes; a value is looked into only when an '&' lies
+        // within it.
+        const std::size_t size = text_.size();
         std::size_t i = at_ + 1;
-        while (i < text_.size() && text_[i] != '>' && !found_) {
+        while (i < size && text_[i] != '>' && !found_) {
             if (text_[i] == '"' || text_[i] == '\'') {
-                const std::size_t close = std::min(text_.find(text_[i], i + 1), text_.size());
-                attributeValue(i + 1, close);
+                const std::size_t close = std::min(text_.find(text_[i], i + 1), size);
+                if (nextAmpersand(i) < close) {
+                    attributeValue(i + 1, close);
+                }
                 i = close;
             }
             ++i;
@@ -226,7 +264,9 @@ class TextScan {
     }
 
     std::string_view text_;
+    std::optional<Leap> leap_;
     std::size_t at_ = 0;
+    std::size_t ampersand_ = 0; // the next '&' after where it was last looked for
     long depth_ = 0;
     bool rootSeen_ = false;
     std::optional<Finding> found_;
@@ -235,6 +275,11 @@ class TextScan {
 // ---- Attributes ----------------------------------------------------------------
 
 bool repeatsAnAttribute(pugi::xml_node element, std::vector<std::string_view>& names) {
+    // Most elements have no attribute or one: nothing to sort.
+    const pugi::xml_attribute first = element.first_attribute();
+    if (!first || !first.next_attribute()) {
+        return false;
+    }
     names.clear();
     for (const pugi::xml_attribute attribute : element.attributes()) {
         names.emplace_back(attribute.name());
@@ -277,9 +322,52 @@ std::string XmlProblem(const pugi::xml_parse_result& result, std::string_view te
               text, offset);
 }
 
+namespace {
+
+// ---- What the scan need not read ----------------------------------------------
+
+pugi::xml_node lastElementChild(pugi::xml_node node) {
+    pugi::xml_node child = node.last_child();
+    while (child && child.type() != pugi::node_element) {
+        child = child.previous_sibling();
+    }
+    return child;
+}
+
+// Inside the document element the text can only hold references that are wrong: where
+// there is no '&' between its start and the start of the last element within it, the scan
+// leaps from one to the other, at that element's depth, and reads only what is left (the
+// last element and everything after the document element's end). Positions are those of
+// the names in the copy parsed in place, as in the text.
+std::optional<Leap> leapOf(const pugi::xml_document& xml, std::string_view text,
+                           const std::string& parsed) {
+    const pugi::xml_node root = xml.document_element();
+    pugi::xml_node last = root;
+    long depth = 0;
+    for (pugi::xml_node child = lastElementChild(last); child; child = lastElementChild(last)) {
+        last = child;
+        ++depth;
+    }
+    const auto startOf = [&](pugi::xml_node element) {
+        return static_cast<std::size_t>(element.name() - parsed.data()) - 1;
+    };
+    if (!root || last == root) {
+        return std::nullopt;
+    }
+    const Leap leap{startOf(root), startOf(last), depth};
+    const bool tags = leap.from < leap.to && leap.to < text.size() && text[leap.from] == '<' &&
+                      text[leap.to] == '<';
+    if (!tags || text.substr(leap.from, leap.to - leap.from).find('&') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return leap;
+}
+
+} // namespace
+
 std::optional<std::string> LenientlyAccepted(const pugi::xml_document& xml, std::string_view text,
                                              const std::string& parsed) {
-    std::optional<Finding> found = TextScan(text).Run();
+    std::optional<Finding> found = TextScan(text, leapOf(xml, text, parsed)).Run();
     if (!found) {
         found = repeatedAttribute(xml, parsed);
     }

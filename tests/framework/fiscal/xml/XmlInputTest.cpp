@@ -79,6 +79,17 @@ TEST(XmlInput, RefusesWhatOnlyALenientParserWouldTake) {
         {"bare ampersand", "<a>x & y</a>", "& fora de uma referencia (linha 1, coluna 6)"},
         {"repeated attribute", "<a>\n  <b k=\"1\" k=\"2\"/></a>",
          "atributo repetido (linha 2, coluna 3)"},
+        // Nested elements, where the scan goes straight to the last of them when nothing
+        // between can be wrong: what lies in it and after the document element is still read.
+        {"text after nested elements", "<a><b><c/></b>\n<d k=\"1\"><e>t</e></d></a>\nfim",
+         "texto fora do elemento raiz (linha 3, coluna 1)"},
+        {"a second element after nested ones", "<a><b/><c/></a><a/>",
+         "mais de um elemento raiz (linha 1, coluna 16)"},
+        {"a bare ampersand in the last element", "<a><b/><c>\nx & y</c></a>",
+         "& fora de uma referencia (linha 2, coluna 3)"},
+        {"a bare ampersand before it", "<a><b>&</b><c/>\n</a>",
+         "& fora de uma referencia (linha 1, coluna 7)"},
+        {"a comment with < and & before the last element", "<a><!-- <x> & --><b/><c/></a>", ""},
     };
     for (const Case& c : cases) {
         XmlTree xml;
