@@ -41,10 +41,13 @@ Result<Setup> setupFor(PrinterSession& session) {
     return setup;
 }
 
+// A job is sent, or only made: a print service checks a document before it takes it.
+enum class Delivery { Send, Commands };
+
 Result<std::string> send(PrinterSession& session, const Setup& setup,
-                         const Result<std::string>& job, std::string_view what) {
-    if (!job) {
-        return job.Error();
+                         const Result<std::string>& job, std::string_view what, Delivery delivery) {
+    if (!job || delivery == Delivery::Commands) {
+        return job;
     }
     Result<std::string> sent = session.SendBytes(job.Value(), what);
     if (sent) {
@@ -59,17 +62,18 @@ nfce::DanfeOptions danfeOptions(const Setup& setup) {
 
 // The settings are taken, and the logo made, only for a document that will print.
 Result<std::string> printDanfe(PrinterSession& session, const nfce::NfceDocument& document,
-                               receipt::ReceiptKind kind) {
+                               receipt::ReceiptKind kind, Delivery delivery) {
     const Result<Setup> setup = setupFor(session);
     if (!setup) {
         return setup.Error();
     }
     return send(session, setup.Value(),
-                nfce::BuildDanfe(document, kind, danfeOptions(setup.Value()), setup->logo), kDanfe);
+                nfce::BuildDanfe(document, kind, danfeOptions(setup.Value()), setup->logo), kDanfe,
+                delivery);
 }
 
 Result<std::string> printExtract(PrinterSession& session, const sat::SatDocument& document,
-                                 receipt::ReceiptKind kind) {
+                                 receipt::ReceiptKind kind, Delivery delivery) {
     const Result<Setup> setup = setupFor(session);
     if (!setup) {
         return setup.Error();
@@ -77,23 +81,27 @@ Result<std::string> printExtract(PrinterSession& session, const sat::SatDocument
     return send(
         session, setup.Value(),
         sat::BuildExtract(document, kind, setup->settings->paper, setup->Printer(), setup->logo),
-        kSatExtract);
+        kSatExtract, delivery);
 }
 
-// The file is read once, within the larger cap of the two documents, and its document
-// element picks the reader, which parses it once.
-Result<std::string> printCfeOrNfce(PrinterSession& session, const std::string& path,
-                                   receipt::ReceiptKind kind) {
-    const Result<std::string> file = sat::ReadSatFile(path);
-    if (!file) {
-        return file.Error();
+// The document element picks the reader, which parses the text once.
+Result<std::string> printCfeOrNfce(PrinterSession& session, std::string_view contents,
+                                   receipt::ReceiptKind kind, Delivery delivery) {
+    if (nfce::IsNfceRootName(xml::DocumentElementName(contents))) {
+        const Result<nfce::NfceDocument> document = nfce::ParseNfceDocument(contents);
+        return document ? printDanfe(session, document.Value(), kind, delivery) : document.Error();
     }
-    if (nfce::IsNfceRootName(xml::DocumentElementName(file.Value()))) {
-        const Result<nfce::NfceDocument> document = nfce::ParseNfceDocument(file.Value());
-        return document ? printDanfe(session, document.Value(), kind) : document.Error();
+    const Result<sat::SatDocument> document = sat::ParseSatDocument(contents);
+    return document ? printExtract(session, document.Value(), kind, delivery) : document.Error();
+}
+
+Result<std::string> printText(PrinterSession& session, std::string_view contents,
+                              receipt::ReceiptKind kind, Accepted accepted, Delivery delivery) {
+    if (accepted == Accepted::Nfce) {
+        const Result<nfce::NfceDocument> document = nfce::ParseNfceDocument(contents);
+        return document ? printDanfe(session, document.Value(), kind, delivery) : document.Error();
     }
-    const Result<sat::SatDocument> document = sat::ParseSatDocument(file.Value());
-    return document ? printExtract(session, document.Value(), kind) : document.Error();
+    return printCfeOrNfce(session, contents, kind, delivery);
 }
 
 } // namespace
@@ -102,9 +110,25 @@ Result<std::string> PrintFiscalReceipt(PrinterSession& session, const std::strin
                                        receipt::ReceiptKind kind, Accepted accepted) {
     if (accepted == Accepted::Nfce) {
         const Result<nfce::NfceDocument> document = nfce::ReadNfceDocument(path);
-        return document ? printDanfe(session, document.Value(), kind) : document.Error();
+        return document ? printDanfe(session, document.Value(), kind, Delivery::Send)
+                        : document.Error();
     }
-    return printCfeOrNfce(session, path, kind);
+    // The file is read once, within the larger cap of the two documents.
+    const Result<std::string> file = sat::ReadSatFile(path);
+    if (!file) {
+        return file.Error();
+    }
+    return printCfeOrNfce(session, file.Value(), kind, Delivery::Send);
+}
+
+Result<std::string> PrintFiscalText(PrinterSession& session, std::string_view contents,
+                                    receipt::ReceiptKind kind, Accepted accepted) {
+    return printText(session, contents, kind, accepted, Delivery::Send);
+}
+
+Result<std::string> FiscalTextCommands(PrinterSession& session, std::string_view contents,
+                                       receipt::ReceiptKind kind, Accepted accepted) {
+    return printText(session, contents, kind, accepted, Delivery::Commands);
 }
 
 } // namespace vaskor::fiscal

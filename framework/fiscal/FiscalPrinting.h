@@ -8,6 +8,7 @@
 #include "Result.h"
 
 #include <string>
+#include <string_view>
 
 namespace vaskor::fiscal {
 
@@ -19,6 +20,16 @@ enum class Accepted { SatOrNfce, Nfce };
 // The reply text once the printer took the whole job. Refused, with nothing sent, for a file
 // that is no printable document of those accepted; Unreachable when the port failed.
 Result<std::string> PrintFiscalReceipt(PrinterSession& session, const std::string& path,
+                                       receipt::ReceiptKind kind, Accepted accepted);
+
+// The same for a document already in memory, its text as its file holds it (a print
+// service's job): nothing is read from disk.
+Result<std::string> PrintFiscalText(PrinterSession& session, std::string_view contents,
+                                    receipt::ReceiptKind kind, Accepted accepted);
+
+// The whole job's commands, as PrintFiscalText would send them, without sending anything:
+// refused as it refuses, so that a document is checked before it is taken.
+Result<std::string> FiscalTextCommands(PrinterSession& session, std::string_view contents,
                                        receipt::ReceiptKind kind, Accepted accepted);
 
 } // namespace vaskor::fiscal
