@@ -15,8 +15,8 @@ std::string lowered(std::string_view text) {
 }
 
 bool isLoopbackOrAny(const std::string& address) {
-    return address == "127.0.0.1" || address == "::1" || address.empty() ||
-           address == "0.0.0.0" || address == "::";
+    return address == "127.0.0.1" || address == "::1" || address.empty() || address == "0.0.0.0" ||
+           address == "::";
 }
 
 Problem unauthorized(std::string code, std::string detail) {
@@ -47,8 +47,7 @@ bool HostAllowed(std::string_view host, const LocalEnd& local) {
 std::optional<Scopes> Access::ListedScopes(const std::string& origin) const {
     const std::shared_ptr<const ServiceSettings> settings = settings_.Get();
     const auto found = settings->origins.find(origin);
-    return found == settings->origins.end() ? std::nullopt
-                                            : std::optional<Scopes>(found->second);
+    return found == settings->origins.end() ? std::nullopt : std::optional<Scopes>(found->second);
 }
 
 bool Access::OriginAllowed(const std::string& origin) const {

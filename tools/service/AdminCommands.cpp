@@ -56,7 +56,8 @@ int tokenAdd(Context& c) {
 
 int tokenList(Context& c) {
     c.out << std::left << std::setw(6) << "ID" << std::setw(24) << "NAME" << std::setw(36)
-          << "ORIGIN" << std::setw(30) << "SCOPES" << "CREATED\n";
+          << "ORIGIN" << std::setw(30) << "SCOPES"
+          << "CREATED\n";
     for (const TokenInfo& token : TokenStore(c.database).List()) {
         c.out << std::setw(6) << token.id << std::setw(24) << token.name << std::setw(36)
               << (token.origin.empty() ? "(program)" : token.origin) << std::setw(30)
@@ -79,7 +80,8 @@ int tokenRemove(Context& c) {
 
 int pairingList(Context& c) {
     c.out << std::left << std::setw(8) << "CODE" << std::setw(40) << "ORIGIN" << std::setw(30)
-          << "NAME" << "EXPIRES\n";
+          << "NAME"
+          << "EXPIRES\n";
     for (const Pairing& pairing : Pairings(c.database).Pending()) {
         c.out << std::setw(8) << pairing.code << std::setw(40) << pairing.origin << std::setw(30)
               << pairing.name << Rfc3339(pairing.expiresAt) << '\n';
@@ -118,7 +120,8 @@ int originsList(Context& c) {
         }
     }
     c.out << std::left << std::setw(44) << "ORIGIN" << std::setw(12) << "FROM" << std::setw(30)
-          << "SCOPES" << "TOKENS\n";
+          << "SCOPES"
+          << "TOKENS\n";
     std::set<std::string> origins;
     for (const auto& [origin, scopes] : settings.origins) {
         origins.insert(origin);
@@ -157,16 +160,20 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"token", "add", 1, tokenAdd},           {"token", "list", 0, tokenList},
-    {"token", "remove", 1, tokenRemove},     {"pairing", "list", 0, pairingList},
-    {"pairing", "approve", 1, pairingApprove}, {"pairing", "refuse", 1, pairingRefuse},
-    {"origins", "list", 0, originsList},     {"origins", "remove", 1, originsRemove},
+    {"token", "add", 1, tokenAdd},
+    {"token", "list", 0, tokenList},
+    {"token", "remove", 1, tokenRemove},
+    {"pairing", "list", 0, pairingList},
+    {"pairing", "approve", 1, pairingApprove},
+    {"pairing", "refuse", 1, pairingRefuse},
+    {"origins", "list", 0, originsList},
+    {"origins", "remove", 1, originsRemove},
 };
 
 // Run by root, the commands act as the database's owner, so that every file SQLite makes
 // beside it stays the service's to write.
 Result<> actAsOwnerOf(const std::string& path) {
-    struct stat file{};
+    struct stat file {};
     if (::stat(path.c_str(), &file) != 0) {
         return Refused("no queue at " + path +
                        ": start the service once first (systemctl start vaskor-service), or "
@@ -205,7 +212,8 @@ int RunAdminCommand(const Options& options, std::ostream& out, std::ostream& err
         Context context{options, database, out, err, operands};
         return command.run(context);
     }
-    return usage(err, "unknown command '" + words[0] + (words.size() > 1 ? " " + words[1] : "") + "'");
+    return usage(err,
+                 "unknown command '" + words[0] + (words.size() > 1 ? " " + words[1] : "") + "'");
 }
 
 } // namespace vaskor::service

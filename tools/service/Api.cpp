@@ -12,8 +12,8 @@ namespace vaskor::service {
 struct Api::Route {
     http::verb method;
     std::vector<std::string_view> pattern; // after /v1; "{}" takes any one segment
-    bool open = false; // hello and pair: any origin, no token
-    Scopes anyOf;      // a token needs one of these; none: any token
+    bool open = false;                     // hello and pair: any origin, no token
+    Scopes anyOf;                          // a token needs one of these; none: any token
     Handler handler;
 };
 
@@ -149,9 +149,15 @@ const std::vector<Api::Route>& Api::routes() {
         {verb::get, {"hello"}, true, {}, &Api::hello},
         {verb::post, {"pair"}, true, {}, &Api::pair},
         {verb::get, {"pair", "{}"}, true, {}, &Api::pairPoll},
-        {verb::get, {"printers"}, false, {Scope::Print, Scope::Status, Scope::Admin},
+        {verb::get,
+         {"printers"},
+         false,
+         {Scope::Print, Scope::Status, Scope::Admin},
          &Api::printersList},
-        {verb::get, {"printers", "{}", "status"}, false, {Scope::Status, Scope::Admin},
+        {verb::get,
+         {"printers", "{}", "status"},
+         false,
+         {Scope::Status, Scope::Admin},
          &Api::printerStatus},
         {verb::post, {"printers", "{}", "jobs"}, false, {}, &Api::submitJob},
         {verb::get, {"jobs"}, false, {}, &Api::jobsList},
@@ -208,18 +214,18 @@ std::optional<Response> Api::refusedCaller(Call& call, const Route& route) {
     const int wait = parts_.limiter.Take("token:" + std::to_string(call.caller->tokenId),
                                          parts_.settings.Get()->requestsPerMinute);
     if (wait > 0) {
-        return ProblemResponse({429, "limite-de-pedidos",
-                                "pedidos demais deste token; tente de novo em " +
-                                    std::to_string(wait) + " s",
-                                wait});
+        return ProblemResponse(
+            {429, "limite-de-pedidos",
+             "pedidos demais deste token; tente de novo em " + std::to_string(wait) + " s", wait});
     }
     const Scopes& scopes = call.caller->scopes;
     if (!route.anyOf.Empty() &&
-        std::ranges::none_of(std::initializer_list<Scope>{Scope::Print, Scope::Status, Scope::Raw,
-                                                          Scope::Drawer, Scope::Admin},
-                             [&](Scope scope) { return route.anyOf.Has(scope) && scopes.Has(scope); })) {
-        return ProblemResponse({403, "escopo-insuficiente",
-                                "este token nao tem o escopo " + route.anyOf.Text()});
+        std::ranges::none_of(
+            std::initializer_list<Scope>{Scope::Print, Scope::Status, Scope::Raw, Scope::Drawer,
+                                         Scope::Admin},
+            [&](Scope scope) { return route.anyOf.Has(scope) && scopes.Has(scope); })) {
+        return ProblemResponse(
+            {403, "escopo-insuficiente", "este token nao tem o escopo " + route.anyOf.Text()});
     }
     return std::nullopt;
 }
@@ -279,8 +285,8 @@ Response Api::Handle(const Request& request, const LocalEnd& local) {
         return respond(call, std::move(response));
     }
     if (found->method != request.method()) {
-        Response response = ProblemResponse({405, "metodo-nao-permitido",
-                                             "use " + allowed + " neste endereco"});
+        Response response =
+            ProblemResponse({405, "metodo-nao-permitido", "use " + allowed + " neste endereco"});
         response.set(http::field::allow, allowed + ", OPTIONS");
         return respond(call, std::move(response));
     }
@@ -320,8 +326,8 @@ Checked<Caller> Api::Listener(const std::string& token, const std::string& origi
 }
 
 Response Api::eventsWithoutUpgrade(Call&) {
-    Response response = ProblemResponse(
-        {426, "websocket", "GET /v1/events abre um WebSocket: peca o Upgrade"});
+    Response response =
+        ProblemResponse({426, "websocket", "GET /v1/events abre um WebSocket: peca o Upgrade"});
     response.set(http::field::upgrade, "websocket");
     return response;
 }

@@ -13,8 +13,8 @@ namespace vaskor::service {
 
 struct Api::Call {
     const Request& request;
-    std::string origin;   // as the browser sent it, normalised; empty when none came
-    bool corsAllowed = false; // the answer carries the CORS headers for origin
+    std::string origin;                // as the browser sent it, normalised; empty when none came
+    bool corsAllowed = false;          // the answer carries the CORS headers for origin
     std::vector<std::string> segments; // the path's, decoded
     std::map<std::string, std::string> query;
     std::vector<std::string> arguments; // the segments the route left open

@@ -92,8 +92,9 @@ Response Api::submitJob(Call& call) {
     if (call.request.find("Idempotency-Key") != call.request.end()) {
         key = std::string(call.request["Idempotency-Key"]);
         if (!usableKey(*key)) {
-            return ProblemResponse({400, "chave-invalida",
-                                    "Idempotency-Key deve ter de 1 a 200 caracteres ASCII visiveis"});
+            return ProblemResponse(
+                {400, "chave-invalida",
+                 "Idempotency-Key deve ter de 1 a 200 caracteres ASCII visiveis"});
         }
     }
     NewJob job{*printer,
@@ -116,7 +117,8 @@ Response Api::enqueue(Call& call, const std::string& printer, const NewJob& job)
     }
     const std::shared_ptr<const ServiceSettings> settings = parts_.settings.Get();
     if (job.content.kind == JobKind::Drawer) {
-        if (const int wait = parts_.limiter.Take("drawer:" + printer, settings->drawerPulsesPerMinute)) {
+        if (const int wait =
+                parts_.limiter.Take("drawer:" + printer, settings->drawerPulsesPerMinute)) {
             logDrawer(printer, *call.caller, "refused (rate limit)");
             return ProblemResponse({429, "limite-da-gaveta",
                                     "pulsos de gaveta demais nesta impressora; tente em " +
@@ -139,13 +141,13 @@ Response Api::enqueue(Call& call, const std::string& printer, const NewJob& job)
     case Enqueued::Outcome::Repeated:
         return JsonResponse(http::status::ok, accepted(enqueued.job));
     case Enqueued::Outcome::KeyReused:
-        return ProblemResponse({409, "chave-reutilizada",
-                                "esta Idempotency-Key ja foi usada com outro pedido"});
+        return ProblemResponse(
+            {409, "chave-reutilizada", "esta Idempotency-Key ja foi usada com outro pedido"});
     case Enqueued::Outcome::QueueFull:
         break;
     }
-    return ProblemResponse({503, "fila-cheia",
-                            "a fila de " + printer + " esta cheia; tente de novo mais tarde", 5});
+    return ProblemResponse(
+        {503, "fila-cheia", "a fila de " + printer + " esta cheia; tente de novo mais tarde", 5});
 }
 
 std::optional<Job> Api::ownJob(Call& call, bool content) {
@@ -219,8 +221,15 @@ Response Api::jobReprint(Call& call) {
         return ProblemResponse({409, "impressora-desconhecida",
                                 "o servico nao oferece mais a impressora " + job->printer});
     }
-    NewJob again{job->printer, job->content, job->copies, call.caller->tokenId,
-                 call.caller->origin, std::nullopt, std::nullopt, {}, job->id};
+    NewJob again{job->printer,
+                 job->content,
+                 job->copies,
+                 call.caller->tokenId,
+                 call.caller->origin,
+                 std::nullopt,
+                 std::nullopt,
+                 {},
+                 job->id};
     return enqueue(call, job->printer, again);
 }
 

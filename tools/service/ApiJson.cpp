@@ -14,9 +14,12 @@ JsonObject optional(const std::optional<bool>& value) {
 } // namespace
 
 JsonObject StatusJson(const PrinterStatus& status) {
-    return {{"reachable", status.reachable},          {"online", optional(status.online)},
-            {"paperEnd", optional(status.paperEnd)},  {"paperLow", optional(status.paperLow)},
-            {"drawerOpen", optional(status.drawerOpen)}, {"detail", status.detail}};
+    return {{"reachable", status.reachable},
+            {"online", optional(status.online)},
+            {"paperEnd", optional(status.paperEnd)},
+            {"paperLow", optional(status.paperLow)},
+            {"drawerOpen", optional(status.drawerOpen)},
+            {"detail", status.detail}};
 }
 
 JsonObject JobJson(const Job& job) {

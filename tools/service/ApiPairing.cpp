@@ -88,21 +88,20 @@ Response Api::pair(Call& call) {
         return ProblemResponse(*problem);
     }
     if (const int wait = parts_.limiter.Take("pair:" + call.origin, kPairingsPerMinute)) {
-        return ProblemResponse({429, "limite-de-pareamentos",
-                                "pedidos de pareamento demais; tente em " + std::to_string(wait) +
-                                    " s",
-                                wait});
+        return ProblemResponse(
+            {429, "limite-de-pareamentos",
+             "pedidos de pareamento demais; tente em " + std::to_string(wait) + " s", wait});
     }
     if (const std::optional<Scopes> listed = parts_.access.ListedScopes(call.origin)) {
-        return JsonResponse(http::status::ok,
-                            tokenJson(parts_.tokens.Add(std::get<std::string>(name), call.origin,
-                                                        *listed, true)));
+        return JsonResponse(
+            http::status::ok,
+            tokenJson(parts_.tokens.Add(std::get<std::string>(name), call.origin, *listed, true)));
     }
     const std::optional<Pairing> pairing =
         parts_.pairings.Ask(call.origin, std::get<std::string>(name));
     if (!pairing) {
-        return ProblemResponse({429, "limite-de-pareamentos",
-                                "ha pareamentos demais esperando o operador", 60});
+        return ProblemResponse(
+            {429, "limite-de-pareamentos", "ha pareamentos demais esperando o operador", 60});
     }
     std::fprintf(stderr,
                  "vaskor-service: pairing asked by %s (%s): code %s; compare it with the page's "
@@ -172,12 +171,13 @@ Response Api::pairingRefuse(Call& call) {
 Response Api::tokensList(Call&) {
     JsonObject tokens = JsonObject::array();
     for (const TokenInfo& token : parts_.tokens.List()) {
-        tokens.push_back({{"id", token.id},
-                          {"name", token.name},
-                          {"origin", token.origin.empty() ? JsonObject(nullptr) : JsonObject(token.origin)},
-                          {"scopes", scopesJson(token.scopes)},
-                          {"listed", token.listed},
-                          {"createdAt", Rfc3339(token.createdAt)}});
+        tokens.push_back(
+            {{"id", token.id},
+             {"name", token.name},
+             {"origin", token.origin.empty() ? JsonObject(nullptr) : JsonObject(token.origin)},
+             {"scopes", scopesJson(token.scopes)},
+             {"listed", token.listed},
+             {"createdAt", Rfc3339(token.createdAt)}});
     }
     return JsonResponse(http::status::ok, tokens);
 }

@@ -10,7 +10,8 @@ constexpr int kBusyTimeoutMs = 10000;
 
 void check(sqlite3* db, int code, std::string_view what) {
     if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE) {
-        throw StorageError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
+        throw StorageError(std::string(what) + ": " +
+                           (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
     }
 }
 
@@ -153,10 +154,9 @@ std::optional<int64_t> Statement::OptionalInt(int column) const {
 }
 
 Connection::Connection(const std::string& path) {
-    const int code = sqlite3_open_v2(path.c_str(), &db_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                         SQLITE_OPEN_NOMUTEX,
-                                     nullptr);
+    const int code =
+        sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         sqlite3_close(db_);

@@ -31,7 +31,8 @@ std::vector<std::shared_ptr<EventListener>> EventHub::listeners() const {
 
 bool EventHub::WatchesPrinters() const {
     const auto alive = listeners();
-    return std::ranges::any_of(alive, [](const auto& listener) { return listener->SeesPrinters(); });
+    return std::ranges::any_of(alive,
+                               [](const auto& listener) { return listener->SeesPrinters(); });
 }
 
 void EventHub::JobChanged(const Job& job) {

@@ -22,8 +22,8 @@ constexpr std::size_t kMostQueued = 1024;     // events a slow listener may fall
 
 class EventSession : public EventListener, public std::enable_shared_from_this<EventSession> {
   public:
-    EventSession(beast::tcp_stream stream, Api& api, EventHub& events,
-                 net::thread_pool& handlers, std::atomic<int>& connections)
+    EventSession(beast::tcp_stream stream, Api& api, EventHub& events, net::thread_pool& handlers,
+                 std::atomic<int>& connections)
         : slot_(connections), ws_(std::move(stream)), timer_(ws_.get_executor()), api_(api),
           events_(events), handlers_(handlers) {}
 
@@ -54,9 +54,10 @@ class EventSession : public EventListener, public std::enable_shared_from_this<E
     }
 
     void Send(std::string message) override {
-        net::post(ws_.get_executor(), [self = shared_from_this(), message = std::move(message)]() mutable {
-            self->queue(std::move(message));
-        });
+        net::post(ws_.get_executor(),
+                  [self = shared_from_this(), message = std::move(message)]() mutable {
+                      self->queue(std::move(message));
+                  });
     }
 
   private:
@@ -77,20 +78,22 @@ class EventSession : public EventListener, public std::enable_shared_from_this<E
     }
 
     void checkToken() {
-        const JsonObject message = JsonObject::parse(beast::buffers_to_string(buffer_.data()), nullptr, false);
+        const JsonObject message =
+            JsonObject::parse(beast::buffers_to_string(buffer_.data()), nullptr, false);
         buffer_.consume(buffer_.size());
         if (!message.is_object() || !message.contains("token") || !message["token"].is_string()) {
             return refuse("a primeira mensagem deve ser {\"token\": \"...\"}");
         }
-        net::post(handlers_, [self = shared_from_this(), token = message["token"].get<std::string>()] {
-            Checked<Caller> caller = self->api_.Listener(token, self->origin_);
-            net::post(self->ws_.get_executor(), [self, caller = std::move(caller)] {
-                if (const Problem* problem = ProblemOf(caller)) {
-                    return self->refuse(problem->detail);
-                }
-                self->listen(std::get<Caller>(caller));
-            });
-        });
+        net::post(handlers_,
+                  [self = shared_from_this(), token = message["token"].get<std::string>()] {
+                      Checked<Caller> caller = self->api_.Listener(token, self->origin_);
+                      net::post(self->ws_.get_executor(), [self, caller = std::move(caller)] {
+                          if (const Problem* problem = ProblemOf(caller)) {
+                              return self->refuse(problem->detail);
+                          }
+                          self->listen(std::get<Caller>(caller));
+                      });
+                  });
     }
 
     void listen(const Caller& caller) {
@@ -119,8 +122,9 @@ class EventSession : public EventListener, public std::enable_shared_from_this<E
             return;
         }
         closing_ = true;
-        ws_.async_close(websocket::close_reason(websocket::close_code::policy_error, reason.substr(0, 120)),
-                        [self = shared_from_this()](beast::error_code) {});
+        ws_.async_close(
+            websocket::close_reason(websocket::close_code::policy_error, reason.substr(0, 120)),
+            [self = shared_from_this()](beast::error_code) {});
     }
 
     void queue(std::string message) {

@@ -27,8 +27,7 @@ class ConnectionSlot {
 };
 
 // The upgrade was allowed (its Host and origin): the handshake, then the events.
-void StartEventSession(boost::beast::tcp_stream stream, Request upgrade, Api& api,
-                       EventHub& events, boost::asio::thread_pool& handlers,
-                       std::atomic<int>& connections);
+void StartEventSession(boost::beast::tcp_stream stream, Request upgrade, Api& api, EventHub& events,
+                       boost::asio::thread_pool& handlers, std::atomic<int>& connections);
 
 } // namespace vaskor::service

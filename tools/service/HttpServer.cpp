@@ -70,9 +70,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         parser_->header_limit(kMostHeaderBytes);
         parser_->body_limit(kMostBodyBytes);
         stream_.expires_after(kRequestDeadline); // for the whole request, not each byte
-        http::async_read_header(stream_, buffer_, *parser_,
-                                beast::bind_front_handler(&HttpSession::onHeader,
-                                                          shared_from_this()));
+        http::async_read_header(
+            stream_, buffer_, *parser_,
+            beast::bind_front_handler(&HttpSession::onHeader, shared_from_this()));
     }
 
     void onHeader(beast::error_code error, std::size_t) {
@@ -80,14 +80,16 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             return fail(error);
         }
         if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
-            auto interim = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
-            http::async_write(stream_, *interim,
-                              [self = shared_from_this(), interim](beast::error_code error, std::size_t) {
-                                  if (error) {
-                                      return self->fail(error);
-                                  }
-                                  self->readBody();
-                              });
+            auto interim =
+                std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+            http::async_write(
+                stream_, *interim,
+                [self = shared_from_this(), interim](beast::error_code error, std::size_t) {
+                    if (error) {
+                        return self->fail(error);
+                    }
+                    self->readBody();
+                });
             return;
         }
         readBody();
@@ -116,16 +118,19 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         }
         net::post(shared_->parts.handlers, [self = shared_from_this(), request] {
             Response response = self->shared_->parts.api.Handle(*request, self->local_);
-            net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
-                self->write(std::move(response));
-            });
+            net::post(self->stream_.get_executor(),
+                      [self, response = std::move(response)]() mutable {
+                          self->write(std::move(response));
+                      });
         });
     }
 
     void upgrade(const std::shared_ptr<Request>& request) {
         net::post(shared_->parts.handlers, [self = shared_from_this(), request] {
-            std::optional<Response> refused = self->shared_->parts.api.RefuseUpgrade(*request, self->local_);
-            net::post(self->stream_.get_executor(), [self, request, refused = std::move(refused)]() mutable {
+            std::optional<Response> refused =
+                self->shared_->parts.api.RefuseUpgrade(*request, self->local_);
+            net::post(self->stream_.get_executor(), [self, request,
+                                                     refused = std::move(refused)]() mutable {
                 if (refused) {
                     refused->keep_alive(false);
                     return self->write(std::move(*refused));
@@ -166,21 +171,22 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
 void accept(const std::shared_ptr<tcp::acceptor>& acceptor,
             const std::shared_ptr<HttpServer::Shared>& shared) {
-    acceptor->async_accept(net::make_strand(shared->parts.io),
-                           [acceptor, shared](beast::error_code error, tcp::socket socket) {
-                               if (error == net::error::operation_aborted || !acceptor->is_open()) {
-                                   return;
-                               }
-                               if (!error) {
-                                   if (shared->connections.load() >= shared->parts.settings.Get()->connections) {
-                                       beast::error_code ignored;
-                                       socket.close(ignored); // over the cap: closed at once
-                                   } else {
-                                       std::make_shared<HttpSession>(std::move(socket), shared)->Start();
-                                   }
-                               }
-                               accept(acceptor, shared);
-                           });
+    acceptor->async_accept(
+        net::make_strand(shared->parts.io),
+        [acceptor, shared](beast::error_code error, tcp::socket socket) {
+            if (error == net::error::operation_aborted || !acceptor->is_open()) {
+                return;
+            }
+            if (!error) {
+                if (shared->connections.load() >= shared->parts.settings.Get()->connections) {
+                    beast::error_code ignored;
+                    socket.close(ignored); // over the cap: closed at once
+                } else {
+                    std::make_shared<HttpSession>(std::move(socket), shared)->Start();
+                }
+            }
+            accept(acceptor, shared);
+        });
 }
 
 } // namespace
@@ -202,7 +208,8 @@ std::optional<tcp::endpoint> ParseListenAddress(const std::string& text) {
         return std::nullopt;
     }
     beast::error_code error;
-    const net::ip::address address = net::ip::make_address(host == "localhost" ? "127.0.0.1" : host, error);
+    const net::ip::address address =
+        net::ip::make_address(host == "localhost" ? "127.0.0.1" : host, error);
     if (error) {
         return std::nullopt;
     }

@@ -10,9 +10,8 @@ namespace {
 
 // What is still to print, in the queue's order: an interrupted receipt prints again, an
 // interrupted drawer pulse or cut never does.
-const std::string kPending =
-    "(state IN ('queued', 'waiting', 'printing') OR "
-    "(state = 'interrupted' AND kind NOT IN ('drawer', 'cut')))";
+const std::string kPending = "(state IN ('queued', 'waiting', 'printing') OR "
+                             "(state = 'interrupted' AND kind NOT IN ('drawer', 'cut')))";
 const std::string kCancelable = "state IN ('queued', 'waiting')";
 
 const std::string kColumns =
@@ -58,8 +57,8 @@ int64_t positionOf(Connection& db, const Job& job, int64_t seq) {
     if (!pending(job)) {
         return 0;
     }
-    Statement& count = db.Prepare("SELECT COUNT(*) FROM jobs WHERE printer = ?1 AND seq <= ?2 AND " +
-                                  kPending);
+    Statement& count =
+        db.Prepare("SELECT COUNT(*) FROM jobs WHERE printer = ?1 AND seq <= ?2 AND " + kPending);
     count.Bind(1, job.printer).Bind(2, seq);
     count.Step();
     const int64_t position = count.Int(0);
@@ -68,8 +67,8 @@ int64_t positionOf(Connection& db, const Job& job, int64_t seq) {
 }
 
 std::optional<Job> findIn(Connection& db, const std::string& id, bool content) {
-    Statement& select =
-        db.Prepare("SELECT " + kColumns + (content ? ", content" : "") + " FROM jobs WHERE id = ?1");
+    Statement& select = db.Prepare("SELECT " + kColumns + (content ? ", content" : "") +
+                                   " FROM jobs WHERE id = ?1");
     select.Bind(1, id);
     if (!select.Step()) {
         return std::nullopt;
@@ -168,8 +167,9 @@ std::vector<Job> JobQueue::List(const JobFilter& filter) {
             "AND (?3 IS NULL OR state = ?3) ORDER BY seq DESC LIMIT ?4");
         select.Bind(1, filter.tokenId)
             .Bind(2, filter.printer)
-            .Bind(3, filter.state ? std::optional<std::string>(std::string(StateName(*filter.state)))
-                                  : std::nullopt)
+            .Bind(3, filter.state
+                         ? std::optional<std::string>(std::string(StateName(*filter.state)))
+                         : std::nullopt)
             .Bind(4, static_cast<int64_t>(filter.limit));
         std::vector<std::pair<Job, int64_t>> found;
         while (select.Step()) {
@@ -187,7 +187,8 @@ bool JobQueue::Cancel(const std::string& id) {
     bool canceled = false;
     database_.Write([&](Connection& db) {
         db.Prepare("UPDATE jobs SET state = 'canceled', detail = 'cancelado', updated_at = ?2 "
-                   "WHERE id = ?1 AND " + kCancelable)
+                   "WHERE id = ?1 AND " +
+                   kCancelable)
             .Bind(1, id)
             .Bind(2, NowMs())
             .Run();
@@ -212,7 +213,8 @@ bool JobQueue::Start(const std::string& id) {
     bool started = false;
     database_.Write([&](Connection& db) {
         db.Prepare("UPDATE jobs SET state = 'printing', attempts = attempts + 1, updated_at = ?2 "
-                   "WHERE id = ?1 AND " + kPending)
+                   "WHERE id = ?1 AND " +
+                   kPending)
             .Bind(1, id)
             .Bind(2, NowMs())
             .Run();
@@ -249,15 +251,16 @@ void JobQueue::Settle(const std::string& id, JobState state, const std::string& 
 std::vector<std::string> JobQueue::ExpireDue(const std::string& printer, int64_t now) {
     std::vector<std::string> expired;
     database_.Write([&](Connection& db) {
-        const std::string due = " WHERE printer = ?1 AND " + kCancelable +
-                                " AND copies_done = 0 AND expires_at <= ?2";
+        const std::string due =
+            " WHERE printer = ?1 AND " + kCancelable + " AND copies_done = 0 AND expires_at <= ?2";
         Statement& select = db.Prepare("SELECT id FROM jobs" + due);
         select.Bind(1, printer).Bind(2, now);
         while (select.Step()) {
             expired.push_back(select.Text(0));
         }
         db.Prepare("UPDATE jobs SET state = 'expired', detail = 'o prazo acabou antes que "
-                   "imprimisse', updated_at = ?2" + due)
+                   "imprimisse', updated_at = ?2" +
+                   due)
             .Bind(1, printer)
             .Bind(2, now)
             .Run();

@@ -28,7 +28,7 @@ struct NewJob {
 struct Enqueued {
     enum class Outcome {
         Created,
-        Repeated, // the same key and request: the job made the first time
+        Repeated,  // the same key and request: the job made the first time
         KeyReused, // the same key for another request
         QueueFull,
     };

@@ -108,7 +108,8 @@ Result<> usableProfile(const LibrarySettings& settings) {
 
 Result<> checkText(const JobContent& job, const LibrarySettings& settings) {
     if (!tableNumber(job.format.table)) {
-        return Refused("tabela " + std::to_string(job.format.table) + " invalida; use 437, 850 ou 860");
+        return Refused("tabela " + std::to_string(job.format.table) +
+                       " invalida; use 437, 850 ou 860");
     }
     if (job.data.find('\0') != std::string::npos) {
         return Refused("o texto contem um byte NUL, que texto nao imprime; use raw");
@@ -171,10 +172,12 @@ Result<std::string> send(PrinterSession& session, const LibrarySettings& setting
 
 struct LibraryGateway::Printer {
     Printer(const std::string& iniPath, const std::string& name)
-        : session([iniPath, name] {
-              return std::make_shared<const LibrarySettings>(ReadLibrarySettings(iniPath, name));
-          },
-                  &OpenPort) {}
+        : session(
+              [iniPath, name] {
+                  return std::make_shared<const LibrarySettings>(
+                      ReadLibrarySettings(iniPath, name));
+              },
+              &OpenPort) {}
 
     std::mutex mutex; // a job, with the status before and after it, is one whole
     PrinterSession session;

@@ -7,7 +7,8 @@
 
 namespace vaskor::service {
 
-const char* const kUsage = R"(Usage: vaskor-service [--ini FILE] [--state DIR] [--listen ADDR:PORT]...
+const char* const kUsage =
+    R"(Usage: vaskor-service [--ini FILE] [--state DIR] [--listen ADDR:PORT]...
        vaskor-service [--state DIR] COMMAND
 
 The till's print service: web pages and programs print on the shop's printers through

@@ -11,8 +11,8 @@ namespace {
 const std::string kColumns = "id, code, origin, name, state, scopes, created_at, expires_at";
 
 Pairing pairingFrom(const Statement& row) {
-    return {row.Text(0), row.Text(1),  row.Text(2),
-            row.Text(3), row.Text(4),  Scopes::Parse(row.Text(5)).Value(),
+    return {row.Text(0), row.Text(1), row.Text(2),
+            row.Text(3), row.Text(4), Scopes::Parse(row.Text(5)).Value(),
             row.Int(6),  row.Int(7)};
 }
 
@@ -58,7 +58,8 @@ std::optional<Pairing> Pairings::Ask(const std::string& origin, const std::strin
             return;
         }
         const int64_t lifetime = std::chrono::milliseconds(kLifetime).count();
-        Pairing pairing{RandomHex(16), freeCode(db), origin, name, "pending", {}, now, now + lifetime};
+        Pairing pairing{RandomHex(16), freeCode(db), origin, name,
+                        "pending",     {},           now,    now + lifetime};
         db.Prepare("INSERT INTO pairings (id, code, origin, name, state, created_at, expires_at) "
                    "VALUES (?1, ?2, ?3, ?4, 'pending', ?5, ?6)")
             .Bind(1, pairing.id)

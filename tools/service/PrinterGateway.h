@@ -72,8 +72,7 @@ class PrinterGateway {
     virtual PrinterStatus Status(const std::string& printer) = 0;
     // The reason the job cannot print on this printer (its data or the settings), without
     // sending anything; nothing when it can.
-    virtual std::optional<std::string> Check(const std::string& printer,
-                                             const JobContent& job) = 0;
+    virtual std::optional<std::string> Check(const std::string& printer, const JobContent& job) = 0;
     // The job sent when the printer is ready, as one whole.
     virtual DeliveryOutcome Deliver(const std::string& printer, const JobContent& job) = 0;
 };

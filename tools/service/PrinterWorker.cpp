@@ -69,9 +69,9 @@ void PrinterWorker::run() {
             std::optional<Job> job = queue_.Next(printer_);
             if (!job) {
                 const std::optional<int64_t> expiry = queue_.NextExpiry(printer_);
-                const auto until = expiry ? std::chrono::milliseconds(
-                                                std::max<int64_t>(*expiry - NowMs(), 1))
-                                          : kIdleLook;
+                const auto until =
+                    expiry ? std::chrono::milliseconds(std::max<int64_t>(*expiry - NowMs(), 1))
+                           : kIdleLook;
                 pause(std::min(until, kIdleLook));
             } else if (queue_.Start(job->id)) {
                 observer_.JobChanged(job->id);

@@ -17,13 +17,13 @@
 namespace vaskor::service {
 
 struct ServiceSettings {
-    uint16_t port = 9191;              // Porta: on 127.0.0.1 and [::1]
-    std::vector<std::string> printers; // Impressoras, else every name of [Portas]
-    std::size_t queueLimit = 10000;    // TrabalhosNaFila: jobs waiting per printer
-    int keepDays = 7;                  // DiasGuardados: finished jobs kept
-    int requestsPerMinute = 600;       // PedidosPorMinuto: per token
-    int drawerPulsesPerMinute = 6;     // GavetaPorMinuto: per printer
-    int connections = 64;              // Conexoes: open at once
+    uint16_t port = 9191;                  // Porta: on 127.0.0.1 and [::1]
+    std::vector<std::string> printers;     // Impressoras, else every name of [Portas]
+    std::size_t queueLimit = 10000;        // TrabalhosNaFila: jobs waiting per printer
+    int keepDays = 7;                      // DiasGuardados: finished jobs kept
+    int requestsPerMinute = 600;           // PedidosPorMinuto: per token
+    int drawerPulsesPerMinute = 6;         // GavetaPorMinuto: per printer
+    int connections = 64;                  // Conexoes: open at once
     std::map<std::string, Scopes> origins; // [Origens], normalised
     std::vector<std::string> warnings;     // lines that were left out, and why
 };

@@ -11,8 +11,12 @@ namespace {
 const std::string kColumns = "id, name, origin, scopes, listed, created_at";
 
 TokenInfo tokenFrom(const Statement& row) {
-    return {row.Int(0), row.Text(1), row.OptionalText(2).value_or(""),
-            Scopes::Parse(row.Text(3)).Value(), row.Int(4) != 0, row.Int(5)};
+    return {row.Int(0),
+            row.Text(1),
+            row.OptionalText(2).value_or(""),
+            Scopes::Parse(row.Text(3)).Value(),
+            row.Int(4) != 0,
+            row.Int(5)};
 }
 
 int removed(Database& database, const std::string& sql,
@@ -30,7 +34,7 @@ int removed(Database& database, const std::string& sql,
 } // namespace
 
 IssuedToken TokenStore::AddIn(Connection& db, const std::string& name, const std::string& origin,
-                           Scopes scopes, bool listed) {
+                              Scopes scopes, bool listed) {
     IssuedToken made{NewToken(), {0, name, origin, scopes, listed, NowMs()}};
     db.Prepare("INSERT INTO tokens (name, origin, scopes, listed, hash, created_at) "
                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
@@ -46,7 +50,7 @@ IssuedToken TokenStore::AddIn(Connection& db, const std::string& name, const std
 }
 
 IssuedToken TokenStore::Add(const std::string& name, const std::string& origin, Scopes scopes,
-                         bool listed) {
+                            bool listed) {
     IssuedToken made;
     database_.Write([&](Connection& db) { made = AddIn(db, name, origin, scopes, listed); });
     return made;

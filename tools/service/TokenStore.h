@@ -33,10 +33,10 @@ class TokenStore {
     explicit TokenStore(Database& database) : database_(database) {}
 
     IssuedToken Add(const std::string& name, const std::string& origin, Scopes scopes,
-                 bool listed = false);
+                    bool listed = false);
     // Within a write under way.
     static IssuedToken AddIn(Connection& db, const std::string& name, const std::string& origin,
-                          Scopes scopes, bool listed);
+                             Scopes scopes, bool listed);
     std::optional<TokenInfo> Verify(const std::string& token);
     std::vector<TokenInfo> List();
     bool ProgramNamed(const std::string& name);

@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
     using namespace vaskor::service;
-    const vaskor::Result<Options> options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const vaskor::Result<Options> options =
+        ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::cerr << "vaskor-service: " << options.Reason()
                   << "\nTry 'vaskor-service --help' for more information.\n";
