@@ -34,7 +34,9 @@ std::string Dump(const JsonValue& value) {
             out += "\\u007f";
         } else if (dumped[i] == '\\' && i + 1 < dumped.size()) {
             const char escaped = dumped[++i];
-            out += escaped == 'b' ? "\\u0008" : escaped == 'f' ? "\\u000c" : std::string{'\\', escaped};
+            out += escaped == 'b'   ? "\\u0008"
+                   : escaped == 'f' ? "\\u000c"
+                                    : std::string{'\\', escaped};
         } else {
             out += dumped[i];
         }

@@ -249,13 +249,14 @@ Response Api::Handle(const Request& request, const LocalEnd& local) {
     }
     readTarget(request.target(), call);
     const bool preflight = request.method() == http::verb::options;
+    // The route of the method, else any of the path (a preflight's, or a 405's).
     const Route* found = nullptr;
     std::string allowed;
     for (const Route& route : routes()) {
         std::vector<std::string> arguments;
         if (matches(route.pattern, call.segments, arguments)) {
             allowed += (allowed.empty() ? "" : ", ") + std::string(http::to_string(route.method));
-            if (route.method == request.method() || (preflight && !found)) {
+            if (!found || route.method == request.method()) {
                 found = &route;
                 call.arguments = std::move(arguments);
             }

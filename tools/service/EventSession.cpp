@@ -71,7 +71,8 @@ class EventSession : public EventListener, public std::enable_shared_from_this<E
         });
         ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error) {
-                return self->timer_.cancel();
+                self->timer_.cancel();
+                return;
             }
             self->checkToken();
         });

@@ -10,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <array>
 #include <optional>
 
 namespace vaskor::service {
@@ -24,6 +25,8 @@ struct HttpServer::Shared {
 };
 
 namespace {
+
+constexpr std::chrono::seconds kLingerTime{2};
 
 Response plainProblem(const Problem& problem) {
     Response response = ProblemResponse(problem);
@@ -147,11 +150,34 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         stream_.expires_after(kRequestDeadline); // a client that does not read is let go
         http::async_write(stream_, *response_,
                           [self = shared_from_this()](beast::error_code error, std::size_t) {
-                              if (error || !self->response_->keep_alive()) {
+                              if (error) {
                                   return self->close();
+                              }
+                              if (!self->response_->keep_alive()) {
+                                  return self->linger();
                               }
                               self->readHeader();
                           });
+    }
+
+    // The answer is sent and the sending side shut; what the client still sends (the rest of
+    // a body too large) is read and dropped for a moment, so that closing does not reset the
+    // connection before the client has read the answer.
+    void linger() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.expires_after(kLingerTime);
+        drain();
+    }
+
+    void drain() {
+        stream_.async_read_some(net::buffer(scratch_),
+                                [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                    if (error) {
+                                        return self->close();
+                                    }
+                                    self->drain();
+                                });
     }
 
     void close() {
@@ -166,6 +192,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::shared_ptr<Response> response_;
+    std::array<char, 4096> scratch_{};
     LocalEnd local_;
 };
 
