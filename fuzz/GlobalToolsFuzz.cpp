@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "GlobalTools.h"
-#include "ReceiptText.h"
+#include "TextFitting.h"
 
 #include <algorithm>
 #include <cctype>

@@ -9,12 +9,12 @@
 // carries the QR Code as read, or is refused for a QR Code too dense to read on that paper.
 
 #include "AccessKey.h"
-#include "DanfeLayout.h"
+#include "DanfeNfce.h"
 #include "FuzzSupport.h"
 #include "NfceDocument.h"
+#include "PrinterLanguages.h"
 #include "QrCode.h"
 #include "ReceiptChecks.h"
-#include "ReceiptEncoder.h"
 #include "XmlText.h"
 
 #include <algorithm>
@@ -175,23 +175,20 @@ void checkDanfe(const NfceDocument& doc) {
     for (const PaperGeometry& paper :
          {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32), PaperGeometry(42, 512)}) {
         for (const DanfeKind kind : {DanfeKind::Complete, DanfeKind::Summary}) {
-            for (const DanfeCopy copy : CopiesOf(doc, 2)) {
-                const vaskor::Result<vaskor::receipt::Layout> layout =
-                    BuildDanfeLayout(doc, kind, paper, copy);
-                if (!layout) {
-                    Check(layout.Reason().find("QR Code") != std::string::npos,
-                          "a DANFE is refused only for its QR Code",
-                          [&] { return layout.Reason(); });
-                    continue;
-                }
-                vaskor::fuzz::CheckLayout(layout.Value());
+            const vaskor::Result<vaskor::receipt::Job> job = BuildDanfe(doc, kind, {paper, 2});
+            if (!job) {
+                Check(job.Reason().find("QR Code") != std::string::npos,
+                      "a DANFE is refused only for its QR Code", [&] { return job.Reason(); });
+                continue;
+            }
+            for (const vaskor::receipt::Layout& copy : job->layouts) {
+                vaskor::fuzz::CheckLayout(copy);
                 vaskor::fuzz::CheckPrinterReads(
-                    layout.Value(),
-                    vaskor::receipt::EncodeEscPos(layout.Value(), vaskor::PrinterProfile{}));
-                const auto qr = std::ranges::find_if(layout->elements, [](const auto& element) {
+                    copy, vaskor::LanguageOf(vaskor::PrinterProfile{})->Encode({{copy}}));
+                const auto qr = std::ranges::find_if(copy.elements, [](const auto& element) {
                     return std::holds_alternative<vaskor::receipt::QrSymbol>(element);
                 });
-                Check(qr != layout->elements.end() &&
+                Check(qr != copy.elements.end() &&
                           std::get<vaskor::receipt::QrSymbol>(*qr).payload == doc.qrCode &&
                           std::get<vaskor::receipt::QrSymbol>(*qr).errorCorrection == 49,
                       "the DANFE carries the QR Code as read, at level M");

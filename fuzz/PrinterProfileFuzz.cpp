@@ -24,7 +24,7 @@ void CheckUsable(const vaskor::PrinterProfile& printer) {
         Check(printer.tables.Has(printer.tables.Serving(table)),
               "text of any table prints in one the printer has");
     }
-    const vaskor::escpos::DrawerKick& drawer = printer.drawer;
+    const vaskor::escpos::DrawerKick& drawer = printer.escpos.drawer;
     Check((drawer.pin == 2 || drawer.pin == 5) && drawer.onUnits >= 1 && drawer.onUnits <= 255 &&
               drawer.offUnits >= 1 && drawer.offUnits <= 255,
           "the drawer pulse fits ESC p");
@@ -37,8 +37,7 @@ void CheckUsable(const vaskor::PrinterProfile& printer) {
 }
 
 void CheckRefusal(const vaskor::Failure& failure) {
-    Check(failure.kind == vaskor::Failure::Kind::Refused,
-          "a profile is refused, never unreachable");
+    Check(failure.cause == vaskor::Cause::SettingsWrong, "a profile is refused, never unreachable");
     const std::string& reason = failure.reason;
     Check(!reason.empty() && reason.size() + kNothingSent.size() <= vaskor::kReplyCapacity,
           "the refusal leaves room for the end of the reply", [&] { return Escaped(reason); });

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Settings files read, written and read again. Whatever the file held, a written value
 // reads back, every other entry keeps its value, a second save of the same value changes
-// nothing, and a refused write leaves the file as it was.
+// nothing, and a refused write leaves the file as it was. A file marked as UTF-16 is read
+// as its text, and stays UTF-16; one that is no sound UTF-16 is never overwritten.
 
 #include "FuzzSupport.h"
 #include "ProfileFile.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,13 +94,23 @@ std::vector<Entry> SeemingEntries(std::string_view contents) {
     return entries;
 }
 
-// What a write refuses: a line break anywhere, or a name that would read as something else.
-bool Refusable(std::string_view section, std::string_view key, std::string_view value) {
+// What a write refuses: a line break anywhere, or a name that would read as something else;
+// in a UTF-16 file, anything that is not UTF-8 text.
+bool Refusable(std::string_view section, std::string_view key, std::string_view value, bool utf16) {
+    using vaskor::fuzz::IsUtf8;
+    const bool text = IsUtf8(section) && IsUtf8(key) && IsUtf8(value);
     section = Trimmed(section);
     key = Trimmed(key);
     return value.find_first_of("\r\n") != value.npos || key.find_first_of("\r\n=[") != key.npos ||
            key.starts_with(';') || key.starts_with('#') ||
-           section.find_first_of("\r\n]") != section.npos;
+           section.find_first_of("\r\n]") != section.npos || (utf16 && !text);
+}
+
+// The text the file holds: its bytes or, behind a UTF-16 byte order mark, those in UTF-8;
+// nothing when they are no sound UTF-16.
+std::optional<std::string> TextOf(std::string_view contents) {
+    const std::optional<vaskor::Utf16Order> order = vaskor::Utf16ByteOrderMark(contents);
+    return order ? vaskor::Utf8FromUtf16(contents, *order) : std::string(contents);
 }
 
 constexpr char kDefault[] = "\x01 absent";
@@ -114,7 +127,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const std::string& path = SettingsPath();
     Store(path, contents);
-    std::vector<Entry> others = SeemingEntries(contents);
+    const std::optional<vaskor::Utf16Order> utf16 = vaskor::Utf16ByteOrderMark(contents);
+    const std::optional<std::string> text = TextOf(contents);
+    if (!text) {
+        bool refused = false;
+        try {
+            ProfileFile(path).WriteString(section, key, value);
+        } catch (const ProfileWriteError&) {
+            refused = true;
+        }
+        Check(refused && Contents(path) == contents, "a file that cannot be read is kept as it is");
+        return 0;
+    }
+    std::vector<Entry> others = SeemingEntries(*text);
     std::erase_if(others, [&](const Entry& entry) {
         return SameName(entry.section, section) && SameName(entry.key, key);
     });
@@ -128,12 +153,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
         settings.WriteString(section, key, value);
     } catch (const ProfileWriteError&) {
-        Check(Refusable(section, key, value), "only entries that would break the file are refused",
+        Check(Refusable(section, key, value, utf16.has_value()),
+              "only entries that would break the file are refused",
               [&] { return Escaped(section) + " / " + Escaped(key) + " = " + Escaped(value); });
         Check(Contents(path) == contents, "a refused write leaves the file as it was");
         return 0;
     }
-    Check(!Refusable(section, key, value), "an entry that would break the file is refused",
+    Check(!Refusable(section, key, value, utf16.has_value()),
+          "an entry that would break the file is refused",
           [&] { return Escaped(section) + " / " + Escaped(key) + " = " + Escaped(value); });
     Check(settings.ReadString(section, key, kDefault) == value, "the writer reads its value back",
           [&] { return Escaped(value); });
@@ -148,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                          Escaped(written);
               });
     }
-    Check(contents.starts_with("\xEF\xBB\xBF") == written.starts_with("\xEF\xBB\xBF"),
+    Check(contents.starts_with("\xEF\xBB\xBF") == written.starts_with("\xEF\xBB\xBF") &&
+              vaskor::Utf16ByteOrderMark(written) == utf16,
           "a byte-order mark is kept, and none is added");
     ProfileFile(path).WriteString(section, key, value);
     Check(Contents(path) == written, "saving the same value again changes nothing",

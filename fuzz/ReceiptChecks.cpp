@@ -4,7 +4,7 @@
 #include "BarcodeSymbols.h"
 #include "EscPosParser.h"
 #include "FuzzSupport.h"
-#include "ReceiptText.h"
+#include "TextFitting.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,10 +43,10 @@ void CheckLayout(const Layout& layout) {
     Check(CheckWidth(layout).Ok(), "every line and symbol of the receipt fits the paper");
     for (const Element& element : layout.elements) {
         if (const auto* line = std::get_if<TextLine>(&element)) {
-            Check(Width(line->text) <= std::size_t(layout.paper.ColumnsOf(line->font)),
-                  "a line is no wider than its font's columns", [&] { return line->text; });
-            Check(printableText(line->text), "a line is UTF-8 without control characters",
-                  [&] { return Escaped(line->text); });
+            Check(Width(line->Text()) <= std::size_t(layout.paper.ColumnsOf(line->font)),
+                  "a line is no wider than its font's columns", [&] { return line->Text(); });
+            Check(printableText(line->Text()), "a line is UTF-8 without control characters",
+                  [&] { return Escaped(line->Text()); });
         }
     }
 }

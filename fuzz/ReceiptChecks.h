@@ -4,7 +4,7 @@
 // and symbol fits the paper, and its bytes reach the printer (the virtual printer's parser)
 // as whole commands it knows.
 
-#include "ReceiptLayout.h"
+#include "Layout.h"
 
 #include <string>
 

@@ -5,10 +5,10 @@
 // commands it knows.
 
 #include "FuzzSupport.h"
+#include "PrinterLanguages.h"
 #include "ReceiptChecks.h"
-#include "ReceiptEncoder.h"
 #include "SatDocument.h"
-#include "SatLayout.h"
+#include "SatExtract.h"
 
 #include <string>
 
@@ -33,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (const PaperGeometry& paper :
          {PaperGeometry(48), PaperGeometry(42), PaperGeometry(32), PaperGeometry(42, 512)}) {
         for (const ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
-            const Layout layout = BuildLayout(document.Value(), kind, paper);
-            CheckLayout(layout);
-            CheckPrinterReads(layout, EncodeEscPos(layout, vaskor::PrinterProfile{}));
+            const vaskor::receipt::Job job = BuildExtract(document.Value(), kind, paper);
+            CheckLayout(job.layouts.front());
+            CheckPrinterReads(job.layouts.front(),
+                              vaskor::LanguageOf(vaskor::PrinterProfile{})->Encode(job));
         }
     }
     return 0;

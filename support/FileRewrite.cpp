@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FileRewrite.h"
 
+#include "FileLock.h"
 #include "UniqueFd.h"
 
 #include <array>
@@ -170,7 +171,62 @@ bool rewriteSharedFile(const fs::path& path, std::string_view content, const str
     return written;
 }
 
+using Clock = std::chrono::steady_clock;
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+enum class Hold { Taken, Again, Failed };
+
+// The lock of the file at target, when it is still the file there once locked; a save by
+// rename may have put another in its place meanwhile, which is then locked instead.
+Hold holdFile(const fs::path& target, UniqueFd& fd, Clock::time_point deadline) {
+    fd = UniqueFd(open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.Valid()) {
+        return errno == ENOENT ? Hold::Again : Hold::Failed; // removed meanwhile
+    }
+    struct stat locked {
+    }, now{};
+    if (!vaskor::LockExclusivelyBy(fd.Get(), deadline) || fstat(fd.Get(), &locked) != 0) {
+        return Hold::Failed;
+    }
+    return stat(target.c_str(), &now) == 0 && sameFile(locked, now) ? Hold::Taken : Hold::Again;
+}
+
+// While there is no file, whoever creates it holds its folder, and finds it still missing.
+Hold holdFolder(const fs::path& target, UniqueFd& fd, Clock::time_point deadline) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    fd = UniqueFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Valid() || !vaskor::LockExclusivelyBy(fd.Get(), deadline)) {
+        return Hold::Failed;
+    }
+    struct stat file {};
+    return stat(target.c_str(), &file) != 0 && errno == ENOENT ? Hold::Taken : Hold::Again;
+}
+
 } // namespace
+
+std::optional<RewriteLock> RewriteLock::Take(const std::string& path) {
+    const Clock::time_point deadline = Clock::now() + kMostWait;
+    while (Clock::now() < deadline) {
+        const std::optional<fs::path> target = followLinks(path);
+        if (!target) {
+            return std::nullopt;
+        }
+        struct stat file {};
+        UniqueFd fd;
+        const Hold hold = stat(target->c_str(), &file) == 0 ? holdFile(*target, fd, deadline)
+                                                            : holdFolder(*target, fd, deadline);
+        if (hold == Hold::Taken) {
+            return RewriteLock(std::move(fd));
+        }
+        if (hold == Hold::Failed) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
 
 bool RewriteFile(const std::string& path, std::string_view content) {
     const std::optional<fs::path> target = followLinks(path);

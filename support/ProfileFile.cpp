@@ -2,11 +2,13 @@
 #include "ProfileFile.h"
 
 #include "FileRewrite.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -35,7 +37,8 @@ struct Lines {
     std::vector<std::string> text;
     bool crlf = false;          // kept as found, so a file edited on Windows stays a Windows file
     bool byteOrderMark = false; // kept too: some Windows editors add one
-    bool unreadable = false;    // there, but not read whole
+    std::optional<vaskor::Utf16Order> utf16; // and so is UTF-16, as Notepad saves "Unicode"
+    bool unreadable = false;                 // there, but not read whole
 };
 
 Lines readLines(std::istream& in) {
@@ -60,15 +63,32 @@ Lines readLines(std::istream& in) {
     return lines;
 }
 
+Lines unreadable() {
+    Lines lines;
+    lines.unreadable = true;
+    return lines;
+}
+
 Lines readLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
         std::error_code error;
-        Lines lines;
-        lines.unreadable = std::filesystem::exists(path, error) || error;
-        return lines;
+        return std::filesystem::exists(path, error) || error ? unreadable() : Lines{};
     }
-    return readLines(in);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return unreadable();
+    }
+    const std::optional<vaskor::Utf16Order> order = vaskor::Utf16ByteOrderMark(bytes);
+    const std::optional<std::string> text =
+        order ? vaskor::Utf8FromUtf16(bytes, *order) : std::optional(bytes);
+    if (!text) {
+        return unreadable();
+    }
+    std::istringstream utf8(*text);
+    Lines lines = readLines(utf8);
+    lines.utf16 = order;
+    return lines;
 }
 
 // "[name]" gives name; any other line gives nothing.
@@ -230,7 +250,9 @@ void save(const std::string& path, const Lines& lines) {
     for (const auto& line : lines.text) {
         content << line << (lines.crlf ? "\r\n" : "\n");
     }
-    if (!RewriteFile(path, content.str())) {
+    const std::optional<std::string> bytes =
+        lines.utf16 ? vaskor::Utf16FromUtf8(content.str(), *lines.utf16) : content.str();
+    if (!bytes || !RewriteFile(path, *bytes)) {
         throw ProfileWriteError(path);
     }
 }
@@ -257,7 +279,9 @@ ProfileFile ProfileFile::FromText(std::string name, std::string_view text) {
 
 const std::vector<std::string>& ProfileFile::lines() const {
     if (!lines_) {
-        lines_ = readLines(path_).text;
+        Lines read = readLines(path_);
+        unreadable_ = read.unreadable;
+        lines_ = std::move(read.text);
     }
     return *lines_;
 }
@@ -306,6 +330,74 @@ std::vector<std::string> ProfileFile::Sections() const {
     return names;
 }
 
+namespace {
+
+bool holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::ranges::any_of(names,
+                               [&](const std::string& seen) { return SameIniName(seen, name); });
+}
+
+// The reading of locate() and ReadSection() over the whole file: the first section of a
+// name, and the first key of a name within it.
+class IgnoredLinesScan {
+  public:
+    void Line(std::size_t number, const std::string& line) {
+        if (const auto name = sectionName(line)) {
+            section(number, *name);
+        } else if (const auto entry = keyValue(line)) {
+            key(number, entry->key);
+        } else if (const std::string text = trim(line); !text.empty() && !isCommentMark(text[0])) {
+            found_.push_back({number, IgnoredLine::Why::NotAnEntry, text});
+        }
+    }
+
+    std::vector<IgnoredLine> Found() && { return std::move(found_); }
+
+  private:
+    void section(std::size_t number, const std::string& name) {
+        inSection_ = true;
+        repeated_ = holds(sections_, name);
+        if (repeated_) {
+            found_.push_back({number, IgnoredLine::Why::RepeatedSection, name});
+            return;
+        }
+        sections_.push_back(name);
+        keys_.clear();
+    }
+
+    void key(std::size_t number, const std::string& name) {
+        using Why = IgnoredLine::Why;
+        if (!inSection_ || repeated_ || holds(keys_, name)) {
+            const Why why = !inSection_ ? Why::OutsideAnySection
+                            : repeated_ ? Why::InRepeatedSection
+                                        : Why::RepeatedKey;
+            found_.push_back({number, why, name});
+            return;
+        }
+        keys_.push_back(name);
+    }
+
+    std::vector<std::string> sections_;
+    std::vector<std::string> keys_; // of the section being read
+    bool inSection_ = false;
+    bool repeated_ = false; // the section being read repeats one
+    std::vector<IgnoredLine> found_;
+};
+
+} // namespace
+
+std::vector<IgnoredLine> ProfileFile::IgnoredLines() const {
+    const std::vector<std::string>& all = lines();
+    if (unreadable_) {
+        return {{0, IgnoredLine::Why::Unreadable, {}}};
+    }
+    IgnoredLinesScan scan;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        scan.Line(i + 1, all[i]);
+    }
+    return std::move(scan).Found();
+}
+
 void ProfileFile::WriteString(const std::string& sectionGiven, const std::string& keyGiven,
                               const std::string& value) const {
     // Names are looked up trimmed, so they are written trimmed.
@@ -317,6 +409,10 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
         key.find_first_of("\r\n=[") != std::string::npos ||
         (!key.empty() && isCommentMark(key.front())) ||
         section.find_first_of("\r\n]") != std::string::npos) {
+        throw ProfileWriteError(path_);
+    }
+    const std::optional<RewriteLock> lock = RewriteLock::Take(path_);
+    if (!lock) {
         throw ProfileWriteError(path_);
     }
     Lines file = readLines(path_);
@@ -344,7 +440,8 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
 }
 
 void ProfileFile::DeleteKey(const std::string& section, const std::string& key) const {
-    if (readOnly_) {
+    const std::optional<RewriteLock> lock = readOnly_ ? std::nullopt : RewriteLock::Take(path_);
+    if (!lock) {
         throw ProfileWriteError(path_);
     }
     Lines file = readLines(path_);

@@ -5,7 +5,8 @@
 // them, writes that keep every other line of the file as it was. A value may be put
 // between double or single quotes, and be followed by a comment after a blank
 // ("Velocidade=9600 ; 1200 to 230400"); a write keeps that comment. A leading UTF-8
-// byte-order mark is skipped, and kept on writes.
+// byte-order mark is skipped, and kept on writes; a file in UTF-16 with its byte-order
+// mark (Notepad's "Unicode") is read as UTF-8 and saved in UTF-16 again.
 
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,22 @@ bool SameIniName(std::string_view a, std::string_view b);
 class ProfileWriteError : public std::runtime_error {
   public:
     explicit ProfileWriteError(const std::string& path);
+};
+
+// A line of a file that no reader sees, and why: what a reader of the file would otherwise
+// take silently for a setting that does not count.
+struct IgnoredLine {
+    enum class Why {
+        Unreadable,        // the whole file (line 0): UTF-16 that is not sound, or not readable
+        OutsideAnySection, // a key before the first section
+        RepeatedKey,       // a key again in its section: the first one is read
+        RepeatedSection,   // a section again: the first of that name is read
+        InRepeatedSection, // a key of such a section
+        NotAnEntry,        // neither a section, a key=value, a comment nor blank
+    };
+    std::size_t number = 0; // counted from 1
+    Why why = Why::NotAnEntry;
+    std::string name; // the section or key, or for NotAnEntry the line, without blanks around
 };
 
 class ProfileFile {
@@ -44,9 +61,13 @@ class ProfileFile {
     // The names of the sections, each once and in the file's order, as written.
     std::vector<std::string> Sections() const;
 
-    // Writes the key, creating the file, section and key when missing. The file is saved
-    // where it was found, through links, keeping its owner, group and mode (see
-    // RewriteFile). Throws ProfileWriteError.
+    // Every line ReadString and ReadSection pass over, in the file's order.
+    std::vector<IgnoredLine> IgnoredLines() const;
+
+    // Writes the key, creating the file, section and key when missing. The file is read,
+    // changed and saved under RewriteLock, so that saves by other programs at the same time
+    // are kept; it is saved where it was found, through links, keeping its owner, group and
+    // mode (see RewriteFile). Throws ProfileWriteError.
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& value) const;
 
@@ -60,4 +81,5 @@ class ProfileFile {
     std::string path_;
     bool readOnly_ = false;
     mutable std::optional<std::vector<std::string>> lines_;
+    mutable bool unreadable_ = false; // there, but not read whole
 };

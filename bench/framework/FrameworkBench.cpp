@@ -125,9 +125,13 @@ void onTheCore(benchmark::State& state, const Operation& operation) {
     IniBesideExecutable ini;
     writeSettled(ini, "[Sistema]\nPorta=COM1\n[Portas]\nCOM1=/dev/memoria\n");
     vaskor::SettingsFile settings({ini.Path()});
-    vaskor::test::MemoryPrinter printer;
+    vaskor::MemoryPrinter printer;
     PrinterSession session([&] { return settings.Load(); }, printer.Opener());
-    session.ConfigureBarcode(80, 2, 2, 0); // as toFile's calls find it after BarcodeSetup
+    // As toFile's calls find it after BarcodeSetup.
+    if (!session.ConfigureBarcode(80, 2, 2, 0)) {
+        state.SkipWithError("the printer in memory took no setup");
+        return;
+    }
     printer.ClearWritten();
     measure(
         state, [&] { return operation.core(session); }, [&] { return printer.Written().size(); });

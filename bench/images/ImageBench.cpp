@@ -11,9 +11,14 @@
 // byte); cpu_share_pct = the thread's CPU time as a percentage of that wire time (the goal
 // is below 1).
 //
+// Refused/*: files made to cost time, a white picture whose last scan is written again
+// and again (before scans were bounded, 20000 scans of 30 megapixels took 33 s and gave a
+// white picture); the time until the refusal, and the file's size.
+//
 // image_bench --samples FOLDER writes the pictures' pixels there (NAME-WIDTHxHEIGHT.rgba)
 // for the peer, and nothing else.
 
+#include "Encoder.h"
 #include "PrintableImage.h"
 #include "TestImages.h"
 
@@ -98,6 +103,13 @@ double ThreadCpuMilliseconds() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// The picture centred on 80 mm paper, as the library prints it.
+std::string commandsOf(const vaskor::Raster& dots) {
+    using namespace vaskor::receipt;
+    return vaskor::escpos::Language({}, {}).Encode({{Layout{
+        vaskor::PaperGeometry(48), {Picture{dots, Alignment::Center}}, Framing::Fragment}}});
+}
+
 template <typename Make> void Measure(benchmark::State& state, Make make) {
     std::size_t bytes = 0;
     const double cpuStart = ThreadCpuMilliseconds();
@@ -117,9 +129,10 @@ template <typename Make> void Measure(benchmark::State& state, Make make) {
 void File(benchmark::State& state, std::size_t which) {
     const Sample& sample = Samples()[which];
     Measure(state, [&] {
-        return vaskor::images::MakePrintableImage(sample.file, sample.name, ImageRequest{})
-            .Value()
-            .commands;
+        return commandsOf(
+            vaskor::images::MakePrintableImage(sample.file, sample.name, ImageRequest{})
+                .Value()
+                .dots.front());
     });
 }
 
@@ -127,13 +140,39 @@ void Pixels(benchmark::State& state, std::size_t which) {
     const Sample& sample = Samples()[which];
     const int height = int(std::lround(double(sample.height) * 576 / sample.width));
     Measure(state, [&] {
-        return vaskor::images::EncodePicture(
+        return commandsOf(vaskor::images::PictureDots(
             vaskor::images::GreyFromRgba(sample.rgba.data(), sample.width, sample.height), 576,
-            height, ImageRequest{});
+            height, ImageRequest{}));
     });
 }
 
+std::string RepeatedScans(int width, int height, int repeats) {
+    vaskor::test::JpegImage jpeg = vaskor::test::FilledJpeg(width, height, {255});
+    jpeg.fullPrecisionScans = true;
+    jpeg.repeatsOfLastScan = repeats;
+    return vaskor::test::JpegBytes(jpeg);
+}
+
+void Refused(benchmark::State& state, int width, int height, int repeats) {
+    const std::string file = RepeatedScans(width, height, repeats);
+    for (auto _ : state) {
+        const auto image = vaskor::images::MakePrintableImage(file, "scans.jpg", ImageRequest{});
+        if (image) {
+            state.SkipWithError("the picture was made");
+            return;
+        }
+        state.SetLabel(image.Reason());
+    }
+    state.counters["file_kB"] = double(file.size()) / 1024;
+}
+
 BENCHMARK_CAPTURE(File, Logo576x200Png, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Refused, Jpeg30MegapixelsRepeating100000Scans, 6000, 5000, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Refused, Jpeg30MegapixelsRepeating1000Scans, 6000, 5000, 1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Refused, Jpeg64x64Repeating100000Scans, 64, 64, 100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(File, Photo2000x1500Jpeg, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pixels, Logo576x200, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pixels, Photo2000x1500, 1)->Unit(benchmark::kMillisecond);

@@ -6,12 +6,12 @@
 // virtual machines) glibc handing that memory back after every iteration dominates;
 //   MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_MMAP_THRESHOLD_=268435456 build/bin/sat_bench
 // shows the work itself.
-#include "ReceiptEncoder.h"
-#include "ReceiptText.h"
+#include "PrinterLanguages.h"
 #include "SatDocument.h"
 #include "SatExtract.h"
 #include "SatLayout.h"
 #include "TestFiles.h"
+#include "TextFitting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,14 +60,14 @@ void countBytes(benchmark::State& state, const std::string& path, ExtractKind ki
     size_t content = 0;
     for (const Element& element : layout.elements) {
         if (const auto* line = std::get_if<TextLine>(&element)) {
-            content += Width(line->text) + 1; // one byte per character
-        } else if (const auto* barcode = std::get_if<KeyBarcode>(&element)) {
-            content += barcode->digits.size() / 2;
+            content += Width(line->Text()) + 1; // one byte per character
+        } else if (const auto* barcode = std::get_if<Barcode>(&element)) {
+            content += (barcode->data.size() - 2) / 2; // the digits after "{C", a byte a pair
         } else if (const auto* qr = std::get_if<QrSymbol>(&element)) {
             content += qr->payload.size();
         }
     }
-    const size_t total = EncodeEscPos(layout, vaskor::PrinterProfile{}).size();
+    const size_t total = vaskor::LanguageOf(vaskor::PrinterProfile{})->Encode({{layout}}).size();
     state.counters["items"] = static_cast<double>(document->items.size());
     state.counters["bytes"] = static_cast<double>(total);
     state.counters["commands"] = static_cast<double>(total - content);
@@ -98,7 +98,8 @@ void wholeExtract(benchmark::State& state, const std::string& path, ExtractKind 
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            BuildExtract(path, kind, vaskor::PaperGeometry(48), vaskor::PrinterProfile{}));
+            vaskor::LanguageOf(vaskor::PrinterProfile{})
+                ->Encode(BuildExtract(path, kind, vaskor::PaperGeometry(48)).Value()));
     }
     countBytes(state, path, kind);
 }

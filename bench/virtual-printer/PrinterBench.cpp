@@ -7,6 +7,7 @@
 
 #include "EscPosParser.h"
 #include "PaperRenderer.h"
+#include "PrinterLanguages.h"
 #include "ReceiptWriter.h"
 #include "SatExtract.h"
 
@@ -23,14 +24,13 @@ using namespace vaskor::vp;
 
 const std::string& SatReceiptBytes() {
     static const std::string bytes = [] {
-        const auto extract =
-            vaskor::sat::BuildExtract(SAT_SAMPLE_31, vaskor::sat::ExtractKind::Complete,
-                                      vaskor::PaperGeometry(48), vaskor::PrinterProfile{});
+        const auto extract = vaskor::sat::BuildExtract(
+            SAT_SAMPLE_31, vaskor::sat::ExtractKind::Complete, vaskor::PaperGeometry(48));
         if (!extract) {
             std::fprintf(stderr, "cannot build the sample receipt: %s\n", extract.Reason().c_str());
             std::exit(1);
         }
-        return extract.Value();
+        return vaskor::LanguageOf(vaskor::PrinterProfile{})->Encode(extract.Value());
     }();
     return bytes;
 }

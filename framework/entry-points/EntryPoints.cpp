@@ -40,13 +40,15 @@ struct Outcome {
     std::string reply;
 };
 
-// 1 when the printer took the bytes; a refusal of the arguments or data (nothing sent) is
-// -1, a port that failed is 0.
-Outcome toOutcome(const vaskor::Result<std::string>& sent) {
-    if (sent) {
-        return {1, sent.Value()};
-    }
-    return {sent.Error().kind == vaskor::Failure::Kind::Refused ? -1 : 0, sent.Reason()};
+// Nothing sent because of the arguments, the data or the settings is -1; a port or printer
+// that failed is 0.
+Outcome toOutcome(const vaskor::Failure& failure) {
+    return {failure.NothingSent() ? -1 : 0, failure.Reply()};
+}
+
+// 1 when the printer took the bytes.
+Outcome toOutcome(const vaskor::Result<vaskor::ReplyText>& sent) {
+    return sent ? Outcome{1, sent->Text()} : toOutcome(sent.Error());
 }
 
 // The status (1 or 2) when the printer answered, else 0.
@@ -54,7 +56,7 @@ Outcome toOutcome(const vaskor::Result<vaskor::StatusAnswer>& answer) {
     if (answer) {
         return {answer->status, answer->text};
     }
-    return {0, answer.Reason()};
+    return {0, answer.Error().Reply()};
 }
 
 Outcome toOutcome(Outcome outcome) {
@@ -81,7 +83,7 @@ template <typename Operation> int32_t run(const char* entryPoint, Operation oper
 }
 
 Outcome nullArgument(const char* name) {
-    return {-1, std::string("O argumento ") + name + " e nulo; nada foi enviado"};
+    return toOutcome(vaskor::Refused("argumento", std::string("O argumento ") + name + " e nulo"));
 }
 
 template <typename Operation>
@@ -120,8 +122,8 @@ int32_t Vaskor_EnviaBuffer(const char* texto) {
 int32_t Vaskor_EnviaBufferTam(const char* dados, int32_t tamanho) {
     return run(__func__, [&] {
         if (tamanho < 0) {
-            return Outcome{-1,
-                           "Tamanho " + std::to_string(tamanho) + " invalido; nada foi enviado"};
+            return toOutcome(
+                vaskor::Refused("argumento", "Tamanho " + std::to_string(tamanho) + " invalido"));
         }
         if (dados == nullptr && tamanho > 0) {
             return nullArgument("dados");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "EscPos.h"
 
+#include "QrCode.h"
+
 #include <algorithm>
 
 namespace vaskor::escpos {
@@ -48,6 +50,10 @@ std::string Bold(bool on) {
 
 std::string Underline(bool on) {
     return command({kEsc, '-', static_cast<char>(on ? 1 : 0)});
+}
+
+std::string Reverse(bool on) {
+    return command({kGs, 'B', static_cast<char>(on ? 1 : 0)});
 }
 
 std::string CharacterSize(int width, int height) {
@@ -112,18 +118,6 @@ std::string Barcode(uint8_t symbology, std::string_view data) {
     return out;
 }
 
-std::string Code128SetC(std::string_view digits) {
-    return "{C" + Code128Digits(digits);
-}
-
-std::string Code128Digits(std::string_view digits) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        out += static_cast<char>((digits[i] - '0') * 10 + (digits[i + 1] - '0'));
-    }
-    return out;
-}
-
 std::string QrCode(std::string_view data, int moduleSize, int errorCorrection) {
     std::string out = qrFunction('A', std::string{'2', 0});
     out += qrFunction('C', std::string(1, byteOf(std::clamp(moduleSize, 1, 16))));
@@ -133,6 +127,15 @@ std::string QrCode(std::string_view data, int moduleSize, int errorCorrection) {
     out += qrFunction('P', store);
     out += qrFunction('Q', "0");
     return out;
+}
+
+Result<std::string> EncodeQrCode(int errorCorrection, int moduleSize, std::string_view data,
+                                 int paperDots) {
+    if (const Result<int> version = CheckQrCode(errorCorrection, moduleSize, data, paperDots);
+        !version) {
+        return version.Error();
+    }
+    return QrCode(data, moduleSize, errorCorrection);
 }
 
 } // namespace vaskor::escpos

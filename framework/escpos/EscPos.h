@@ -3,8 +3,10 @@
 // ESC/POS command bytes. Pure functions: they know nothing of ports or of the settings
 // file, and take values already checked by their callers.
 
-#include "CodeTables.h"
+#include "Barcodes.h"
 #include "PaperGeometry.h"
+#include "PrinterTraits.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +15,6 @@
 namespace vaskor::escpos {
 
 enum class Justification : uint8_t { Left = 0, Center = 1, Right = 2 };
-enum class CutKind : uint8_t { Full, Partial };
 
 // ESC p m t1 t2: the drawer connector's pin and the pulse, in units of 2 ms.
 struct DrawerKick {
@@ -29,6 +30,7 @@ std::string CancelKanji();                        // FS .
 std::string SelectCodeTable(uint8_t number);      // ESC t n, n as the printer numbers it
 std::string Bold(bool on);                        // ESC E n
 std::string Underline(bool on);                   // ESC - n
+std::string Reverse(bool on);                     // GS B n: white on black
 std::string CharacterSize(int width, int height); // GS ! n, each 1..8
 std::string Justify(Justification justification); // ESC a n
 std::string SelectFont(Font font);                // ESC M n
@@ -43,23 +45,16 @@ std::string DefaultLineSpacing();                     // ESC 2
 // power-off sequence) wherever those bytes come, even inside another command's data.
 std::string RealTimeCommands(bool enabled);
 
-struct BarcodeSetup {
-    int height = 80;     // dots, 1..255
-    int moduleWidth = 2; // 2..6
-    int hriPosition = 0; // 0 none, 1 above, 2 below, 3 both
-    int hriFont = 0;     // 0 A, 1 B
-};
 std::string ConfigureBarcode(const BarcodeSetup& setup); // GS h, GS w, GS H, GS f
 std::string BarcodeModuleWidth(int dots);                // GS w n
 
 // Function B: GS k m n d1..dn; data is at most 255 bytes.
 std::string Barcode(uint8_t symbology, std::string_view data);
-// Code 128 in set C: "{C" followed by each digit pair as one byte. digits has an even count.
-std::string Code128SetC(std::string_view digits);
-// The digit pairs alone, as set C carries them: "0123" is 01 17.
-std::string Code128Digits(std::string_view digits);
 
 // Model 2, module size 1..16, error correction 48..51 ('0'..'3'), store then print.
 std::string QrCode(std::string_view data, int moduleSize, int errorCorrection);
+// The same for a symbol CheckQrCode takes; refused as it refuses.
+Result<std::string> EncodeQrCode(int errorCorrection, int moduleSize, std::string_view data,
+                                 int paperDots);
 
 } // namespace vaskor::escpos

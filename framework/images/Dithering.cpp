@@ -8,7 +8,7 @@ namespace vaskor::images {
 
 // Rows are scanned in alternate directions (serpentine), which breaks up the "worms" that
 // one direction leaves in even tones; the error goes ahead in the direction of the scan.
-void DitherInto(const ToneImage& tones, escpos::Raster& raster, int left) {
+void DitherInto(const ToneImage& tones, Raster& raster) {
     const int width = tones.width;
     // One cell of margin each side, so that the neighbours of the edge pixels exist.
     std::vector<float> current(std::size_t(width) + 2, 0.0f), next(current.size(), 0.0f);
@@ -22,7 +22,7 @@ void DitherInto(const ToneImage& tones, escpos::Raster& raster, int left) {
             const float wanted = row[x] + current[cell];
             const bool black = wanted < 128.0f;
             if (black) {
-                raster.SetBlack(left + x, y);
+                raster.SetBlack(x, y);
             }
             const float error = wanted - (black ? 0.0f : 255.0f);
             current[cell + step] += error * (7.0f / 16);

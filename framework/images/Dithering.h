@@ -12,7 +12,7 @@
 
 namespace vaskor::images {
 
-// Dithers into the raster from column left onwards; the raster is wide enough.
-void DitherInto(const ToneImage& tones, escpos::Raster& raster, int left);
+// Dithers into a raster of the tones' size.
+void DitherInto(const ToneImage& tones, Raster& raster);
 
 } // namespace vaskor::images

@@ -32,16 +32,28 @@ GreyImage GreyFromRgba(const uint8_t* rgba, int width, int height) {
 Result<> CheckDeclaredSize(int64_t width, int64_t height, std::string_view name) {
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
     if (width <= 0 || height <= 0) {
-        return Refused("A imagem " + std::string(name) + " nao tem largura ou altura (" + size +
-                       ")");
+        return Refused("imagem", "A imagem ", Quoted{std::string(name)},
+                       " nao tem largura ou altura (" + size + ")");
     }
     if (width > kMostSourceSide || height > kMostSourceSide || width * height > kMostSourcePixels) {
-        return Refused("A imagem " + std::string(name) + " de " + size +
-                       " e grande demais; o limite e " + std::to_string(kMostSourceSide) +
-                       " pixels de lado e " + std::to_string(kMostSourcePixels / 1'000'000) +
-                       " milhoes de pixels");
+        return Refused("imagem", "A imagem ", Quoted{std::string(name)},
+                       " de " + size + " e grande demais; o limite e " +
+                           std::to_string(kMostSourceSide) + " pixels de lado e " +
+                           std::to_string(kMostSourcePixels / 1'000'000) + " milhoes de pixels");
     }
     return Done{};
+}
+
+Result<> CheckDecodingWork(int64_t pixels, int passes, std::string_view kind,
+                           std::string_view name) {
+    if (pixels * passes <= kMostPixelPasses) {
+        return Done{};
+    }
+    return Refused("imagem", "A imagem " + std::string(kind) + " ", Quoted{std::string(name)},
+                   " pede mais de " + std::to_string(kMostPixelPasses / pixels) +
+                       " passadas sobre seus " + std::to_string(pixels) + " pixels; o limite e " +
+                       std::to_string(kMostPixelPasses / 1'000'000) +
+                       " milhoes de pixels decodificados");
 }
 
 Result<GreyImage> DecodeImage(std::string_view bytes, std::string_view name,
@@ -52,7 +64,8 @@ Result<GreyImage> DecodeImage(std::string_view bytes, std::string_view name,
     if (bytes.starts_with(kJpegStart)) {
         return DecodeJpeg(bytes, name, checkSize);
     }
-    return Refused("O arquivo " + std::string(name) + " nao e uma imagem PNG nem JPEG");
+    return Refused("imagem", "O arquivo ", Quoted{std::string(name)},
+                   " nao e uma imagem PNG ou JPEG nem um PDF");
 }
 
 } // namespace vaskor::images

@@ -25,6 +25,13 @@ struct GreyImage {
 inline constexpr int kMostSourceSide = 30000;
 inline constexpr int64_t kMostSourcePixels = 30'000'000;
 
+// Decoding visits every pixel once per pass: once for a sequential JPEG or a plain PNG, once
+// per scan of a progressive JPEG, seven times for an interlaced PNG. A progressive
+// photograph takes about ten scans; a file may repeat one as often as its bytes allow,
+// each time over the whole picture. This is 32 passes over the largest picture allowed:
+// far more than any file needs, and about a quarter of a second.
+inline constexpr int64_t kMostPixelPasses = 32 * kMostSourcePixels;
+
 // Luminance of RGB stored values, Rec. 601 weights, as the peers and Pillow compute it.
 uint8_t Luminance(uint8_t red, uint8_t green, uint8_t blue);
 // A pixel of the given luminance and alpha laid over white paper.
@@ -39,6 +46,11 @@ using SizeCheck = std::function<Result<int>(int width, int height)>;
 
 // The size a file declares checked against the limits above.
 Result<> CheckDeclaredSize(int64_t width, int64_t height, std::string_view name);
+
+// passes over a picture of this many pixels checked against kMostPixelPasses. kind is
+// "JPEG" or "PNG", for the reply.
+Result<> CheckDecodingWork(int64_t pixels, int passes, std::string_view kind,
+                           std::string_view name);
 
 // The picture upright (JPEG EXIF orientation applied). name is the file's, for replies.
 Result<GreyImage> DecodeImage(std::string_view bytes, std::string_view name,

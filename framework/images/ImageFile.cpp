@@ -12,10 +12,10 @@ namespace {
 
 Failure cannotOpen(const std::string& name, int error) {
     if (error == ENOENT || error == ENOTDIR) {
-        return Refused("Arquivo de imagem " + name + " nao encontrado");
+        return Refused("imagem.arquivo", "Arquivo de imagem ", Quoted{name}, " nao encontrado");
     }
-    return Refused("Nao foi possivel abrir o arquivo de imagem " + name + " (" +
-                   SystemReason(error) + ")");
+    return Refused("imagem.arquivo", "Nao foi possivel abrir o arquivo de imagem ", Quoted{name},
+                   " (" + SystemReason(error) + ")");
 }
 
 } // namespace
@@ -26,7 +26,7 @@ ImageFile::ImageFile(UniqueFd fd, FileIdentity identity, std::string name)
 Result<ImageFile> ImageFile::Open(const std::string& path) {
     std::string name = std::filesystem::path(path).filename().string();
     if (path.empty()) {
-        return Refused("Caminho do arquivo de imagem vazio");
+        return Refused("imagem.arquivo", "Caminho do arquivo de imagem vazio");
     }
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -35,17 +35,17 @@ Result<ImageFile> ImageFile::Open(const std::string& path) {
         return cannotOpen(name.empty() ? path : name, errno);
     }
     if (S_ISDIR(info.st_mode)) {
-        return Refused(path + " e uma pasta, nao um arquivo de imagem");
+        return Refused("imagem.arquivo", Quoted{path}, " e uma pasta, nao um arquivo de imagem");
     }
     if (!S_ISREG(info.st_mode)) {
-        return Refused(path + " nao e um arquivo comum");
+        return Refused("imagem.arquivo", Quoted{path}, " nao e um arquivo comum");
     }
     if (info.st_size == 0) {
-        return Refused("O arquivo de imagem " + name + " esta vazio");
+        return Refused("imagem.arquivo", "O arquivo de imagem ", Quoted{name}, " esta vazio");
     }
     if (info.st_size > kMostBytes) {
-        return Refused("O arquivo de imagem " + name + " e grande demais; o limite e " +
-                       std::to_string(kMostBytes >> 20) + " MB");
+        return Refused("imagem.arquivo", "O arquivo de imagem ", Quoted{name},
+                       " e grande demais; o limite e " + std::to_string(kMostBytes >> 20) + " MB");
     }
     return ImageFile(std::move(fd), IdentityOf(info), std::move(name));
 }
@@ -62,8 +62,8 @@ Result<std::string> ImageFile::ReadAll() const {
             continue;
         }
         if (got < 0) {
-            return Refused("Erro ao ler o arquivo de imagem " + name_ + " (" + SystemReason(errno) +
-                           ")");
+            return Refused("imagem.arquivo", "Erro ao ler o arquivo de imagem ", Quoted{name_},
+                           " (" + SystemReason(errno) + ")");
         }
         if (got == 0) {
             break;

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstring>
+#include <string>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -15,6 +16,9 @@ namespace vaskor::images {
 namespace {
 
 constexpr int kScaleDenominator = 8; // libjpeg decodes at M/8 of the size
+// libjpeg-turbo's own tools stop at as many scans (djpeg -maxscans, TurboJPEG's scan
+// limit): no encoder writes more, and a file that does is made to cost time.
+constexpr int kMostScans = 500;
 
 // libjpeg reports errors through error_exit, which jumps back to the setjmp of the step
 // under way; the steps that can jump hold nothing that needs destroying.
@@ -27,6 +31,9 @@ struct ErrorTrap {
 struct JpegReading {
     jpeg_decompress_struct info{};
     ErrorTrap trap{};
+    jpeg_progress_mgr progress{};
+    std::string_view name;
+    std::string refusal; // why the work a file asks for was refused, when it was
 
     JpegReading() = default;
     JpegReading(const JpegReading&) = delete;
@@ -41,11 +48,34 @@ struct JpegReading {
 }
 
 // Warnings are not written anywhere, but a file that ends early, or whose data stops
-// short, would print a picture with its bottom missing: that is an error.
+// short, would print a picture with its bottom missing, and one whose scans do not follow
+// a progression (a scan written again) only costs time: those are errors.
 void onMessage(j_common_ptr info, int level) {
     const int code = info->err->msg_code;
-    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
+    if (level < 0 &&
+        (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_BOGUS_PROGRESSION)) {
         onError(info);
+    }
+}
+
+void checkScans(JpegReading& reading) {
+    const int scan = reading.info.input_scan_number;
+    const int64_t pixels = int64_t(reading.info.image_width) * reading.info.image_height;
+    if (scan > kMostScans) {
+        reading.refusal = "A imagem JPEG " + std::string(reading.name) + " tem mais de " +
+                          std::to_string(kMostScans) + " varreduras (scans)";
+    } else if (const Result<> work = CheckDecodingWork(pixels, scan, "JPEG", reading.name); !work) {
+        reading.refusal = work.Reason();
+    }
+}
+
+// libjpeg calls this between rows of every scan of a file of several scans, which it takes
+// in whole before the first row comes out: the scan being read is counted before its work.
+void onProgress(j_common_ptr info) {
+    auto* reading = static_cast<JpegReading*>(info->client_data);
+    checkScans(*reading); // returns first: the jump leaves nothing to destroy
+    if (!reading->refusal.empty()) {
+        std::longjmp(reading->trap.jump, 1);
     }
 }
 
@@ -57,6 +87,9 @@ bool readHeader(JpegReading& reading, std::string_view bytes) {
         return false;
     }
     jpeg_create_decompress(&reading.info);
+    reading.info.client_data = &reading;
+    reading.progress.progress_monitor = onProgress;
+    reading.info.progress = &reading.progress;
     jpeg_mem_src(&reading.info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&reading.info, JPEG_APP0 + 1, 0xFFFF);
@@ -135,8 +168,11 @@ int reducedScale(int storedWidth, int wanted) {
 }
 
 Failure unreadable(std::string_view name, const JpegReading& reading) {
-    return Refused("A imagem JPEG " + std::string(name) + " esta danificada ou incompleta (" +
-                   reading.trap.text + ")");
+    if (!reading.refusal.empty()) {
+        return Refused("imagem.jpeg", reading.refusal);
+    }
+    return Refused("imagem.jpeg", "A imagem JPEG ", Quoted{std::string(name)},
+                   " esta danificada ou incompleta (" + std::string(reading.trap.text) + ")");
 }
 
 } // namespace
@@ -144,6 +180,7 @@ Failure unreadable(std::string_view name, const JpegReading& reading) {
 Result<GreyImage> DecodeJpeg(std::string_view bytes, std::string_view name,
                              const SizeCheck& checkSize) {
     JpegReading reading;
+    reading.name = name;
     if (!readHeader(reading, bytes)) {
         return unreadable(name, reading);
     }

@@ -13,6 +13,7 @@ namespace vaskor::images {
 namespace {
 
 constexpr std::size_t kMostChunkBytes = 8 << 20; // text and profile chunks are not for us
+constexpr int kAdam7Passes = 7;                  // an interlaced picture's
 
 // One file being read. libpng reports errors by longjmp back to the setjmp of the step
 // under way; the steps that can jump hold nothing that needs destroying.
@@ -109,8 +110,8 @@ std::optional<std::pair<int64_t, int64_t>> declaredSize(std::string_view bytes) 
 }
 
 Failure unreadable(std::string_view name, const PngReading& reading) {
-    return Refused("A imagem PNG " + std::string(name) + " esta danificada ou incompleta (" +
-                   reading.error + ")");
+    return Refused("imagem.png", "A imagem PNG ", Quoted{std::string(name)},
+                   " esta danificada ou incompleta (" + std::string(reading.error) + ")");
 }
 
 } // namespace
@@ -129,6 +130,12 @@ Result<GreyImage> DecodePng(std::string_view bytes, std::string_view name,
     }
     const int64_t width = png_get_image_width(reading.png, reading.info);
     const int64_t height = png_get_image_height(reading.png, reading.info);
+    const bool interlaced = png_get_interlace_type(reading.png, reading.info) != PNG_INTERLACE_NONE;
+    if (const Result<> work =
+            CheckDecodingWork(width * height, interlaced ? kAdam7Passes : 1, "PNG", name);
+        !work) {
+        return work.Error();
+    }
     if (const Result<int> accepted = checkSize(int(width), int(height)); !accepted) {
         return accepted.Error();
     }

@@ -3,19 +3,50 @@
 
 #include "AreaScaling.h"
 #include "Dithering.h"
+#include "PdfPages.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vaskor::images {
 
+namespace {
+
+// Each page made into dots as a picture as wide as the paper (or the width asked for).
+Result<PrintableImage> printablePdf(std::string_view bytes, std::string_view name,
+                                    const ImageRequest& request) {
+    const int width = request.width > 0 ? request.width : request.paperDots;
+    const Result<std::vector<PdfPage>> pages = DrawPdfPages(bytes, name, width, request.dotsPerRow);
+    if (!pages) {
+        return pages.Error();
+    }
+    PrintableImage printable{std::string(name), width, 0, {}, int(pages->size())};
+    for (const PdfPage& page : pages.Value()) {
+        printable.dots.push_back(PictureDots(page.picture, width, page.height, request));
+        printable.height += page.height;
+    }
+    return printable;
+}
+
+} // namespace
+
+std::string Description(const PrintableImage& image) {
+    const std::string size =
+        std::to_string(image.width) + " x " + std::to_string(image.height) + " pontos";
+    if (image.pages == 0) {
+        return "Arquivo de imagem " + image.name + " (" + size + ")";
+    }
+    return "Arquivo PDF " + image.name + " (" + std::to_string(image.pages) +
+           (image.pages == 1 ? " pagina, " : " paginas, ") + size + ")";
+}
+
 Result<> CheckImageWidth(int width, int paperDots) {
     if (width >= 0 && width <= paperDots) {
         return Done{};
     }
-    return Refused("Largura " + std::to_string(width) +
-                   " invalida; use 0 (a largura da imagem) ou de 1 a " + std::to_string(paperDots) +
-                   " pontos");
+    return Refused("imagem.tamanho", "Largura " + std::to_string(width) +
+                                         " invalida; use 0 (a largura da imagem) ou de 1 a " +
+                                         std::to_string(paperDots) + " pontos");
 }
 
 Result<std::pair<int, int>> PrintedSize(int width, int height, const ImageRequest& request,
@@ -24,9 +55,10 @@ Result<std::pair<int, int>> PrintedSize(int width, int height, const ImageReques
     const int64_t down =
         std::max<int64_t>(1, std::llround(double(height) * across / std::max(width, 1)));
     if (down > kMostImageHeight) {
-        return Refused("A imagem " + std::string(name) + " teria " + std::to_string(down) +
-                       " pontos de altura na largura de " + std::to_string(across) +
-                       "; o limite e " + std::to_string(kMostImageHeight) + " (2 m de papel)");
+        return Refused("imagem.tamanho", "A imagem ", Quoted{std::string(name)},
+                       " teria " + std::to_string(down) + " pontos de altura na largura de " +
+                           std::to_string(across) + "; o limite e " +
+                           std::to_string(kMostImageHeight) + " (2 m de papel)");
     }
     return std::pair{across, int(down)};
 }
@@ -35,6 +67,9 @@ Result<PrintableImage> MakePrintableImage(std::string_view bytes, std::string_vi
                                           const ImageRequest& request) {
     if (const Result<> width = CheckImageWidth(request.width, request.paperDots); !width) {
         return width.Error();
+    }
+    if (IsPdf(bytes)) {
+        return printablePdf(bytes, name, request);
     }
     std::pair<int, int> size;
     const Result<GreyImage> decoded =
@@ -50,22 +85,15 @@ Result<PrintableImage> MakePrintableImage(std::string_view bytes, std::string_vi
         return decoded.Error();
     }
     const auto [width, height] = size;
-    return PrintableImage{std::string(name), width, height,
-                          EncodePicture(decoded.Value(), width, height, request)};
+    return PrintableImage{
+        std::string(name), width, height, {PictureDots(decoded.Value(), width, height, request)}};
 }
 
-std::string EncodePicture(const GreyImage& picture, int width, int height,
-                          const ImageRequest& request) {
-    // ESC * 1 prints each row of data three dots tall: a third of the rows keeps the shape.
-    const int dotsPerRow = escpos::DotsPerDataRow(request.encoding.command);
-    const int dataRows = std::max(1, int(std::lround(double(height) / dotsPerRow)));
-    // Centred by a white margin on the left, which every printer prints as it is; ESC a
-    // would rest on firmware that applies justification to images, and a right margin
-    // would only add bytes.
-    const int left = (request.paperDots - width) / 2;
-    escpos::Raster raster(left + width, dataRows);
-    DitherInto(AreaScale(picture, width, dataRows), raster, left);
-    return EncodeImage(raster, request.encoding);
+Raster PictureDots(const GreyImage& picture, int width, int height, const ImageRequest& request) {
+    const int dataRows = std::max(1, int(std::lround(double(height) / request.dotsPerRow)));
+    Raster dots(width, dataRows);
+    DitherInto(AreaScale(picture, width, dataRows), dots);
+    return dots;
 }
 
 } // namespace vaskor::images

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A PNG or JPEG file made ready for the printer: decoded, scaled to its width in dots,
-// dithered, centred on the paper and encoded as the image command chosen. The bytes can be
-// sent alone or put at the top of a receipt.
+// A PNG or JPEG file made ready for the printer: decoded, scaled to its width in dots and
+// dithered into the dots a printer prints, in any printer language; a PDF file's pages
+// alike, one picture each. The picture can be printed alone or put at the top of a receipt.
 
-#include "ImageCommands.h"
 #include "ImageDecoder.h"
+#include "Raster.h"
 #include "Result.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vaskor::images {
 
@@ -18,9 +19,13 @@ namespace vaskor::images {
 inline constexpr int kMostImageHeight = 16000;
 
 struct ImageRequest {
-    int width = 0;       // dots across; 0: the picture's own width, at most the paper's
+    int width = 0;       // dots across; 0: the picture's own width, at most the paper's,
+                         // or the paper's width for the pages of a PDF
     int paperDots = 576; // printable dots across the paper
-    escpos::ImageEncoding encoding;
+    // Dots of paper down the page one row of the printer's picture data covers (three for
+    // ESC * 1): the picture is made with that many times fewer rows, so that it prints in
+    // proportion.
+    int dotsPerRow = 1;
 
     bool operator==(const ImageRequest&) const = default;
 };
@@ -28,9 +33,15 @@ struct ImageRequest {
 struct PrintableImage {
     std::string name; // the file's name, for replies
     int width = 0;    // dots across the paper
-    int height = 0;   // dots down the paper
-    std::string commands;
+    int height = 0;   // dots down the paper, all pages together
+    // One picture, or a PDF's pages: each width across, a row for every dotsPerRow of its
+    // height.
+    std::vector<Raster> dots;
+    int pages = 0; // of a PDF; 0 for a picture
 };
+
+// What was printed, for the reply: the file, its pages, its size on paper.
+std::string Description(const PrintableImage& image);
 
 // The width asked for is 0 or from 1 to the paper's dots.
 Result<> CheckImageWidth(int width, int paperDots);
@@ -40,12 +51,11 @@ Result<> CheckImageWidth(int width, int paperDots);
 Result<std::pair<int, int>> PrintedSize(int width, int height, const ImageRequest& request,
                                         std::string_view name);
 
-// A decoded picture scaled to width by height dots (down the paper), dithered, centred on
-// the paper and encoded: the commands of a PrintableImage.
-std::string EncodePicture(const GreyImage& picture, int width, int height,
-                          const ImageRequest& request);
+// A decoded picture scaled to width by height dots (down the paper) and dithered: the dots
+// of a PrintableImage.
+Raster PictureDots(const GreyImage& picture, int width, int height, const ImageRequest& request);
 
-// From the file's bytes; name is the file's, for replies.
+// From the file's bytes, a picture or a PDF; name is the file's, for replies.
 Result<PrintableImage> MakePrintableImage(std::string_view bytes, std::string_view name,
                                           const ImageRequest& request);
 

@@ -77,8 +77,9 @@ std::string text(const char* maybe) {
 }
 
 Failure noAnswer(const std::string& serverName, std::chrono::milliseconds waited) {
-    return Unreachable("o " + serverName + " nao respondeu em " + std::to_string(waited.count()) +
-                       " ms; verifique a rede e se o cupsd esta ativo");
+    return Unreachable("porta.cups", "o " + serverName + " nao respondeu em " +
+                                         std::to_string(waited.count()) +
+                                         " ms; verifique a rede e se o cupsd esta ativo");
 }
 
 } // namespace
@@ -99,12 +100,12 @@ CupsConnection::Open(const PortTarget& target, std::chrono::milliseconds connect
         return noAnswer(server.name, connectTimeout);
     }
     if (cupsLastError() == IPP_STATUS_ERROR_INTERNAL) { // the name did not resolve
-        return Unreachable("o endereco do " + server.name + " nao foi encontrado (" +
-                           text(cupsLastErrorString()) + "); verifique " +
-                           target.PlaceToCheck("o nome"));
+        return Unreachable("porta.cups", "o endereco do " + server.name + " nao foi encontrado (" +
+                                             text(cupsLastErrorString()) + "); verifique " +
+                                             target.PlaceToCheck("o nome"));
     }
-    return Unreachable("sem conexao com o " + server.name +
-                       "; verifique o endereco e se o cupsd esta ativo");
+    return Unreachable("porta.cups", "sem conexao com o " + server.name +
+                                         "; verifique o endereco e se o cupsd esta ativo");
 }
 
 // The queue's URI in the form libcups' own calls give it, with its name encoded, and the
@@ -182,13 +183,13 @@ Result<Ipp> CupsConnection::exchange(ipp_t* request, std::string_view document) 
 }
 
 Failure CupsConnection::RefusingJobs() const {
-    return Unreachable("a fila " + queue_ + " recusa trabalhos no " + serverName_ +
-                       "; use cupsaccept " + queue_);
+    return NotReady("impressora.parada", "a fila " + queue_ + " recusa trabalhos no " +
+                                             serverName_ + "; use cupsaccept " + queue_);
 }
 
 Failure CupsConnection::passwordWanted() const {
-    return Unreachable("o " + serverName_ + " pede senha para a fila " + queue_ +
-                       "; permita imprimir nela sem senha");
+    return Unreachable("porta.cups", "o " + serverName_ + " pede senha para a fila " + queue_ +
+                                         "; permita imprimir nela sem senha");
 }
 
 Failure CupsConnection::sendFailed(http_status_t sent) const {
@@ -206,8 +207,8 @@ Failure CupsConnection::sendFailed(http_status_t sent) const {
     const std::string why = answered != HTTP_STATUS_ERROR ? text(httpStatus(answered))
                             : error != 0                  ? SystemReason(error)
                                                           : "conexao interrompida";
-    return Unreachable("o " + serverName_ + " nao aceitou o trabalho para a fila " + queue_ + " (" +
-                       why + "); verifique o servidor e a fila");
+    return Unreachable("porta.cups", "o " + serverName_ + " nao aceitou o trabalho para a fila " +
+                                         queue_ + " (" + why + "); verifique o servidor e a fila");
 }
 
 Failure CupsConnection::answerFailed() const {
@@ -216,8 +217,8 @@ Failure CupsConnection::answerFailed() const {
     }
     const ipp_status_t status = cupsLastError();
     if (status == IPP_STATUS_ERROR_NOT_FOUND) {
-        return Unreachable("a fila " + queue_ + " nao existe no " + serverName_ +
-                           "; confira o nome com lpstat -p");
+        return Unreachable("porta.cups", "a fila " + queue_ + " nao existe no " + serverName_ +
+                                             "; confira o nome com lpstat -p");
     }
     if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
         return RefusingJobs();
@@ -225,8 +226,9 @@ Failure CupsConnection::answerFailed() const {
     if (needsPassword(status)) {
         return passwordWanted();
     }
-    return Unreachable("o " + serverName_ + " recusou o trabalho para a fila " + queue_ + " (" +
-                       text(cupsLastErrorString()) + "); verifique a fila");
+    return Unreachable("porta.cups", "o " + serverName_ + " recusou o trabalho para a fila " +
+                                         queue_ + " (" + text(cupsLastErrorString()) +
+                                         "); verifique a fila");
 }
 
 } // namespace vaskor

@@ -6,7 +6,7 @@
 // password, and writes nothing to the terminal.
 
 #include "Deadline.h"
-#include "LibrarySettings.h"
+#include "PortTarget.h"
 #include "Result.h"
 
 #include <cups/cups.h>

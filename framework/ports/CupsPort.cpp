@@ -6,7 +6,11 @@
 #include "CupsConnection.h"
 #include "CupsState.h"
 #include "EntryPointName.h"
+#include "NetworkAddress.h"
 #include "Ports.h"
+#include "ReplyText.h"
+
+#include <algorithm>
 
 namespace vaskor {
 
@@ -15,6 +19,16 @@ namespace {
 const char* jobName() {
     const char* entryPoint = CurrentEntryPoint();
     return entryPoint != nullptr ? entryPoint : "Vaskor_Framework";
+}
+
+// What lpadmin takes as a queue's name: up to 127 printable characters, but not space, tab,
+// "/", "\\", "'", '"' or "#".
+bool isQueueName(std::string_view name) {
+    constexpr std::string_view kForbidden = "/\\'\"#";
+    return !name.empty() && name.size() <= 127 && std::ranges::none_of(name, [&](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7F || kForbidden.find(c) != std::string_view::npos;
+    });
 }
 
 QueueState stateOf(ipp_t* response) {
@@ -62,16 +76,17 @@ class CupsQueue final : public Transport {
         return bytes.empty() ? Result<>(Done{}) : submit(bytes);
     }
 
-    Result<uint8_t> ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) override {
+    std::optional<Result<bool>> KnownStatus(StatusQuery query,
+                                            std::chrono::milliseconds timeout) override {
         if (query == StatusQuery::Drawer) {
-            return StatusByteFromQueue(query, QueueState{});
+            return StatusFromQueue(query, QueueState{});
         }
         connection_->StartClock(timeout);
         const Result<QueueState> state = readState();
         if (!state) {
             return state.Error();
         }
-        return StatusByteFromQueue(query, state.Value());
+        return StatusFromQueue(query, state.Value());
     }
 
   private:
@@ -106,8 +121,9 @@ class CupsQueue final : public Transport {
     Failure stopped(const QueueState& state) const {
         const std::string& queue = connection_->Queue();
         const std::string why = state.message.empty() ? "" : " (" + state.message + ")";
-        return Unreachable("a fila " + queue + " esta parada no " + connection_->ServerName() +
-                           "; verifique a impressora e use cupsenable " + queue + why);
+        return NotReady("impressora.parada",
+                        "a fila " + queue + " esta parada no " + connection_->ServerName() +
+                            "; verifique a impressora e use cupsenable " + queue + why);
     }
 
     std::unique_ptr<CupsConnection> connection_;
@@ -116,14 +132,44 @@ class CupsQueue final : public Transport {
 
 } // namespace
 
-OpenedPort OpenCupsPort(const PortTarget& target, std::chrono::milliseconds connectTimeout,
-                        std::chrono::milliseconds writeTimeout) {
+bool IsCupsValue(std::string_view value) {
+    return HasPrefix(value, "cups:");
+}
+
+// "cups:QUEUE" on the local server, "cups://HOST[:PORT]/QUEUE" (631 by default) on another.
+Result<PortTarget> ParseCupsValue(std::string_view value, const std::string& /*baseFolder*/) {
+    PortTarget target{kCupsScheme, {}, {}, 0, std::string(value), {}};
+    std::string_view queue = value.substr(5); // after "cups:"
+    if (queue.starts_with("//")) {
+        const std::string_view rest = queue.substr(2);
+        const auto slash = rest.find('/');
+        const std::optional<Server> server = slash == std::string_view::npos
+                                                 ? std::nullopt
+                                                 : ParseServer(rest.substr(0, slash), 631);
+        if (!server) {
+            queue = {};
+        } else {
+            target.host = server->host;
+            target.tcpPort = server->port;
+            queue = rest.substr(slash + 1);
+        }
+    }
+    if (!isQueueName(queue)) {
+        return SettingsWrong("porta.valor", "Fila CUPS invalida: ", Quoted{std::string(value)},
+                             "; use cups:FILA ou cups://SERVIDOR[:PORTA]/FILA");
+    }
+    target.path = std::string(queue);
+    return target;
+}
+
+OpenedPort OpenCupsPort(const PortTarget& target, const PortOptions& options) {
     Result<std::unique_ptr<CupsConnection>> connection =
-        CupsConnection::Open(target, connectTimeout);
+        CupsConnection::Open(target, options.responseTimeout);
     if (!connection) {
         return connection.Error();
     }
-    return OpenedPort(std::make_unique<CupsQueue>(std::move(connection).Value(), writeTimeout));
+    return OpenedPort(
+        std::make_unique<CupsQueue>(std::move(connection).Value(), options.writeTimeout));
 }
 
 } // namespace vaskor

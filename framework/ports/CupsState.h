@@ -2,7 +2,7 @@
 #pragma once
 // What a CUPS queue says of its printer, and how the status queries read it. A queue
 // carries no answers back from the printer, so a query is answered from the queue's IPP
-// state with the byte the printer itself would have sent:
+// state:
 //   on line:   off line when the queue is stopped (cupsdisable), refuses jobs (cupsreject)
 //              or reports offline;
 //   paper end: when it reports media-empty;
@@ -26,6 +26,7 @@ struct QueueState {
     std::string message;              // printer-state-message: why it stopped, when given
 };
 
-Result<uint8_t> StatusByteFromQueue(StatusQuery query, const QueueState& state);
+// Whether the query's second state holds (off line, paper end, near end).
+Result<bool> StatusFromQueue(StatusQuery query, const QueueState& state);
 
 } // namespace vaskor

@@ -30,22 +30,24 @@ std::string groupName(gid_t gid) {
 // Two programs on one printer would mix their commands and take each other's answers.
 constexpr const char* kInUse = "a porta esta em uso por outro programa; feche-o e tente de novo";
 
-std::string openFailure(const PortTarget& target, int error) {
+Failure openFailure(const PortTarget& target, int error) {
     if (error == EBUSY) {
-        return kInUse;
+        return Busy("porta.em-uso", kInUse);
     }
     if (error == EACCES) {
-        return PermissionAdvice(target.path);
+        return Unreachable("porta.permissao", PermissionAdvice(target.path));
     }
-    return "nao foi possivel abrir " + ShortenForReply(target.path) + " (" + SystemReason(error) +
-           "); verifique o cabo e " + target.PlaceToCheck("a porta");
+    return Unreachable("porta.dispositivo", "nao foi possivel abrir ", Quoted{target.path},
+                       " (" + SystemReason(error) + "); verifique o cabo e " +
+                           target.PlaceToCheck("a porta"));
 }
 
 // A file is written through arquivo:, where the port is given.
-std::string notADevice(const PortTarget& target) {
-    const std::string asFile = "arquivo:" + ShortenForReply(target.path);
-    return ShortenForReply(target.path) + " nao e um dispositivo; para gravar num arquivo use " +
-           (target.givenIn.empty() ? asFile + " em VASKOR.INI" : target.givenIn + " " + asFile);
+Failure notADevice(const PortTarget& target) {
+    return SettingsWrong(
+        "porta.valor", Quoted{target.path}, " nao e um dispositivo; para gravar num arquivo use ",
+        target.givenIn.empty() ? "" : target.givenIn + " ", "arquivo:", Quoted{target.path},
+        target.givenIn.empty() ? " em VASKOR.INI" : "");
 }
 
 } // namespace
@@ -71,31 +73,39 @@ std::string PermissionAdvice(const std::string& path) {
            " $USER e entre de novo na sessao";
 }
 
-OpenedPort OpenDevicePort(const PortTarget& target, const LibrarySettings& settings) {
+bool IsDeviceValue(std::string_view value) {
+    return value.starts_with('/');
+}
+
+Result<PortTarget> ParseDeviceValue(std::string_view value, const std::string& /*baseFolder*/) {
+    return PortTarget{kDeviceScheme, std::string(value), {}, 0, std::string(value), {}};
+}
+
+OpenedPort OpenDevicePort(const PortTarget& target, const PortOptions& options) {
     UniqueFd fd(open(target.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
-        return Unreachable(openFailure(target, errno));
+        return openFailure(target, errno);
     }
     struct stat info {};
     if (fstat(fd.Get(), &info) != 0 || !S_ISCHR(info.st_mode)) {
-        return Unreachable(notADevice(target));
+        return notADevice(target);
     }
     if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        return Unreachable(kInUse);
+        return Busy("porta.em-uso", kInUse);
     }
     if (!isatty(fd.Get())) {
-        return OpenedPort(std::make_unique<FdTransport>(std::move(fd), UsbPrinterTraits(),
-                                                        settings.writeTimeout));
+        return OpenedPort(
+            std::make_unique<FdTransport>(std::move(fd), UsbPrinterTraits(), options.writeTimeout));
     }
-    if (!settings.serial) {
-        return settings.serial.Error();
+    if (!options.serial) {
+        return options.serial.Error();
     }
-    Result<FdPortTraits> line = TakeSerialLine(fd.Get(), settings.serial.Value());
+    Result<FdPortTraits> line = TakeSerialLine(fd.Get(), options.serial.Value());
     if (!line) {
         return line.Error();
     }
     return OpenedPort(std::make_unique<FdTransport>(std::move(fd), std::move(line).Value(),
-                                                    settings.writeTimeout));
+                                                    options.writeTimeout));
 }
 
 } // namespace vaskor

@@ -53,16 +53,16 @@ long FdTransport::readSome(char* buffer, std::size_t size) const {
 
 Failure FdTransport::failed(int error) const {
     if (peerClosed(error)) {
-        return Unreachable(std::string(traits_.peerGone));
+        return Unreachable("porta.envio", std::string(traits_.peerGone));
     }
-    return Unreachable("falha ao enviar (" + SystemReason(error) +
-                       "); verifique se a impressora esta ligada e conectada");
+    return Unreachable("porta.envio", "falha ao enviar (" + SystemReason(error) +
+                                          "); verifique se a impressora esta ligada e conectada");
 }
 
 Failure FdTransport::stalled() const {
-    return Unreachable("a impressora nao recebeu dados por " +
-                       std::to_string(writeTimeout_.count()) +
-                       " ms; verifique papel, tampa e cabo");
+    return NotReady("impressora.parada", "a impressora nao recebeu dados por " +
+                                             std::to_string(writeTimeout_.count()) +
+                                             " ms; verifique papel, tampa e cabo");
 }
 
 // Why the descriptor reported an error or a hang-up: a socket keeps the reason (a reset),
@@ -142,14 +142,6 @@ Result<> FdTransport::waitUntilQueueEmpty() const {
     return Done{};
 }
 
-Result<uint8_t> FdTransport::ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) {
-    if (!traits_.answers) {
-        return Unreachable("esta porta nao le o estado da impressora; use uma porta serial, USB "
-                           "ou de rede");
-    }
-    return ByteStream::ReadStatus(query, timeout);
-}
-
 void FdTransport::DiscardInput() {
     // Bounded, so a device that never stops talking cannot hold the call.
     std::array<char, 4096> buffer{};
@@ -170,20 +162,21 @@ Result<std::optional<uint8_t>> FdTransport::ReadByte(Clock::time_point deadline)
             return std::optional<uint8_t>(static_cast<uint8_t>(byte));
         }
         if ((got == 0 && !traits_.idleReadsNothing) || (got < 0 && peerClosed(errno))) {
-            return Unreachable(std::string(traits_.endOfAnswers));
+            return Unreachable("porta.envio", std::string(traits_.endOfAnswers));
         }
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0 && !wouldBlock(errno)) {
-            return Unreachable("falha ao ler a resposta (" + SystemReason(errno) + ")");
+            return Unreachable("porta.envio",
+                               "falha ao ler a resposta (" + SystemReason(errno) + ")");
         }
         const Wait wait = WaitFor(fd_.Get(), POLLIN, deadline);
         if (wait == Wait::TimedOut) {
             return std::optional<uint8_t>();
         }
         if (wait == Wait::HungUp) {
-            return Unreachable(std::string(traits_.endOfAnswers));
+            return Unreachable("porta.envio", std::string(traits_.endOfAnswers));
         }
     }
 }

@@ -32,7 +32,7 @@ struct FdPortTraits {
     std::function<void(int fd)> release;
 };
 
-class FdTransport final : public ByteStream {
+class FdTransport final : public Transport {
   public:
     FdTransport(UniqueFd fd, FdPortTraits traits, std::chrono::milliseconds writeTimeout);
     ~FdTransport() override;
@@ -40,9 +40,7 @@ class FdTransport final : public ByteStream {
     FdTransport& operator=(const FdTransport&) = delete;
 
     Result<> Write(std::string_view bytes) override;
-    Result<uint8_t> ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) override;
-
-  protected:
+    bool CarriesAnswers() const override { return traits_.answers; }
     void DiscardInput() override;
     Result<std::optional<uint8_t>> ReadByte(Clock::time_point deadline) override;
 

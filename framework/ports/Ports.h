@@ -1,34 +1,46 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The kinds of port, each opened by a small part of its own: descriptor transports that
-// differ in their traits, and CUPS queues, which take whole jobs through libcups.
+// The kinds of port, each read and opened by a small part of its own (the rows of
+// PortSchemes): descriptor transports that differ in their traits, and CUPS queues, which
+// take whole jobs through libcups.
 
 #include "FdTransport.h"
+#include "PortTarget.h"
 #include "Transport.h"
 
-#include <chrono>
-#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vaskor {
 
 // A device path: a terminal (serial line or pseudo-terminal) set to raw mode with the
 // [Serial] settings, or any other character device (a USB printer) used as it is. Either
 // is locked for the length of the call: a port another program holds gives a failure.
-OpenedPort OpenDevicePort(const PortTarget& target, const LibrarySettings& settings);
+inline constexpr std::string_view kDeviceScheme = "dispositivo";
+bool IsDeviceValue(std::string_view value);
+Result<PortTarget> ParseDeviceValue(std::string_view value, const std::string& baseFolder);
+OpenedPort OpenDevicePort(const PortTarget& target, const PortOptions& options);
 
-// tcp://HOST:PORT, a network printer's raw port.
-OpenedPort OpenTcpPort(const PortTarget& target, std::chrono::milliseconds connectTimeout,
-                       std::chrono::milliseconds writeTimeout);
+// tcp://HOST[:PORT], a network printer's raw port (9100 when not given).
+inline constexpr std::string_view kTcpScheme = "tcp";
+bool IsTcpValue(std::string_view value);
+Result<PortTarget> ParseTcpValue(std::string_view value, const std::string& baseFolder);
+OpenedPort OpenTcpPort(const PortTarget& target, const PortOptions& options);
 
 // arquivo:PATH: a file the bytes are appended to (created when missing), or a FIFO that
-// another program reads.
-OpenedPort OpenFilePort(const std::string& path, std::chrono::milliseconds writeTimeout);
+// another program reads. Held for the length of the call: a sender that comes meanwhile
+// waits its turn, for at most the write timeout.
+inline constexpr std::string_view kFileScheme = "arquivo";
+bool IsFileValue(std::string_view value);
+Result<PortTarget> ParseFileValue(std::string_view value, const std::string& baseFolder);
+OpenedPort OpenFilePort(const PortTarget& target, const PortOptions& options);
 
-// cups:QUEUE or cups://HOST:PORT/QUEUE: each write one raw job on a CUPS queue, status
+// cups:QUEUE or cups://HOST[:PORT]/QUEUE: each write one raw job on a CUPS queue, status
 // from the queue's state.
-OpenedPort OpenCupsPort(const PortTarget& target, std::chrono::milliseconds connectTimeout,
-                        std::chrono::milliseconds writeTimeout);
+inline constexpr std::string_view kCupsScheme = "cups";
+bool IsCupsValue(std::string_view value);
+Result<PortTarget> ParseCupsValue(std::string_view value, const std::string& baseFolder);
+OpenedPort OpenCupsPort(const PortTarget& target, const PortOptions& options);
 
 // How a character device that is not a terminal behaves: a USB printer.
 FdPortTraits UsbPrinterTraits();

@@ -63,8 +63,8 @@ void keepModemLinesUp(termios& mode) {
 Result<FdPortTraits> TakeSerialLine(int fd, const SerialSettings& serial) {
     termios found{};
     if (tcgetattr(fd, &found) != 0) {
-        return Unreachable("nao foi possivel ler a configuracao da linha serial (" +
-                           SystemReason(errno) + ")");
+        return Unreachable("porta.serial", "nao foi possivel ler a configuracao da linha serial (" +
+                                               SystemReason(errno) + ")");
     }
     termios raw = found;
     makeRaw(raw);
@@ -73,8 +73,8 @@ Result<FdPortTraits> TakeSerialLine(int fd, const SerialSettings& serial) {
     const speed_t speed = speedConstant(serial.baudRate);
     if (cfsetispeed(&raw, speed) != 0 || cfsetospeed(&raw, speed) != 0 ||
         tcsetattr(fd, TCSANOW, &raw) != 0) {
-        return Unreachable("nao foi possivel configurar a linha serial (" + SystemReason(errno) +
-                           ")");
+        return Unreachable("porta.serial", "nao foi possivel configurar a linha serial (" +
+                                               SystemReason(errno) + ")");
     }
     // Nobody else may open the line while this call holds it (the lock only keeps out
     // programs that take it too).

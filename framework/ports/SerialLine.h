@@ -5,7 +5,7 @@
 // was found when the call ends.
 
 #include "FdTransport.h"
-#include "LibrarySettings.h"
+#include "PortTarget.h"
 
 namespace vaskor {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tcp://HOST:PORT, a network printer's raw port (9100 by convention).
 
+#include "NetworkAddress.h"
 #include "Ports.h"
 #include "ReplyText.h"
 
@@ -61,8 +62,32 @@ FdPortTraits socketTraits() {
 
 } // namespace
 
-OpenedPort OpenTcpPort(const PortTarget& target, std::chrono::milliseconds connectTimeout,
-                       std::chrono::milliseconds writeTimeout) {
+bool IsTcpValue(std::string_view value) {
+    return HasPrefix(value, "tcp://");
+}
+
+Result<PortTarget> ParseTcpValue(std::string_view value, const std::string& /*baseFolder*/) {
+    const std::string_view address = value.substr(6); // after "tcp://"
+    if (UnbracketedIpv6(address)) {
+        return SettingsWrong("porta.valor",
+                             "Endereco IPv6 sem colchetes: ", Quoted{std::string(value)},
+                             "; use tcp://[", Quoted{std::string(address)}, "]:9100");
+    }
+    const std::optional<Server> server = ParseServer(address, 9100);
+    if (!server) {
+        return SettingsWrong("porta.valor",
+                             "Endereco de rede invalido: ", Quoted{std::string(value)},
+                             "; use tcp://HOST:PORTA");
+    }
+    return PortTarget{kTcpScheme, {}, server->host, server->port, std::string(value), {}};
+}
+
+// A job may wait for a network printer as long as a stalled write may last, a status query
+// no longer than its answer may take.
+OpenedPort OpenTcpPort(const PortTarget& target, const PortOptions& options) {
+    const std::chrono::milliseconds connectTimeout =
+        options.use == PortUse::Printing ? options.writeTimeout : options.responseTimeout;
+    const std::chrono::milliseconds writeTimeout = options.writeTimeout;
     const std::string& host = target.host;
     const uint16_t port = target.tcpPort;
     const std::string where = ShortenForReply(host) + ":" + std::to_string(port);
@@ -72,7 +97,7 @@ OpenedPort OpenTcpPort(const PortTarget& target, std::chrono::milliseconds conne
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
-        return Unreachable("o endereco " + ShortenForReply(host) +
+        return Unreachable("porta.rede", "o endereco ", Quoted{host},
                            " nao foi encontrado; verifique " + target.PlaceToCheck("o nome"));
     }
     const auto deadline = Clock::now() + connectTimeout;
@@ -85,13 +110,15 @@ OpenedPort OpenTcpPort(const PortTarget& target, std::chrono::milliseconds conne
     }
     freeaddrinfo(found);
     if (connection.error == ETIMEDOUT) {
-        return Unreachable("sem resposta de " + where + " em " +
-                           std::to_string(connectTimeout.count()) +
-                           " ms; verifique se a impressora esta ligada e na rede");
+        return Unreachable("porta.rede",
+                           "sem resposta de " + where + " em " +
+                               std::to_string(connectTimeout.count()) +
+                               " ms; verifique se a impressora esta ligada e na rede");
     }
     if (connection.error != 0) {
-        return Unreachable("sem conexao com " + where + " (" + SystemReason(connection.error) +
-                           "); verifique o endereco e se a impressora esta ligada");
+        return Unreachable("porta.rede",
+                           "sem conexao com " + where + " (" + SystemReason(connection.error) +
+                               "); verifique o endereco e se a impressora esta ligada");
     }
     return OpenedPort(
         std::make_unique<FdTransport>(std::move(connection.fd), socketTraits(), writeTimeout));

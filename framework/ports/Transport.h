@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The one small interface the printer session talks through, whatever the port is, and
-// the function that opens the port the settings name.
+// the function that opens a port.
 
 #include "Deadline.h"
-#include "LibrarySettings.h"
+#include "PortTarget.h"
 #include "PrinterStatus.h"
 #include "Result.h"
 
@@ -24,36 +24,27 @@ class Transport {
     // A port that takes nothing for the write timeout has stalled.
     virtual Result<> Write(std::string_view bytes) = 0;
 
-    // The printer's answer to a real-time status query: a byte of the form 0xx1xx10. A port
-    // that answers with anything else fails: it is no printer, or not at this speed.
-    virtual Result<uint8_t> ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) = 0;
-};
-
-// A port that carries bytes both ways: status is asked with DLE EOT, and answered by the
-// first byte that comes back.
-class ByteStream : public Transport {
-  public:
-    Result<uint8_t> ReadStatus(StatusQuery query, std::chrono::milliseconds timeout) override;
-
-  protected:
+    // Whether what the printer sends comes back through this port: only then can the
+    // printer itself be asked how it is.
+    virtual bool CarriesAnswers() const { return false; }
     // Drops whatever arrived before now, so that an answer is not confused with it.
-    virtual void DiscardInput() = 0;
-    // The next byte; nothing when none came by the deadline.
-    virtual Result<std::optional<uint8_t>> ReadByte(Clock::time_point deadline) = 0;
+    virtual void DiscardInput() {}
+    // The next byte the printer sent; nothing when none came by the deadline.
+    virtual Result<std::optional<uint8_t>> ReadByte(Clock::time_point deadline);
 
-  private:
-    Failure notAPrinter(char first, Clock::time_point deadline);
+    // What the port itself knows of the printer without asking it (a CUPS queue's state):
+    // whether the query's second state holds (off line, paper end, near end, drawer open),
+    // or a failure that says why it cannot be known; nothing for a port that only carries
+    // bytes.
+    virtual std::optional<Result<bool>> KnownStatus(StatusQuery query,
+                                                    std::chrono::milliseconds timeout);
 };
-
-// What a port is opened for: a job may wait for a network printer as long as a stalled
-// write may last, a status query no longer than its answer may take.
-enum class PortUse { Printing, StatusQuery };
 
 using OpenedPort = Result<std::unique_ptr<Transport>>;
-using PortOpener = std::function<OpenedPort(const PortTarget&, const LibrarySettings&, PortUse)>;
+using PortOpener = std::function<OpenedPort(const PortTarget&, const PortOptions&)>;
 
 // The real ports: serial lines, USB printer devices, network printers, files and FIFOs,
-// and CUPS queues.
-OpenedPort OpenPort(const PortTarget& target, const LibrarySettings& settings, PortUse use);
+// and CUPS queues, each opened by its kind (PortSchemes).
+OpenedPort OpenPort(const PortTarget& target, const PortOptions& options);
 
 } // namespace vaskor

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The library's core: turns each operation into ESC/POS bytes, sends them through the
-// port the settings name at the time of the call, and says what happened.
+// The library's core: lays each operation out as a job for the printer the settings name at
+// the time of the call, encodes it in the printer's language, sends it whole, and says what
+// happened.
 
-#include "Barcodes.h"
-#include "CodeTables.h"
 #include "ImageCache.h"
+#include "Jobs.h"
 #include "LibrarySettings.h"
 #include "PrinterStatus.h"
+#include "ReplyText.h"
 #include "Result.h"
 #include "Transport.h"
 
@@ -20,11 +21,6 @@
 
 namespace vaskor {
 
-struct StatusAnswer {
-    int32_t status = 0; // 1 or 2, as the query's states go
-    std::string text;   // "Impressora on line", "Fim de papel", ...
-};
-
 // Every operation gives the operator's reply text when the printer took its bytes
 // ("Corte total enviado para COM1 (/dev/ttyUSB0)"). It fails Refused when the arguments or
 // the data cannot be used (nothing is sent), Unreachable when the port failed. The bytes
@@ -33,70 +29,74 @@ struct StatusAnswer {
 class PrinterSession {
   public:
     using SettingsLoader = std::function<std::shared_ptr<const LibrarySettings>()>;
-    // A whole job (a fiscal receipt) made for the paper and the printer's profile.
-    using JobBuilder = std::function<Result<std::string>(const PaperGeometry& paper,
-                                                         const PrinterProfile& printer)>;
+    // A whole job made for the settings of the call, and for the pictures they call for.
+    using JobBuilder = std::function<Result<PreparedJob>(const LibrarySettings& settings)>;
 
     PrinterSession(); // VASKOR.INI where the program finds it, and the real ports
     PrinterSession(SettingsLoader loadSettings, PortOpener openPort);
 
     // Bytes as they are (commands, a whole receipt). what names them in the reply.
-    Result<std::string> SendBytes(std::string_view bytes, std::string_view what);
+    Result<ReplyText> SendBytes(std::string_view bytes, std::string_view what);
     // UTF-8 text (Windows-1252 where not valid UTF-8) in the code table last selected.
-    Result<std::string> SendText(std::string_view text);
+    Result<ReplyText> SendText(std::string_view text);
     // table 0, 2 or 3; each attribute 0 or 1. Normal print is restored afterwards.
-    Result<std::string> SendFormatted(std::string_view text, int32_t table, int32_t underline,
-                                      int32_t expanded, int32_t bold);
-    Result<std::string> SendBold(std::string_view text);
-    Result<std::string> SendExpanded(std::string_view text);
+    Result<ReplyText> SendFormatted(std::string_view text, int32_t table, int32_t underline,
+                                    int32_t expanded, int32_t bold);
+    Result<ReplyText> SendBold(std::string_view text);
+    Result<ReplyText> SendExpanded(std::string_view text);
 
     // 1 full, 0 partial; both feed to the cutter first. A printer whose cutter makes one kind
     // only makes that one; one without a cutter feeds the paper to its tear bar.
-    Result<std::string> Cut(int32_t mode);
-    Result<std::string> CutPartial();
-    Result<std::string> OpenDrawer();
+    Result<ReplyText> Cut(int32_t mode);
+    Result<ReplyText> CutPartial();
+    Result<ReplyText> OpenDrawer();
 
-    Result<std::string> ConfigureBarcode(int32_t height, int32_t moduleWidth, int32_t hriPosition,
-                                         int32_t hriFont);
+    Result<ReplyText> ConfigureBarcode(int32_t height, int32_t moduleWidth, int32_t hriPosition,
+                                       int32_t hriFont);
     // Each barcode brings the module width it was measured with.
-    Result<std::string> PrintBarcode(Symbology symbology, std::string_view data);
+    Result<ReplyText> PrintBarcode(Symbology symbology, std::string_view data);
     // The setup and the barcode in one delivery, as ConfigureBarcode and then PrintBarcode
     // would send them; data that is refused sends no setup either.
-    Result<std::string> PrintBarcode(Symbology symbology, std::string_view data, int32_t height,
-                                     int32_t moduleWidth, int32_t hriPosition, int32_t hriFont);
-    Result<std::string> PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
-                                    std::string_view data);
+    Result<ReplyText> PrintBarcode(Symbology symbology, std::string_view data, int32_t height,
+                                   int32_t moduleWidth, int32_t hriPosition, int32_t hriFont);
+    Result<ReplyText> PrintQrCode(int32_t errorCorrection, int32_t moduleSize,
+                                  std::string_view data);
 
     // A PNG or JPEG file, width dots across (0: its own width, at most the paper's),
     // centred on the paper. A file printed again unchanged is not decoded again.
-    Result<std::string> PrintImage(std::string_view path, int32_t width);
+    Result<ReplyText> PrintImage(std::string_view path, int32_t width);
+
+    // A whole job of any elements, built for the settings of the call and sent as one: no
+    // other caller's job comes between its bytes.
+    Result<ReplyText> Print(const JobBuilder& build);
+    // The job built for the settings as Print would build it, without sending anything:
+    // refused as Print would refuse it before the port is opened.
+    Result<PreparedJob> Prepare(const JobBuilder& build);
+    // The same for receipts, each headed by the settings' logo ([Impressora] Logotipo); a logo
+    // that cannot be printed leaves them to print without it, and the reply says why.
+    Result<ReplyText> PrintReceipts(const JobBuilder& build);
 
     // At once, without asking, when the profile says the printer does not answer.
     Result<StatusAnswer> QueryStatus(StatusQuery query);
 
-    // The settings the next call follows (paper, copies, logo, printer profile), for a whole
-    // job such as a fiscal receipt to be made for them.
-    std::shared_ptr<const LibrarySettings> Settings();
-    // The commands of the picture in the file, made for these settings' paper and printer as
-    // PrintImage makes it, without sending them; refused with the reason.
-    Result<std::string> PictureCommands(const std::string& path, const LibrarySettings& settings);
+    // The picture in the file as this session's settings print it, from the pictures kept.
+    Result<std::shared_ptr<const images::PrintableImage>>
+    Picture(const std::string& path, int32_t width, const LibrarySettings& settings);
 
   private:
     using SharedSettings = std::shared_ptr<const LibrarySettings>;
 
     // The settings of this call, when their printer profile can be used; else its reason.
     Result<SharedSettings> printing();
-    Result<std::string> deliver(const LibrarySettings& settings, std::string_view bytes,
-                                std::string_view what);
-    Result<std::string> printBarcode(Symbology symbology, std::string_view data, int moduleWidth,
-                                     const std::string& setup);
-    Result<std::string> sendInTable(std::string_view before, std::string_view text,
-                                    std::string_view after, std::string_view what);
-    // The one place an image request is made: the paper's dots and the image commands.
-    Result<std::shared_ptr<const images::PrintableImage>>
-    loadImage(const std::string& path, int32_t width, const LibrarySettings& settings);
+    // Sends the job: under the lock, so that a job is never interleaved with another.
+    Result<ReplyText> deliver(const LibrarySettings& settings, const PreparedJob& job);
+    Result<ReplyText> sendInTable(std::string_view text, const receipt::TextStyle& style,
+                                  std::string_view what);
+    Result<ReplyText> printBarcode(Symbology symbology, std::string_view data, int moduleWidth,
+                                   const std::optional<FittedSetup>& setup);
+    PreparedJob withLogo(const LibrarySettings& settings, PreparedJob job);
 
-    std::mutex mutex_; // one operation at a time reaches the printer
+    std::mutex mutex_; // one job at a time reaches the printer
     CodeTable table_ = CodeTable::PC437;
     int moduleWidth_ = 3; // what printers start with
     SettingsLoader loadSettings_;

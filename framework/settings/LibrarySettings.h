@@ -4,6 +4,7 @@
 // is read again only when it changes, see SettingsFile).
 
 #include "PaperGeometry.h"
+#include "PortTarget.h"
 #include "PrinterProfile.h"
 #include "Result.h"
 
@@ -14,44 +15,6 @@
 #include <string_view>
 
 namespace vaskor {
-
-enum class FlowControl { None, RtsCts, XonXoff };
-
-// Where the bytes of a port go.
-struct PortTarget {
-    enum class Kind { Device, Tcp, File, Cups };
-    Kind kind = Kind::Device;
-    std::string path;        // Device and File; the queue's name for Cups
-    std::string host;        // Tcp; for Cups the server, empty for the local one
-    uint16_t tcpPort = 9100; // Tcp, and the port of a Cups server named by host
-    std::string text;        // as the operator wrote it, for reply texts
-    // The option a program was given the value in ("--port"); empty when it came from
-    // VASKOR.INI. Advice points there.
-    std::string givenIn;
-
-    // What to check when the port fails, where it was written: "a porta em VASKOR.INI",
-    // or "o valor de --port" for the part of VASKOR.INI that names it.
-    std::string PlaceToCheck(std::string_view part) const;
-};
-
-// A port value as [Portas] holds it: a device path, "tcp://HOST[:PORT]", "arquivo:PATH",
-// "cups:QUEUE" (a queue of the local CUPS server) or "cups://HOST[:PORT]/QUEUE".
-// Relative file paths are taken from baseFolder (the settings file's folder), not from the
-// working folder.
-Result<PortTarget> ParsePortValue(std::string_view value, const std::string& baseFolder);
-
-// "COMn" with n >= 1 stands for /dev/ttyS(n-1) when [Portas] does not name it.
-Result<PortTarget> DefaultPortTarget(std::string_view portName);
-
-// The two ways of that default: COMn (any case) to its serial line, and a serial line
-// /dev/ttySk to the name COM(k+1); nothing for any other name or path.
-std::optional<std::string> SerialLineOfComName(std::string_view portName);
-std::optional<std::string> ComNameOfSerialLine(std::string_view path);
-
-struct SerialSettings {
-    int32_t baudRate = 9600;
-    FlowControl flowControl = FlowControl::None;
-};
 
 struct LibrarySettings {
     std::string portName = "COM1";                       // [Sistema] Porta
@@ -70,10 +33,15 @@ struct LibrarySettings {
     // Logotipo: the PNG or JPEG printed atop every fiscal receipt, relative to the settings
     // file's folder; empty for none.
     std::string logo;
+    // The lines of the file no key was read from, as the reply of a call that printed says
+    // them (see IgnoredLinesNote); empty when there are none.
+    std::string ignoredLines;
 
     // The port as the operator knows it, for every reply: "COM1 (/dev/ttyUSB0)", or just
     // "/dev/ttyUSB0" when the port was named by its value.
     std::string PortLabel() const;
+    // What opening the port needs for that use.
+    PortOptions PortOptionsFor(PortUse use) const;
 };
 
 // Every key of the file; a missing file, section or key gives the defaults.

@@ -4,6 +4,7 @@
 #include "Digits.h"
 #include "GlobalTools.h"
 #include "PaperGeometry.h"
+#include "PrinterLanguages.h"
 #include "PrinterProfileData.h"
 #include "ReplyText.h"
 #include "Utf8.h"
@@ -120,13 +121,35 @@ struct KeyRule {
     bool (*apply)(Resolution& r, std::string_view value);
 };
 
+bool setLanguage(Resolution& r, std::string_view value) {
+    const std::span<const LanguageRow> languages = PrinterLanguages();
+    const auto found = std::ranges::find_if(
+        languages, [&](const LanguageRow& row) { return SameIniName(row.name, value); });
+    if (found != languages.end()) {
+        r.profile.language = std::string(found->name);
+    }
+    return found != languages.end();
+}
+
+// "escpos", or "escpos ou star" once there are two.
+std::string languageNames() {
+    std::vector<std::string> names;
+    for (const LanguageRow& row : PrinterLanguages()) {
+        names.emplace_back(row.name);
+    }
+    return ListInReply(names);
+}
+
+const std::string kLanguageNames = languageNames();
+
 // Every key a profile takes, in the order of VASKOR.INI(5).
-const std::array<KeyRule, 15> kKeys = {{
+const std::array<KeyRule, 16> kKeys = {{
     {"Descricao", "um texto",
      [](Resolution& r, std::string_view value) {
          r.profile.description = std::string(value);
          return true;
      }},
+    {"Linguagem", kLanguageNames, setLanguage},
     {"PontosLinha", "de 288 a 832",
      [](Resolution& r, std::string_view value) {
          r.profile.dots =
@@ -154,27 +177,27 @@ const std::array<KeyRule, 15> kKeys = {{
      }},
     {"Imagem", "raster, grafico, colunas ou colunas8",
      [](Resolution& r, std::string_view value) {
-         return setNamed(r.profile.image.command, value, kImageCommands);
+         return setNamed(r.profile.escpos.image.command, value, kImageCommands);
      }},
     {"TempoReal", "desligar ou manter",
      [](Resolution& r, std::string_view value) {
          static constexpr std::array<std::pair<std::string_view, bool>, 2> kNames = {
              {{"desligar", true}, {"manter", false}}};
-         return setNamed(r.profile.image.realTimeOff, value, kNames);
+         return setNamed(r.profile.escpos.image.realTimeOff, value, kNames);
      }},
     {"GavetaPino", "2 ou 5",
      [](Resolution& r, std::string_view value) {
          static constexpr std::array<std::pair<std::string_view, int>, 2> kNames = {
              {{"2", 2}, {"5", 5}}};
-         return setNamed(r.profile.drawer.pin, value, kNames);
+         return setNamed(r.profile.escpos.drawer.pin, value, kNames);
      }},
     {"GavetaLigado", "de 2 a 510 (ms)",
      [](Resolution& r, std::string_view value) {
-         return setPulse(r.profile.drawer.onUnits, value);
+         return setPulse(r.profile.escpos.drawer.onUnits, value);
      }},
     {"GavetaDesligado", "de 2 a 510 (ms)",
      [](Resolution& r, std::string_view value) {
-         return setPulse(r.profile.drawer.offUnits, value);
+         return setPulse(r.profile.escpos.drawer.offUnits, value);
      }},
     {"Corte", "ambos, total, parcial ou nenhum",
      [](Resolution& r, std::string_view value) {
@@ -218,13 +241,15 @@ Result<> apply(Resolution& r, const Layer& layer) {
             continue;
         }
         if (!rule) {
-            return Refused("Chave '" + shown(key, kValueShown) + "' de " + layer.place +
-                           " desconhecida; as de um perfil estao em VASKOR.INI(5)");
+            return SettingsWrong("perfil",
+                                 "Chave '" + shown(key, kValueShown) + "' de " + layer.place +
+                                     " desconhecida; as de um perfil estao em VASKOR.INI(5)");
         }
         const std::string value = layer.file.ReadString(layer.section, key, "");
         if (!rule->apply(r, value)) {
-            return Refused(std::string(rule->key) + "='" + shown(value, kValueShown) + "' de " +
-                           layer.place + " invalido; use " + std::string(rule->allowed));
+            return SettingsWrong("perfil", std::string(rule->key) + "='" +
+                                               shown(value, kValueShown) + "' de " + layer.place +
+                                               " invalido; use " + std::string(rule->allowed));
         }
     }
     return Done{};
@@ -234,32 +259,37 @@ Result<> apply(Resolution& r, const Layer& layer) {
 Result<> checkConsistent(const Resolution& r) {
     const std::string& name = r.profile.name;
     if (!r.profile.tables.HasAny()) {
-        return Refused("O perfil " + shown(name, kValueShown) +
-                       " nao tem tabela de caracteres; informe TabelaPC437, TabelaPC850 ou "
-                       "TabelaPC860");
+        return SettingsWrong(
+            "perfil", "O perfil " + shown(name, kValueShown) +
+                          " nao tem tabela de caracteres; informe TabelaPC437, TabelaPC850 ou "
+                          "TabelaPC860");
     }
     for (const auto& [imageName, command] : kImageCommands) {
-        if (command == r.profile.image.command && r.absent.contains(std::string(imageName))) {
-            return Refused("Imagem=" + std::string(imageName) + " no perfil " +
-                           shown(name, kValueShown) +
-                           ", que o lista em Ausentes; use "
-                           "um comando de imagem que a impressora tenha");
+        if (command == r.profile.escpos.image.command &&
+            r.absent.contains(std::string(imageName))) {
+            return SettingsWrong("perfil", "Imagem=" + std::string(imageName) + " no perfil " +
+                                               shown(name, kValueShown) +
+                                               ", que o lista em Ausentes; use "
+                                               "um comando de imagem que a impressora tenha");
         }
     }
     if (r.profile.qrCode == QrCodeMethod::Native && r.absent.contains(std::string(kQrCodeName))) {
-        return Refused("QRCode=nativo no perfil " + shown(name, kValueShown) +
-                       ", que lista qrcode em Ausentes; use QRCode=imagem");
+        return SettingsWrong("perfil", "QRCode=nativo no perfil " + shown(name, kValueShown) +
+                                           ", que lista qrcode em Ausentes; use QRCode=imagem");
     }
     return Done{};
 }
 
-std::string builtInNames() {
-    const std::vector<std::string> names = ProfileNames(BuiltInProfiles());
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        list += (i == 0 ? "" : i + 1 == names.size() ? " ou " : ", ") + names[i];
+// The built-in profiles, then the settings file's own sections.
+std::string profileNames(const ProfileFile& ini) {
+    std::vector<std::string> names = ProfileNames(BuiltInProfiles());
+    for (const std::string& own : ProfileNames(ini)) {
+        if (std::ranges::none_of(names,
+                                 [&](const std::string& name) { return SameIniName(name, own); })) {
+            names.push_back(shown(own, kValueShown));
+        }
     }
-    return list;
+    return ListInReply(names);
 }
 
 Result<Resolution> resolve(const ProfileFile& ini, std::string_view name) {
@@ -267,8 +297,9 @@ Result<Resolution> resolve(const ProfileFile& ini, std::string_view name) {
     const std::optional<std::string> own = ProfileSection(ini, name);
     if (!builtIn && !own) {
         const std::string quoted = shown(name, kValueShown);
-        return Refused("Perfil '" + quoted + "' de [Impressora] desconhecido; use " +
-                       builtInNames() + ", ou crie a secao [Perfil:" + quoted + "]");
+        return SettingsWrong("perfil",
+                             "Perfil '" + quoted + "' de [Impressora] desconhecido; use " +
+                                 profileNames(ini) + ", ou crie a secao [Perfil:" + quoted + "]");
     }
     Resolution r;
     // The name every reply about the profile gives.
@@ -314,13 +345,34 @@ Result<PrinterProfile> ReadNamedProfile(const ProfileFile& ini, std::string_view
     return checked(resolve(ini, name));
 }
 
-Result<PrinterProfile> ReadPrinterProfile(const ProfileFile& ini) {
-    const std::string name = ini.ReadString(std::string(kImpressora), "Perfil", "");
+std::string PrinterSection(const std::string& portName) {
+    return std::string(kImpressora) + ":" + portName;
+}
+
+std::string ReadPrinterKey(const ProfileFile& ini, const std::string& portName,
+                           const std::string& key, const std::string& defaultValue) {
+    const std::string own = PrinterSection(portName);
+    const std::vector<std::string> keys =
+        portName.empty() ? std::vector<std::string>{} : ini.ReadSection(own);
+    const bool ownKey = std::ranges::any_of(
+        keys, [&](const std::string& written) { return SameIniName(written, key); });
+    return ownKey ? ini.ReadString(own, key, defaultValue)
+                  : ini.ReadString(std::string(kImpressora), key, defaultValue);
+}
+
+Result<PrinterProfile> ReadPrinterProfile(const ProfileFile& ini, const std::string& portName) {
+    const std::string name = ReadPrinterKey(ini, portName, "Perfil", "");
     Result<Resolution> r = resolve(ini, name.empty() ? PrinterProfile{}.name : name);
-    if (r) {
-        if (const Result<> applied =
-                apply(r.Value(), {ini, std::string(kImpressora), "[Impressora]", false});
-            !applied) {
+    std::vector<Layer> layers = {{ini, std::string(kImpressora), "[Impressora]", false}};
+    if (!portName.empty()) {
+        layers.push_back({ini, PrinterSection(portName),
+                          "[" + shown(PrinterSection(portName), kSectionShown) + "]", false});
+    }
+    for (const Layer& layer : layers) {
+        if (!r) {
+            break;
+        }
+        if (const Result<> applied = apply(r.Value(), layer); !applied) {
             return applied.Error();
         }
     }

@@ -10,6 +10,7 @@
 #include "ProfileFile.h"
 #include "Result.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,16 @@ namespace vaskor {
 // in a profile section, a value out of those allowed, or keys that contradict each other.
 // PontosLinha and Colunas in [Impressora] are left to the paper, which takes any value out
 // of range as missing, as it did before profiles.
-Result<PrinterProfile> ReadPrinterProfile(const ProfileFile& ini);
+Result<PrinterProfile> ReadPrinterProfile(const ProfileFile& ini, const std::string& portName = {});
+
+// [Impressora:NOME]: the printer of the port NOME of [Portas], whose keys are taken over
+// those of [Impressora] (one till's kitchen printer and counter printer differ).
+std::string PrinterSection(const std::string& portName);
+
+// A key of the printer of that port: its own section's, else [Impressora]'s, else the
+// default.
+std::string ReadPrinterKey(const ProfileFile& ini, const std::string& portName,
+                           const std::string& key, const std::string& defaultValue);
 
 // The named profile alone: the built-in one adjusted by its section of ini, or the section.
 Result<PrinterProfile> ReadNamedProfile(const ProfileFile& ini, std::string_view name);

@@ -214,6 +214,31 @@ TEST(StandardInput, AReadErrorSendsNothing) {
     EXPECT_FALSE(std::filesystem::exists(capture));
 }
 
+// Standard input (or a file) larger than any job is refused before anything is sent: a
+// program piping without end (or /dev/zero) would otherwise fill the memory.
+TEST(StandardInput, MoreThan16MiBIsRefused) {
+    TemporaryFolder folder;
+    const std::string ini = folder.File("VASKOR.INI");
+    const std::string capture = folder.File("capture.bin");
+    WriteFile(ini, "[Portas]\nCOM1=arquivo:" + capture + "\n");
+    const QByteArray most(16 << 20, 'x');
+    for (const char* command : {"raw", "text"}) {
+        SCOPED_TRACE(command);
+        const Outcome refused = RunVaskor({"--ini", Q(ini), command, "-"}, most + "y");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "vaskor: standard input holds more than 16 MiB, more than any job "
+                               "for a printer; nothing was sent\n");
+        EXPECT_FALSE(std::filesystem::exists(capture));
+    }
+    const Outcome endless = RunVaskor({"--ini", Q(ini), "raw", "/dev/zero"});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_NE(endless.err.find("/dev/zero holds more than 16 MiB"), std::string::npos)
+        << endless.err;
+    const Outcome whole = RunVaskor({"--ini", Q(ini), "raw", "-"}, most);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(std::filesystem::file_size(capture), std::size_t(16) << 20);
+}
+
 // The virtual printer on TCP, and a settings file that names nothing else.
 class OnTheVirtualPrinter : public testing::Test {
   protected:
@@ -442,6 +467,33 @@ TEST(Ports, EachPrinterIsAskedOnceAndNothingElseIsWritten) {
                              ")\n    answers: Impressora on line\n"),
               std::string::npos)
         << plain.out;
+}
+
+// A second [Portas] section is no mapping a user sees otherwise: ports names every line it
+// passed over.
+TEST(Ports, LinesOfTheSettingsFileThatAreIgnoredAreNamed) {
+    TemporaryFolder folder;
+    const std::string ini = folder.File("VASKOR.INI");
+    WriteFile(ini, "Porta=COM2\n[Sistema]\nPorta=COM6\n[Portas]\nCOM6=arquivo:" +
+                       folder.File("a.bin") + "\n[Portas]\nCOM6=/dev/ttyUSB0\nCOM7 /dev/lp0\n");
+    const Outcome plain = RunVaskor({"--ini", Q(ini), "ports"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("Ignored in the settings file (4 lines):\n"
+                             "  line 1: Porta, a key before any section\n"
+                             "  line 6: [Portas] again: only the first [Portas] is read\n"
+                             "  line 7: COM6, in a section read before\n"
+                             "  line 8: 'COM7 /dev/lp0', neither a [section], a key=value nor a "
+                             "comment\n"),
+              std::string::npos)
+        << plain.out;
+    const Outcome listed = RunVaskor({"--ini", Q(ini), "ports", "--json"});
+    const QJsonArray ignored = QJsonDocument::fromJson(QByteArray::fromStdString(listed.out))
+                                   .object()["ignored"]
+                                   .toArray();
+    ASSERT_EQ(ignored.size(), 4);
+    EXPECT_EQ(ignored[1].toObject()["line"].toInt(), 6);
+    EXPECT_EQ(ignored[1].toObject()["why"].toString(), "repeated_section");
+    EXPECT_EQ(ignored[1].toObject()["name"].toString(), "Portas");
 }
 
 // A server that is no printer (a printer's web page, CUPS on 631) is not shown as a printer

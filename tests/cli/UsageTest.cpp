@@ -142,7 +142,7 @@ TEST_F(Tool, RefusedDataIsExitStatusTwoAndSendsNothing) {
          std::string("a\0b", 3),
          "the text holds a NUL byte, which text cannot print; raw sends bytes as they are\n"},
         {{"sat", "/nonexistent.xml"}, "", "\n"},
-        {{"nfce", "/nonexistent.xml"}, "", "nao encontrado: /nonexistent.xml\n"},
+        {{"nfce", "/nonexistent.xml"}, "", "nao encontrado: /nonexistent.xml; nada foi enviado\n"},
         {{"raw", "/nonexistent"}, "", "cannot read /nonexistent: No such file or directory\n"},
         {{"raw", "/"}, "", "cannot read /: it is a folder\n"},
     };
@@ -155,22 +155,30 @@ TEST_F(Tool, RefusedDataIsExitStatusTwoAndSendsNothing) {
     EXPECT_FALSE(fs::exists(File("capture.bin")));
 }
 
-// A port given by its value on the command line is fixed there, not in VASKOR.INI.
+// A port given by its value on the command line is fixed there, not in VASKOR.INI; a value
+// that names no device is the settings' fault, a device that cannot be opened is not.
 TEST_F(Tool, AdviceForAPortGivenByValuePointsAtTheOption) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"/nonexistent/tty", "/nonexistent/tty: nao foi possivel abrir /nonexistent/tty (No such "
-                             "file or directory); verifique o cabo e o valor de --port\n"},
-        {Ini(), Ini() + ": " + Ini() +
-                    " nao e um dispositivo; para gravar num arquivo use "
-                    "--port arquivo:" +
-                    Ini() + "\n"},
-        {"tcp://nohost.invalid", "tcp://nohost.invalid: o endereco nohost.invalid nao foi "
-                                 "encontrado; verifique o valor de --port\n"},
+    struct Case {
+        std::string port;
+        int status;
+        std::string reply;
     };
-    for (const auto& [port, reply] : cases) {
-        const Outcome outcome = Run({"--port", port, "cut"});
-        EXPECT_EQ(outcome.status, kNotReady) << port;
-        EXPECT_EQ(outcome.err, reply);
+    const Case cases[] = {
+        {"/nonexistent/tty", kNotReady,
+         "/nonexistent/tty: nao foi possivel abrir /nonexistent/tty (No such file or directory); "
+         "verifique o cabo e o valor de --port\n"},
+        {Ini(), kSettingsWrong,
+         Ini() + ": " + Ini() +
+             " nao e um dispositivo; para gravar num arquivo use --port arquivo:" + Ini() +
+             "; nada foi enviado\n"},
+        {"tcp://nohost.invalid", kNotReady,
+         "tcp://nohost.invalid: o endereco nohost.invalid nao foi encontrado; verifique o valor "
+         "de --port\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Run({"--port", c.port, "cut"});
+        EXPECT_EQ(outcome.status, c.status) << c.port;
+        EXPECT_EQ(outcome.err, c.reply);
     }
 }
 

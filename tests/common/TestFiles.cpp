@@ -41,4 +41,15 @@ void WriteFile(const std::filesystem::path& path, const std::string& contents) {
     }
 }
 
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian, bool byteOrderMark) {
+    std::string bytes;
+    const std::u16string units =
+        byteOrderMark ? u"\uFEFF" + std::u16string(text) : std::u16string(text);
+    for (const char16_t unit : units) {
+        const char high = char(unit >> 8), low = char(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 } // namespace vaskor::test

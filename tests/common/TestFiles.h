@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Files for the tests: a private temporary folder per test, and whole files read and
-// written at once.
+// Files for the tests: a private temporary folder per test, whole files read and written at
+// once, and text in UTF-16.
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vaskor::test {
 
@@ -28,5 +29,9 @@ class TemporaryFolder {
 // Throw when the file cannot be read or written.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& contents);
+
+// Text as a Windows program that saves "Unicode" writes it: UTF-16 in either byte order,
+// after its byte order mark unless asked otherwise.
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian = false, bool byteOrderMark = true);
 
 } // namespace vaskor::test

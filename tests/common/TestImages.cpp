@@ -90,6 +90,30 @@ std::string PngBytes(const PngImage& image) {
     return out;
 }
 
+// The DC coefficients of every component in one scan, then all of each component's AC
+// coefficients in one scan each, none of them refined later.
+std::vector<jpeg_scan_info> fullPrecisionScript(int components) {
+    jpeg_scan_info dc{components, {0, 1, 2, 3}, 0, 0, 0, 0};
+    std::vector<jpeg_scan_info> script{dc};
+    for (int component = 0; component < components; ++component) {
+        script.push_back({1, {component}, 1, 63, 0, 0});
+    }
+    return script;
+}
+
+// The last scan runs from its SOS marker to the EOI that ends the file: no marker can occur
+// inside entropy-coded data.
+std::string withLastScanRepeated(std::string jpeg, int repeats) {
+    const std::size_t scan = jpeg.rfind("\xFF\xDA");
+    const std::size_t end = jpeg.size() - 2;
+    const std::string copy = jpeg.substr(scan, end - scan);
+    std::string copies;
+    for (int i = 0; i < repeats; ++i) {
+        copies += copy;
+    }
+    return jpeg.insert(end, copies);
+}
+
 std::string JpegBytes(const JpegImage& image) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -111,6 +135,11 @@ std::string JpegBytes(const JpegImage& image) {
     }
     if (image.progressive) {
         jpeg_simple_progression(&info);
+    }
+    const std::vector<jpeg_scan_info> script = fullPrecisionScript(image.components);
+    if (image.fullPrecisionScans) {
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
     }
     jpeg_start_compress(&info, TRUE);
     if (image.exifOrientation != 0) {
@@ -134,7 +163,7 @@ std::string JpegBytes(const JpegImage& image) {
     jpeg_destroy_compress(&info);
     std::string out(reinterpret_cast<char*>(buffer), size);
     std::free(buffer);
-    return out;
+    return withLastScanRepeated(std::move(out), image.repeatsOfLastScan);
 }
 
 JpegImage FilledJpeg(int width, int height, const std::vector<uint8_t>& colour) {
@@ -148,16 +177,19 @@ JpegImage FilledJpeg(int width, int height, const std::vector<uint8_t>& colour) 
     return image;
 }
 
-std::optional<RasterBands> ReadRasterBands(std::string_view bytes) {
+namespace {
+
+// One picture from the front of bytes, which are left after it.
+std::optional<RasterBands> takePicture(std::string_view& bytes) {
     const std::string_view off("\x1D\x28\x44\x05\x00\x14\x01\x00\x02\x00\x1B\x61\x00", 13);
     const std::string_view on("\x1D\x28\x44\x05\x00\x14\x01\x01\x02\x01", 10);
-    if (!bytes.starts_with(off) || !bytes.ends_with(on)) {
+    if (!bytes.starts_with(off)) {
         return std::nullopt;
     }
-    bytes = bytes.substr(off.size(), bytes.size() - off.size() - on.size());
+    bytes.remove_prefix(off.size());
     RasterBands read;
-    while (!bytes.empty()) {
-        if (bytes.size() < 8 || !bytes.starts_with("\x1D\x76\x30")) {
+    while (bytes.starts_with("\x1D\x76\x30")) {
+        if (bytes.size() < 8) {
             return std::nullopt;
         }
         const auto at = [&](std::size_t i) { return static_cast<uint8_t>(bytes[i]); };
@@ -175,7 +207,42 @@ std::optional<RasterBands> ReadRasterBands(std::string_view bytes) {
         ++read.bands;
         bytes.remove_prefix(length);
     }
+    if (!bytes.starts_with(on)) {
+        return std::nullopt;
+    }
+    bytes.remove_prefix(on.size());
     return read;
+}
+
+} // namespace
+
+double BlackShare(const Dots& dots, int left, int top, int width, int height) {
+    int black = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            black += dots.At(x, y);
+        }
+    }
+    return double(black) / (width * height);
+}
+
+std::optional<RasterBands> ReadRasterBands(std::string_view bytes) {
+    std::optional<RasterBands> read = takePicture(bytes);
+    return bytes.empty() ? read : std::nullopt;
+}
+
+std::optional<std::vector<RasterBands>> ReadRasterPages(std::string_view bytes,
+                                                        std::string_view feed) {
+    std::vector<RasterBands> pages;
+    while (!bytes.empty()) {
+        std::optional<RasterBands> page = takePicture(bytes);
+        if (!page || !bytes.starts_with(feed)) {
+            return std::nullopt;
+        }
+        bytes.remove_prefix(feed.size());
+        pages.push_back(std::move(*page));
+    }
+    return pages;
 }
 
 } // namespace vaskor::test

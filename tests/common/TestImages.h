@@ -55,6 +55,11 @@ struct JpegImage {
     int components = 3;
     std::vector<uint8_t> samples;
     bool progressive = false;
+    // Progressive with each band of coefficients in one scan at full precision (no
+    // refinement), so that a scan written again is a repeat libjpeg takes without a warning.
+    bool fullPrecisionScans = false;
+    // How many more times the last scan is written, as a file made to cost time does.
+    int repeatsOfLastScan = 0;
     int exifOrientation = 0;
 };
 std::string JpegBytes(const JpegImage& image);
@@ -68,6 +73,8 @@ struct Dots {
     std::vector<uint8_t> black; // row by row, 1 black
     bool At(int x, int y) const { return black[std::size_t(y) * width + x] != 0; }
 };
+// The share of black dots in the box from (left, top), width by height.
+double BlackShare(const Dots& dots, int left, int top, int width, int height);
 
 // The library's picture in bytes: GS ( D off, ESC a 0, GS v 0 bands, GS ( D on. The bands
 // stacked, and how many there were; nothing when the bytes are anything else.
@@ -77,5 +84,8 @@ struct RasterBands {
     std::size_t largestCommand = 0;
 };
 std::optional<RasterBands> ReadRasterBands(std::string_view bytes);
+// Pictures so made one after another, each followed by the feed bytes: the pages of a PDF.
+std::optional<std::vector<RasterBands>> ReadRasterPages(std::string_view bytes,
+                                                        std::string_view feed);
 
 } // namespace vaskor::test

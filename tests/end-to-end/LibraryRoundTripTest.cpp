@@ -14,10 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <zint.h>
 
 #include <algorithm>
 #include <atomic>
@@ -259,8 +262,8 @@ std::vector<std::filesystem::path> satDocuments() {
     return documents;
 }
 
-// Each paper the settings describe, on a virtual printer just as wide, with the settings
-// file beside this executable pointing COM1 at it.
+// Each paper the settings describe, on a virtual printer just as wide (its dots given to
+// printOn), with the settings file beside this executable pointing COM1 at it.
 template <typename PrintOn> void onEveryPaper(PrintOn printOn) {
     struct Paper {
         const char* columns;
@@ -281,7 +284,7 @@ template <typename PrintOn> void onEveryPaper(PrintOn printOn) {
         if (*paper.dots != '\0') {
             ini.WriteString("Impressora", "PontosLinha", paper.dots);
         }
-        printOn(printer);
+        printOn(printer, paper.printerWidth);
     }
     std::filesystem::remove(iniPath);
 }
@@ -302,7 +305,7 @@ TEST(SatPaperWidth, EveryExtractFitsItsPaperWithoutAWrappedLine) {
     const std::pair<Print, const char*> extracts[] = {{Vaskor_ImprimeCupomSATCompleto, "completo"},
                                                       {Vaskor_ImprimeCupomSATResumido, "resumido"}};
     const std::vector<std::filesystem::path> documents = satDocuments();
-    onEveryPaper([&](PrinterProcess& printer) {
+    onEveryPaper([&](PrinterProcess& printer, int) {
         for (const std::filesystem::path& document : documents) {
             const std::string path = document.string();
             for (const auto& [print, kind] : extracts) {
@@ -380,7 +383,7 @@ TEST(NfcePaperWidth, EveryDanfeFitsItsPaperAndReadsBack) {
                                                    {Vaskor_ImprimeDanfeNFCeResumido, "resumido"}};
     const std::vector<NfceExample> examples = nfceExamples();
     ASSERT_GE(examples.size(), 12u);
-    onEveryPaper([&](PrinterProcess& printer) {
+    onEveryPaper([&](PrinterProcess& printer, int) {
         for (const NfceExample& example : examples) {
             for (const auto& [print, form] : forms) {
                 SCOPED_TRACE(example.path.filename().string() + " " + form);
@@ -576,6 +579,95 @@ TEST(Profiles, TheDrawerIsPulsedOnThePinOfTheSettings) {
     ASSERT_TRUE(printer.Ready());
     ASSERT_EQ(Vaskor_AcionaGaveta(), 1) << LastReplyText();
     EXPECT_NE(Transcript(printer.Paper(true)).find("[drawer pulse on pin 5]"), std::string::npos);
+}
+
+// ---- PDF pages -------------------------------------------------------------------
+
+// Squares of a QR Code of data, drawn by zint, filling the square from (left, top), side
+// wide.
+void drawQrCode(QPainter& painter, const std::string& data, double left, double top, double side) {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = BARCODE_QRCODE;
+    ASSERT_LT(ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(data.data()),
+                              int(data.size())),
+              ZINT_ERROR);
+    ASSERT_LT(ZBarcode_Buffer_Vector(symbol, 0), ZINT_ERROR);
+    const double scale = side / symbol->vector->width;
+    for (const zint_vector_rect* square = symbol->vector->rectangles; square != nullptr;
+         square = square->next) {
+        painter.fillRect(QRectF(left + square->x * scale, top + square->y * scale,
+                                square->width * scale, square->height * scale),
+                         Qt::black);
+    }
+    ZBarcode_Delete(symbol);
+}
+
+// The pages of the receipt below: 80 mm wide, 60 and 80 mm tall, as whole points.
+const QPageSize kReceiptPages[] = {QPageSize(QSizeF(80, 60), QPageSize::Millimeter),
+                                   QPageSize(QSizeF(80, 80), QPageSize::Millimeter)};
+
+// A receipt of two pages as a shop's program makes it with Qt: text in a font the file
+// carries, a frame, and on the second page a QR Code.
+void writeReceiptPdf(const QString& path, const std::string& qrCode) {
+    QPdfWriter writer(path);
+    writer.setResolution(72); // painting in points
+    writer.setPageMargins({});
+    writer.setPageSize(kReceiptPages[0]);
+    QPainter painter(&writer);
+    painter.setFont(QFont("DejaVu Sans", 9));
+    painter.drawRect(QRectF(4, 4, 219, 162));
+    painter.drawText(QPointF(12, 24), "PADARIA MODELO LTDA");
+    painter.drawText(QPointF(12, 44), "Pao frances 10 un      R$ 7,50");
+    painter.drawText(QPointF(12, 60), "Cafe 500 g             R$ 18,90");
+    painter.setFont(QFont("DejaVu Sans", 12, QFont::Bold));
+    painter.drawText(QPointF(12, 90), "TOTAL  R$ 26,40");
+    writer.setPageSize(kReceiptPages[1]);
+    writer.newPage();
+    painter.setFont(QFont("DejaVu Sans", 9));
+    painter.drawText(QPointF(12, 20), "Consulte pelo QR Code");
+    drawQrCode(painter, qrCode, 56, 36, 113);
+}
+
+// The raster pictures the transcript notes, as "WIDTH x HEIGHT".
+std::vector<std::string> picturesIn(const std::string& transcript) {
+    static const QRegularExpression kPicture(R"(\[raster image (\d+ x \d+) dots)");
+    std::vector<std::string> pictures;
+    for (const QRegularExpressionMatch& match :
+         kPicture.globalMatch(QString::fromStdString(transcript))) {
+        pictures.push_back(match.captured(1).toStdString());
+    }
+    return pictures;
+}
+
+// Each page prints as a picture as wide as each paper, apart from the next; the QR Code on
+// the second page reads back.
+TEST(PdfPages, EachPageOfAPdfFillsEachPaperAndItsQrCodeReadsBack) {
+    const TemporaryFolder folder;
+    const std::string qrCode = "https://www.sefaz.example/nfce?p=35991234567890123456789012345";
+    const QString path = QString::fromStdString(folder.File("recibo.pdf"));
+    writeReceiptPdf(path, qrCode);
+    onEveryPaper([&](PrinterProcess& printer, int dots) {
+        ASSERT_EQ(Vaskor_ImprimeImagem(path.toUtf8().constData(), 0), 1) << LastReplyText();
+        std::vector<std::string> pictures;
+        int height = 0;
+        for (const QPageSize& page : kReceiptPages) {
+            const QSize points = page.sizePoints();
+            const int down = int(std::lround(double(dots) * points.height() / points.width()));
+            pictures.push_back(std::to_string(dots) + " x " + std::to_string(down));
+            height += down;
+        }
+        EXPECT_EQ(LastReplyText(), "Arquivo PDF recibo.pdf (2 paginas, " + std::to_string(dots) +
+                                       " x " + std::to_string(height) + " pontos) enviado para " +
+                                       "COM1 (" + printer.PortValue(false).toStdString() + ")");
+        ASSERT_EQ(Vaskor_AcionaGuilhotina(1), 1);
+        const QString png = printer.WaitForReceipt();
+        const std::string transcript = Transcript(png);
+        EXPECT_EQ(picturesIn(transcript), pictures) << transcript;
+        QString error;
+        EXPECT_EQ(ReadBarcodes(png, Reader::Zbar, &error),
+                  QStringList{QString::fromStdString(qrCode)})
+            << error.toStdString();
+    });
 }
 
 } // namespace

@@ -17,9 +17,9 @@ TEST(Host, OnlyTheServicesOwnLoopbackNamesAndPort) {
     for (const char* host : {"127.0.0.1:9191", "localhost:9191", "LOCALHOST:9191", "[::1]:9191"}) {
         EXPECT_TRUE(HostAllowed(host, loopback)) << host;
     }
-    for (const char* host : {"", "127.0.0.1", "localhost", "127.0.0.1:9192", "evil.example:9191",
-                             "localhost.evil.example:9191", "127.0.0.2:9191", "0.0.0.0:9191",
-                             "192.168.0.5:9191"}) {
+    for (const char* host :
+         {"", "127.0.0.1", "localhost", "127.0.0.1:9192", "evil.example:9191",
+          "localhost.evil.example:9191", "127.0.0.2:9191", "0.0.0.0:9191", "192.168.0.5:9191"}) {
         EXPECT_FALSE(HostAllowed(host, loopback)) << host;
     }
     // Listening on an address the administrator chose: that address, written as a number.
@@ -48,7 +48,8 @@ class Tokens : public testing::Test {
 
 TEST_F(Tokens, EachKindOfTokenFromWhereItBelongsAndNowhereElse) {
     const std::string program = tokens_.Add("balcao", "", {Scope::Print, Scope::Drawer}).token;
-    const std::string page = tokens_.Add("PDV 3", "https://caixa.exemplo.com.br", kPageScopes).token;
+    const std::string page =
+        tokens_.Add("PDV 3", "https://caixa.exemplo.com.br", kPageScopes).token;
     const std::string listed =
         tokens_.Add("PDV 1", "https://pdv.exemplo.com.br", kPageScopes, true).token;
     struct Case {

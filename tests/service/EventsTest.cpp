@@ -39,9 +39,10 @@ TEST_F(Events, AListenerSeesItsJobsGoThroughTheirStatesAndThePrinterChange) {
     EXPECT_EQ(ready->value("type", ""), "ready");
 
     shop_.Submit(other, {{"kind", "cut"}}); // not this listener's
-    const Answer mine = Send(shop_.Port(), "POST", "/v1/printers/CAIXA/jobs",
-                             Bearer(page, {{"Origin", kListed}, {"Content-Type", "application/json"}}),
-                             R"({"kind":"cut"})");
+    const Answer mine =
+        Send(shop_.Port(), "POST", "/v1/printers/CAIXA/jobs",
+             Bearer(page, {{"Origin", kListed}, {"Content-Type", "application/json"}}),
+             R"({"kind":"cut"})");
     ASSERT_EQ(mine.status, 202);
     const std::string id = mine.JsonBody()["id"];
     std::vector<std::string> states;

@@ -22,17 +22,16 @@ TEST(JobRequest, EachKindWithItsFields) {
     const Case cases[] = {
         {R"({"kind":"text","text":"Olá\n"})", content(JobKind::Text, "Olá\n"), 1},
         {R"({"kind":"text","text":"x","table":437,"bold":true,"underline":true,"expanded":true})",
-         content(JobKind::Text, "x", false, false, {437, true, true, true}),
-         1},
+         content(JobKind::Text, "x", false, false, {437, true, true, true}), 1},
         {R"({"kind":"nfce","xml":"<nfeProc/>","summary":true,"copies":2})",
-         content(JobKind::Nfce, "<nfeProc/>", true),
-         2},
+         content(JobKind::Nfce, "<nfeProc/>", true), 2},
         {R"({"kind":"sat","xml":"<CFe/>"})", content(JobKind::Sat, "<CFe/>"), 1},
         {R"({"kind":"image","data":"iVBORw=="})", content(JobKind::Image, "\x89PNG"), 1},
         {R"({"kind":"raw","data":"G0A="})", content(JobKind::Raw, "\x1B@"), 1},
         {R"({"kind":"drawer"})", content(JobKind::Drawer), 1},
         {R"({"kind":"cut","partial":true})", content(JobKind::Cut, "", false, true), 1},
-        {R"({"kind":"receiptline","document":"^^Recibo"})", content(JobKind::ReceiptLine, "^^Recibo"), 1},
+        {R"({"kind":"receiptline","document":"^^Recibo"})",
+         content(JobKind::ReceiptLine, "^^Recibo"), 1},
     };
     for (const Case& c : cases) {
         const Checked<JobRequest> decoded = DecodeJobRequest(c.body);

@@ -38,7 +38,8 @@ class Jobs : public testing::Test {
     QString print(const Json& job) {
         const Answer answer = shop_.Submit(token_, job);
         EXPECT_EQ(answer.status, 202) << answer.body;
-        const Json done = shop_.WaitForState(token_, answer.JsonBody().value("id", ""), {"printed", "failed"});
+        const Json done =
+            shop_.WaitForState(token_, answer.JsonBody().value("id", ""), {"printed", "failed"});
         EXPECT_EQ(done.value("state", ""), "printed") << done.dump();
         return shop_.Printer().WaitForReceipt();
     }
@@ -54,8 +55,10 @@ class Jobs : public testing::Test {
 
 TEST_F(Jobs, TextAndRawBytesPrintAndAreCut) {
     ASSERT_TRUE(shop_.Service().Running()) << shop_.Service().Errors();
-    EXPECT_EQ(shop_.Submit(token_, {{"kind", "text"}, {"text", "Promoção de Março"}, {"bold", true}}).status,
-              202);
+    EXPECT_EQ(
+        shop_.Submit(token_, {{"kind", "text"}, {"text", "Promoção de Março"}, {"bold", true}})
+            .status,
+        202);
     const QString text = print({{"kind", "cut"}});
     EXPECT_NE(Transcript(text).find("Promoção de Março"), std::string::npos) << Transcript(text);
     EXPECT_NE(Transcript(text).find("full cut"), std::string::npos);
@@ -64,9 +67,11 @@ TEST_F(Jobs, TextAndRawBytesPrintAndAreCut) {
 }
 
 TEST_F(Jobs, APictureIsPrintedAtItsSize) {
-    const std::string png = vaskor::test::PngBytes(vaskor::test::RgbaPng(
-        200, 80, [](int x, int y) { return std::array<uint8_t, 4>{uint8_t(x), uint8_t(y * 3), 0, 255}; }));
-    const Json picture = submitAndWait({{"kind", "image"}, {"data", EncodeBase64(png)}}, {"printed", "failed"});
+    const std::string png = vaskor::test::PngBytes(vaskor::test::RgbaPng(200, 80, [](int x, int y) {
+        return std::array<uint8_t, 4>{uint8_t(x), uint8_t(y * 3), 0, 255};
+    }));
+    const Json picture =
+        submitAndWait({{"kind", "image"}, {"data", EncodeBase64(png)}}, {"printed", "failed"});
     EXPECT_EQ(picture.value("state", ""), "printed") << picture.dump();
     const QString receipt = print({{"kind", "cut"}, {"partial", true}});
     // Centred on the 576 dots: the raster starts at the left margin.
@@ -101,7 +106,8 @@ TEST_F(Jobs, DataThePrinterCannotTakeIsRefusedBeforeItIsQueued) {
         const char* says;
     };
     const Case cases[] = {
-        {{{"kind", "nfce"}, {"xml", fileText(NFCE_EXAMPLES_DIR "/bad/chave-dv-errado.xml")}}, "digito"},
+        {{{"kind", "nfce"}, {"xml", fileText(NFCE_EXAMPLES_DIR "/bad/chave-dv-errado.xml")}},
+         "digito"},
         {{{"kind", "nfce"}, {"xml", "<nfeProc"}}, ""},
         {{{"kind", "sat"}, {"xml", ""}}, ""},
         {{{"kind", "image"}, {"data", EncodeBase64("not a picture")}}, ""},
@@ -113,7 +119,8 @@ TEST_F(Jobs, DataThePrinterCannotTakeIsRefusedBeforeItIsQueued) {
         const Answer answer = shop_.Submit(token_, c.job);
         EXPECT_EQ(answer.status, 422) << c.job.dump().substr(0, 80);
         EXPECT_EQ(answer.Header("Content-Type"), "application/problem+json");
-        EXPECT_NE(answer.JsonBody().value("detail", "").find(c.says), std::string::npos) << answer.body;
+        EXPECT_NE(answer.JsonBody().value("detail", "").find(c.says), std::string::npos)
+            << answer.body;
     }
     const Json jobs = shop_.Get(token_, "/v1/jobs").JsonBody();
     EXPECT_TRUE(jobs.empty()) << jobs.dump();
@@ -129,8 +136,12 @@ TEST(PrinterStatus, OnLinePaperEndAndUnreachable) {
     Shop shop({{"CAIXA", {}}, {"COZINHA", {"--paper-end"}}}, "BALCAO=tcp://127.0.0.1:1\n");
     const std::string token = shop.Token("monitor", "estado");
     const Json online = shop.Get(token, "/v1/printers/CAIXA/status").JsonBody();
-    EXPECT_EQ(online, (Json{{"reachable", true}, {"online", true}, {"paperEnd", false},
-                            {"paperLow", false}, {"drawerOpen", false}, {"detail", "Impressora on line"}}));
+    EXPECT_EQ(online, (Json{{"reachable", true},
+                            {"online", true},
+                            {"paperEnd", false},
+                            {"paperLow", false},
+                            {"drawerOpen", false},
+                            {"detail", "Impressora on line"}}));
     const Json paperEnd = shop.Get(token, "/v1/printers/cozinha/status").JsonBody();
     EXPECT_EQ(paperEnd.value("paperEnd", false), true) << paperEnd.dump();
     EXPECT_EQ(paperEnd.value("paperLow", false), true);
@@ -173,8 +184,8 @@ TEST_F(Jobs, AJobWaitsWhileItsPrinterIsOffLineAndPrintsWhenItComesBack) {
 
 TEST_F(Jobs, AJobNotPrintedInItsTimeExpiresAndNeverPrints) {
     shop_.Printer().Control("paper-end on");
-    const Answer answer = shop_.Submit(token_, {{"kind", "raw"}, {"expiresIn", 1},
-                                                {"data", EncodeBase64("EXPIRADO\n" + kCut)}});
+    const Answer answer = shop_.Submit(
+        token_, {{"kind", "raw"}, {"expiresIn", 1}, {"data", EncodeBase64("EXPIRADO\n" + kCut)}});
     const Json expired = shop_.WaitForState(token_, answer.JsonBody()["id"], {"expired"});
     EXPECT_EQ(expired.value("state", ""), "expired") << expired.dump();
     shop_.Printer().Control("paper-end off");
@@ -185,7 +196,8 @@ TEST_F(Jobs, AJobNotPrintedInItsTimeExpiresAndNeverPrints) {
 
 TEST_F(Jobs, AJobIsCanceledWhileItWaitsAndNotOnceItPrinted) {
     shop_.Printer().Control("offline");
-    const Answer waiting = shop_.Submit(token_, {{"kind", "raw"}, {"data", EncodeBase64("CANCELADO\n" + kCut)}});
+    const Answer waiting =
+        shop_.Submit(token_, {{"kind", "raw"}, {"data", EncodeBase64("CANCELADO\n" + kCut)}});
     const std::string id = waiting.JsonBody()["id"];
     shop_.WaitForState(token_, id, {"waiting"});
     const Answer canceled = Send(shop_.Port(), "DELETE", "/v1/jobs/" + id, Bearer(token_));
@@ -196,8 +208,8 @@ TEST_F(Jobs, AJobIsCanceledWhileItWaitsAndNotOnceItPrinted) {
     EXPECT_EQ(Transcript(later).find("CANCELADO"), std::string::npos) << Transcript(later);
     const Json list = shop_.Get(token_, "/v1/jobs?state=printed").JsonBody();
     ASSERT_EQ(list.size(), 1u);
-    const Answer again = Send(shop_.Port(), "DELETE", "/v1/jobs/" + list[0]["id"].get<std::string>(),
-                              Bearer(token_));
+    const Answer again = Send(shop_.Port(), "DELETE",
+                              "/v1/jobs/" + list[0]["id"].get<std::string>(), Bearer(token_));
     EXPECT_EQ(again.status, 409) << again.body;
 }
 
@@ -220,7 +232,8 @@ TEST_F(Jobs, TheSameIdempotencyKeyGivesTheSameJobOnce) {
     EXPECT_EQ(first.status, 202);
     EXPECT_EQ(again.status, 200) << again.body;
     EXPECT_EQ(again.JsonBody()["id"], first.JsonBody()["id"]);
-    const Answer other = shop_.Submit(token_, {{"kind", "cut"}}, "CAIXA", {{"Idempotency-Key", "venda-42"}});
+    const Answer other =
+        shop_.Submit(token_, {{"kind", "cut"}}, "CAIXA", {{"Idempotency-Key", "venda-42"}});
     EXPECT_EQ(other.status, 409) << other.body;
     shop_.Printer().Control("online");
     shop_.WaitForState(token_, first.JsonBody()["id"], {"printed"});
@@ -239,7 +252,8 @@ TEST_F(Jobs, CopiesPrintAsOneJob) {
 
 TEST_F(Jobs, ListsFilterByStateAndPrinterNewestFirst) {
     for (const char* line : {"A", "B", "C"}) {
-        submitAndWait({{"kind", "raw"}, {"data", EncodeBase64(std::string(line) + "\n" + kCut)}}, {"printed"});
+        submitAndWait({{"kind", "raw"}, {"data", EncodeBase64(std::string(line) + "\n" + kCut)}},
+                      {"printed"});
     }
     const Json list = shop_.Get(token_, "/v1/jobs?printer=caixa&state=printed&limit=2").JsonBody();
     ASSERT_EQ(list.size(), 2u) << list.dump();

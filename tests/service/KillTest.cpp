@@ -41,7 +41,8 @@ std::map<int, int> printedMarkers(const QString& folder) {
             continue;
         }
         const std::string text = vaskor::test::ReadFile(entry.path());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), marker); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), marker);
+             it != std::sregex_iterator(); ++it) {
             ++count[std::stoi((*it)[1].str())];
         }
     }
@@ -91,8 +92,9 @@ class Load {
   private:
     void submit(int n) {
         const std::string marker = "JOB-" + std::to_string(n);
-        const Answer answer = shop_.Submit(token_, {{"kind", "raw"}, {"data", EncodeBase64(marker + "\n\x1D\x56\x00"s)}},
-                                           "CAIXA", {{"Idempotency-Key", marker}});
+        const Answer answer = shop_.Submit(
+            token_, {{"kind", "raw"}, {"data", EncodeBase64(marker + "\n\x1D\x56\x00"s)}}, "CAIXA",
+            {{"Idempotency-Key", marker}});
         std::lock_guard lock(mutex_);
         if (answer.status == 202 || answer.status == 200) {
             accepted_[n] = answer.JsonBody().value("id", "");
@@ -150,8 +152,10 @@ TEST(Kill, KilledAtRandomMomentsItLosesNothingAndPrintsNothingTwiceButTheInterru
         EXPECT_LE(times, 2) << "JOB-" << n;
         if (times == 2) {
             ++twice;
-            EXPECT_TRUE(jobs[id].value("interrupted", false)) << "JOB-" << n << " twice: " << jobs[id].dump();
-            EXPECT_NE(jobs[id].value("detail", "").find("impresso de novo inteiro"), std::string::npos);
+            EXPECT_TRUE(jobs[id].value("interrupted", false))
+                << "JOB-" << n << " twice: " << jobs[id].dump();
+            EXPECT_NE(jobs[id].value("detail", "").find("impresso de novo inteiro"),
+                      std::string::npos);
         }
     }
     EXPECT_LE(twice, kKills);
@@ -248,8 +252,8 @@ TEST(Kill, AtStartAReceiptThatWasBeingSentPrintsAgainWholeAndADrawerPulseNever) 
     HeldPrinter unanswered(false);
     const std::string ini = folder.File("VASKOR.INI");
     // The profile says these printers give no status, so a job goes to them at once.
-    vaskor::test::WriteFile(ini, "[Portas]\nCAIXA=" + stalled.PortValue() + "\nGAVETA=" +
-                                     unanswered.PortValue() +
+    vaskor::test::WriteFile(ini, "[Portas]\nCAIXA=" + stalled.PortValue() +
+                                     "\nGAVETA=" + unanswered.PortValue() +
                                      "\n[Impressora]\nStatus=nao\nTempoEscrita=60000\n");
     ServiceProcess service(ini, folder.File("state"));
     ASSERT_TRUE(service.Start()) << service.Errors();
@@ -260,8 +264,9 @@ TEST(Kill, AtStartAReceiptThatWasBeingSentPrintsAgainWholeAndADrawerPulseNever) 
     }();
     const std::string receipt(2 << 20, 'R');
     const auto submit = [&](const std::string& printer, const Json& job) {
-        const Answer answer = Send(service.Port(), "POST", "/v1/printers/" + printer + "/jobs",
-                                   Bearer(token, {{"Content-Type", "application/json"}}), job.dump());
+        const Answer answer =
+            Send(service.Port(), "POST", "/v1/printers/" + printer + "/jobs",
+                 Bearer(token, {{"Content-Type", "application/json"}}), job.dump());
         EXPECT_EQ(answer.status, 202) << answer.body;
         return answer.JsonBody().value("id", "");
     };
@@ -271,7 +276,8 @@ TEST(Kill, AtStartAReceiptThatWasBeingSentPrintsAgainWholeAndADrawerPulseNever) 
         return Send(service.Port(), "GET", "/v1/jobs/" + id, Bearer(token)).JsonBody();
     };
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while ((state(raw).value("state", "") != "printing" || state(drawer).value("state", "") != "printing") &&
+    while ((state(raw).value("state", "") != "printing" ||
+            state(drawer).value("state", "") != "printing") &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(50ms);
     }

@@ -19,7 +19,8 @@ Headers from(const std::string& origin, Headers more = kAsJson) {
 
 TEST(Pairing, TheOperatorApprovesTheCodeAndThePageCollectsItsTokenOnce) {
     Shop shop;
-    const Answer asked = Send(shop.Port(), "POST", "/v1/pair", from(kPage), R"({"name":"PDV caixa 3"})");
+    const Answer asked =
+        Send(shop.Port(), "POST", "/v1/pair", from(kPage), R"({"name":"PDV caixa 3"})");
     ASSERT_EQ(asked.status, 202) << asked.body;
     const std::string id = asked.JsonBody()["id"];
     const std::string code = asked.JsonBody()["code"];
@@ -27,7 +28,9 @@ TEST(Pairing, TheOperatorApprovesTheCodeAndThePageCollectsItsTokenOnce) {
     EXPECT_EQ(asked.Header("Access-Control-Allow-Origin"), kPage);
 
     EXPECT_EQ(Send(shop.Port(), "GET", "/v1/pair/" + id, from(kPage, {})).status, 202);
-    EXPECT_EQ(Send(shop.Port(), "GET", "/v1/pair/" + id, from("https://outra.exemplo.com.br", {})).status, 404);
+    EXPECT_EQ(
+        Send(shop.Port(), "GET", "/v1/pair/" + id, from("https://outra.exemplo.com.br", {})).status,
+        404);
     // Not yet paired: nothing but hello and pair for this page.
     EXPECT_EQ(Send(shop.Port(), "GET", "/v1/printers", from(kPage, {})).status, 403);
 
@@ -45,10 +48,13 @@ TEST(Pairing, TheOperatorApprovesTheCodeAndThePageCollectsItsTokenOnce) {
     const std::string token = collected.JsonBody()["token"];
     EXPECT_EQ(Send(shop.Port(), "GET", "/v1/pair/" + id, from(kPage, {})).status, 410);
 
-    const Answer printers = Send(shop.Port(), "GET", "/v1/printers", Bearer(token, from(kPage, {})));
+    const Answer printers =
+        Send(shop.Port(), "GET", "/v1/printers", Bearer(token, from(kPage, {})));
     EXPECT_EQ(printers.status, 200) << printers.body;
     EXPECT_EQ(printers.Header("Access-Control-Allow-Origin"), kPage);
-    EXPECT_EQ(Send(shop.Port(), "GET", "/v1/hello", from(kPage, {})).JsonBody().value("paired", false), true);
+    EXPECT_EQ(
+        Send(shop.Port(), "GET", "/v1/hello", from(kPage, {})).JsonBody().value("paired", false),
+        true);
 
     const auto [origins, list] = shop.Service().Admin({"origins", "list"});
     EXPECT_NE(list.find(kPage), std::string::npos) << list;
@@ -58,16 +64,20 @@ TEST(Pairing, TheOperatorApprovesTheCodeAndThePageCollectsItsTokenOnce) {
 
 TEST(Pairing, ARefusedPageIsToldSoAndStrangersAreHeldBack) {
     Shop shop;
-    const Json asked = Send(shop.Port(), "POST", "/v1/pair", from(kPage), R"({"name":"PDV"})").JsonBody();
+    const Json asked =
+        Send(shop.Port(), "POST", "/v1/pair", from(kPage), R"({"name":"PDV"})").JsonBody();
     const std::string id = asked.value("id", "");
-    EXPECT_EQ(shop.Service().Admin({"pairing", "refuse", QString::fromStdString(asked.value("code", ""))}).first,
+    EXPECT_EQ(shop.Service()
+                  .Admin({"pairing", "refuse", QString::fromStdString(asked.value("code", ""))})
+                  .first,
               0);
     EXPECT_EQ(Send(shop.Port(), "GET", "/v1/pair/" + id, from(kPage, {})).status, 403);
 
     std::vector<int> statuses;
     for (int i = 0; i < 4; ++i) {
         statuses.push_back(Send(shop.Port(), "POST", "/v1/pair", from("https://spam.exemplo.net"),
-                                R"({"name":"x"})").status);
+                                R"({"name":"x"})")
+                               .status);
     }
     EXPECT_EQ(statuses, (std::vector<int>{202, 202, 202, 429})); // three may wait at once
 }
@@ -103,11 +113,13 @@ TEST(Pairing, AnAdministratorApprovesAndListsOverTheAPI) {
     EXPECT_EQ(collected.JsonBody()["scopes"], (Json{"imprimir", "gaveta"}));
     const Json tokens = shop.Get(admin, "/v1/tokens").JsonBody();
     ASSERT_EQ(tokens.size(), 2u);
-    const Answer removed = Send(shop.Port(), "DELETE", "/v1/tokens/" + std::to_string(tokens[1].value("id", 0)),
-                                Bearer(admin));
+    const Answer removed =
+        Send(shop.Port(), "DELETE", "/v1/tokens/" + std::to_string(tokens[1].value("id", 0)),
+             Bearer(admin));
     EXPECT_EQ(removed.status, 200);
     EXPECT_EQ(Send(shop.Port(), "GET", "/v1/printers",
-                   Bearer(collected.JsonBody()["token"], from(kPage, {}))).status,
+                   Bearer(collected.JsonBody()["token"], from(kPage, {})))
+                  .status,
               403); // the origin has no token left
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 TEST(Base64, DecodesWhatItEncodesAndRefusesWhatIsNotBase64) {
     for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"),
-                                    std::string("abc"), std::string("\0\xFF\x1B@", 4)}) {
+                                     std::string("abc"), std::string("\0\xFF\x1B@", 4)}) {
         EXPECT_EQ(DecodeBase64(EncodeBase64(bytes)), bytes);
     }
     EXPECT_EQ(DecodeBase64("TWFu"), "Man");

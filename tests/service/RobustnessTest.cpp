@@ -41,28 +41,35 @@ TEST_F(Wire, MalformedRequestsGetAProblemOrAClosedConnection) {
         {"no HTTP at all", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", "HTTP/1.1 400"},
         {"a bad method", "G=T /v1/hello HTTP/1.1\r\n" + host() + "\r\n", "HTTP/1.1 400"},
         {"a bad version", "GET /v1/hello HTTP/9.9\r\n" + host() + "\r\n", "HTTP/1.1 400"},
-        {"a bad header", "GET /v1/hello HTTP/1.1\r\n" + host() + "Bad Header\r\n\r\n", "HTTP/1.1 400"},
-        {"headers above 16 KiB", "GET /v1/hello HTTP/1.1\r\n" + host() + "X: " + std::string(20000, 'a') + "\r\n\r\n",
-         "HTTP/1.1 431"},
-        {"a declared body above 16 MiB", "POST /v1/pair HTTP/1.1\r\n" + host() +
-                                             "Content-Type: application/json\r\nContent-Length: 99999999\r\n\r\n{",
-         "HTTP/1.1 413"},
-        {"a chunked body above 16 MiB", "POST /v1/pair HTTP/1.1\r\n" + host() +
-                                            "Transfer-Encoding: chunked\r\n\r\n1000001\r\n" + std::string(4096, 'x'),
-         "HTTP/1.1 413"},
-        {"a bad chunk", "POST /v1/pair HTTP/1.1\r\n" + host() + "Transfer-Encoding: chunked\r\n\r\nzz\r\n",
+        {"a bad header", "GET /v1/hello HTTP/1.1\r\n" + host() + "Bad Header\r\n\r\n",
          "HTTP/1.1 400"},
-        {"a body cut short", "POST /v1/pair HTTP/1.1\r\n" + host() + "Content-Length: 10\r\n\r\n{\"na", ""},
+        {"headers above 16 KiB",
+         "GET /v1/hello HTTP/1.1\r\n" + host() + "X: " + std::string(20000, 'a') + "\r\n\r\n",
+         "HTTP/1.1 431"},
+        {"a declared body above 16 MiB",
+         "POST /v1/pair HTTP/1.1\r\n" + host() +
+             "Content-Type: application/json\r\nContent-Length: 99999999\r\n\r\n{",
+         "HTTP/1.1 413"},
+        {"a chunked body above 16 MiB",
+         "POST /v1/pair HTTP/1.1\r\n" + host() + "Transfer-Encoding: chunked\r\n\r\n1000001\r\n" +
+             std::string(4096, 'x'),
+         "HTTP/1.1 413"},
+        {"a bad chunk",
+         "POST /v1/pair HTTP/1.1\r\n" + host() + "Transfer-Encoding: chunked\r\n\r\nzz\r\n",
+         "HTTP/1.1 400"},
+        {"a body cut short",
+         "POST /v1/pair HTTP/1.1\r\n" + host() + "Content-Length: 10\r\n\r\n{\"na", ""},
         {"HTTP/1.0 without Host", "GET /v1/hello HTTP/1.0\r\n\r\n", "HTTP/1.1 403"},
-        {"an absolute target elsewhere", "GET http://evil.example/v1/hello HTTP/1.1\r\nHost: evil.example\r\n\r\n",
-         "HTTP/1.1 403"},
+        {"an absolute target elsewhere",
+         "GET http://evil.example/v1/hello HTTP/1.1\r\nHost: evil.example\r\n\r\n", "HTTP/1.1 403"},
     };
     for (const Case& c : cases) {
         const std::string reply = SendRaw(shop_.Port(), c.bytes, std::chrono::seconds(2));
         if (c.status.empty()) {
             EXPECT_EQ(reply, "") << c.what;
         } else {
-            EXPECT_TRUE(statusLine(reply).starts_with(c.status)) << c.what << ": " << statusLine(reply);
+            EXPECT_TRUE(statusLine(reply).starts_with(c.status))
+                << c.what << ": " << statusLine(reply);
         }
     }
     EXPECT_TRUE(stillServes());
@@ -73,7 +80,8 @@ TEST_F(Wire, AClientThatSendsAByteASecondIsLetGoWithinTheDeadline) {
     net::io_context io;
     tcp::socket slow(io);
     slow.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), shop_.Port()));
-    const std::string request = "GET /v1/hello HTTP/1.1\r\n" + host() + "X-Slow: " + std::string(30, 'a');
+    const std::string request =
+        "GET /v1/hello HTTP/1.1\r\n" + host() + "X-Slow: " + std::string(30, 'a');
     const auto start = std::chrono::steady_clock::now();
     boost::system::error_code error;
     for (char c : request) {
@@ -90,7 +98,8 @@ TEST_F(Wire, AClientThatSendsAByteASecondIsLetGoWithinTheDeadline) {
     std::array<char, 64> buffer{};
     slow.read_some(net::buffer(buffer), error);
     EXPECT_TRUE(error) << "the slow connection still open after "
-                       << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+                       << std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::steady_clock::now() - start)
                               .count()
                        << " s";
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
@@ -123,7 +132,8 @@ TEST(Connections, BeyondTheCapConnectionsAreClosedAndTheServiceStaysUp) {
     net::io_context io;
     std::vector<tcp::socket> held;
     for (int i = 0; i < 8; ++i) {
-        held.emplace_back(io).connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), shop.Port()));
+        held.emplace_back(io).connect(
+            tcp::endpoint(net::ip::make_address("127.0.0.1"), shop.Port()));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(Send(shop.Port(), "GET", "/v1/hello").status, 0); // closed at once
@@ -138,9 +148,8 @@ TEST(Garbage, NothingOfAnyOfItReachesThePrinter) {
     for (const std::string body : {"{\"kind\":\"raw\",\"data\":\"%%%\"}", "{\"kind\":\"text\"}",
                                    "{\"kind\":\"image\",\"data\":\"AAAA\"}", "null", "\"text\"",
                                    "{\"kind\":\"text\",\"text\":\"x\",\"copies\":1e9}"}) {
-        const Answer answer =
-            Send(shop.Port(), "POST", "/v1/printers/CAIXA/jobs",
-                 Bearer(token, {{"Content-Type", "application/json"}}), body);
+        const Answer answer = Send(shop.Port(), "POST", "/v1/printers/CAIXA/jobs",
+                                   Bearer(token, {{"Content-Type", "application/json"}}), body);
         EXPECT_TRUE(answer.status == 400 || answer.status == 422) << body << ": " << answer.status;
     }
     shop.Printer().Stop();

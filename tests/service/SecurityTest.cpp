@@ -51,7 +51,8 @@ class Door : public testing::Test {
                 EXPECT_FALSE(problem.value("title", "").empty()) << rule.what;
                 EXPECT_FALSE(problem.value("detail", "").empty()) << rule.what;
             }
-            EXPECT_EQ(!answer.Header("Access-Control-Allow-Origin").empty(), rule.cors) << rule.what;
+            EXPECT_EQ(!answer.Header("Access-Control-Allow-Origin").empty(), rule.cors)
+                << rule.what;
         }
     }
     std::string port() const { return std::to_string(shop_.Port()); }
@@ -68,81 +69,144 @@ TEST_F(Door, EveryRuleAnswersAsItMustAndNothingRefusedPrints) {
     ASSERT_FALSE(page.empty());
     const std::string text = Json{{"kind", "text"}, {"text", "nao deve imprimir"}}.dump();
     const std::string jobs = "/v1/printers/CAIXA/jobs";
-    const auto as = [](const std::string& token, Headers more = {}) { return Bearer(token, std::move(more)); };
+    const auto as = [](const std::string& token, Headers more = {}) {
+        return Bearer(token, std::move(more));
+    };
     // A job of another token, to be hidden from this one.
     shop_.Printer().Control("offline");
     const std::string hidden = shop_.Submit(other, Json::parse(text)).JsonBody().value("id", "");
 
     check({
-        {"a rebound name", "GET", "/v1/hello", {{"Host", "attacker.example:" + port()}}, "", 403, "host-recusado"},
+        {"a rebound name",
+         "GET",
+         "/v1/hello",
+         {{"Host", "attacker.example:" + port()}},
+         "",
+         403,
+         "host-recusado"},
         {"another port", "GET", "/v1/hello", {{"Host", "127.0.0.1:1"}}, "", 403, "host-recusado"},
         {"no port", "GET", "/v1/hello", {{"Host", "localhost"}}, "", 403, "host-recusado"},
         {"a rebound name before the token is looked at", "POST", jobs,
-         as(program, {{"Host", "attacker.example:" + port()}, {"Content-Type", kJson}}), text, 403, "host-recusado"},
+         as(program, {{"Host", "attacker.example:" + port()}, {"Content-Type", kJson}}), text, 403,
+         "host-recusado"},
         {"localhost", "GET", "/v1/hello", {{"Host", "localhost:" + port()}}, "", 200, ""},
         {"[::1]", "GET", "/v1/hello", {{"Host", "[::1]:" + port()}}, "", 200, ""},
         {"hello to any page", "GET", "/v1/hello", {{"Origin", kStranger}}, "", 200, "", true},
-        {"a stranger's preflight", "OPTIONS", jobs,
-         {{"Origin", kStranger}, {"Access-Control-Request-Method", "POST"}}, "", 403, "origem-recusada"},
-        {"a listed origin's preflight", "OPTIONS", jobs,
-         {{"Origin", kListed}, {"Access-Control-Request-Method", "POST"},
-          {"Access-Control-Request-Headers", "authorization,content-type"}}, "", 204, "", true},
-        {"a stranger's request", "GET", "/v1/printers", {{"Origin", kStranger}}, "", 403, "origem-recusada"},
+        {"a stranger's preflight",
+         "OPTIONS",
+         jobs,
+         {{"Origin", kStranger}, {"Access-Control-Request-Method", "POST"}},
+         "",
+         403,
+         "origem-recusada"},
+        {"a listed origin's preflight",
+         "OPTIONS",
+         jobs,
+         {{"Origin", kListed},
+          {"Access-Control-Request-Method", "POST"},
+          {"Access-Control-Request-Headers", "authorization,content-type"}},
+         "",
+         204,
+         "",
+         true},
+        {"a stranger's request",
+         "GET",
+         "/v1/printers",
+         {{"Origin", kStranger}},
+         "",
+         403,
+         "origem-recusada"},
         {"a stranger's request with a valid token", "POST", jobs,
          as(page, {{"Origin", kStranger}, {"Content-Type", kJson}}), text, 403, "origem-recusada"},
-        {"a null origin", "GET", "/v1/printers", as(page, {{"Origin", "null"}}), "", 403, "origem-recusada"},
+        {"a null origin", "GET", "/v1/printers", as(page, {{"Origin", "null"}}), "", 403,
+         "origem-recusada"},
         {"no token", "POST", jobs, {{"Content-Type", kJson}}, text, 401, "token-ausente"},
-        {"an unknown token", "POST", jobs, as("vsk_nothing", {{"Content-Type", kJson}}), text, 401, "token-invalido"},
-        {"a token in the URL", "GET", "/v1/printers?token=" + program, {}, "", 401, "token-ausente"},
-        {"a form's body", "POST", jobs, as(program, {{"Content-Type", "application/x-www-form-urlencoded"}}),
-         "kind=text&text=x", 415, "tipo-de-conteudo"},
-        {"a no-cors text body", "POST", jobs, as(program, {{"Content-Type", "text/plain"}}), text, 415,
-         "tipo-de-conteudo"},
+        {"an unknown token", "POST", jobs, as("vsk_nothing", {{"Content-Type", kJson}}), text, 401,
+         "token-invalido"},
+        {"a token in the URL",
+         "GET",
+         "/v1/printers?token=" + program,
+         {},
+         "",
+         401,
+         "token-ausente"},
+        {"a form's body", "POST", jobs,
+         as(program, {{"Content-Type", "application/x-www-form-urlencoded"}}), "kind=text&text=x",
+         415, "tipo-de-conteudo"},
+        {"a no-cors text body", "POST", jobs, as(program, {{"Content-Type", "text/plain"}}), text,
+         415, "tipo-de-conteudo"},
         {"no body type", "POST", jobs, as(program), text, 415, "tipo-de-conteudo"},
-        {"a form asking to pair", "POST", "/v1/pair", {{"Origin", kStranger}, {"Content-Type", "text/plain"}},
-         R"({"name":"x"})", 415, "tipo-de-conteudo", true},
+        {"a form asking to pair",
+         "POST",
+         "/v1/pair",
+         {{"Origin", kStranger}, {"Content-Type", "text/plain"}},
+         R"({"name":"x"})",
+         415,
+         "tipo-de-conteudo",
+         true},
         {"a program's token from a page", "POST", jobs,
-         as(program, {{"Origin", kListed}, {"Content-Type", kJson}}), text, 403, "token-de-programa", true},
+         as(program, {{"Origin", kListed}, {"Content-Type", kJson}}), text, 403,
+         "token-de-programa", true},
         {"a page's token from another page", "POST", jobs,
-         as(page, {{"Origin", kOtherListed}, {"Content-Type", kJson}}), text, 403, "token-de-outra-origem", true},
-        {"a page's token from no page", "POST", jobs, as(page, {{"Content-Type", kJson}}), text, 403,
-         "token-de-outra-origem"},
-        {"printing without imprimir", "POST", jobs, as(statusOnly, {{"Content-Type", kJson}}), text, 403,
-         "escopo-insuficiente"},
+         as(page, {{"Origin", kOtherListed}, {"Content-Type", kJson}}), text, 403,
+         "token-de-outra-origem", true},
+        {"a page's token from no page", "POST", jobs, as(page, {{"Content-Type", kJson}}), text,
+         403, "token-de-outra-origem"},
+        {"printing without imprimir", "POST", jobs, as(statusOnly, {{"Content-Type", kJson}}), text,
+         403, "escopo-insuficiente"},
         {"raw bytes without bruto", "POST", jobs, as(program, {{"Content-Type", kJson}}),
-         Json{{"kind", "raw"}, {"data", EncodeBase64("\x1Bp\x00\x19\xFA")}}.dump(), 403, "escopo-insuficiente"},
-        {"the drawer without gaveta", "POST", jobs, as(otherPage, {{"Origin", kOtherListed}, {"Content-Type", kJson}}),
-         R"({"kind":"drawer"})", 403, "escopo-insuficiente", true},
-        {"status without estado", "GET", "/v1/printers/CAIXA/status", as(other), "", 403, "escopo-insuficiente"},
-        {"the tokens without admin", "GET", "/v1/tokens", as(program), "", 403, "escopo-insuficiente"},
-        {"approving without admin", "POST", "/v1/pairings/x/approve", as(page, {{"Origin", kListed}, {"Content-Type", kJson}}),
-         "{}", 403, "escopo-insuficiente", true},
+         Json{{"kind", "raw"}, {"data", EncodeBase64("\x1Bp\x00\x19\xFA")}}.dump(), 403,
+         "escopo-insuficiente"},
+        {"the drawer without gaveta", "POST", jobs,
+         as(otherPage, {{"Origin", kOtherListed}, {"Content-Type", kJson}}), R"({"kind":"drawer"})",
+         403, "escopo-insuficiente", true},
+        {"status without estado", "GET", "/v1/printers/CAIXA/status", as(other), "", 403,
+         "escopo-insuficiente"},
+        {"the tokens without admin", "GET", "/v1/tokens", as(program), "", 403,
+         "escopo-insuficiente"},
+        {"approving without admin", "POST", "/v1/pairings/x/approve",
+         as(page, {{"Origin", kListed}, {"Content-Type", kJson}}), "{}", 403, "escopo-insuficiente",
+         true},
         {"a GET does not print", "GET", jobs, as(program), "", 405, "metodo-nao-permitido"},
         {"a GET does not reprint", "GET", "/v1/jobs/" + hidden + "/reprint", as(program), "", 405,
          "metodo-nao-permitido"},
-        {"another token's job", "GET", "/v1/jobs/" + hidden, as(program), "", 404, "trabalho-desconhecido"},
+        {"another token's job", "GET", "/v1/jobs/" + hidden, as(program), "", 404,
+         "trabalho-desconhecido"},
         {"canceling another token's job", "DELETE", "/v1/jobs/" + hidden, as(program), "", 404,
          "trabalho-desconhecido"},
         {"reprinting another token's job", "POST", "/v1/jobs/" + hidden + "/reprint",
          as(program, {{"Content-Type", kJson}}), "", 404, "trabalho-desconhecido"},
-        {"an unknown printer", "POST", "/v1/printers/COZINHA/jobs", as(program, {{"Content-Type", kJson}}), text,
-         404, "impressora-desconhecida"},
+        {"an unknown printer", "POST", "/v1/printers/COZINHA/jobs",
+         as(program, {{"Content-Type", kJson}}), text, 404, "impressora-desconhecida"},
         {"no such route", "GET", "/v1/secrets", as(program), "", 404, "rota-desconhecida"},
-        {"malformed JSON", "POST", jobs, as(program, {{"Content-Type", kJson}}), "{\"kind\":", 400, "json-invalido"},
-        {"an unknown kind", "POST", jobs, as(program, {{"Content-Type", kJson}}), R"({"kind":"fax"})", 422,
-         "pedido-invalido"},
-        {"a missing field", "POST", jobs, as(program, {{"Content-Type", kJson}}), R"({"kind":"nfce"})", 422,
-         "pedido-invalido"},
+        {"malformed JSON", "POST", jobs, as(program, {{"Content-Type", kJson}}), "{\"kind\":", 400,
+         "json-invalido"},
+        {"an unknown kind", "POST", jobs, as(program, {{"Content-Type", kJson}}),
+         R"({"kind":"fax"})", 422, "pedido-invalido"},
+        {"a missing field", "POST", jobs, as(program, {{"Content-Type", kJson}}),
+         R"({"kind":"nfce"})", 422, "pedido-invalido"},
         {"a bad XML", "POST", jobs, as(program, {{"Content-Type", kJson}}),
          R"({"kind":"nfce","xml":"<nfeProc><NFe>"})", 422, "dados-recusados"},
-        {"a bad key", "POST", jobs, as(program, {{"Content-Type", kJson}, {"Idempotency-Key", "com espaco"}}), text,
-         400, "chave-invalida"},
+        {"a bad key", "POST", jobs,
+         as(program, {{"Content-Type", kJson}, {"Idempotency-Key", "com espaco"}}), text, 400,
+         "chave-invalida"},
         {"a body above 16 MiB", "POST", jobs, as(program, {{"Content-Type", kJson}}),
          std::string((16 << 20) + 1, ' '), 413, "corpo-grande"},
-        {"pairing without an origin", "POST", "/v1/pair", {{"Content-Type", kJson}}, R"({"name":"x"})", 403,
+        {"pairing without an origin",
+         "POST",
+         "/v1/pair",
+         {{"Content-Type", kJson}},
+         R"({"name":"x"})",
+         403,
          "pareamento-sem-origem"},
-        {"pairing without a name", "POST", "/v1/pair", {{"Origin", kStranger}, {"Content-Type", kJson}}, "{}", 422,
-         "pedido-invalido", true},
+        {"pairing without a name",
+         "POST",
+         "/v1/pair",
+         {{"Origin", kStranger}, {"Content-Type", kJson}},
+         "{}",
+         422,
+         "pedido-invalido",
+         true},
         {"events without the upgrade", "GET", "/v1/events", as(program), "", 426, "websocket"},
     });
 
@@ -172,17 +236,23 @@ TEST_F(Door, PreflightsAndAnswersLetOnlyTheShopsPagesRead) {
     EXPECT_EQ(preflight.Header("Access-Control-Allow-Origin"), kListed);
     EXPECT_EQ(preflight.Header("Vary"), "Origin");
     EXPECT_NE(preflight.Header("Access-Control-Allow-Methods").find("POST"), std::string::npos);
-    EXPECT_NE(preflight.Header("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
-    EXPECT_NE(preflight.Header("Access-Control-Allow-Headers").find("Idempotency-Key"), std::string::npos);
+    EXPECT_NE(preflight.Header("Access-Control-Allow-Headers").find("Authorization"),
+              std::string::npos);
+    EXPECT_NE(preflight.Header("Access-Control-Allow-Headers").find("Idempotency-Key"),
+              std::string::npos);
     EXPECT_EQ(preflight.Header("Access-Control-Allow-Private-Network"), "true");
     const std::string page = shop_.PageToken(kListed);
-    const Answer answer = Send(shop_.Port(), "GET", "/v1/printers", Bearer(page, {{"Origin", kListed}}));
+    const Answer answer =
+        Send(shop_.Port(), "GET", "/v1/printers", Bearer(page, {{"Origin", kListed}}));
     EXPECT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.Header("Access-Control-Allow-Origin"), kListed);
     EXPECT_EQ(answer.Header("Cache-Control"), "no-store");
     const Json hello = Send(shop_.Port(), "GET", "/v1/hello", {{"Origin", kListed}}).JsonBody();
-    EXPECT_EQ(hello, (Json{{"service", "vaskor"}, {"version", VASKOR_VERSION_TEXT}, {"paired", true}}));
-    EXPECT_EQ(Send(shop_.Port(), "GET", "/v1/hello", {{"Origin", kStranger}}).JsonBody().value("paired", true),
+    EXPECT_EQ(hello,
+              (Json{{"service", "vaskor"}, {"version", VASKOR_VERSION_TEXT}, {"paired", true}}));
+    EXPECT_EQ(Send(shop_.Port(), "GET", "/v1/hello", {{"Origin", kStranger}})
+                  .JsonBody()
+                  .value("paired", true),
               false);
 }
 
@@ -204,14 +274,17 @@ TEST_F(Door, EachTokenHasItsRateAndTheDrawerItsOwn) {
     const Headers fromPage = Bearer(page, {{"Origin", kListed}, {"Content-Type", kJson}});
     statuses.clear();
     for (int i = 0; i < 3; ++i) {
-        statuses.push_back(Send(shop_.Port(), "POST", "/v1/printers/CAIXA/jobs", fromPage,
-                                R"({"kind":"drawer"})").status);
+        statuses.push_back(
+            Send(shop_.Port(), "POST", "/v1/printers/CAIXA/jobs", fromPage, R"({"kind":"drawer"})")
+                .status);
     }
     EXPECT_EQ(statuses, (std::vector<int>{202, 202, 429}));
     const std::string log = shop_.Service().Errors();
     EXPECT_NE(log.find("cash drawer pulse on CAIXA queued by " + kListed + " (token PDV caixa 3)"),
-              std::string::npos) << log;
-    EXPECT_NE(log.find("cash drawer pulse on CAIXA refused (rate limit) by " + kListed), std::string::npos);
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("cash drawer pulse on CAIXA refused (rate limit) by " + kListed),
+              std::string::npos);
 }
 
 } // namespace

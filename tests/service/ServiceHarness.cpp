@@ -211,15 +211,15 @@ Shop::Shop(const std::vector<std::pair<std::string, QStringList>>& printers,
 }
 
 std::string Shop::Token(const std::string& name, const std::string& scopes) {
-    const auto [status, out] = service_->Admin(
-        {"token", "add", QString::fromStdString(name), "--escopos", QString::fromStdString(scopes)});
+    const auto [status, out] = service_->Admin({"token", "add", QString::fromStdString(name),
+                                                "--escopos", QString::fromStdString(scopes)});
     return status == 0 ? out.substr(0, out.find('\n')) : std::string();
 }
 
 std::string Shop::PageToken(const std::string& origin, const std::string& name) {
-    const Answer answer = Send(Port(), "POST", "/v1/pair",
-                               {{"Origin", origin}, {"Content-Type", "application/json"}},
-                               Json{{"name", name}}.dump());
+    const Answer answer =
+        Send(Port(), "POST", "/v1/pair", {{"Origin", origin}, {"Content-Type", "application/json"}},
+             Json{{"name", name}}.dump());
     return answer.status == 200 ? answer.JsonBody().value("token", "") : std::string();
 }
 
@@ -285,11 +285,12 @@ EventsClient::EventsClient(uint16_t port, const std::string& origin)
         return;
     }
     boundBlocking(state_->ws.next_layer(), std::chrono::seconds(20));
-    state_->ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
-        if (!origin.empty()) {
-            request.set(http::field::origin, origin);
-        }
-    }));
+    state_->ws.set_option(
+        websocket::stream_base::decorator([origin](websocket::request_type& request) {
+            if (!origin.empty()) {
+                request.set(http::field::origin, origin);
+            }
+        }));
     state_->ws.handshake(hostOf(port), "/v1/events", error);
     connected_ = !error;
     boundBlocking(state_->ws.next_layer(), std::chrono::seconds(0)); // the reader waits for ever

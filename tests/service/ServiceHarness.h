@@ -26,7 +26,7 @@ using Json = nlohmann::json;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 struct Answer {
-    int status = 0; // 0: no answer came (the connection was closed)
+    int status = 0;                             // 0: no answer came (the connection was closed)
     std::map<std::string, std::string> headers; // names in lower case
     std::string body;
 
@@ -53,9 +53,9 @@ class ServiceProcess {
 
     // Started, and its ready line read; false when it did not get there.
     bool Start(const QStringList& extra = {});
-    void Kill();      // SIGKILL, as a crash would
-    int Terminate();  // SIGTERM; the exit status
-    void Hangup();    // SIGHUP
+    void Kill();     // SIGKILL, as a crash would
+    int Terminate(); // SIGTERM; the exit status
+    void Hangup();   // SIGHUP
     bool Running() const { return process_.state() == QProcess::Running; }
     uint16_t Port() const { return port_; }
     std::string Errors(); // standard error so far
@@ -77,10 +77,13 @@ class Shop {
   public:
     // Printers by name, each with its virtual printer's options; more ports of [Portas] as
     // they are written there; more settings, such as [Servico] and [Origens].
-    explicit Shop(const std::vector<std::pair<std::string, QStringList>>& printers = {{"CAIXA", {}}},
+    explicit Shop(const std::vector<std::pair<std::string, QStringList>>& printers = {{"CAIXA",
+                                                                                       {}}},
                   const std::string& morePorts = "", const std::string& moreSettings = "");
 
-    vp::test::PrinterProcess& Printer(const std::string& name = "CAIXA") { return *printers_.at(name); }
+    vp::test::PrinterProcess& Printer(const std::string& name = "CAIXA") {
+        return *printers_.at(name);
+    }
     ServiceProcess& Service() { return *service_; }
     uint16_t Port() const { return service_->Port(); }
     const vaskor::test::TemporaryFolder& Folder() const { return folder_; }

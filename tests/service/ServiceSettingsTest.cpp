@@ -18,7 +18,8 @@ ServiceSettings read(const std::string& ini) {
 }
 
 TEST(ServiceSettings, DefaultsAndEveryPrinterOfPortas) {
-    const ServiceSettings settings = read("[Portas]\nCOM1=tcp://127.0.0.1:9100\nCAIXA2=/dev/usb/lp0\n");
+    const ServiceSettings settings =
+        read("[Portas]\nCOM1=tcp://127.0.0.1:9100\nCAIXA2=/dev/usb/lp0\n");
     EXPECT_EQ(settings.port, 9191);
     EXPECT_EQ(settings.printers, (std::vector<std::string>{"COM1", "CAIXA2"}));
     EXPECT_EQ(settings.keepDays, 7);

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -154,6 +156,55 @@ TEST_F(Profile, ByteOrderMarkAndPaddedNames) {
 
 // Every line but the key's keeps its own end, whatever the file's other lines use, so a
 // second save of the same value changes nothing.
+// Notepad's "Unicode" is UTF-16 with a byte order mark and Windows line ends: the file reads
+// as any other, and a save keeps its encoding. One that is no sound UTF-16 is neither read
+// nor overwritten, and its readers are told.
+TEST_F(Profile, AFileSavedAsUnicodeIsReadAndSavedInItsEncoding) {
+    using vaskor::test::Utf16Bytes;
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        write(Utf16Bytes(u"; configuração\r\n[Sistema]\r\nPorta=COM2\r\n[Portas]\r\n"
+                         u"COM2=/dev/ttyUSB0\r\n",
+                         bigEndian));
+        EXPECT_EQ(ProfileFile(path).ReadString("Sistema", "Porta", ""), "COM2");
+        EXPECT_EQ(ProfileFile(path).ReadString("Portas", "COM2", ""), "/dev/ttyUSB0");
+        ProfileFile(path).WriteString("Sistema", "Porta", "COM3");
+        EXPECT_EQ(content(), Utf16Bytes(u"; configuração\r\n[Sistema]\r\nPorta=COM3\r\n[Portas]\r\n"
+                                        u"COM2=/dev/ttyUSB0\r\n",
+                                        bigEndian));
+        EXPECT_TRUE(ProfileFile(path).IgnoredLines().empty());
+    }
+    const std::string broken = Utf16Bytes(u"[Sistema]\r\nPorta=COM2\xD800\r\n");
+    write(broken);
+    EXPECT_EQ(ProfileFile(path).ReadString("Sistema", "Porta", "COM1"), "COM1");
+    EXPECT_THROW(ProfileFile(path).WriteString("Sistema", "Porta", "COM3"), ProfileWriteError);
+    EXPECT_EQ(content(), broken);
+    const std::vector<IgnoredLine> ignored = ProfileFile(path).IgnoredLines();
+    ASSERT_EQ(ignored.size(), 1u);
+    EXPECT_EQ(ignored[0].why, IgnoredLine::Why::Unreadable);
+}
+
+// What no reader of the file sees, each with its line: a section that repeats an earlier
+// one (the first is read), a key before any section or again in its section, and a line
+// that is nothing a reader knows.
+TEST_F(Profile, WhatReadersPassOverIsNamedWithItsLine) {
+    write("Porta=COM3\n; a comment\n\n[Sistema]\nPorta=COM1\nporta=COM2\n[Portas]\n"
+          "COM1=/dev/ttyUSB0\nCOM2 /dev/ttyUSB1\n[sistema]\nOutra=1\n[Portas\n");
+    using Why = IgnoredLine::Why;
+    const std::vector<std::tuple<std::size_t, Why, std::string>> expected = {
+        {1, Why::OutsideAnySection, "Porta"},      {6, Why::RepeatedKey, "porta"},
+        {9, Why::NotAnEntry, "COM2 /dev/ttyUSB1"}, {10, Why::RepeatedSection, "sistema"},
+        {11, Why::InRepeatedSection, "Outra"},     {12, Why::NotAnEntry, "[Portas"},
+    };
+    std::vector<std::tuple<std::size_t, Why, std::string>> found;
+    for (const IgnoredLine& line : ProfileFile(path).IgnoredLines()) {
+        found.emplace_back(line.number, line.why, line.name);
+    }
+    EXPECT_EQ(found, expected);
+    write("\xEF\xBB\xBF[Sistema]\r\nPorta=COM1 ; the port\r\n\r\n[Portas]\r\nCOM1='a b'\r\n");
+    EXPECT_TRUE(ProfileFile(path).IgnoredLines().empty());
+}
+
 TEST_F(Profile, SavesKeepEveryOtherLineEnd) {
     for (const std::string lineEnd : {"\n", "\r\n"}) {
         const std::string otherLines = "Outra=x\r\nNota=a\r\r\n[Fim]" + lineEnd;
@@ -353,6 +404,56 @@ TEST_F(Profile, SavesKeepHardLinks) {
         EXPECT_EXIT(writeAsOrdinaryUser(path), testing::ExitedWithCode(0), "");
         EXPECT_EQ(vaskor::test::ReadFile(other), "; kept\n[Sistema]\nPorta=COM2\nOutra=x\n");
         EXPECT_EQ(fs::hard_link_count(other), 2U);
+    }
+}
+
+// vaskor-ini set FILE SECTION KEY VALUE, started at once; its pid.
+pid_t startSaving(const std::string& file, const std::string& key, const std::string& value) {
+    std::vector<std::string> arguments = {VASKOR_INI_TOOL, "set", file, "Teste", key, value};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(::posix_spawn(&pid, VASKOR_INI_TOOL, nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+}
+
+// The window, scripts and the print service may save at the same moment: each save reads,
+// changes and replaces the file while holding it, so none loses another's key, whether the
+// file is there already, is yet to be created or has two names.
+TEST_F(Profile, SavesFromManyProgramsAtOnceKeepEveryKey) {
+    constexpr int kSavers = 40;
+    const fs::path other = folder / "outro" / "VASKOR.INI";
+    fs::create_directories(other.parent_path());
+    for (const std::string form : {"there", "missing", "hard-linked"}) {
+        SCOPED_TRACE(form);
+        fs::remove(path);
+        fs::remove(other);
+        if (form != "missing") {
+            write("[Sistema]\nPorta=COM1\n");
+        }
+        if (form == "hard-linked") {
+            fs::create_hard_link(path, other);
+        }
+        std::vector<pid_t> savers;
+        for (int i = 0; i < kSavers; ++i) {
+            savers.push_back(startSaving(path, "Chave" + std::to_string(i), std::to_string(i)));
+        }
+        for (const pid_t saver : savers) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const ProfileFile ini(path);
+        for (int i = 0; i < kSavers; ++i) {
+            EXPECT_EQ(ini.ReadString("Teste", "Chave" + std::to_string(i), "lost"),
+                      std::to_string(i));
+        }
+        EXPECT_EQ(ini.ReadString("Sistema", "Porta", "lost"), form == "missing" ? "lost" : "COM1");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2)
+            << "nothing is left beside the file";
     }
 }
 

@@ -24,8 +24,9 @@ std::string_view longForm(std::string_view argument) {
 
 Failure unknownOption(std::string_view text) {
     const bool looksLikeNumber = text.size() > 1 && text[1] >= '0' && text[1] <= '9';
-    return Refused("unknown option " + std::string(text) +
-                   (looksLikeNumber ? " (put -- before operands that start with -)" : ""));
+    return Refused("vaskor.uso",
+                   "unknown option " + std::string(text) +
+                       (looksLikeNumber ? " (put -- before operands that start with -)" : ""));
 }
 
 } // namespace
@@ -64,15 +65,15 @@ Result<ParsedArguments> ParseArguments(std::span<const std::string> arguments,
         std::string value;
         if (rule->valueName.empty()) {
             if (equals != text.npos) {
-                return Refused("option --" + std::string(name) + " takes no value");
+                return Refused("vaskor.uso", "option --" + std::string(name) + " takes no value");
             }
         } else if (equals != text.npos) {
             value = text.substr(equals + 1);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return Refused("option --" + std::string(name) + " needs " +
-                           std::string(rule->valueName));
+            return Refused("vaskor.uso", "option --" + std::string(name) + " needs " +
+                                             std::string(rule->valueName));
         }
         parsed.options.insert_or_assign(std::string(name), std::move(value));
     }

@@ -204,17 +204,21 @@ Options:
      RunNfce},
     {"image",
      "image FILE [--width DOTS]",
-     "print a PNG or JPEG picture, centred",
+     "print a PNG or JPEG picture, centred, or the pages of a PDF",
      R"(Prints the PNG or JPEG picture in FILE (a logo, a photograph) centred on the
 paper, in black and white dots that keep its tones; transparent parts print
-white. A file that is not a readable PNG or JPEG, a picture larger than 30000
-pixels a side or 30 million pixels, or one that would print taller than 16000
-dots (2 m of paper) is refused and nothing is sent.
+white. A PDF prints page by page, each page as wide as the paper and followed by
+a feed. A file that is not a readable PNG, JPEG or PDF, a picture larger than
+30000 pixels a side or 30 million pixels, or one that would print taller than
+16000 dots (2 m of paper) is refused and nothing is sent; so is a PDF that asks
+for a password, has more than 20 pages or a page smaller than 3 or larger than
+14400 points a side, whose pages together would print taller than 16000 dots,
+or that takes more than 10 s to draw.
 
 Options:
   --width DOTS   the width on paper, 1 to the paper's printable dots (576 on
                  80 mm, 384 on 58 mm); default: the picture's own width, at most
-                 the paper's
+                 the paper's, or the paper's width for a PDF
 )",
      {{"width", "DOTS"}},
      1,

@@ -1,12 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "Invocation.h"
 
+#include "PortSchemes.h"
+
 #include <ostream>
 
 namespace vaskor::cli {
 
 int ExitStatusOf(const Failure& failure) {
-    return failure.kind == Failure::Kind::Refused ? kRefused : kNotReady;
+    switch (failure.cause) {
+    case Cause::DataRefused:
+        return kRefused;
+    case Cause::SettingsWrong:
+        return kSettingsWrong;
+    case Cause::PortUnreachable:
+    case Cause::PrinterNotReady:
+    case Cause::PrinterBusy:
+        break;
+    }
+    return kNotReady;
 }
 
 int UsageError(std::ostream& err, const std::string& message, const std::string& command) {
@@ -20,27 +32,31 @@ Invocation::Invocation(std::string command, ParsedArguments arguments, ChosenSet
     : command_(std::move(command)), arguments_(std::move(arguments)), chosen_(std::move(chosen)),
       streams_(streams), session_([settings = chosen_.settings] { return settings; }, &OpenPort) {}
 
-int Invocation::Report(const Result<std::string>& reply) {
+int Invocation::Report(const Result<ReplyText>& reply) {
     if (!reply) {
-        streams_.err << reply.Reason() << '\n';
-        return ExitStatusOf(reply.Error());
+        return Report(reply.Error());
     }
     if (!arguments_.Has("quiet")) {
-        streams_.err << reply.Value() << '\n';
+        streams_.err << reply->Text() << '\n';
     }
     return kDone;
 }
 
+int Invocation::Report(const Failure& failure) {
+    streams_.err << failure.Text() << '\n';
+    return ExitStatusOf(failure);
+}
+
 bool Invocation::PaperIsOut() {
     const Result<PortTarget>& port = Settings().port;
-    if (!port || port->kind == PortTarget::Kind::File) {
+    if (!port || SchemeOf(port.Value()).answers == PortAnswers::Never) {
         return false;
     }
     const Result<StatusAnswer> paper = session_.QueryStatus(StatusQuery::PaperEnd);
     return paper && paper->status == 2;
 }
 
-int Invocation::ReportJob(const Result<std::string>& reply, bool paperOut) {
+int Invocation::ReportJob(const Result<ReplyText>& reply, bool paperOut) {
     const int status = Report(reply);
     if (status != kDone || !paperOut) {
         return status;
@@ -51,7 +67,7 @@ int Invocation::ReportJob(const Result<std::string>& reply, bool paperOut) {
 }
 
 int Invocation::Fail(const Failure& failure) {
-    streams_.err << "vaskor: " << failure.reason << '\n';
+    streams_.err << "vaskor: " << failure.WholeReason() << '\n';
     return ExitStatusOf(failure);
 }
 

@@ -17,6 +17,7 @@ enum ExitStatus : int {
     kNotReady = 1,      // the printer could not be reached, or is not ready
     kRefused = 2,       // bad usage, or data the library refused (nothing was sent)
     kWaitsForPaper = 3, // sent, but the printer reported paper end: it holds the job
+    kSettingsWrong = 4, // the settings file names what cannot be used (nothing was sent)
 };
 
 int ExitStatusOf(const Failure& failure);
@@ -42,14 +43,15 @@ class Invocation {
     std::istream& In() { return streams_.in; }
     std::ostream& Out() { return streams_.out; }
 
-    // The library's reply on standard error, a success's only without --quiet; the exit
-    // status that goes with it.
-    int Report(const Result<std::string>& reply);
+    // The library's reply on standard error, a success's only without --quiet, a failure's
+    // whole; the exit status that goes with it.
+    int Report(const Result<ReplyText>& reply);
+    int Report(const Failure& failure);
     // Whether the printer reports paper end, where its port answers; a port that gives no
     // status (a file, a printer without a way back) is taken to have paper.
     bool PaperIsOut();
     // A job's reply, and when it went to a printer out of paper, that it waits there.
-    int ReportJob(const Result<std::string>& reply, bool paperOut);
+    int ReportJob(const Result<ReplyText>& reply, bool paperOut);
     // A failure of the tool's own (a file it cannot read): "vaskor: ...".
     int Fail(const Failure& failure);
     int Usage(const std::string& message);

@@ -17,7 +17,7 @@ Result<std::string> settingsPath(const std::optional<std::string>& given,
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(*given, error) || !std::ifstream(*given)) {
-        return Refused("cannot read the settings file " + *given);
+        return Refused("vaskor.configuracao", "cannot read the settings file " + *given);
     }
     return *given;
 }
@@ -55,7 +55,7 @@ Result<ChosenSettings> ChooseSettings(const PortChoice& choice) {
         settings = ReadLibrarySettings(path.Value(), *choice.port);
     }
     if (choice.port && !settings.port) {
-        return Refused(settings.port.Reason());
+        return Refused("vaskor.configuracao", settings.port.Reason());
     }
     std::error_code error;
     return ChosenSettings{path.Value(), std::filesystem::is_regular_file(path.Value(), error),

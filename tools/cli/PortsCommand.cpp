@@ -6,6 +6,8 @@
 #include "Commands.h"
 #include "DeviceScan.h"
 #include "JsonOutput.h"
+#include "PortSchemes.h"
+#include "Ports.h"
 #include "ProfileFile.h"
 
 #include <algorithm>
@@ -41,6 +43,7 @@ struct Device {
 
 struct Survey {
     std::optional<std::string> iniPath;
+    std::vector<IgnoredLine> ignored; // of the file read
     std::vector<std::string> searched;
     Port inUse;
     std::vector<Port> mappings;
@@ -55,22 +58,22 @@ bool sameName(std::string_view a, std::string_view b) {
 // What tells one printer from another whatever name reaches it (a device by any of its
 // links); empty for a file, which is not asked.
 std::string targetKey(const Result<PortTarget>& port) {
-    if (!port || port->kind == PortTarget::Kind::File) {
+    if (!port || SchemeOf(port.Value()).answers == PortAnswers::Never) {
         return {};
     }
-    if (port->kind == PortTarget::Kind::Device) {
+    if (port->scheme == kDeviceScheme) {
         std::error_code error;
         return "device " + std::filesystem::weakly_canonical(port->path, error).string();
     }
-    return std::to_string(static_cast<int>(port->kind)) + " " + port->host + " " +
-           std::to_string(port->tcpPort) + " " + port->path;
+    return std::string(port->scheme) + " " + port->host + " " + std::to_string(port->tcpPort) +
+           " " + port->path;
 }
 
 Probe askStatus(const LibrarySettings& settings) {
     if (!settings.port) {
         return {false, std::nullopt, settings.port.Reason()};
     }
-    if (settings.port->kind == PortTarget::Kind::File) {
+    if (SchemeOf(settings.port.Value()).answers == PortAnswers::Never) {
         return {false, std::nullopt, "a file has no status to ask; it was left untouched"};
     }
     PrinterSession session(
@@ -125,6 +128,9 @@ Survey survey(const Invocation& run) {
     const LibrarySettings& inUse = run.Settings();
     found.inUse = {inUse.portName, inUse.port ? inUse.port->text : "", inUse, {}};
     const ProfileFile ini(chosen.iniPath);
+    if (chosen.iniFound) {
+        found.ignored = ini.IgnoredLines();
+    }
     const std::vector<std::string> keys = ini.ReadSection("Portas");
     for (const std::string& key : keys) {
         found.mappings.push_back(
@@ -183,6 +189,29 @@ JsonValue deviceJson(const Device& entry) {
             {"probe", probeJson(entry.probe)}};
 }
 
+const char* whyName(IgnoredLine::Why why) {
+    switch (why) {
+    case IgnoredLine::Why::Unreadable:
+        break;
+    case IgnoredLine::Why::OutsideAnySection:
+        return "outside_any_section";
+    case IgnoredLine::Why::RepeatedKey:
+        return "repeated_key";
+    case IgnoredLine::Why::RepeatedSection:
+        return "repeated_section";
+    case IgnoredLine::Why::InRepeatedSection:
+        return "in_repeated_section";
+    case IgnoredLine::Why::NotAnEntry:
+        return "not_an_entry";
+    }
+    return "unreadable";
+}
+
+JsonValue ignoredJson(const IgnoredLine& line) {
+    return {
+        {"line", line.number}, {"why", JsonText(whyName(line.why))}, {"name", JsonText(line.name)}};
+}
+
 void writeJson(std::ostream& out, const Survey& found) {
     JsonValue mappings = JsonValue::array();
     for (const Port& port : found.mappings) {
@@ -196,7 +225,12 @@ void writeJson(std::ostream& out, const Survey& found) {
     for (const std::string& folder : found.searched) {
         searched.push_back(JsonText(folder));
     }
+    JsonValue ignored = JsonValue::array();
+    for (const IgnoredLine& line : found.ignored) {
+        ignored.push_back(ignoredJson(line));
+    }
     out << Dump({{"settings", JsonOptionalText(found.iniPath)},
+                 {"ignored", ignored},
                  {"searched", searched},
                  {"port", portJson(found.inUse, std::nullopt)},
                  {"mappings", mappings},
@@ -227,10 +261,53 @@ void writeDevice(std::ostream& out, const Device& entry) {
     writeProbe(out, entry.probe);
 }
 
+// The user's own text, as a terminal shows it safely: a control byte becomes '?'.
+std::string shown(std::string text) {
+    std::ranges::replace_if(
+        text, [](unsigned char c) { return c < 0x20 || c == 0x7F; }, '?');
+    return text;
+}
+
+std::string ignoredText(const IgnoredLine& line) {
+    const std::string name = shown(line.name);
+    switch (line.why) {
+    case IgnoredLine::Why::Unreadable:
+        break;
+    case IgnoredLine::Why::OutsideAnySection:
+        return name + ", a key before any section";
+    case IgnoredLine::Why::RepeatedKey:
+        return name + " again in its section: the first one is read";
+    case IgnoredLine::Why::RepeatedSection:
+        return "[" + name + "] again: only the first [" + name + "] is read";
+    case IgnoredLine::Why::InRepeatedSection:
+        return name + ", in a section read before";
+    case IgnoredLine::Why::NotAnEntry:
+        return "'" + name + "', neither a [section], a key=value nor a comment";
+    }
+    return "";
+}
+
+void writeIgnored(std::ostream& out, const std::vector<IgnoredLine>& ignored) {
+    if (ignored.empty()) {
+        return;
+    }
+    if (ignored.front().why == IgnoredLine::Why::Unreadable) {
+        out << "  it cannot be read (UTF-16 that is not sound, or no permission): the defaults "
+               "apply\n";
+        return;
+    }
+    out << "Ignored in the settings file (" << ignored.size()
+        << (ignored.size() == 1 ? " line):\n" : " lines):\n");
+    for (const IgnoredLine& line : ignored) {
+        out << "  line " << line.number << ": " << ignoredText(line) << '\n';
+    }
+}
+
 void writeList(std::ostream& out, const Survey& found) {
     out << "Settings: ";
     if (found.iniPath) {
         out << *found.iniPath << '\n';
+        writeIgnored(out, found.ignored);
     } else {
         out << "none found, so the defaults apply; looked for VASKOR.INI in:\n";
         for (const std::string& folder : found.searched) {

@@ -25,24 +25,43 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// No job for a receipt printer comes near this; a program that pipes without end (or
+// /dev/zero) would fill the memory.
+constexpr std::size_t kMostInput = std::size_t(16) << 20;
+
 // A file's buffer throws on a read error (see main for standard input), where the stream
 // itself would only stop as at the end: part of the input must never pass for all of it.
+// Read as far as one byte over the cap.
 Result<std::string> readAll(std::istream& in, const std::string& what) {
+    std::string bytes;
+    std::array<char, 65536> block;
     try {
-        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        while (bytes.size() <= kMostInput) {
+            const std::streamsize got = in.rdbuf()->sgetn(block.data(), block.size());
+            if (got <= 0) {
+                break;
+            }
+            bytes.append(block.data(), std::size_t(got));
+        }
     } catch (const std::ios_base::failure& error) {
-        return Refused("cannot read " + what + ": " + error.code().message());
+        return Refused("vaskor.entrada", "cannot read " + what + ": " + error.code().message());
     }
+    if (bytes.size() > kMostInput) {
+        return Refused("vaskor.entrada",
+                       what + " holds more than " + std::to_string(kMostInput >> 20) +
+                           " MiB, more than any job for a printer; nothing was sent");
+    }
+    return bytes;
 }
 
 Result<std::string> readFile(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        return Refused("cannot read " + path + ": it is a folder");
+        return Refused("vaskor.entrada", "cannot read " + path + ": it is a folder");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return Refused("cannot read " + path + ": " + std::strerror(errno));
+        return Refused("vaskor.entrada", "cannot read " + path + ": " + std::strerror(errno));
     }
     return readAll(in, path);
 }
@@ -72,7 +91,8 @@ Result<std::string> textGiven(Invocation& run) {
 // The text as a line; the library takes text as C strings take it, where a NUL would end it.
 Result<std::string> asLine(std::string text) {
     if (text.find('\0') != std::string::npos) {
-        return Refused("the text holds a NUL byte, which text cannot print; raw sends bytes as "
+        return Refused("vaskor.entrada",
+                       "the text holds a NUL byte, which text cannot print; raw sends bytes as "
                        "they are");
     }
     if (!text.ends_with('\n')) {

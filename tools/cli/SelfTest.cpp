@@ -8,8 +8,8 @@
 #include "Commands.h"
 #include "PrinterProfileData.h"
 #include "ProfileSettings.h"
-#include "ReceiptText.h"
 #include "Symbologies.h"
+#include "TextFitting.h"
 
 #include <algorithm>
 #include <functional>
@@ -20,31 +20,16 @@ namespace vaskor::cli {
 
 namespace {
 
-using Step = std::function<Result<std::string>(PrinterSession&)>;
-
-// Where the library's calls write the page while it is made.
-class PageBuffer final : public Transport {
-  public:
-    explicit PageBuffer(std::string& page) : page_(page) {}
-
-    Result<> Write(std::string_view bytes) override {
-        page_ += bytes;
-        return Done{};
-    }
-    Result<uint8_t> ReadStatus(StatusQuery, std::chrono::milliseconds) override {
-        return Unreachable("a page being made has no status");
-    }
-
-  private:
-    std::string& page_;
-};
+using Step = std::function<Result<PreparedJob>(const LibrarySettings&)>;
 
 constexpr int32_t kPc860 = CodeTableNumber(CodeTable::PC860);
 
 Step line(std::string text, int32_t table = kPc860, int32_t underline = 0, int32_t expanded = 0,
           int32_t bold = 0) {
-    return [=](PrinterSession& session) {
-        return session.SendFormatted(text + "\r\n", table, underline, expanded, bold);
+    return [=](const LibrarySettings& settings) {
+        return Result<PreparedJob>(FormattedTextJob(settings, text + "\r\n",
+                                                    *CodeTableNumbered(table), underline == 1,
+                                                    expanded == 1, bold == 1));
     };
 }
 
@@ -70,13 +55,25 @@ std::vector<Step> barcodes() {
         const std::string sample(LinearBarcodeSample(entry.name));
         steps.push_back(
             line("\r\n" + std::string(entry.name) + " " + DataAsPrinted(entry.symbology, sample)));
-        steps.push_back([entry, sample](PrinterSession& session) {
-            return session.PrintBarcode(entry.symbology, sample, kBarHeight.initial,
-                                        kModuleWidth.initial, kHriPosition.initial,
-                                        kHriFont.initial);
+        steps.push_back([entry, sample](const LibrarySettings& settings) {
+            const FittedSetup fitted = FitBarcodeSetup(kBarHeight.initial, kModuleWidth.initial,
+                                                       kHriPosition.initial, kHriFont.initial);
+            return BarcodeJob(settings, entry.symbology, sample, fitted.setup.moduleWidth, fitted);
         });
     }
     return steps;
+}
+
+Step raw(std::string bytes) {
+    return [bytes](const LibrarySettings& settings) {
+        return Result<PreparedJob>(RawJob(settings, bytes, "Teste de impressao"));
+    };
+}
+
+Step cut() {
+    return [](const LibrarySettings& settings) {
+        return Result<PreparedJob>(CutJob(settings, CutKind::Full));
+    };
 }
 
 std::vector<Step> testPage(const std::string& portLabel) {
@@ -86,12 +83,12 @@ std::vector<Step> testPage(const std::string& portLabel) {
         steps.insert(steps.end(), part.begin(), part.end());
     }
     steps.push_back(line("\r\nQR Code"));
-    steps.push_back([](PrinterSession& session) {
-        return session.PrintQrCode(kQrErrorCorrection.initial, kQrModuleSize.initial,
-                                   "Vaskor test page: QR Code");
+    steps.push_back([](const LibrarySettings& settings) {
+        return QrCodeJob(settings, kQrErrorCorrection.initial, kQrModuleSize.initial,
+                         "Vaskor test page: QR Code");
     });
-    steps.push_back([](PrinterSession& session) { return session.SendText("\r\n\r\n\r\n\r\n"); });
-    steps.push_back([](PrinterSession& session) { return session.Cut(1); });
+    steps.push_back(raw("\r\n\r\n\r\n\r\n"));
+    steps.push_back(cut());
     return steps;
 }
 
@@ -150,14 +147,22 @@ std::string label(int number, CodeTable table, const std::vector<std::string>& p
     return inLines(receipt::PackParts(parts, ", ", columns));
 }
 
-// Each line as raw bytes under its own ESC t: this page is about the numbers themselves,
-// whatever the profile in use says of them.
-std::vector<Step> tablesPage(const ChosenSettings& chosen) {
-    const auto raw = [](std::string bytes) {
-        return [bytes](PrinterSession& session) {
-            return session.SendBytes(bytes, "Teste de tabelas");
-        };
+// A line of every Portuguese letter in the table the printer gives that number, whatever the
+// profile in use says of it, under its label.
+Step numberedTable(int number, CodeTable table, std::string label) {
+    return [=](const LibrarySettings& settings) {
+        using namespace receipt;
+        return Result<PreparedJob>(
+            PreparedJob{{{Layout{settings.paper,
+                                 {Text{label, CodeTable::PC437, {}}, SelectTable{table, number},
+                                  Text{std::string(kPortugueseLine) + "\r\n\r\n", table, {}}},
+                                 Framing::Fragment}}},
+                        "Teste de impressao"});
     };
+}
+
+// Each line under its own table number: this page is about the numbers themselves.
+std::vector<Step> tablesPage(const ChosenSettings& chosen) {
     const auto columns = std::size_t(chosen.settings->paper.ColumnsOf(Font::A));
     std::vector<Step> steps = {
         raw(inLines(receipt::Wrap("Vaskor code tables: which ESC t number prints the accents "
@@ -166,17 +171,28 @@ std::vector<Step> tablesPage(const ChosenSettings& chosen) {
             "\r\n")};
     for (const auto& [candidate, profiles] : tableCandidates(chosen)) {
         const auto [number, table] = candidate;
-        steps.push_back(raw(label(number, table, profiles, columns) + escpos::CancelKanji() +
-                            escpos::SelectCodeTable(uint8_t(number)) +
-                            TranscodeToTable(kPortugueseLine, table) + "\r\n\r\n"));
+        steps.push_back(numberedTable(number, table, label(number, table, profiles, columns)));
     }
     steps.push_back(raw(inLines(receipt::Wrap("Write the number of the line printed right in "
                                               "VASKOR.INI, [Impressora] TabelaPC850=N or "
                                               "TabelaPC860=N.",
                                               columns)) +
                         "\r\n\r\n\r\n"));
-    steps.push_back([](PrinterSession& session) { return session.Cut(1); });
+    steps.push_back(cut());
     return steps;
+}
+
+// Every step's layouts, one after the other, as one job.
+Result<PreparedJob> page(const std::vector<Step>& steps, const LibrarySettings& settings) {
+    PreparedJob page{{}, "Teste de impressao"};
+    for (const Step& step : steps) {
+        Result<PreparedJob> part = step(settings);
+        if (!part) {
+            return part.Error();
+        }
+        std::ranges::move(part.Value().job.layouts, std::back_inserter(page.job.layouts));
+    }
+    return page;
 }
 
 } // namespace
@@ -184,25 +200,24 @@ std::vector<Step> tablesPage(const ChosenSettings& chosen) {
 // The page goes to the printer as one job: whole, or not at all when the library refuses a
 // part of it, and never with another program's job in the middle.
 int RunSelfTest(Invocation& run) {
-    std::string page;
-    PrinterSession composer([settings = run.Chosen().settings] { return settings; },
-                            [&page](const PortTarget&, const LibrarySettings&, PortUse) {
-                                return OpenedPort(std::make_unique<PageBuffer>(page));
-                            });
     const std::vector<Step> steps = run.Arguments().Has("tables")
                                         ? tablesPage(run.Chosen())
                                         : testPage(run.Settings().PortLabel());
-    for (const Step& step : steps) {
-        if (const Result<std::string> composed = step(composer); !composed) {
-            return run.Report(composed);
-        }
+    const Result<PreparedJob> composed = run.Session().Prepare(
+        [&steps](const LibrarySettings& settings) { return page(steps, settings); });
+    if (!composed) {
+        return run.Report(composed.Error());
     }
     const bool paperOut = run.PaperIsOut();
     if (paperOut && !run.Arguments().Has("force")) {
-        return run.Fail(Unreachable("the printer reports paper end: load paper, or use --force "
+        return run.Fail(Unreachable("vaskor.papel",
+                                    "the printer reports paper end: load paper, or use --force "
                                     "to send the test page for when it is loaded"));
     }
-    return run.ReportJob(run.Session().SendBytes(page, "Teste de impressao"), paperOut);
+    return run.ReportJob(run.Session().Print([&composed](const LibrarySettings&) {
+        return Result<PreparedJob>(composed.Value());
+    }),
+                         paperOut);
 }
 
 } // namespace vaskor::cli

@@ -31,7 +31,7 @@ constexpr std::array<Reading, 4> kReadings{{
 struct Answers {
     std::array<std::optional<bool>, kReadings.size()> values;
     std::array<std::string, kReadings.size()> texts;
-    std::optional<std::string> error;
+    std::optional<Failure> error;
 
     bool Ready() const { return values[0] == true && values[1] == false; }
 };
@@ -46,7 +46,7 @@ Answers askAll(PrinterSession& session) {
             answers.values[i] = answer->status == kReadings[i].trueState;
             answers.texts[i] = answer->text;
         } else {
-            answers.error = answer.Reason();
+            answers.error = answer.Error();
         }
     }
     return answers;
@@ -57,7 +57,8 @@ void writeJson(std::ostream& out, const std::string& port, const Answers& answer
     for (std::size_t i = 0; i < kReadings.size(); ++i) {
         json[std::string(kReadings[i].key)] = JsonFlag(answers.values[i]);
     }
-    json["error"] = JsonOptionalText(answers.error);
+    json["error"] =
+        JsonOptionalText(answers.error ? std::optional(answers.error->Text()) : std::nullopt);
     out << Dump(json) << '\n';
 }
 
@@ -73,7 +74,7 @@ void writeTable(std::ostream& out, const Answers& answers) {
 int RunStatus(Invocation& run) {
     const Answers answers = askAll(run.Session());
     if (answers.error) {
-        run.Report(Result<std::string>(Unreachable(*answers.error)));
+        run.Report(*answers.error);
     }
     if (run.Arguments().Has("json")) {
         writeJson(run.Out(), run.Settings().PortLabel(), answers);

@@ -175,13 +175,14 @@ constexpr Command kCommands[] = {
 Result<> actAsOwnerOf(const std::string& path) {
     struct stat file {};
     if (::stat(path.c_str(), &file) != 0) {
-        return Refused("no queue at " + path +
-                       ": start the service once first (systemctl start vaskor-service), or "
-                       "name its state folder with --state");
+        return Refused("estado",
+                       "no queue at " + path +
+                           ": start the service once first (systemctl start vaskor-service), or "
+                           "name its state folder with --state");
     }
     if (::geteuid() == 0 && file.st_uid != 0 &&
         (::setgid(file.st_gid) != 0 || ::setuid(file.st_uid) != 0)) {
-        return Refused("cannot act as the owner of " + path);
+        return Refused("estado", "cannot act as the owner of " + path);
     }
     return Done{};
 }

@@ -272,7 +272,8 @@ Result<tcp::endpoint> HttpServer::Listen(const tcp::endpoint& endpoint) {
         acceptor->listen(net::socket_base::max_listen_connections, error);
     }
     if (error) {
-        return Unreachable("cannot listen on " + EndpointText(endpoint) + ": " + error.message());
+        return Unreachable("escuta",
+                           "cannot listen on " + EndpointText(endpoint) + ": " + error.message());
     }
     const tcp::endpoint bound = acceptor->local_endpoint();
     acceptors_.push_back(acceptor);

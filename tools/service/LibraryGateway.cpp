@@ -2,14 +2,14 @@
 #include "LibraryGateway.h"
 
 #include "FiscalPrinting.h"
+#include "PortSchemes.h"
 #include "PrintableImage.h"
+#include "PrinterLanguages.h"
 #include "PrinterSession.h"
 
 namespace vaskor::service {
 
 namespace {
-
-using Settings = std::shared_ptr<const LibrarySettings>;
 
 std::optional<int32_t> tableNumber(int codePage) {
     switch (codePage) {
@@ -24,9 +24,9 @@ std::optional<int32_t> tableNumber(int codePage) {
     }
 }
 
-std::optional<bool> reading(PrinterSession& session, StatusQuery query, int32_t trueState) {
+std::optional<bool> reading(PrinterSession& session, StatusQuery query) {
     const Result<StatusAnswer> answer = session.QueryStatus(query);
-    return answer ? std::optional<bool>(answer->status == trueState) : std::nullopt;
+    return answer ? std::optional<bool>(answer->status == 2) : std::nullopt;
 }
 
 // A port that cannot answer (a file; a printer whose profile says it does not) is taken to be
@@ -34,10 +34,10 @@ std::optional<bool> reading(PrinterSession& session, StatusQuery query, int32_t 
 PrinterStatus statusOf(PrinterSession& session, const LibrarySettings& settings, bool whole) {
     PrinterStatus status;
     if (!settings.port) {
-        status.detail = settings.port.Reason();
+        status.detail = settings.port.Error().Text();
         return status;
     }
-    if (settings.port->kind == PortTarget::Kind::File ||
+    if (SchemeOf(settings.port.Value()).answers == PortAnswers::Never ||
         (settings.printer && !settings.printer->answersStatus)) {
         status.reachable = true;
         status.detail = "a porta nao informa o estado da impressora";
@@ -45,19 +45,16 @@ PrinterStatus statusOf(PrinterSession& session, const LibrarySettings& settings,
     }
     const Result<StatusAnswer> online = session.QueryStatus(StatusQuery::OnLine);
     if (!online) {
-        status.detail = online.Reason();
+        status.detail = online.Error().Text();
         return status;
     }
     status.reachable = true;
     status.online = online->status == 1;
-    status.paperEnd = reading(session, StatusQuery::PaperEnd, 2);
-    status.detail = *status.online ? "Impressora on line" : "Impressora off line";
-    if (status.paperEnd == true) {
-        status.detail = "Fim de papel";
-    }
+    status.paperEnd = reading(session, StatusQuery::PaperEnd);
+    status.detail = status.paperEnd == true ? "Fim de papel" : online->text;
     if (whole) {
-        status.paperLow = reading(session, StatusQuery::PaperLow, 2);
-        status.drawerOpen = reading(session, StatusQuery::Drawer, 2);
+        status.paperLow = reading(session, StatusQuery::PaperLow);
+        status.drawerOpen = reading(session, StatusQuery::Drawer);
     }
     return status;
 }
@@ -79,18 +76,6 @@ receipt::ReceiptKind receiptKind(const JobContent& job) {
     return job.summary ? receipt::ReceiptKind::Summary : receipt::ReceiptKind::Complete;
 }
 
-Result<std::string> pictureCommands(const LibrarySettings& settings, const std::string& bytes) {
-    if (!settings.printer) {
-        return settings.printer.Error();
-    }
-    const Result<images::PrintableImage> image = images::MakePrintableImage(
-        bytes, "imagem", {0, settings.paper.Dots(), settings.printer->image});
-    if (!image) {
-        return image.Error();
-    }
-    return image->commands;
-}
-
 // The text as a line: the printer prints a line once it ends.
 std::string asLine(std::string text) {
     if (!text.ends_with('\n')) {
@@ -99,73 +84,84 @@ std::string asLine(std::string text) {
     return text;
 }
 
-Result<> usableProfile(const LibrarySettings& settings) {
-    if (!settings.printer) {
-        return settings.printer.Error();
-    }
-    return Done{};
+Result<> refused(const std::string& code, const std::string& sentence) {
+    return Refused(code, sentence);
 }
 
-Result<> checkText(const JobContent& job, const LibrarySettings& settings) {
-    if (!tableNumber(job.format.table)) {
-        return Refused("tabela " + std::to_string(job.format.table) +
-                       " invalida; use 437, 850 ou 860");
-    }
-    if (job.data.find('\0') != std::string::npos) {
-        return Refused("o texto contem um byte NUL, que texto nao imprime; use raw");
-    }
-    return usableProfile(settings);
-}
-
-Result<> checkJob(PrinterSession& session, const LibrarySettings& settings, const JobContent& job) {
+// The job of the content as the session builds it, for Prepare (a check) and Print alike.
+// Text and the fiscal receipts go through the session's own operations to print.
+Result<PreparedJob> jobOf(const JobContent& job, const LibrarySettings& settings) {
     switch (job.kind) {
-    case JobKind::ReceiptLine:
-        return Refused("ReceiptLine ainda nao e aceito por esta versao");
-    case JobKind::Nfce:
-    case JobKind::Sat: {
-        const Result<std::string> commands =
-            fiscal::FiscalTextCommands(session, job.data, receiptKind(job), acceptedBy(job.kind));
-        return commands ? Result<>(Done{}) : Result<>(commands.Error());
-    }
     case JobKind::Text:
-        return checkText(job, settings);
+        return FormattedTextJob(settings, job.data,
+                                *CodeTableNumbered(*tableNumber(job.format.table)),
+                                job.format.underline, job.format.expanded, job.format.bold);
     case JobKind::Image: {
-        const Result<std::string> commands = pictureCommands(settings, job.data);
-        return commands ? Result<>(Done{}) : Result<>(commands.Error());
+        const Result<images::PrintableImage> image = images::MakePrintableImage(
+            job.data, "imagem",
+            {0, settings.paper.Dots(), LanguageOf(PrinterOf(settings))->DotsPerPictureRow()});
+        if (!image) {
+            return image.Error();
+        }
+        return PictureJob(settings, image.Value());
     }
     case JobKind::Raw:
-        return job.data.empty() ? Result<>(Refused("os dados estao vazios: nada a enviar"))
-                                : usableProfile(settings);
+        return RawJob(settings, job.data, "Dados brutos");
     case JobKind::Drawer:
-    case JobKind::Cut:
-        return usableProfile(settings);
+        return DrawerJob(settings);
+    default: // a cut, the only one left that Prepare is asked for
+        return CutJob(settings, job.partial ? CutKind::Partial : CutKind::Full);
     }
-    return Refused("tipo de trabalho desconhecido");
 }
 
-Result<std::string> send(PrinterSession& session, const LibrarySettings& settings,
-                         const JobContent& job) {
+Result<> checkJob(PrinterSession& session, const JobContent& job) {
     switch (job.kind) {
     case JobKind::ReceiptLine:
-        return Refused("ReceiptLine ainda nao e aceito por esta versao");
+        return refused("receiptline", "ReceiptLine ainda nao e aceito por esta versao");
+    case JobKind::Nfce:
+    case JobKind::Sat:
+        return fiscal::CheckFiscalText(session, job.data, receiptKind(job), acceptedBy(job.kind));
+    case JobKind::Text:
+        if (!tableNumber(job.format.table)) {
+            return refused("tabela", "tabela " + std::to_string(job.format.table) +
+                                         " invalida; use 437, 850 ou 860");
+        }
+        if (job.data.find('\0') != std::string::npos) {
+            return refused("texto", "o texto contem um byte NUL, que texto nao imprime; use raw");
+        }
+        break;
+    case JobKind::Raw:
+        if (job.data.empty()) {
+            return refused("dados", "os dados estao vazios: nada a enviar");
+        }
+        break;
+    default:
+        break;
+    }
+    return session.Prepare([&](const LibrarySettings& settings) { return jobOf(job, settings); })
+        .AndThen([](const PreparedJob&) { return Result<>(Done{}); });
+}
+
+Result<ReplyText> send(PrinterSession& session, const JobContent& job) {
+    switch (job.kind) {
+    case JobKind::ReceiptLine:
+        return Refused("receiptline", "ReceiptLine ainda nao e aceito por esta versao");
     case JobKind::Nfce:
     case JobKind::Sat:
         return fiscal::PrintFiscalText(session, job.data, receiptKind(job), acceptedBy(job.kind));
     case JobKind::Text:
         return session.SendFormatted(asLine(job.data), *tableNumber(job.format.table),
                                      job.format.underline, job.format.expanded, job.format.bold);
-    case JobKind::Image: {
-        const Result<std::string> commands = pictureCommands(settings, job.data);
-        return commands ? session.SendBytes(commands.Value(), "Imagem") : commands;
-    }
     case JobKind::Raw:
         return session.SendBytes(job.data, "Dados brutos");
     case JobKind::Drawer:
         return session.OpenDrawer();
     case JobKind::Cut:
         return session.Cut(job.partial ? 0 : 1);
+    case JobKind::Image:
+        break;
     }
-    return Refused("tipo de trabalho desconhecido");
+    return session.Print([&](const LibrarySettings& settings) { return jobOf(job, settings); });
 }
 
 } // namespace
@@ -197,39 +193,38 @@ LibraryGateway::Printer& LibraryGateway::printer(const std::string& name) {
 }
 
 std::optional<PrinterInfo> LibraryGateway::Describe(const std::string& name) {
-    const Settings settings = printer(name).session.Settings();
-    return PrinterInfo{name, settings->printer ? settings->printer->name : std::string(),
-                       settings->paper.Columns(), settings->paper.Dots()};
+    const LibrarySettings settings = ReadLibrarySettings(iniPath_, name);
+    return PrinterInfo{name, settings.printer ? settings.printer->name : std::string(),
+                       settings.paper.Columns(), settings.paper.Dots()};
 }
 
 PrinterStatus LibraryGateway::Status(const std::string& name) {
     Printer& one = printer(name);
     std::lock_guard lock(one.mutex);
-    return statusOf(one.session, *one.session.Settings(), true);
+    return statusOf(one.session, ReadLibrarySettings(iniPath_, name), true);
 }
 
 std::optional<std::string> LibraryGateway::Check(const std::string& name, const JobContent& job) {
-    Printer& one = printer(name);
-    const Result<> checked = checkJob(one.session, *one.session.Settings(), job);
-    return checked ? std::nullopt : std::optional<std::string>(checked.Reason());
+    const Result<> checked = checkJob(printer(name).session, job);
+    return checked ? std::nullopt : std::optional<std::string>(checked.Error().Text());
 }
 
 DeliveryOutcome LibraryGateway::Deliver(const std::string& name, const JobContent& job) {
     Printer& one = printer(name);
     std::lock_guard lock(one.mutex);
-    const Settings settings = one.session.Settings();
-    const PrinterStatus before = statusOf(one.session, *settings, false);
+    const LibrarySettings settings = ReadLibrarySettings(iniPath_, name);
+    const PrinterStatus before = statusOf(one.session, settings, false);
     if (!before.Ready()) {
         return {DeliveryOutcome::Kind::NotReady, notReadyDetail(before), before};
     }
-    const Result<std::string> sent = send(one.session, *settings, job);
-    const PrinterStatus after = statusOf(one.session, *settings, true);
+    const Result<ReplyText> sent = send(one.session, job);
+    const PrinterStatus after = statusOf(one.session, settings, true);
     if (!sent) {
-        const bool refused = sent.Error().kind == Failure::Kind::Refused;
+        const bool refused = sent.Error().NothingSent();
         return {refused ? DeliveryOutcome::Kind::Refused : DeliveryOutcome::Kind::NotReady,
-                sent.Reason(), after};
+                sent.Error().Text(), after};
     }
-    std::string detail = sent.Value();
+    std::string detail = sent->Text();
     if (after.paperEnd == true) {
         detail += "; a impressora informa fim de papel: o trabalho espera nela ate que o ponham";
     }

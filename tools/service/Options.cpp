@@ -58,7 +58,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
         if (takesValue(option)) {
             if (!value) {
                 if (i + 1 == arguments.size()) {
-                    return Refused(option + " needs a value");
+                    return Refused("opcao", option + " needs a value");
                 }
                 value = arguments[++i];
             }
@@ -76,7 +76,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--version") {
             options.version = true;
         } else if (argument.starts_with("-") && argument != "-") {
-            return Refused("unknown option " + argument);
+            return Refused("opcao", "unknown option " + argument);
         } else {
             options.command.push_back(argument);
         }

@@ -65,8 +65,8 @@ Result<Scopes> Scopes::Parse(std::string_view text) {
             }
         }
         if (!known) {
-            return Refused("escopo desconhecido '" + std::string(item) +
-                           "'; use imprimir, estado, bruto, gaveta ou admin");
+            return Refused("escopo", "escopo desconhecido '" + std::string(item) +
+                                         "'; use imprimir, estado, bruto, gaveta ou admin");
         }
     }
     return scopes;

@@ -40,7 +40,8 @@ Result<std::vector<tcp::endpoint>> endpointsOf(const Options& options, uint16_t 
     for (const std::string& text : options.listen) {
         const std::optional<tcp::endpoint> endpoint = ParseListenAddress(text);
         if (!endpoint) {
-            return Refused("--listen " + text + " is no ADDRESS:PORT (e.g. 127.0.0.1:9191)");
+            return Refused("opcao",
+                           "--listen " + text + " is no ADDRESS:PORT (e.g. 127.0.0.1:9191)");
         }
         endpoints.push_back(*endpoint);
     }

@@ -2,7 +2,7 @@
 #include "AccessKey.h"
 
 #include "Digits.h"
-#include "ReceiptFormat.h"
+#include "FiscalFormat.h"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ bool IsAccessKeyShape(std::string_view key) {
 
 char AccessKeyCheckDigit(std::string_view first43) {
     // The receipt kit's modulo 11 already weighs each character as its code minus '0'.
-    return static_cast<char>('0' + receipt::KeyCheckDigit(first43));
+    return static_cast<char>('0' + fiscal::KeyCheckDigit(first43));
 }
 
 AccessKeyParts SplitAccessKey(std::string_view key) {

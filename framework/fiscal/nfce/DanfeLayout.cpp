@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "DanfeLayout.h"
 
+#include "FiscalFormat.h"
 #include "LayoutWriter.h"
 #include "PaymentName.h"
 #include "QrCode.h"
-#include "ReceiptFormat.h"
-#include "ReceiptText.h"
+#include "TextFitting.h"
 
 #include <cstdio>
 
 namespace vaskor::nfce {
 
 using namespace receipt;
+using namespace fiscal;
 
 namespace {
 
@@ -284,10 +285,10 @@ class DanfeBuilder {
         const Result<int> size =
             QrModuleSizeFor(doc_.qrCode, kQrLevelM, out_.Paper(), kQrModulesDots);
         if (!size) {
-            return Refused(size.Reason() + "; nada foi enviado");
+            return size.Error();
         }
         out_.Blank();
-        out_.Add(QrSymbol{doc_.qrCode, size.Value(), kQrLevelM});
+        out_.Add(QrSymbol{doc_.qrCode, size.Value(), kQrLevelM, Alignment::Center});
         out_.Blank();
         return Done{};
     }

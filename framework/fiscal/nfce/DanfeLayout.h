@@ -5,9 +5,9 @@
 // printer shows it: I header, II items, III totals, IV key query, VI consumer,
 // VII identification and protocol, V QR Code, VIII fiscal messages, IX the contributor's.
 
+#include "Layout.h"
 #include "NfceDocument.h"
 #include "PaperGeometry.h"
-#include "ReceiptLayout.h"
 #include "Result.h"
 
 #include <vector>

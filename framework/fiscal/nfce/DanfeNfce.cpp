@@ -1,34 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "DanfeNfce.h"
 
-#include "ReceiptEncoder.h"
-
 namespace vaskor::nfce {
 
-Result<std::string> BuildDanfe(const std::string& xmlPath, DanfeKind kind,
-                               const DanfeOptions& options, std::string_view logo) {
+Result<receipt::Job> BuildDanfe(const std::string& xmlPath, DanfeKind kind,
+                                const DanfeOptions& options) {
     const Result<NfceDocument> document = ReadNfceDocument(xmlPath);
     if (!document) {
         return document.Error();
     }
-    return BuildDanfe(document.Value(), kind, options, logo);
+    return BuildDanfe(document.Value(), kind, options);
 }
 
-Result<std::string> BuildDanfe(const NfceDocument& document, DanfeKind kind,
-                               const DanfeOptions& options, std::string_view logo) {
-    std::string job;
+Result<receipt::Job> BuildDanfe(const NfceDocument& document, DanfeKind kind,
+                                const DanfeOptions& options) {
+    receipt::Job job;
     for (const DanfeCopy copy : CopiesOf(document, options.contingencyCopies)) {
-        const Result<receipt::Layout> layout =
-            BuildDanfeLayout(document, kind, options.paper, copy);
+        Result<receipt::Layout> layout = BuildDanfeLayout(document, kind, options.paper, copy);
         if (!layout) {
             return layout.Error();
         }
-        const Result<std::string> bytes =
-            receipt::EncodeFitting(layout.Value(), options.printer, logo);
-        if (!bytes) {
-            return bytes.Error();
-        }
-        job += bytes.Value();
+        layout.Value().elements.emplace_back(receipt::Cut{CutKind::Full});
+        job.layouts.push_back(std::move(layout).Value());
     }
     return job;
 }

@@ -4,6 +4,8 @@
 #include "AccessKey.h"
 #include "Namespaces.h"
 #include "NfceFieldReader.h"
+#include "QrCodeCheck.h"
+#include "StateCodes.h"
 #include "XmlInput.h"
 #include "XmlText.h"
 
@@ -45,9 +47,9 @@ std::string megabytes(uint64_t bytes) {
 }
 
 Failure tooLarge(uint64_t bytes) {
-    return Refused("Arquivo de " + megabytes(bytes) +
-                   " MB e grande demais para uma NFC-e (limite de " + megabytes(kMaxFileSize) +
-                   " MB)");
+    return Refused("nfce", "Arquivo de " + megabytes(bytes) +
+                               " MB e grande demais para uma NFC-e (limite de " +
+                               megabytes(kMaxFileSize) + " MB)");
 }
 
 constexpr xml::SizeLimit kSizeLimit{kMaxFileSize, tooLarge};
@@ -56,17 +58,17 @@ constexpr xml::SizeLimit kSizeLimit{kMaxFileSize, tooLarge};
 Result<> checkRoot(pugi::xml_node root) {
     const std::string_view name = xml::LocalName(root);
     if (name == "CFe" || name == "CFeCanc") {
-        return Refused("Arquivo e um CF-e-SAT: use Vaskor_ImprimeCupomSATCompleto ou "
-                       "Vaskor_ImprimeCupomSATResumido");
+        return Refused("nfce", "Arquivo e um CF-e-SAT: use Vaskor_ImprimeCupomSATCompleto ou "
+                               "Vaskor_ImprimeCupomSATResumido");
     }
     if (!IsNfceRootName(name)) {
-        return Refused("XML nao e uma NFC-e: a raiz deve ser nfeProc ou NFe");
+        return Refused("nfce", "XML nao e uma NFC-e: a raiz deve ser nfeProc ou NFe");
     }
     const std::string_view uri = xml::NamespaceOf(root);
     if (uri != kNfeNamespace) {
-        return Refused(std::string(uri.empty() ? "XML sem o namespace da NF-e"
-                                               : "XML em outro namespace que o da NF-e") +
-                       ": esperado xmlns=\"" + std::string(kNfeNamespace) + "\"");
+        return Refused("nfce", std::string(uri.empty() ? "XML sem o namespace da NF-e"
+                                                       : "XML em outro namespace que o da NF-e") +
+                                   ": esperado xmlns=\"" + std::string(kNfeNamespace) + "\"");
     }
     return Done{};
 }
@@ -98,6 +100,9 @@ KeyFields readIdentification(NfceFieldReader& reader, pugi::xml_node infNFe, Nfc
     readModel(reader, ide);
     KeyFields fields;
     fields.state = reader.Digits(ide, "cUF", "ide", 2);
+    if (!fields.state.empty() && xml::StateOfCode(fields.state).empty()) {
+        reader.Fail("Campo ide/cUF invalido: codigo de UF desconhecido");
+    }
     fields.code = reader.Digits(ide, "cNF", "ide", 8);
     doc.series = reader.Counter(ide, "serie", "ide", 3);
     doc.number = reader.Counter(ide, "nNF", "ide", 9);
@@ -188,12 +193,12 @@ void checkKeyAgrees(NfceFieldReader& reader, const NfceDocument& doc, const KeyF
     const std::array<std::pair<bool, const char*>, 8> agreements{{
         {key.state == ide.state, "ide/cUF"},
         {key.model == "65", "ide/mod"},
-        {key.series == receipt::ZeroPadded(doc.series, 3), "ide/serie"},
-        {key.number == receipt::ZeroPadded(doc.number, 9), "ide/nNF"},
+        {key.series == fiscal::ZeroPadded(doc.series, 3), "ide/serie"},
+        {key.number == fiscal::ZeroPadded(doc.number, 9), "ide/nNF"},
         {key.emissionType == std::string_view(&doc.emissionType, 1), "ide/tpEmis"},
         {key.code == ide.code, "ide/cNF"},
         {key.checkDigit == ide.checkDigit, "ide/cDV"},
-        {key.issuer == receipt::ZeroPadded(doc.issuer.id.number, 14),
+        {key.issuer == fiscal::ZeroPadded(doc.issuer.id.number, 14),
          doc.issuer.id.kind == PartyId::Kind::Cpf ? "emit/CPF" : "emit/CNPJ"},
     }};
     for (const auto& [agrees, field] : agreements) {
@@ -277,8 +282,9 @@ Item readItem(NfceFieldReader& reader, pugi::xml_node det, size_t position) {
     return item;
 }
 
+// Counted before any is read, as far as one too many.
 void readItems(NfceFieldReader& reader, pugi::xml_node infNFe, NfceDocument& doc) {
-    const std::vector<pugi::xml_node> dets = reader.Children(infNFe, "det");
+    const std::vector<pugi::xml_node> dets = reader.Children(infNFe, "det", kMaxItems + 1);
     if (dets.empty()) {
         reader.Fail("Campo obrigatorio ausente: det (a NFC-e nao tem itens)");
         return;
@@ -315,7 +321,7 @@ void readTotals(NfceFieldReader& reader, pugi::xml_node infNFe, Totals& totals) 
 
 void readPayments(NfceFieldReader& reader, pugi::xml_node infNFe, NfceDocument& doc) {
     const pugi::xml_node pag = reader.Group(infNFe, "pag", "pag");
-    const std::vector<pugi::xml_node> details = reader.Children(pag, "detPag");
+    const std::vector<pugi::xml_node> details = reader.Children(pag, "detPag", kMaxPayments + 1);
     if (pag && details.empty()) {
         reader.Fail("Campo obrigatorio ausente: pag/detPag");
     } else if (details.size() > kMaxPayments) {
@@ -350,15 +356,21 @@ void readAdditionalInformation(NfceFieldReader& reader, pugi::xml_node infNFe, N
 }
 
 // The QR Code is printed exactly as the issuer wrote it: only the CDATA wrapping and the
-// blanks around it go.
+// blanks around it go. Two of them would leave the consumer one of two notes.
 void readSupplement(NfceFieldReader& reader, pugi::xml_node nfe, NfceDocument& doc) {
     const std::string prefix = "infNFeSupl";
     const pugi::xml_node supplement = reader.Child(nfe, "infNFeSupl");
+    const std::vector<pugi::xml_node> qrCodes = reader.Children(supplement, "qrCode", 2);
     doc.qrCode = xml::TrimBlanks(xml::ElementText(reader.Child(supplement, "qrCode")));
     if (doc.qrCode.empty()) {
         reader.Fail("Campo obrigatorio ausente: infNFeSupl/qrCode");
+    } else if (qrCodes.size() > 1) {
+        reader.Fail("Campo infNFeSupl/qrCode repetido");
     } else if (doc.qrCode.size() > kQrCodeLength) {
         reader.Fail("Campo infNFeSupl/qrCode invalido: mais de 1000 caracteres");
+    } else if (const std::optional<std::string> mismatch =
+                   reader.Failed() ? std::nullopt : QrCodeMismatch(doc.qrCode, doc.key)) {
+        reader.Fail("Campo infNFeSupl/qrCode invalido: " + *mismatch);
     }
     doc.keyQueryUrl = reader.Text(supplement, "urlChave", prefix, kKeyQueryUrlLength);
 }
@@ -389,7 +401,7 @@ Result<NfceDocument> readDocument(pugi::xml_node root) {
         doc.protocol = readProtocol(reader, infProt, doc.key);
     }
     if (reader.Failed()) {
-        return Refused(reader.Error());
+        return Refused("nfce", reader.Error());
     }
     return doc;
 }

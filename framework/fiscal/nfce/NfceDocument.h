@@ -7,7 +7,7 @@
 // with 2 decimals.
 
 #include "DateTime.h"
-#include "ReceiptFormat.h"
+#include "FiscalFormat.h"
 #include "Result.h"
 
 #include <cstddef>
@@ -18,7 +18,7 @@
 
 namespace vaskor::nfce {
 
-using receipt::Decimal;
+using fiscal::Decimal;
 
 struct Address {
     std::string street, number, complement, district, city, state; // xLgr nro xCpl xBairro xMun UF

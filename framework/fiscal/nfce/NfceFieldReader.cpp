@@ -40,7 +40,7 @@ std::optional<Decimal> parseNumber(std::string_view text, NumberForm form) {
     if (integerDigits.size() > rule.integerDigits || leadingZero(integerDigits)) {
         return std::nullopt;
     }
-    std::optional<Decimal> value = receipt::ParseDecimal(text, 0, rule.maxPlaces);
+    std::optional<Decimal> value = fiscal::ParseDecimal(text, 0, rule.maxPlaces);
     if (!value || form != NumberForm::Money) {
         return value;
     }

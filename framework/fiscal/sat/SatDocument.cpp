@@ -3,13 +3,13 @@
 
 #include "Digits.h"
 #include "FieldReader.h"
+#include "StateCodes.h"
 #include "XmlInput.h"
 #include "XmlText.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <tuple>
 
@@ -17,8 +17,8 @@ namespace vaskor::sat {
 
 namespace {
 
-using receipt::KeyCheckDigit;
-using receipt::ParseDecimal;
+using fiscal::KeyCheckDigit;
+using fiscal::ParseDecimal;
 using xml::CleanText;
 using xml::ElementText;
 using xml::FieldPath;
@@ -90,22 +90,6 @@ constexpr size_t kSignatureLength = 344;
 // environment.
 constexpr std::string_view kTestSignAc = "SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT";
 
-std::string stateOfCode(std::string_view cUF) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kStates{{
-        {"11", "RO"}, {"12", "AC"}, {"13", "AM"}, {"14", "RR"}, {"15", "PA"}, {"16", "AP"},
-        {"17", "TO"}, {"21", "MA"}, {"22", "PI"}, {"23", "CE"}, {"24", "RN"}, {"25", "PB"},
-        {"26", "PE"}, {"27", "AL"}, {"28", "SE"}, {"29", "BA"}, {"31", "MG"}, {"32", "ES"},
-        {"33", "RJ"}, {"35", "SP"}, {"41", "PR"}, {"42", "SC"}, {"43", "RS"}, {"50", "MS"},
-        {"51", "MT"}, {"52", "GO"}, {"53", "DF"},
-    }};
-    for (const auto& [code, state] : kStates) {
-        if (code == cUF) {
-            return std::string(state);
-        }
-    }
-    return {};
-}
-
 int twoDigits(std::string_view digits, size_t at) {
     return (digits[at] - '0') * 10 + (digits[at + 1] - '0');
 }
@@ -157,7 +141,7 @@ bool readTestEnvironment(SatFieldReader& reader, pugi::xml_node ide, bool cancel
 void readIdentification(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument& doc) {
     const pugi::xml_node ide = reader.Group(infCFe, "ide", "ide");
     const std::string cUF = reader.Digits(ide, "cUF", "ide", 2);
-    doc.issuer.address.state = stateOfCode(cUF);
+    doc.issuer.address.state = xml::StateOfCode(cUF);
     if (!cUF.empty() && doc.issuer.address.state.empty()) {
         reader.Fail("Campo ide/cUF invalido: codigo de UF desconhecido");
     }
@@ -340,8 +324,8 @@ void readCancellation(SatFieldReader& reader, pugi::xml_node infCFe, SatDocument
 }
 
 Failure tooLarge(uint64_t) {
-    return Refused("Arquivo XML grande demais: limite de " +
-                   std::to_string(kMaxFileSize / (1024 * 1024)) + " MB");
+    return Refused("sat", "Arquivo XML grande demais: limite de " +
+                              std::to_string(kMaxFileSize / (1024 * 1024)) + " MB");
 }
 
 constexpr xml::SizeLimit kSizeLimit{kMaxFileSize, tooLarge};
@@ -356,7 +340,7 @@ Result<SatDocument> ParseSatDocument(std::string_view contents) {
     }
     const std::string_view rootName = root->name();
     if (rootName != "CFe" && rootName != "CFeCanc") {
-        return Refused("XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
+        return Refused("sat", "XML nao e um CF-e SAT: a raiz deve ser CFe ou CFeCanc");
     }
     SatDocument doc;
     doc.cancellation = rootName == "CFeCanc";
@@ -366,7 +350,7 @@ Result<SatDocument> ParseSatDocument(std::string_view contents) {
         doc.cancellation ? readCancellation(reader, infCFe, doc) : readSale(reader, infCFe, doc);
     }
     if (reader.Failed()) {
-        return Refused(reader.Error());
+        return Refused("sat", reader.Error());
     }
     return doc;
 }

@@ -4,7 +4,7 @@
 // cancellation (CFeCanc), read from the XML file and checked field by field.
 // Every text is valid UTF-8 without control characters (infCpl keeps its line breaks).
 
-#include "ReceiptFormat.h"
+#include "FiscalFormat.h"
 #include "Result.h"
 
 #include <optional>
@@ -13,7 +13,7 @@
 
 namespace vaskor::sat {
 
-using receipt::Decimal;
+using fiscal::Decimal;
 
 struct Address {
     std::string street, number, complement, district, city, state, postalCode;

@@ -1,25 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "SatExtract.h"
 
-#include "ReceiptEncoder.h"
 #include "SatLayout.h"
 
 namespace vaskor::sat {
 
-Result<std::string> BuildExtract(const std::string& xmlPath, ExtractKind kind,
-                                 const PaperGeometry& paper, const PrinterProfile& printer,
-                                 std::string_view logo) {
+Result<receipt::Job> BuildExtract(const std::string& xmlPath, ExtractKind kind,
+                                  const PaperGeometry& paper) {
     const Result<SatDocument> document = ReadSatDocument(xmlPath);
     if (!document) {
         return document.Error();
     }
-    return BuildExtract(document.Value(), kind, paper, printer, logo);
+    return BuildExtract(document.Value(), kind, paper);
 }
 
-Result<std::string> BuildExtract(const SatDocument& document, ExtractKind kind,
-                                 const PaperGeometry& paper, const PrinterProfile& printer,
-                                 std::string_view logo) {
-    return receipt::EncodeFitting(BuildLayout(document, kind, paper), printer, logo);
+receipt::Job BuildExtract(const SatDocument& document, ExtractKind kind,
+                          const PaperGeometry& paper) {
+    receipt::Layout layout = BuildLayout(document, kind, paper);
+    layout.elements.emplace_back(receipt::Cut{CutKind::Full});
+    return {{std::move(layout)}};
 }
 
 } // namespace vaskor::sat

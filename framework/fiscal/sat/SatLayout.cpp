@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "SatLayout.h"
 
+#include "FiscalFormat.h"
 #include "LayoutWriter.h"
 #include "QrCode.h"
-#include "ReceiptFormat.h"
-#include "ReceiptText.h"
 #include "SatFormat.h"
+#include "TextFitting.h"
 
 #include <array>
 #include <cstdio>
@@ -14,6 +14,7 @@
 namespace vaskor::sat {
 
 using namespace receipt;
+using namespace fiscal;
 
 namespace {
 
@@ -300,14 +301,14 @@ class LayoutBuilder {
     // with a blank line between them, so that they never read as one symbol.
     void key(const std::string& digits) {
         out_.Centred(KeyInGroups(digits), false, Print::Small);
-        const KeyBarcode whole{digits};
-        if (Code128SetCModules(digits.size()) * whole.moduleWidth <= out_.Paper().Dots()) {
+        const Barcode whole = KeyBarcode(digits);
+        if (Code128SetCModules(digits.size()) * whole.setup.moduleWidth <= out_.Paper().Dots()) {
             out_.Add(whole);
         } else {
             const size_t half = digits.size() / 2;
-            out_.Add(KeyBarcode{digits.substr(0, half)});
+            out_.Add(KeyBarcode(std::string_view(digits).substr(0, half)));
             out_.Blank();
-            out_.Add(KeyBarcode{digits.substr(half)});
+            out_.Add(KeyBarcode(std::string_view(digits).substr(half)));
         }
         out_.Blank(); // keeps the bars out of the QR Code's quiet zone
     }
@@ -317,7 +318,7 @@ class LayoutBuilder {
     void qrCode() {
         const std::string payload = QrPayload(doc_);
         const Result<int> size = QrModuleSizeFor(payload, kQrLevelM, out_.Paper(), kQrModulesDots);
-        out_.Add(QrSymbol{payload, size ? size.Value() : 0, kQrLevelM});
+        out_.Add(QrSymbol{payload, size ? size.Value() : 0, kQrLevelM, Alignment::Center});
         out_.Blank();
     }
 

@@ -3,8 +3,8 @@
 // The CF-e-SAT extract laid out as the orientation manual prescribes, block by block,
 // for the paper it is printed on.
 
+#include "Layout.h"
 #include "PaperGeometry.h"
-#include "ReceiptLayout.h"
 #include "SatDocument.h"
 #include "SatExtract.h"
 

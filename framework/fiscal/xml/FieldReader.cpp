@@ -2,7 +2,6 @@
 #include "FieldReader.h"
 
 #include "Digits.h"
-#include "Namespaces.h"
 #include "XmlText.h"
 
 namespace vaskor::xml {
@@ -24,7 +23,7 @@ bool FieldReader::matches(pugi::xml_node element, std::string_view name) const {
     if (namespace_.empty()) {
         return element.name() == name;
     }
-    return LocalName(element) == name && NamespaceOf(element) == namespace_;
+    return LocalName(element) == name && namespaces_.Of(element) == namespace_;
 }
 
 pugi::xml_node FieldReader::Child(pugi::xml_node parent, std::string_view name) const {
@@ -36,10 +35,11 @@ pugi::xml_node FieldReader::Child(pugi::xml_node parent, std::string_view name) 
     return {};
 }
 
-std::vector<pugi::xml_node> FieldReader::Children(pugi::xml_node parent,
-                                                  std::string_view name) const {
+std::vector<pugi::xml_node> FieldReader::Children(pugi::xml_node parent, std::string_view name,
+                                                  std::size_t most) const {
     std::vector<pugi::xml_node> children;
-    for (pugi::xml_node child : parent.children()) {
+    for (pugi::xml_node child = parent.first_child(); child && children.size() < most;
+         child = child.next_sibling()) {
         if (matches(child, name)) {
             children.push_back(child);
         }

@@ -3,11 +3,14 @@
 // Reading the fields of a fiscal XML document into its model: texts cleaned and held to
 // their schema lengths, digits counted, and the first problem kept as the operator's reason
 // ("Campo obrigatorio ausente: emit/xNome"). After a problem the values read are harmless
-// defaults and the document is thrown away.
+// defaults and the document is thrown away. A reader reads one document.
+
+#include "Namespaces.h"
 
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +33,9 @@ class FieldReader {
     void Fail(const std::string& message);
 
     pugi::xml_node Child(pugi::xml_node parent, std::string_view name) const;
-    std::vector<pugi::xml_node> Children(pugi::xml_node parent, std::string_view name) const;
+    // At most `most` of them: a caller that refuses more than a number asks for one more.
+    std::vector<pugi::xml_node> Children(pugi::xml_node parent, std::string_view name,
+                                         std::size_t most = SIZE_MAX) const;
 
     // A group that must be there; a null node (harmless to read from) when it is not.
     pugi::xml_node Group(pugi::xml_node parent, std::string_view name, const std::string& path);
@@ -59,6 +64,7 @@ class FieldReader {
 
     std::string namespace_;
     std::string error_;
+    mutable NamespaceResolver namespaces_;
 };
 
 } // namespace vaskor::xml

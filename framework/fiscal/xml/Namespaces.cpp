@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Namespaces.h"
 
-#include <string>
+#include <optional>
 
 namespace vaskor::xml {
 
@@ -13,6 +13,28 @@ std::string_view prefixOf(pugi::xml_node element) {
     return colon == std::string_view::npos ? std::string_view{} : name.substr(0, colon);
 }
 
+// The prefix an xmlns attribute declares ("" for the default namespace); nothing for any
+// other attribute.
+std::optional<std::string_view> declaredPrefix(pugi::xml_attribute attribute) {
+    const std::string_view name = attribute.name();
+    if (name == "xmlns") {
+        return std::string_view{};
+    }
+    if (name.starts_with("xmlns:")) {
+        return name.substr(6);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> ownDeclaration(pugi::xml_node element, std::string_view prefix) {
+    for (const pugi::xml_attribute attribute : element.attributes()) {
+        if (declaredPrefix(attribute) == prefix) {
+            return attribute.value();
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string_view LocalName(pugi::xml_node element) {
@@ -21,15 +43,37 @@ std::string_view LocalName(pugi::xml_node element) {
 }
 
 std::string_view NamespaceOf(pugi::xml_node element) {
+    return NamespaceResolver().Of(element);
+}
+
+// The element's own attributes are read each time: an item is asked for once or twice, its
+// ancestors for every item.
+std::string_view NamespaceResolver::Of(pugi::xml_node element) {
     const std::string_view prefix = prefixOf(element);
-    const std::string declaration =
-        prefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefix);
-    for (pugi::xml_node node = element; node.type() == pugi::node_element; node = node.parent()) {
-        if (const pugi::xml_attribute attribute = node.attribute(declaration.c_str())) {
-            return attribute.value();
+    if (const std::optional<std::string_view> own = ownDeclaration(element, prefix)) {
+        return *own;
+    }
+    for (pugi::xml_node node = element.parent(); node.type() == pugi::node_element;
+         node = node.parent()) {
+        const Declarations& declarations = declaredOn(node);
+        if (const auto found = declarations.find(prefix); found != declarations.end()) {
+            return found->second;
         }
     }
     return {};
+}
+
+// The first declaration of a prefix holds, as ownDeclaration finds it.
+const NamespaceResolver::Declarations& NamespaceResolver::declaredOn(pugi::xml_node ancestor) {
+    const auto [kept, isNew] = ancestors_.try_emplace(ancestor.internal_object());
+    if (isNew) {
+        for (const pugi::xml_attribute attribute : ancestor.attributes()) {
+            if (const std::optional<std::string_view> prefix = declaredPrefix(attribute)) {
+                kept->second.try_emplace(*prefix, attribute.value());
+            }
+        }
+    }
+    return kept->second;
 }
 
 } // namespace vaskor::xml

@@ -3,6 +3,7 @@
 
 #include "ReplyText.h"
 #include "UniqueFd.h"
+#include "Utf16.h"
 #include "XmlProblem.h"
 #include "XmlText.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,13 +28,14 @@ Failure cannotOpen(int error, const std::string& path) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return Refused("Arquivo XML nao encontrado: " + ShortenForReply(path, kPathInReply));
+        return Refused("xml.arquivo", "Arquivo XML nao encontrado: ", Quoted{path, kPathInReply});
     case EACCES:
     case EPERM:
-        return Refused("Sem permissao para ler o arquivo XML " +
-                       ShortenForReply(path, kPathInReply));
+        return Refused("xml.arquivo", "Sem permissao para ler o arquivo XML ",
+                       Quoted{path, kPathInReply});
     default:
-        return Refused("Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
+        return Refused("xml.arquivo",
+                       "Nao foi possivel abrir o arquivo XML: " + SystemReason(error));
     }
 }
 
@@ -47,7 +50,7 @@ Result<std::string> readCapped(int fd, size_t sizeHint, size_t maxBytes) {
             continue;
         }
         if (n < 0) {
-            return Refused("Erro ao ler o arquivo XML: " + SystemReason(errno));
+            return Refused("xml.arquivo", "Erro ao ler o arquivo XML: " + SystemReason(errno));
         }
         if (n == 0) {
             break;
@@ -55,6 +58,24 @@ Result<std::string> readCapped(int fd, size_t sizeHint, size_t maxBytes) {
         contents.append(block.data(), static_cast<size_t>(n));
     }
     return contents;
+}
+
+// ---- The encoding --------------------------------------------------------------
+
+// UTF-16 is told by its byte order mark or, without one, by the '<' it must start with
+// (XML 1.0, appendix F), which no 8-bit text follows with a NUL; any other text is left to
+// the parser as it is, which reads UTF-8 and the 8-bit encodings a declaration names.
+std::optional<Utf16Order> utf16Order(std::string_view contents) {
+    if (const std::optional<Utf16Order> marked = Utf16ByteOrderMark(contents)) {
+        return marked;
+    }
+    if (contents.starts_with(std::string_view("<\0", 2))) {
+        return Utf16Order::LittleEndian;
+    }
+    if (contents.starts_with(std::string_view("\0<", 2))) {
+        return Utf16Order::BigEndian;
+    }
+    return std::nullopt;
 }
 
 // ---- The document element's name ----------------------------------------------
@@ -84,7 +105,7 @@ bool hasDoctype(const pugi::xml_document& xml) {
 
 Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit) {
     if (path.empty()) {
-        return Refused("Caminho do arquivo XML vazio");
+        return Refused("xml.arquivo", "Caminho do arquivo XML vazio");
     }
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -96,15 +117,29 @@ Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit)
         return cannotOpen(errno, path);
     }
     if (S_ISDIR(info.st_mode)) {
-        return Refused("O caminho indicado e uma pasta, nao um arquivo XML");
+        return Refused("xml.arquivo", "O caminho indicado e uma pasta, nao um arquivo XML");
     }
     if (!S_ISREG(info.st_mode)) {
-        return Refused("O caminho indicado nao e um arquivo comum");
+        return Refused("xml.arquivo", "O caminho indicado nao e um arquivo comum");
     }
     if (static_cast<uint64_t>(info.st_size) > limit.maxBytes) {
         return limit.tooLarge(static_cast<uint64_t>(info.st_size));
     }
-    return readCapped(file.Get(), static_cast<size_t>(info.st_size), limit.maxBytes);
+    const Result<std::string> contents =
+        readCapped(file.Get(), static_cast<size_t>(info.st_size), limit.maxBytes);
+    return contents ? InUtf8(contents.Value()) : contents;
+}
+
+Result<std::string> InUtf8(std::string_view contents) {
+    const std::optional<Utf16Order> order = utf16Order(contents);
+    if (!order) {
+        return std::string(contents);
+    }
+    std::optional<std::string> text = Utf8FromUtf16(contents, *order);
+    if (!text) {
+        return Refused("xml", "Arquivo XML em UTF-16 com caracteres invalidos");
+    }
+    return std::move(*text);
 }
 
 std::string_view DocumentElementName(std::string_view contents) {
@@ -133,20 +168,28 @@ Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view conten
     if (contents.size() > limit.maxBytes) {
         return limit.tooLarge(contents.size());
     }
-    if (TrimBlanks(contents).empty()) {
-        return Refused("Arquivo XML vazio");
+    const Result<std::string> converted = InUtf8(contents);
+    if (!converted) {
+        return converted.Error();
     }
-    // pugixml parses its own copy, so that contents still tells the line of an error.
+    const std::string& text = converted.Value();
+    if (TrimBlanks(text).empty()) {
+        return Refused("xml", "Arquivo XML vazio");
+    }
+    // pugixml parses its own copy, so that text still tells the line of an error.
     // parse_doctype only to see a DOCTYPE and refuse it; pugixml never loads external
     // entities nor expands declared ones.
     const pugi::xml_parse_result parsed =
-        xml.load_buffer(contents.data(), contents.size(),
+        xml.load_buffer(text.data(), text.size(),
                         pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!parsed) {
-        return Refused("Arquivo nao e um XML valido: " + XmlProblem(parsed, contents));
+        return Refused("xml", "Arquivo nao e um XML valido: " + XmlProblem(parsed, text));
     }
     if (hasDoctype(xml)) {
-        return Refused("XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
+        return Refused("xml", "XML com DOCTYPE recusado: DTD e entidades nao sao aceitas");
+    }
+    if (const std::optional<std::string> problem = LenientlyAccepted(xml, text)) {
+        return Refused("xml", "Arquivo nao e um XML valido: " + *problem);
     }
     return xml.document_element();
 }

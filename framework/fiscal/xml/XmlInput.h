@@ -21,16 +21,24 @@ struct SizeLimit {
 };
 
 // The size is taken from the open file before reading, and the read stops at the cap even
-// when the file grows meanwhile: a huge file never reaches memory.
+// when the file grows meanwhile: a huge file never reaches memory. The text is given in
+// UTF-8 when the file is in UTF-16 (see InUtf8), so that whoever looks at it sees the same
+// document, whatever its encoding.
 Result<std::string> ReadXmlFile(const std::string& path, const SizeLimit& limit);
 
+// A document in UTF-16 (as Windows programs save "Unicode"), with or without its byte order
+// mark, in UTF-8 without one; any other text as it is. Refused when the UTF-16 is broken.
+Result<std::string> InUtf8(std::string_view contents);
+
 // The document element of contents, parsed into xml. Refused: contents above the limit,
-// empty, not well-formed (the reason says what and on which line), or with a DOCTYPE (no DTD
-// or entity has a place in a fiscal document). pugixml never loads external entities.
+// empty, not well-formed (the reason says what and on which line, including what pugixml
+// would let pass, see LenientlyAccepted), or with a DOCTYPE (no DTD or entity has a place
+// in a fiscal document). pugixml never loads external entities. UTF-16 is read as UTF-8.
 Result<pugi::xml_node> ParseXml(pugi::xml_document& xml, std::string_view contents,
                                 const SizeLimit& limit);
 
-// The local name of the document element as the text opens it ("nfeProc" for
+// The local name of the document element as the text (UTF-8, as ReadXmlFile gives it) opens it
+// ("nfeProc" for
 // "<nfe:nfeProc ..."), seen without parsing: past a byte order mark, blanks, the XML
 // declaration, processing instructions and comments, or as a DOCTYPE names it. Empty when
 // the text starts otherwise. For a caller that picks the reader; the reader still checks

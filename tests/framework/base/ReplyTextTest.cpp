@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Values quoted in replies: shortened in the middle, within their room, never splitting a
-// UTF-8 character.
+// UTF-8 character; and failures rendered once at each edge, the 200-byte reply keeping the
+// reason and its advice whole, the port first and "nada foi enviado" once at the end.
 
 #include "ReplyText.h"
 #include "Utf8.h"
@@ -61,6 +62,57 @@ TEST(CutToFit, EndsBetweenCharacters) {
     EXPECT_EQ(CutToFit("ab\xC3\xA7", 3), "ab");
     EXPECT_EQ(CutToFit("ab\xC3\xA7", 4), "ab\xC3\xA7");
     EXPECT_EQ(CutToFit("ab\xF0\x9F\x96\xA8z", 5), "ab");
+}
+
+// A file name of 244 characters used to push the reason and "nada foi enviado" out of the
+// reply; now the name gives way.
+TEST(FailureReply, AQuotedValueGivesWayToTheReasonAndItsEnd) {
+    const std::string name = std::string(240, 'n') + ".png";
+    Failure failure =
+        Refused("imagem.arquivo", "Arquivo de imagem ", Quoted{name}, " nao encontrado");
+    EXPECT_TRUE(failure.Reply().starts_with("Arquivo de imagem nnn"));
+    EXPECT_TRUE(failure.Reply().ends_with(".png nao encontrado; nada foi enviado"));
+    failure.port = "COM1 (/dev/serial/by-id/" + std::string(150, 'u') + ")";
+    failure.Append("; verifique o caminho do arquivo e as permissoes da pasta onde ele esta");
+    const std::string reply = failure.Reply();
+    EXPECT_LE(reply.size(), kReplyCapacity);
+    EXPECT_TRUE(reply.starts_with("COM1 (/dev/")) << reply;
+    EXPECT_TRUE(reply.ends_with("as permissoes da pasta onde ele esta; nada foi enviado")) << reply;
+    EXPECT_TRUE(isUtf8(reply));
+    // Whole where there is room: vaskor and the print service.
+    EXPECT_NE(failure.Text().find(name), std::string::npos);
+}
+
+// A newline or ESC in a file name reached the reply, and a terminal that showed it, raw.
+TEST(FailureReply, ControlBytesOfAQuotedValueAreEscapes) {
+    const Failure failure =
+        Refused("imagem.arquivo", "Arquivo de imagem ", Quoted{"a\nb\x1B[2Jc.png"}, " vazio");
+    for (const std::string& text : {failure.Reply(), failure.Text(), failure.Reason()}) {
+        EXPECT_EQ(text.find_first_of("\n\x1B"), std::string::npos) << text;
+    }
+    EXPECT_EQ(failure.Reason(), "Arquivo de imagem a\\nb\\x1B[2Jc.png vazio");
+}
+
+TEST(FailureReply, OnlyWhatWasRefusedBeforeAnyPortSaysNothingWasSent) {
+    for (const auto& [failure, ends] :
+         {std::pair{Refused("x", "dado ruim"), true},
+          std::pair{SettingsWrong("x", "chave ruim"), true},
+          std::pair{Unreachable("x", "cabo solto"), false},
+          std::pair{NotReady("x", "parada"), false}, std::pair{Busy("x", "em uso"), false}}) {
+        EXPECT_EQ(failure.Reply().ends_with("; nada foi enviado"), ends) << failure.Reply();
+        EXPECT_EQ(failure.Text().ends_with("; nada foi enviado"), ends) << failure.Text();
+    }
+}
+
+TEST(ItemsWithin, KeepsWhatFitsAndCountsTheRest) {
+    const std::vector<std::string> items = {"altura 300 ajustada para 255",
+                                            "largura 0 ajustada para 2",
+                                            "posicao do texto -1 ajustada para 0"};
+    EXPECT_EQ(ItemsWithin(items, 200), "altura 300 ajustada para 255, largura 0 ajustada para 2, "
+                                       "posicao do texto -1 ajustada para 0");
+    EXPECT_EQ(ItemsWithin(items, 70),
+              "altura 300 ajustada para 255, largura 0 ajustada para 2 e mais 1");
+    EXPECT_EQ(ItemsWithin(items, 10), "altura 300 ajustada para 255 e mais 2");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <regex>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -352,6 +353,20 @@ TEST_F(EntryPoints, SuccessNamesWhatWasSentAndWhere) {
     EXPECT_FALSE(printed->dots.At(288, 0) || printed->dots.At(271, 0));
 }
 
+// Saved as "Unicode" by Notepad, the settings file is read as it says; one with lines that no
+// reader sees prints all the same, and the reply says which were passed over.
+TEST_F(EntryPoints, ASettingsFileInUnicodeIsReadAndIgnoredLinesAreNamed) {
+    const std::u16string capture(capture_.begin(), capture_.end());
+    ini_.Write(
+        Utf16Bytes(u"[Sistema]\r\nPorta=COM1\r\n[Portas]\r\nCOM1=arquivo:" + capture + u"\r\n"));
+    EXPECT_EQ(Vaskor_AcionaGaveta(), 1) << LastReply();
+    EXPECT_EQ(Captured(), "\x1B\x70\x00\x19\xFA"_b);
+    UseFile(capture_, "[Impressora]\nColunas=42\n[Portas]\nCOM1=/dev/ttyUSB0\nsem valor\n");
+    EXPECT_EQ(Vaskor_AcionaGaveta(), 1);
+    EXPECT_EQ(LastReply(), "Pulso de abertura da gaveta enviado para COM1 (arquivo:" + capture_ +
+                               "); VASKOR.INI: 3 linhas ignoradas (linha 7: secao repetida)");
+}
+
 struct BadInput {
     const char* name;
     std::function<int32_t()> call;
@@ -431,24 +446,32 @@ TEST_F(EntryPoints, BadInputIsRefusedWithItsReasonAndNothingSent) {
     }
 }
 
-TEST_F(EntryPoints, UnreachablePortsGiveZeroAndSayWhy) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"[Sistema]\nPorta=LPT1\n", "A porta 'LPT1' nao existe"},
-        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.File("sem-dispositivo") + "\n",
+// A port that cannot be reached gives 0; settings that name no usable port give -1, as
+// nothing was sent.
+TEST_F(EntryPoints, UnreachablePortsGiveZeroAndWrongSettingsMinusOne) {
+    struct Case {
+        std::string content;
+        int32_t result;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"[Sistema]\nPorta=LPT1\n", -1, "A porta 'LPT1' nao existe"},
+        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.File("sem-dispositivo") + "\n", 0,
          "No such file or directory"},
-        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.Path().string() + "\n",
+        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + folder_.Path().string() + "\n", 0,
          "Is a directory"},
         {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=arquivo:" + folder_.File("falta/papel.bin") + "\n",
-         "No such file or directory"},
-        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=tcp://127.0.0.1:99999\n",
+         0, "No such file or directory"},
+        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=tcp://127.0.0.1:99999\n", -1,
          "Endereco de rede invalido"},
-        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=lp0\n", "Porta invalida"},
+        {"[Sistema]\nPorta=COM1\n[Portas]\nCOM1=lp0\n", -1, "Porta invalida"},
     };
-    for (const auto& [content, reason] : cases) {
-        ini_.Write(content);
-        EXPECT_EQ(Vaskor_AcionaGaveta(), 0) << content;
-        EXPECT_NE(LastReply().find(reason), std::string::npos) << content << LastReply();
-        EXPECT_EQ(Vaskor_VerificaOnLine(), 0) << content;
+    for (const Case& c : cases) {
+        ini_.Write(c.content);
+        EXPECT_EQ(Vaskor_AcionaGaveta(), c.result) << c.content;
+        EXPECT_NE(LastReply().find(c.reason), std::string::npos) << c.content << LastReply();
+        EXPECT_EQ(LastReply().ends_with("; nada foi enviado"), c.result == -1) << LastReply();
+        EXPECT_EQ(Vaskor_VerificaOnLine(), 0) << c.content;
     }
 }
 
@@ -457,7 +480,7 @@ TEST_F(EntryPoints, ARegularFileIsNotTakenForADevice) {
     UseFile(file);
     Vaskor_EnviaBuffer("x");
     ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + file + "\n");
-    EXPECT_EQ(Vaskor_EnviaBuffer("yy"), 0);
+    EXPECT_EQ(Vaskor_EnviaBuffer("yy"), -1);
     EXPECT_NE(LastReply().find("nao e um dispositivo"), std::string::npos) << LastReply();
     EXPECT_EQ(ReadFile(file), "x");
 }
@@ -502,30 +525,57 @@ TEST_F(EntryPoints, ALongValueLeavesTheAdviceWhole) {
     struct Case {
         std::string port;
         std::string advice;
+        int32_t result = 0; // -1 where the value itself is wrong: nothing was sent
     };
+    const std::string nothingSent = "; nada foi enviado";
     const std::vector<Case> cases = {
         {longPath, "(No such file or directory); verifique o cabo e a porta em VASKOR.INI"},
-        {regularFile, " em VASKOR.INI"},
+        {regularFile, " em VASKOR.INI" + nothingSent, -1},
         {"arquivo:" + longPath + "/papel.bin", "(No such file or directory)"},
         {"arquivo:" + fifo, "; inicie o programa que o le antes de imprimir"},
         {"tcp://" + host + ":9100", "nao foi encontrado; verifique o nome em VASKOR.INI"},
-        {"tcp://" + host + ":99999", "; use tcp://HOST:PORTA"},
+        {"tcp://" + host + ":99999", "; use tcp://HOST:PORTA" + nothingSent, -1},
         {"cups://" + host + "/recibos", "; verifique o nome em VASKOR.INI"},
-        {"cups:" + std::string(300, 'q'), "; use cups:FILA ou cups://SERVIDOR[:PORTA]/FILA"},
+        {"cups:" + std::string(300, 'q'),
+         "; use cups:FILA ou cups://SERVIDOR[:PORTA]/FILA" + nothingSent, -1},
         {longName,
-         "; use um dispositivo (/dev/...), tcp://HOST:PORTA, arquivo:CAMINHO ou cups:FILA"},
+         "; use um dispositivo (/dev/...), tcp://HOST:PORTA, arquivo:CAMINHO ou cups:FILA" +
+             nothingSent,
+         -1},
     };
-    for (const auto& [port, advice] : cases) {
-        ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + port + "\n");
-        EXPECT_EQ(Vaskor_AcionaGaveta(), 0) << port;
+    for (const Case& c : cases) {
+        ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + c.port + "\n");
+        EXPECT_EQ(Vaskor_AcionaGaveta(), c.result) << c.port;
         const std::string reply = LastReply();
-        EXPECT_TRUE(reply.ends_with(advice)) << reply;
+        EXPECT_TRUE(reply.ends_with(c.advice)) << reply;
         EXPECT_NE(reply.find("\u2026"), std::string::npos) << reply;
     }
     ini_.Write("[Sistema]\nPorta=" + longName + "\n");
-    EXPECT_EQ(Vaskor_AcionaGaveta(), 0);
-    EXPECT_TRUE(LastReply().ends_with("' nao existe; defina-a em [Portas] de VASKOR.INI"))
+    EXPECT_EQ(Vaskor_AcionaGaveta(), -1);
+    EXPECT_TRUE(
+        LastReply().ends_with("' nao existe; defina-a em [Portas] de VASKOR.INI" + nothingSent))
         << LastReply();
+}
+
+// The reply keeps its promise of one line of 200 bytes that ends in its reason: a long file
+// name gives way, control bytes of a name show as escapes, a note too long for the room is
+// counted instead of cut mid-word.
+TEST_F(EntryPoints, EveryReplyEndsInItsReasonWithinOneLine) {
+    const std::string longName = folder_.File(std::string(240, 'n') + ".png");
+    const std::string controlName = folder_.File("logo\n\x1B[2J.png");
+    WriteFile(longName, "");
+    WriteFile(controlName, "");
+    EXPECT_EQ(Vaskor_ImprimeImagem(longName.c_str(), 0), -1);
+    EXPECT_TRUE(LastReply().ends_with(".png esta vazio; nada foi enviado")) << LastReply();
+    EXPECT_EQ(Vaskor_ImprimeImagem(controlName.c_str(), 0), -1);
+    EXPECT_EQ(LastReply(), "O arquivo de imagem logo\\n\\x1B[2J.png esta vazio; nada foi enviado");
+    UseFile(folder_.File(std::string(60, 'c') + ".bin"));
+    EXPECT_EQ(Vaskor_ConfiguraCodigoBarras(300, 1, 7, 3, 0), 1);
+    const std::string reply = LastReply();
+    EXPECT_LE(reply.size(), 200u);
+    EXPECT_NE(reply.find("; altura 300 ajustada para 255"), std::string::npos) << reply;
+    EXPECT_TRUE(std::regex_search(reply, std::regex(" ajustada para [0-9]+( e mais [1-3])?$")))
+        << reply;
 }
 
 TEST_F(EntryPoints, TheReplyFillsTheBufferUpToItsNulOnly) {

@@ -227,6 +227,47 @@ TEST(Decoding, JpegIsTurnedUprightByItsExifOrientation) {
     }
 }
 
+// A JPEG may repeat a scan as often as its bytes allow, each time over every pixel: the
+// decoding is refused as soon as it would take more work than any picture needs, whatever
+// the bytes, and a progression libjpeg only warns of is an error.
+TEST(Decoding, JpegsOfCountlessScansAreRefusedBeforeTheWorkIsDone) {
+    struct Case {
+        const char* what;
+        JpegImage jpeg;
+        const char* reason; // empty when it is read
+    };
+    JpegImage refined = Halves({200, 40, 90}, {20, 240, 60});
+    refined.progressive = true;
+    refined.repeatsOfLastScan = 1;
+    JpegImage small = test::FilledJpeg(64, 64, {255});
+    small.fullPrecisionScans = true;
+    small.repeatsOfLastScan = 480;
+    JpegImage large = test::FilledJpeg(2000, 2000, {255});
+    large.fullPrecisionScans = true;
+    large.repeatsOfLastScan = 300;
+    std::vector<Case> cases = {
+        {"a refinement written again", refined, "Inconsistent progression sequence"},
+        {"small, within the scans allowed", small, ""},
+        {"4 million pixels, 302 scans", large,
+         "A imagem JPEG teste pede mais de 240 passadas sobre seus 4000000 pixels; o limite e "
+         "960 milhoes de pixels decodificados"},
+    };
+    small.repeatsOfLastScan = 499;
+    cases.push_back({"small, one scan too many", small,
+                     "A imagem JPEG teste tem mais de 500 varreduras (scans)"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result<GreyImage> grey = Decode(test::JpegBytes(c.jpeg));
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(grey) << grey.Reason();
+            continue;
+        }
+        ASSERT_FALSE(grey);
+        EXPECT_EQ(grey.Error().cause, Cause::DataRefused);
+        EXPECT_NE(grey.Reason().find(c.reason), std::string::npos) << grey.Reason();
+    }
+}
+
 // A PNG whose header claims these sizes, and nothing else of sense after it.
 std::string PngClaiming(uint32_t width, uint32_t height) {
     std::string png = test::PngBytes(test::RgbaPng(1, 1, [](int, int) {
@@ -255,7 +296,7 @@ TEST(Decoding, BrokenOrOversizedFilesAreRefusedWithTheirReason) {
         {"truncated PNG", png.substr(0, png.size() / 2), "danificada ou incompleta"},
         {"PNG without its end", png.substr(0, 40), "danificada ou incompleta"},
         {"truncated JPEG", jpeg.substr(0, jpeg.size() / 2), "danificada ou incompleta"},
-        {"text", "hello, world\n", "nao e uma imagem PNG nem JPEG"},
+        {"text", "hello, world\n", "nao e uma imagem PNG ou JPEG nem um PDF"},
         {"100000 x 100000", PngClaiming(100000, 100000), "grande demais"},
         {"30001 wide", PngClaiming(30001, 1), "grande demais"},
         {"over 30 million pixels", PngClaiming(6000, 6000), "grande demais"},
@@ -265,7 +306,7 @@ TEST(Decoding, BrokenOrOversizedFilesAreRefusedWithTheirReason) {
         SCOPED_TRACE(c.what);
         const Result<GreyImage> grey = Decode(c.bytes);
         ASSERT_FALSE(grey);
-        EXPECT_EQ(grey.Error().kind, Failure::Kind::Refused);
+        EXPECT_EQ(grey.Error().cause, Cause::DataRefused);
         EXPECT_NE(grey.Reason().find(c.reason), std::string::npos) << grey.Reason();
         EXPECT_NE(grey.Reason().find("teste"), std::string::npos) << grey.Reason();
     }

@@ -49,7 +49,7 @@ TEST(ImageCache, AnUnchangedFileIsDecodedOnceAChangedOneAgain) {
     const auto changed = cache.Load(path, {});
     ASSERT_TRUE(changed);
     EXPECT_NE(changed->get(), first->get());
-    EXPECT_NE(changed.Value()->commands, first.Value()->commands);
+    EXPECT_NE(changed.Value()->dots, first.Value()->dots);
 }
 
 // Changed in the same tick of the clock as the read, a file could change again unseen.
@@ -61,6 +61,32 @@ TEST(ImageCache, AFileChangedJustBeforeItWasReadIsReadAgain) {
     const auto first = cache.Load(path, {});
     ASSERT_TRUE(first);
     EXPECT_NE(cache.Load(path, {}).Value(), first.Value());
+}
+
+// A logo that cannot be decoded would otherwise cost its whole decoding on every receipt.
+TEST(ImageCache, AFileThatCannotBeDecodedIsNotDecodedAgainUntilItChanges) {
+    const test::TemporaryFolder folder;
+    const std::string path = folder.File("logo.png");
+    const std::string square = Square(0);
+    test::WriteFile(path, square.substr(0, square.size() / 2));
+    LetItSettle();
+    int decoded = 0;
+    ImageCache cache(
+        [&](std::string_view bytes, std::string_view name, const ImageRequest& request) {
+            ++decoded;
+            return MakePrintableImage(bytes, name, request);
+        });
+    const auto first = cache.Load(path, {});
+    ASSERT_FALSE(first);
+    const auto again = cache.Load(path, {});
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.Reason(), first.Reason());
+    EXPECT_EQ(decoded, 1);
+
+    test::WriteFile(path, square);
+    LetItSettle();
+    EXPECT_TRUE(cache.Load(path, {}));
+    EXPECT_EQ(decoded, 2);
 }
 
 TEST(ImageCache, TheWidthIsCheckedBeforeTheFile) {

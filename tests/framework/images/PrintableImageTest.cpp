@@ -3,6 +3,8 @@
 // gradients with their tone, transparency as paper, centred, and in bands a printer takes.
 
 #include "PrintableImage.h"
+
+#include "PrintedPicture.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 namespace vaskor::images {
 namespace {
 
+using test::BlackShare;
 using test::Dots;
 using test::RasterBands;
 using test::ReadRasterBands;
@@ -19,8 +22,10 @@ using test::ReadRasterBands;
 using Rgba = std::array<uint8_t, 4>;
 
 ImageRequest Wide(int width, int paperDots = 576) {
-    return {width, paperDots, {}};
+    return {width, paperDots, 1};
 }
+
+using test::CommandsOf;
 
 // A logo of two colours with detail down to single dots: a frame, a diagonal and a dotted
 // row, on white.
@@ -40,7 +45,8 @@ std::string LogoPng(int width, int height) {
 RasterBands Printed(const std::string& file, ImageRequest request = {}) {
     const Result<PrintableImage> image = MakePrintableImage(file, "teste.png", request);
     EXPECT_TRUE(image) << (image ? "" : image.Reason());
-    const std::optional<RasterBands> bands = ReadRasterBands(image ? image->commands : "");
+    const std::optional<RasterBands> bands =
+        ReadRasterBands(image ? CommandsOf(image.Value(), request.paperDots) : "");
     EXPECT_TRUE(bands.has_value());
     return bands.value_or(RasterBands{});
 }
@@ -79,17 +85,6 @@ TEST(PrintableImage, TransparentPartsPrintAsPaper) {
                   [](int x, int) { return x >= 30 && x < 60; });
 }
 
-// The share of black dots over a region of the print.
-double Darkness(const Dots& dots, int x0, int y0, int width, int height) {
-    int black = 0;
-    for (int y = y0; y < y0 + height; ++y) {
-        for (int x = x0; x < x0 + width; ++x) {
-            black += dots.At(x, y);
-        }
-    }
-    return double(black) / (width * height);
-}
-
 // Tone of a stored grey value: the share of black it should get.
 double Tone(double grey) {
     return 1.0 - grey / 255.0;
@@ -103,7 +98,7 @@ TEST(PrintableImage, AGradientKeepsItsToneAcrossThePaper) {
     const Dots dots = Printed(png).dots;
     for (int strip = 0; strip < 576; strip += 48) {
         SCOPED_TRACE(strip);
-        EXPECT_NEAR(Darkness(dots, strip, 0, 48, 120), Tone((strip + 23.5) * 255 / 575), 0.03);
+        EXPECT_NEAR(BlackShare(dots, strip, 0, 48, 120), Tone((strip + 23.5) * 255 / 575), 0.03);
     }
 }
 
@@ -135,7 +130,7 @@ TEST(PrintableImage, APhotographWiderThanThePaperKeepsItsToneInEveryRegion) {
                     wanted += Tone(0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]);
                 }
             }
-            EXPECT_NEAR(Darkness(printed.dots, x0, y0, 48, 48), wanted / count, 0.04)
+            EXPECT_NEAR(BlackShare(printed.dots, x0, y0, 48, 48), wanted / count, 0.04)
                 << "region at " << x0 << ", " << y0;
         }
     }
@@ -200,12 +195,13 @@ TEST(PrintableImage, EachCommandCarriesThePictureInItsProportions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.command));
-        const Result<PrintableImage> image =
-            MakePrintableImage(LogoPng(300, 120), "teste.png", {0, 576, {c.command, true}});
+        const escpos::Dialect dialect{{c.command, true}, {}};
+        const Result<PrintableImage> image = MakePrintableImage(
+            LogoPng(300, 120), "teste.png", {0, 576, escpos::DotsPerDataRow(c.command)});
         ASSERT_TRUE(image);
         EXPECT_EQ(image->width, 300);
         EXPECT_EQ(image->height, 120);
-        EXPECT_EQ(Count(image->commands, c.command_start), c.commands);
+        EXPECT_EQ(Count(CommandsOf(image.Value(), 576, dialect), c.command_start), c.commands);
     }
 }
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// How a CUPS queue's state answers the status queries, read as the session reads a
-// printer's answer byte.
+// How a CUPS queue's state answers the status queries.
 
 #include "CupsState.h"
 
@@ -10,10 +9,9 @@ namespace vaskor {
 namespace {
 
 int32_t statusOf(StatusQuery query, const QueueState& state) {
-    const Result<uint8_t> byte = StatusByteFromQueue(query, state);
-    EXPECT_TRUE(byte) << byte.Reason();
-    EXPECT_TRUE(IsStatusByte(byte.Value()));
-    return StatusFromByte(query, byte.Value(), false);
+    const Result<bool> second = StatusFromQueue(query, state);
+    EXPECT_TRUE(second) << second.Reason();
+    return StatusOf(second && second.Value());
 }
 
 TEST(CupsState, QueueStateAnswersAsThePrinterWould) {
@@ -47,9 +45,9 @@ TEST(CupsState, QueueStateAnswersAsThePrinterWould) {
 }
 
 TEST(CupsState, TheDrawerCannotBeKnownAndTheReplySaysWhy) {
-    const Result<uint8_t> byte = StatusByteFromQueue(StatusQuery::Drawer, QueueState{});
+    const Result<bool> byte = StatusFromQueue(StatusQuery::Drawer, QueueState{});
     ASSERT_FALSE(byte);
-    EXPECT_EQ(byte.Error().kind, Failure::Kind::Unreachable);
+    EXPECT_EQ(byte.Error().cause, Cause::PortUnreachable);
     EXPECT_NE(byte.Reason().find("gaveta"), std::string::npos) << byte.Reason();
 }
 

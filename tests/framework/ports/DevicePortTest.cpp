@@ -58,7 +58,7 @@ TEST(UsbPrinterPort, ADeviceThatNeverPassesTheJobOnIsAStall) {
     FdTransport port(UniqueFd(device.writer), UsbPrinterTraits(), std::chrono::milliseconds(100));
     const Result<> sent = port.Write(kDrawerPulse);
     ASSERT_FALSE(sent);
-    EXPECT_EQ(sent.Error().kind, Failure::Kind::Unreachable);
+    EXPECT_EQ(sent.Error().cause, Cause::PrinterNotReady);
     EXPECT_NE(sent.Reason().find("nao recebeu dados por 100 ms"), std::string::npos)
         << sent.Reason();
 }

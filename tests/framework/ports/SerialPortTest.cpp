@@ -227,7 +227,7 @@ TEST_F(SerialPort, UnsupportedLineSettingsAreReportedAndNothingIsSent) {
     printer_.Start();
     for (const char* settings : {"[Serial]\nVelocidade=12345\n", "[Serial]\nControleFluxo=dtr\n"}) {
         UsePort(settings);
-        EXPECT_EQ(Vaskor_EnviaBuffer("x"), 0) << settings;
+        EXPECT_EQ(Vaskor_EnviaBuffer("x"), -1) << settings;
         EXPECT_NE(LastReply().find("[Serial]"), std::string::npos) << LastReply();
     }
     UsePort();

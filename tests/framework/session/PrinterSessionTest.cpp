@@ -7,6 +7,7 @@
 #include "ReplyText.h"
 #include "TestFiles.h"
 #include "TestImages.h"
+#include "TestPdf.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ using namespace std::string_literals;
 
 class Session : public ::testing::Test {
   protected:
-    Session() {
-        settings_.port =
-            PortTarget{PortTarget::Kind::Device, "/dev/memoria", {}, 0, "/dev/memoria", {}};
-    }
+    Session() { settings_.port = ParsePortValue("/dev/memoria", {}); }
 
     PrinterSession& Open() {
         session_.emplace([this] { return std::make_shared<const LibrarySettings>(settings_); },
@@ -58,7 +56,7 @@ TEST_F(Session, CharactersATableLacksAreNamedInTheReply) {
     const std::string sent = "enviado para COM1 (/dev/memoria)";
     const struct {
         const char* name;
-        std::function<Result<std::string>(PrinterSession&)> call;
+        std::function<Result<ReplyText>(PrinterSession&)> call;
         std::string reply;
     } cases[] = {
         {"plain text in PC437", [](PrinterSession& s) { return s.SendText("ção"); },
@@ -85,10 +83,10 @@ TEST_F(Session, CharactersATableLacksAreNamedInTheReply) {
              "impressos como ? em PC437 (alguns existem em PC850, PC860)"},
     };
     for (const auto& c : cases) {
-        const Result<std::string> reply = c.call(Open());
-        ASSERT_TRUE(reply) << c.name << ": " << reply.Reason();
-        EXPECT_EQ(reply.Value(), c.reply) << c.name;
-        EXPECT_LE(reply->size(), kReplyCapacity) << c.name;
+        const Result<ReplyText> reply = c.call(Open());
+        ASSERT_TRUE(reply) << c.name << ": " << reply.Error().Reply();
+        EXPECT_EQ(reply->Text(), c.reply) << c.name;
+        EXPECT_LE(reply->Text().size(), kReplyCapacity) << c.name;
     }
 }
 
@@ -108,11 +106,12 @@ TEST_F(Session, EachBarcodeBringsTheModuleWidthItWasCheckedAgainst) {
                                   "1234567"s);
     settings_.paper = PaperGeometry(32); // 58 mm: 67 modules at 6 are 402 dots, more than 384
     ASSERT_TRUE(session.ConfigureBarcode(60, 6, 0, 0));
-    const Result<std::string> refused = session.PrintBarcode(Symbology::Ean8, "1234567");
+    const Result<ReplyText> refused = session.PrintBarcode(Symbology::Ean8, "1234567");
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.Error().kind, Failure::Kind::Refused);
-    EXPECT_NE(refused.Reason().find("use largura ate 5; nada foi enviado"), std::string::npos)
-        << refused.Reason();
+    EXPECT_EQ(refused.Error().cause, Cause::DataRefused);
+    EXPECT_NE(refused.Error().Reply().find("use largura ate 5; nada foi enviado"),
+              std::string::npos)
+        << refused.Error().Reply();
     settings_.paper = PaperGeometry(32, 512); // the printable dots decide, not the columns
     EXPECT_TRUE(session.PrintBarcode(Symbology::Ean8, "1234567"));
 }
@@ -123,17 +122,18 @@ TEST_F(Session, ABarcodeWithItsSetupIsSentWholeOrNotAtAll) {
     settings_.paper = PaperGeometry(32); // 58 mm: 67 modules at 6 are 402 dots, more than 384
     PrinterSession& session = Open();
     for (const auto& [data, width] : {std::pair{"12a", 2}, std::pair{"1234567", 6}}) {
-        const Result<std::string> refused =
+        const Result<ReplyText> refused =
             session.PrintBarcode(Symbology::Ean8, data, 60, width, 2, 0);
         ASSERT_FALSE(refused) << data;
-        EXPECT_EQ(refused.Error().kind, Failure::Kind::Refused);
-        EXPECT_TRUE(refused.Reason().ends_with("; nada foi enviado")) << refused.Reason();
+        EXPECT_EQ(refused.Error().cause, Cause::DataRefused);
+        EXPECT_TRUE(refused.Error().Reply().ends_with("; nada foi enviado"))
+            << refused.Error().Reply();
     }
     EXPECT_EQ(printer_.Opens(), 0);
 
-    const Result<std::string> sent = session.PrintBarcode(Symbology::Ean8, "1234567", 60, 1, 2, 0);
-    ASSERT_TRUE(sent) << sent.Reason();
-    EXPECT_EQ(sent.Value(), "Codigo de barras EAN8 enviado para COM1 (/dev/memoria); "
+    const Result<ReplyText> sent = session.PrintBarcode(Symbology::Ean8, "1234567", 60, 1, 2, 0);
+    ASSERT_TRUE(sent) << sent.Error().Reply();
+    EXPECT_EQ(sent->Text(), "Codigo de barras EAN8 enviado para COM1 (/dev/memoria); "
                             "largura 1 ajustada para 2");
     const std::string together = printer_.Written();
     printer_.ClearWritten();
@@ -148,7 +148,7 @@ TEST_F(Session, StatusIsTheFirstByteThatComesBack) {
     PrinterSession& session = Open();
     printer_.answer = "\x1E\x12"s; // off line, drawer sensor set; what follows is no answer
     const Result<StatusAnswer> online = session.QueryStatus(StatusQuery::OnLine);
-    ASSERT_TRUE(online) << online.Reason();
+    ASSERT_TRUE(online) << online.Error().Reply();
     EXPECT_EQ(online->status, 2);
     EXPECT_EQ(online->text, "Impressora off line");
     settings_.drawerInverted = true;
@@ -173,8 +173,8 @@ TEST_F(Session, ADeviceThatAnswersSomethingElseIsNotTakenForAPrinter) {
         printer_.answer = sent;
         const Result<StatusAnswer> answer = Open().QueryStatus(StatusQuery::PaperEnd);
         ASSERT_FALSE(answer) << shown;
-        EXPECT_EQ(answer.Error().kind, Failure::Kind::Unreachable);
-        EXPECT_EQ(answer.Reason(), notAPrinter + shown);
+        EXPECT_EQ(answer.Error().cause, Cause::PortUnreachable);
+        EXPECT_EQ(answer.Error().Reply(), notAPrinter + shown);
     }
 }
 
@@ -189,9 +189,9 @@ TEST_F(Session, AStatusQueryEndsWhateverTheLineSends) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
         << "the reply was made as soon as the bytes it shows had come";
     ASSERT_FALSE(answer);
-    EXPECT_TRUE(answer.Reason().ends_with("recebeu: \\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF"
-                                          "\\xFF\\xFF\\xFF\\xFF..."))
-        << answer.Reason();
+    EXPECT_TRUE(answer.Error().Reply().ends_with("recebeu: \\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF\\xFF"
+                                                 "\\xFF\\xFF\\xFF\\xFF..."))
+        << answer.Error().Reply();
 }
 
 TEST_F(Session, PortFailuresNameThePortAndSendNothing) {
@@ -200,11 +200,13 @@ TEST_F(Session, PortFailuresNameThePortAndSendNothing) {
         std::optional<Failure> open;
         std::optional<Failure> write;
     };
-    const Failure stall = Unreachable("a impressora nao recebeu dados por 100 ms");
-    const Failure reset = Unreachable("a impressora fechou a conexao durante o envio");
+    const Failure stall =
+        NotReady("impressora.parada", "a impressora nao recebeu dados por 100 ms");
+    const Failure reset =
+        Unreachable("porta.envio", "a impressora fechou a conexao durante o envio");
     const std::vector<Case> cases = {
-        {"cannot open", Unreachable("nao foi possivel abrir"), std::nullopt},
-        {"in use", Unreachable("esta em uso por outro programa"), std::nullopt},
+        {"cannot open", Unreachable("porta.dispositivo", "nao foi possivel abrir"), std::nullopt},
+        {"in use", Busy("porta.em-uso", "esta em uso por outro programa"), std::nullopt},
         {"stall", std::nullopt, stall},
         {"reset", std::nullopt, reset},
     };
@@ -212,10 +214,11 @@ TEST_F(Session, PortFailuresNameThePortAndSendNothing) {
         printer_.openFailure = c.open;
         printer_.writeFailure = c.write;
         const Failure& expected = c.open ? *c.open : *c.write;
-        const Result<std::string> drawer = Open().OpenDrawer();
+        const Result<ReplyText> drawer = Open().OpenDrawer();
         ASSERT_FALSE(drawer) << c.name;
-        EXPECT_EQ(drawer.Error().kind, Failure::Kind::Unreachable) << c.name;
-        EXPECT_EQ(drawer.Reason(), "COM1 (/dev/memoria): " + expected.reason) << c.name;
+        EXPECT_EQ(drawer.Error().cause, expected.cause) << c.name;
+        EXPECT_FALSE(drawer.Error().NothingSent()) << c.name;
+        EXPECT_EQ(drawer.Error().Reply(), "COM1 (/dev/memoria): " + expected.reason) << c.name;
         EXPECT_FALSE(Open().QueryStatus(StatusQuery::OnLine)) << c.name;
     }
     EXPECT_EQ(printer_.Written(), "");
@@ -232,13 +235,21 @@ TEST_F(Session, RefusedDataNeverOpensThePort) {
 
 TEST_F(Session, SettingsAreTakenAtEveryCall) {
     PrinterSession& session = Open();
-    EXPECT_EQ(session.Settings()->paper, PaperGeometry(48));
+    const auto paperOfTheCall = [&session] {
+        PaperGeometry paper;
+        EXPECT_TRUE(session.Prepare([&paper](const LibrarySettings& settings) {
+            paper = settings.paper;
+            return Result<PreparedJob>(RawJob(settings, "", "Nada"));
+        }));
+        return paper;
+    };
+    EXPECT_EQ(paperOfTheCall(), PaperGeometry(48));
     settings_.paper = PaperGeometry(42, 512);
-    EXPECT_EQ(session.Settings()->paper, PaperGeometry(42, 512));
-    settings_.port = Unreachable("A porta 'LPT1' nao existe");
+    EXPECT_EQ(paperOfTheCall(), PaperGeometry(42, 512));
+    settings_.port = SettingsWrong("porta.nome", "A porta 'LPT1' nao existe");
     settings_.portName = "LPT1";
-    const Result<std::string> cut = session.Cut(1);
-    EXPECT_EQ(cut.Reason(), "LPT1: A porta 'LPT1' nao existe");
+    const Result<ReplyText> cut = session.Cut(1);
+    EXPECT_EQ(cut.Error().Reply(), "LPT1: A porta 'LPT1' nao existe; nada foi enviado");
     EXPECT_EQ(printer_.Opens(), 0);
 }
 
@@ -259,9 +270,9 @@ TEST_F(Session, APictureIsSentCentredOnThePaperOfTheSettings) {
         SCOPED_TRACE(paper.Dots());
         settings_.paper = paper;
         printer_.ClearWritten();
-        const Result<std::string> sent = Open().PrintImage(folder.File("logo.png"), 0);
-        ASSERT_TRUE(sent) << sent.Reason();
-        EXPECT_EQ(sent.Value(),
+        const Result<ReplyText> sent = Open().PrintImage(folder.File("logo.png"), 0);
+        ASSERT_TRUE(sent) << sent.Error().Reply();
+        EXPECT_EQ(sent->Text(),
                   "Arquivo de imagem logo.png (200 x 60 pontos) enviado para COM1 (/dev/memoria)");
         const std::optional<RasterBands> read = ReadRasterBands(printer_.Written());
         ASSERT_TRUE(read);
@@ -291,6 +302,9 @@ TEST_F(Session, APictureThatCannotBePrintedSendsNothing) {
     WriteFile(folder / "enorme.png", huge);
     WriteFile(folder / "sem-largura.png", zeroWidth);
     WriteFile(folder / "boa.png", png);
+    WriteFile(folder / "quebrado.pdf", "%PDF-1.7\nnada mais\n");
+    WriteFile(folder / "longo.pdf",
+              test::PdfBytes(std::vector<test::PdfPageSpec>(21, {200, 100, "0 g 0 0 9 9 re f"})));
     struct Case {
         std::string path;
         int32_t width;
@@ -298,23 +312,25 @@ TEST_F(Session, APictureThatCannotBePrintedSendsNothing) {
     };
     const Case cases[] = {
         {folder.File("truncada.png"), 0, "danificada ou incompleta"},
-        {folder.File("texto.png"), 0, "nao e uma imagem PNG nem JPEG"},
+        {folder.File("texto.png"), 0, "nao e uma imagem PNG ou JPEG nem um PDF"},
         {folder.File("vazia.png"), 0, "esta vazio"},
         {folder.Path().string(), 0, "e uma pasta"},
         {folder.File("nao-existe.png"), 0, "nao encontrado"},
         {folder.File("enorme.png"), 0, "100000 x 100000 pixels e grande demais"},
         {folder.File("sem-largura.png"), 0, "nao tem largura ou altura"},
+        {folder.File("quebrado.pdf"), 0, "nao e um PDF legivel"},
+        {folder.File("longo.pdf"), 0, "tem 21 paginas; o limite e 20"},
         {folder.File("boa.png"), -1, "Largura -1 invalida"},
         {folder.File("boa.png"), 577, "Largura 577 invalida"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " " + std::to_string(c.width));
-        const Result<std::string> sent = Open().PrintImage(c.path, c.width);
+        const Result<ReplyText> sent = Open().PrintImage(c.path, c.width);
         ASSERT_FALSE(sent);
-        EXPECT_EQ(sent.Error().kind, Failure::Kind::Refused);
-        EXPECT_NE(sent.Reason().find(c.reason), std::string::npos) << sent.Reason();
-        EXPECT_TRUE(sent.Reason().ends_with("; nada foi enviado")) << sent.Reason();
-        EXPECT_EQ(sent.Reason().find('\n'), std::string::npos);
+        EXPECT_EQ(sent.Error().cause, Cause::DataRefused);
+        EXPECT_NE(sent.Error().Reply().find(c.reason), std::string::npos) << sent.Error().Reply();
+        EXPECT_TRUE(sent.Error().Reply().ends_with("; nada foi enviado")) << sent.Error().Reply();
+        EXPECT_EQ(sent.Error().Reply().find('\n'), std::string::npos);
     }
     EXPECT_EQ(printer_.Opens(), 0);
 }
@@ -322,10 +338,10 @@ TEST_F(Session, APictureThatCannotBePrintedSendsNothing) {
 TEST_F(Session, APictureForAPrinterThatCannotBeReachedIsUnreachable) {
     const TemporaryFolder folder;
     WriteFile(folder / "logo.png", LogoPng(20, 20));
-    printer_.openFailure = Unreachable("nao foi possivel abrir");
-    const Result<std::string> sent = Open().PrintImage(folder.File("logo.png"), 0);
+    printer_.openFailure = Unreachable("porta.dispositivo", "nao foi possivel abrir");
+    const Result<ReplyText> sent = Open().PrintImage(folder.File("logo.png"), 0);
     ASSERT_FALSE(sent);
-    EXPECT_EQ(sent.Error().kind, Failure::Kind::Unreachable);
+    EXPECT_EQ(sent.Error().cause, Cause::PortUnreachable);
 }
 
 // The printer's profile: its numbers for the tables, the table that stands in for one it
@@ -357,14 +373,14 @@ TEST_F(ProfileSession, ATableThePrinterLacksIsServedByTheNearestOne) {
     Printer().tables.Set(CodeTable::PC850, std::nullopt);
     Printer().tables.Set(CodeTable::PC860, std::nullopt);
     PrinterSession& session = Open();
-    const Result<std::string> sent = session.SendFormatted("Ação", 2, 0, 0, 0);
-    ASSERT_TRUE(sent) << sent.Reason();
-    EXPECT_EQ(sent.Value(), "Texto formatado enviado para COM1 (/dev/memoria); PC850 ausente no "
+    const Result<ReplyText> sent = session.SendFormatted("Ação", 2, 0, 0, 0);
+    ASSERT_TRUE(sent) << sent.Error().Reply();
+    EXPECT_EQ(sent->Text(), "Texto formatado enviado para COM1 (/dev/memoria); PC850 ausente no "
                             "perfil impacto, usada PC437; 'ã' impresso como ? em PC437 (nenhuma "
                             "tabela o tem)");
     EXPECT_EQ(printer_.Written().substr(0, 5), "\x1C\x2E\x1B\x74\x00"s);
     EXPECT_NE(printer_.Written().find("A\x87?o"s), std::string::npos);
-    EXPECT_EQ(session.SendText("plain").Value(), "Texto enviado para COM1 (/dev/memoria)")
+    EXPECT_EQ(session.SendText("plain")->Text(), "Texto enviado para COM1 (/dev/memoria)")
         << "text without a letter beyond ASCII needs no table";
 
     Printer().tables.Set(CodeTable::PC860, 3); // PC860 stands in for PC850 before PC437 does
@@ -395,15 +411,15 @@ TEST_F(ProfileSession, CutsFollowTheCutter) {
         SCOPED_TRACE(c.what);
         Printer().cutter = c.cutter;
         printer_.ClearWritten();
-        const Result<std::string> cut = Open().Cut(c.mode);
-        ASSERT_TRUE(cut) << cut.Reason();
-        EXPECT_EQ(cut.Value(), c.what + " enviado para COM1 (/dev/memoria)");
+        const Result<ReplyText> cut = Open().Cut(c.mode);
+        ASSERT_TRUE(cut) << cut.Error().Reply();
+        EXPECT_EQ(cut->Text(), c.what + " enviado para COM1 (/dev/memoria)");
         EXPECT_EQ(printer_.Written(), c.bytes);
     }
 }
 
 TEST_F(ProfileSession, TheDrawerPulseFollowsThePinAndTimes) {
-    Printer().drawer = {5, 50, 100};
+    Printer().escpos.drawer = {5, 50, 100};
     ASSERT_TRUE(Open().OpenDrawer());
     EXPECT_EQ(printer_.Written(), "\x1B\x70\x01\x32\x64"s);
 }
@@ -414,9 +430,9 @@ TEST_F(ProfileSession, TheDrawerPulseFollowsThePinAndTimes) {
 TEST_F(ProfileSession, AQrCodeWithoutGsKIsAPictureOfExactModules) {
     Printer().qrCode = QrCodeMethod::Picture;
     PrinterSession& session = Open();
-    const Result<std::string> sent = session.PrintQrCode(49, 4, "VASKOR");
-    ASSERT_TRUE(sent) << sent.Reason();
-    EXPECT_EQ(sent.Value(), "QR Code (como imagem) enviado para COM1 (/dev/memoria)");
+    const Result<ReplyText> sent = session.PrintQrCode(49, 4, "VASKOR");
+    ASSERT_TRUE(sent) << sent.Error().Reply();
+    EXPECT_EQ(sent->Text(), "QR Code (como imagem) enviado para COM1 (/dev/memoria)");
     const std::optional<RasterBands> read = ReadRasterBands(printer_.Written());
     ASSERT_TRUE(read);
     const int side = (21 + 8) * 4; // version 1
@@ -442,9 +458,9 @@ TEST_F(ProfileSession, AQrCodeWithoutGsKIsAPictureOfExactModules) {
 
     const std::string wide(300, 'x');
     Printer().qrCode = QrCodeMethod::Native;
-    const std::string nativeReason = session.PrintQrCode(51, 6, wide).Reason();
+    const std::string nativeReason = session.PrintQrCode(51, 6, wide).Error().Reply();
     Printer().qrCode = QrCodeMethod::Picture;
-    EXPECT_EQ(session.PrintQrCode(51, 6, wide).Reason(), nativeReason);
+    EXPECT_EQ(session.PrintQrCode(51, 6, wide).Error().Reply(), nativeReason);
     EXPECT_NE(nativeReason.find("use modulo ate"), std::string::npos) << nativeReason;
 }
 
@@ -452,10 +468,10 @@ TEST_F(ProfileSession, AQrCodeWithoutGsKIsAPictureOfExactModules) {
 // the status queries do not need the profile.
 TEST_F(ProfileSession, AProfileThatCannotBeUsedRefusesEveryCallThatPrints) {
     const std::string reason = "Perfil 'star' de [Impressora] desconhecido; use epson";
-    settings_.printer = Refused(reason);
+    settings_.printer = SettingsWrong("perfil", reason);
     const TemporaryFolder folder;
     WriteFile(folder / "logo.png", LogoPng(20, 20));
-    const std::function<Result<std::string>(PrinterSession&)> calls[] = {
+    const std::function<Result<ReplyText>(PrinterSession&)> calls[] = {
         [](PrinterSession& s) { return s.SendText("x"); },
         [](PrinterSession& s) { return s.SendFormatted("x", 2, 0, 0, 0); },
         [](PrinterSession& s) { return s.SendBold("x"); },
@@ -471,10 +487,10 @@ TEST_F(ProfileSession, AProfileThatCannotBeUsedRefusesEveryCallThatPrints) {
         [&](PrinterSession& s) { return s.PrintImage(folder.File("logo.png"), 0); },
     };
     for (std::size_t i = 0; i < std::size(calls); ++i) {
-        const Result<std::string> sent = calls[i](Open());
+        const Result<ReplyText> sent = calls[i](Open());
         ASSERT_FALSE(sent) << i;
-        EXPECT_EQ(sent.Error().kind, Failure::Kind::Refused) << i;
-        EXPECT_EQ(sent.Reason(), reason + "; nada foi enviado") << i;
+        EXPECT_EQ(sent.Error().cause, Cause::SettingsWrong) << i;
+        EXPECT_EQ(sent.Error().Reply(), reason + "; nada foi enviado") << i;
     }
     EXPECT_EQ(printer_.Opens(), 0);
     printer_.answer = "\x12";
@@ -487,24 +503,23 @@ TEST_F(ProfileSession, APrinterWithoutStatusIsNotAsked) {
     Printer().answersStatus = false;
     const Result<StatusAnswer> answer = Open().QueryStatus(StatusQuery::PaperEnd);
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.Error().kind, Failure::Kind::Unreachable);
-    EXPECT_EQ(answer.Reason(),
+    EXPECT_EQ(answer.Error().cause, Cause::PortUnreachable);
+    EXPECT_EQ(answer.Error().Reply(),
               "COM1 (/dev/memoria): a impressora do perfil loja nao informa o estado (Status=nao)");
     EXPECT_EQ(printer_.Opens(), 0);
 }
 
-// A picture, on its own or atop a fiscal receipt, goes in the profile's image command.
+// A picture goes in the profile's image command; a profile that cannot be used sends none.
 TEST_F(ProfileSession, PicturesGoInTheImageCommandOfTheProfile) {
     const TemporaryFolder folder;
     WriteFile(folder / "logo.png", LogoPng(40, 20));
-    Printer().image = {escpos::ImageCommand::Graphics, false};
-    const Result<std::string> commands = Open().PictureCommands(folder.File("logo.png"), settings_);
-    ASSERT_TRUE(commands) << commands.Reason();
-    EXPECT_TRUE(commands->starts_with("\x1B\x61\x00\x1D\x28\x4C"s)) << "no GS ( D, GS ( L";
+    Printer().escpos.image = {escpos::ImageCommand::Graphics, false};
     ASSERT_TRUE(Open().PrintImage(folder.File("logo.png"), 0));
-    EXPECT_EQ(printer_.Written(), commands.Value());
-    settings_.printer = Refused("Perfil 'x' desconhecido");
-    EXPECT_FALSE(Open().PictureCommands(folder.File("logo.png"), settings_));
+    EXPECT_TRUE(printer_.Written().starts_with("\x1B\x61\x00\x1D\x28\x4C"s)) << "no GS ( D, GS ( L";
+    printer_.ClearWritten();
+    settings_.printer = SettingsWrong("perfil", "Perfil 'x' desconhecido");
+    EXPECT_FALSE(Open().PrintImage(folder.File("logo.png"), 0));
+    EXPECT_EQ(printer_.Written(), "");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Port values, the library's settings, and the settings file read again only when it
-// changes; files live in a temporary folder.
+// The library's settings, and the settings file read again only when it changes; files
+// live in a temporary folder.
 
 #include "LibrarySettings.h"
 #include "SettingsFile.h"
@@ -15,125 +15,6 @@
 
 namespace vaskor {
 namespace {
-
-using Kind = PortTarget::Kind;
-
-TEST(PortValue, ValuesOfThePortsSection) {
-    struct Case {
-        std::string value;
-        bool ok;
-        Kind kind;
-        std::string pathOrHost;
-        uint16_t port;
-    };
-    const std::vector<Case> cases = {
-        {"/dev/ttyUSB0", true, Kind::Device, "/dev/ttyUSB0", 0},
-        {"/dev/usb/lp0", true, Kind::Device, "/dev/usb/lp0", 0},
-        {"tcp://192.168.0.50:9100", true, Kind::Tcp, "192.168.0.50", 9100},
-        {"tcp://impressora", true, Kind::Tcp, "impressora", 9100},
-        {"TCP://impressora:4000", true, Kind::Tcp, "impressora", 4000},
-        {"tcp://[::1]:9101", true, Kind::Tcp, "::1", 9101},
-        {"tcp://[::1]", true, Kind::Tcp, "::1", 9100},
-        {"arquivo:/tmp/papel.bin", true, Kind::File, "/tmp/papel.bin", 0},
-        {"arquivo:papel.bin", true, Kind::File, "/etc/vaskor/papel.bin", 0},
-        {"tcp://impressora:", false, Kind::Tcp, "", 0},
-        {"tcp://impressora:0", false, Kind::Tcp, "", 0},
-        {"tcp://impressora:65536", false, Kind::Tcp, "", 0},
-        {"tcp://impressora: 91", false, Kind::Tcp, "", 0},
-        {"tcp://:9100", false, Kind::Tcp, "", 0},
-        {"tcp://[::1", false, Kind::Tcp, "", 0},
-        {"arquivo:", false, Kind::File, "", 0},
-        {"ttyUSB0", false, Kind::Device, "", 0},
-    };
-    for (const Case& c : cases) {
-        const Result<PortTarget> target = ParsePortValue(c.value, "/etc/vaskor");
-        ASSERT_EQ(target.Ok(), c.ok) << c.value;
-        if (!c.ok) {
-            EXPECT_EQ(target.Error().kind, Failure::Kind::Unreachable) << c.value;
-            EXPECT_FALSE(target.Reason().empty()) << c.value;
-            continue;
-        }
-        EXPECT_EQ(target->kind, c.kind) << c.value;
-        EXPECT_EQ(c.kind == Kind::Tcp ? target->host : target->path, c.pathOrHost) << c.value;
-        if (c.kind == Kind::Tcp) {
-            EXPECT_EQ(target->tcpPort, c.port) << c.value;
-        }
-    }
-}
-
-TEST(PortValue, CupsQueuesOnTheLocalServerOrAnother) {
-    struct Case {
-        std::string value;
-        std::string server; // empty: the local one
-        uint16_t port;
-        std::string queue;
-    };
-    const std::vector<Case> accepted = {
-        {"cups:recibos", "", 0, "recibos"},
-        {"CUPS:Caixa_2", "", 0, "Caixa_2"},
-        {"cups://servidor/recibos", "servidor", 631, "recibos"},
-        {"cups://192.168.0.10:8631/recibos", "192.168.0.10", 8631, "recibos"},
-        {"cups://[::1]:631/fila-ç", "::1", 631, "fila-ç"},
-        {"cups:" + std::string(127, 'f'), "", 0, std::string(127, 'f')},
-    };
-    for (const Case& c : accepted) {
-        const Result<PortTarget> target = ParsePortValue(c.value, "/etc/vaskor");
-        ASSERT_TRUE(target) << c.value << ": " << target.Reason();
-        EXPECT_EQ(target->kind, Kind::Cups) << c.value;
-        EXPECT_EQ(target->host, c.server) << c.value;
-        EXPECT_EQ(target->path, c.queue) << c.value;
-        EXPECT_EQ(target->text, c.value) << c.value;
-        if (!c.server.empty()) {
-            EXPECT_EQ(target->tcpPort, c.port) << c.value;
-        }
-    }
-    const std::vector<std::string> refused = {
-        "cups:",
-        "cups://servidor",
-        "cups://servidor/",
-        "cups://:631/recibos",
-        "cups://servidor:0/recibos",
-        "cups://servidor:x/recibos",
-        "cups://servidor/printers/recibos",
-        "cups:fila com espaco",
-        "cups:fila#1",
-        "cups:fila\\1",
-        "cups:fila'1",
-        "cups:fila\t1",
-        "cups:" + std::string(128, 'f'),
-    };
-    for (const std::string& value : refused) {
-        const Result<PortTarget> target = ParsePortValue(value, "/etc/vaskor");
-        ASSERT_FALSE(target) << value;
-        EXPECT_EQ(target.Error().kind, Failure::Kind::Unreachable) << value;
-        EXPECT_NE(target.Reason().find("cups://SERVIDOR[:PORTA]/FILA"), std::string::npos)
-            << target.Reason();
-    }
-}
-
-TEST(PortValue, ComPortsWithoutAnEntryAreTheSerialLines) {
-    EXPECT_EQ(DefaultPortTarget("COM1")->path, "/dev/ttyS0");
-    EXPECT_EQ(DefaultPortTarget("com8")->path, "/dev/ttyS7");
-    EXPECT_EQ(DefaultPortTarget("COM12")->path, "/dev/ttyS11");
-    for (const char* name : {"COM0", "COM", "LPT1", "COM1x", "", "COM-1"}) {
-        EXPECT_FALSE(DefaultPortTarget(name)) << name;
-    }
-}
-
-// vaskor ports names a serial line by the COMn that stands for it: the way back.
-TEST(PortValue, SerialLinesAreNamedByTheirComPort) {
-    EXPECT_EQ(ComNameOfSerialLine("/dev/ttyS0"), "COM1");
-    EXPECT_EQ(ComNameOfSerialLine("/dev/ttyS11"), "COM12");
-    for (const char* path : {"/dev/ttyS", "/dev/ttySx", "/dev/ttyS-1", "/dev/ttyUSB0",
-                             "/dev/ttyS99999999999", "ttyS0"}) {
-        EXPECT_EQ(ComNameOfSerialLine(path), std::nullopt) << path;
-    }
-    for (const char* name : {"COM1", "com8", "COM12"}) {
-        EXPECT_EQ(ComNameOfSerialLine(SerialLineOfComName(name).value()),
-                  "COM" + std::string(name).substr(3))
-            << name;
-    }
-}
 
 class Settings : public ::testing::Test {
   protected:
@@ -177,7 +58,7 @@ TEST_F(Settings, EveryKeyIsRead) {
                                           "GavetaInvertida=1\nColunas=42\nPontosLinha=512\n"
                                           "ViasContingencia=1\nLogotipo=loja/logo.png\n");
     EXPECT_EQ(settings.portName, "COM5");
-    EXPECT_EQ(settings.port->kind, Kind::File);
+    EXPECT_EQ(settings.port->scheme, "arquivo");
     EXPECT_EQ(settings.port->path, folder_ + "/saida.bin");
     EXPECT_EQ(settings.serial->baudRate, 115200);
     EXPECT_EQ(settings.serial->flowControl, FlowControl::RtsCts);
@@ -263,6 +144,31 @@ TEST(PortLabel, AValueStandingForItselfIsNamedOnce) {
         settings.port = ParsePortValue(value, "/tmp");
         EXPECT_EQ(settings.PortLabel(), value);
     }
+}
+
+// One till's kitchen printer and counter printer: [Impressora:NOME] over [Impressora] for
+// the port NOME, whether it is the one [Sistema] names or another asked for by name.
+TEST_F(Settings, EachPrinterOfTheFileHasItsOwnSection) {
+    Write("[Sistema]\nPorta=COZINHA\n"
+          "[Portas]\nCOZINHA=arquivo:cozinha.bin\nCAIXA=arquivo:caixa.bin\n"
+          "[Impressora]\nPerfil=epson\nColunas=48\nLogotipo=loja.png\nViasContingencia=1\n"
+          "[impressora:cozinha]\nperfil=generico58\ncolunas=32\nQRCode=imagem\n"
+          "TempoEscrita=900\n");
+    const LibrarySettings kitchen = ReadLibrarySettings(ini_);
+    EXPECT_EQ(kitchen.printer->name, "generico58");
+    EXPECT_EQ(kitchen.printer->qrCode, QrCodeMethod::Picture);
+    EXPECT_EQ(kitchen.paper, PaperGeometry(32, 384));
+    EXPECT_EQ(kitchen.writeTimeout.count(), 900);
+    EXPECT_EQ(kitchen.logo, folder_ + "/loja.png"); // from [Impressora]: the section lacks it
+    EXPECT_EQ(kitchen.contingencyCopies, 1);
+    const LibrarySettings counter = ReadLibrarySettings(ini_, "CAIXA");
+    EXPECT_EQ(counter.printer->name, "epson");
+    EXPECT_EQ(counter.paper, PaperGeometry(48, 576));
+    EXPECT_EQ(counter.writeTimeout.count(), 5000);
+    Write("[Portas]\nCAIXA=arquivo:caixa.bin\n[Impressora:CAIXA]\nImagem=quadrado\n");
+    EXPECT_NE(ReadLibrarySettings(ini_, "CAIXA").printer.Reason().find("[Impressora:CAIXA]"),
+              std::string::npos)
+        << ReadLibrarySettings(ini_, "CAIXA").printer.Reason();
 }
 
 TEST_F(Settings, NonsenseGivesTheDefaultOrAnError) {

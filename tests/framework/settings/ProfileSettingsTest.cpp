@@ -82,10 +82,10 @@ TEST_F(Profiles, EveryBuiltInProfileIsReadAsTheDataFileSaysIt) {
         EXPECT_EQ(printer.tables.Of(CodeTable::PC850), c.pc850);
         EXPECT_EQ(printer.tables.Of(CodeTable::PC860), c.pc860);
         EXPECT_EQ(printer.qrCode, c.qr);
-        EXPECT_EQ(printer.image.command, c.image);
-        EXPECT_EQ(printer.image.realTimeOff, c.realTimeOff);
+        EXPECT_EQ(printer.escpos.image.command, c.image);
+        EXPECT_EQ(printer.escpos.image.realTimeOff, c.realTimeOff);
         EXPECT_EQ(printer.cutter, c.cutter);
-        EXPECT_EQ(printer.drawer, escpos::DrawerKick{});
+        EXPECT_EQ(printer.escpos.drawer, escpos::DrawerKick{});
         EXPECT_TRUE(printer.answersStatus);
         EXPECT_EQ(settings.paper, c.paper);
     }
@@ -101,7 +101,7 @@ TEST_F(Profiles, SectionsAdjustAndImpressoraWins) {
     ASSERT_TRUE(adjusted) << adjusted.Reason();
     EXPECT_EQ(adjusted->name, "wincor");
     EXPECT_EQ(adjusted->tables.Of(CodeTable::PC850), 1) << "kept from the data file";
-    EXPECT_EQ(adjusted->drawer, (escpos::DrawerKick{5, 51, 250}));
+    EXPECT_EQ(adjusted->escpos.drawer, (escpos::DrawerKick{5, 51, 250}));
     EXPECT_EQ(adjusted->cutter, Cutter::PartialOnly);
 
     const Result<PrinterProfile> own = Printer(
@@ -114,8 +114,8 @@ TEST_F(Profiles, SectionsAdjustAndImpressoraWins) {
     EXPECT_EQ(own->tables.Of(CodeTable::PC850), 19);
     EXPECT_EQ(own->tables.Of(CodeTable::PC860), 3);
     EXPECT_EQ(own->qrCode, QrCodeMethod::Picture);
-    EXPECT_EQ(own->image, (escpos::ImageEncoding{ImageCommand::Columns24, false}));
-    EXPECT_EQ(own->drawer.offUnits, 1);
+    EXPECT_EQ(own->escpos.image, (escpos::ImageEncoding{ImageCommand::Columns24, false}));
+    EXPECT_EQ(own->escpos.drawer.offUnits, 1);
     EXPECT_FALSE(own->answersStatus);
     EXPECT_EQ(own->dots, 512);
 }
@@ -191,7 +191,7 @@ TEST_F(Profiles, NonsenseIsRefusedWithWhatIsAllowed) {
         SCOPED_TRACE(c.content.substr(0, 80));
         const Result<PrinterProfile> printer = Printer(c.content);
         ASSERT_FALSE(printer);
-        EXPECT_EQ(printer.Error().kind, Failure::Kind::Refused);
+        EXPECT_EQ(printer.Error().cause, Cause::SettingsWrong);
         EXPECT_NE(printer.Reason().find(c.said), std::string::npos) << printer.Reason();
         EXPECT_LE(printer.Reason().size() + std::string("; nada foi enviado").size(),
                   kReplyCapacity)
@@ -215,7 +215,7 @@ TEST_F(Profiles, ABadProfileSpoilsNothingElse) {
 TEST_F(Profiles, ANamedProfileIsReadWithoutTheKeysOfImpressora) {
     test::WriteFile(ini_, "[Impressora]\nPerfil=wincor\nGavetaPino=5\n[Perfil:loja]\nCorte=x\n");
     const ProfileFile ini(ini_);
-    EXPECT_EQ(ReadNamedProfile(ini, "wincor")->drawer.pin, 2);
+    EXPECT_EQ(ReadNamedProfile(ini, "wincor")->escpos.drawer.pin, 2);
     EXPECT_FALSE(ReadNamedProfile(ini, "loja"));
     EXPECT_TRUE(ReadNamedProfile(ini, "Impacto"));
 }

@@ -68,6 +68,26 @@ TEST(PrinterService, ControlChannelSetsWhatStatusQueriesAnswer) {
     EXPECT_TRUE(printer.WaitForLine("error unknown control command: paper-end maybe"));
 }
 
+// A line longer than the channel takes is one mistake: one error for it, and the next line
+// is read as it comes.
+TEST(PrinterService, AControlLineTooLongGivesOneError) {
+    PrinterProcess printer;
+    ASSERT_TRUE(printer.Ready());
+    printer.Control(QString(10000, 'x'));
+    printer.Control("status");
+    std::vector<std::string> replies;
+    while (replies.size() < 2) {
+        const std::optional<QString> line = printer.WaitForLine(QString());
+        if (!line) {
+            break;
+        }
+        replies.push_back(line->toStdString());
+    }
+    EXPECT_EQ(replies, (std::vector<std::string>{
+                           "error control line too long",
+                           "status on-line=1 paper-end=0 paper-near-end=0 drawer=closed"}));
+}
+
 TEST(PrinterService, DrawerPulseOpensTheDrawerAndItClosesAgain) {
     PrinterProcess printer({"--drawer-close-ms", "200"});
     ASSERT_TRUE(printer.Ready());
@@ -294,11 +314,40 @@ TEST(PrinterService, NumberingContinuesAfterReceiptsAlreadyThere) {
     EXPECT_TRUE(announced->endsWith("receipt-0008.png")) << announced->toStdString();
 }
 
+// A receipt as ReceiptLine's ESC/POS sends it: its settings first, each row placed with GS L,
+// GS W, ESC $ and ESC \, rules in Katakana, a cut and GS r 1 after it. It prints without a
+// note, GS r 1 is answered, and --transcript cells reads the rows in the paper's cells.
+TEST(PrinterService, PrintsWhatReceiptLineSends) {
+    PrinterProcess printer({"--transcript", "cells"});
+    ASSERT_TRUE(printer.Ready()) << printer.Errors().toStdString();
+    const std::string settings =
+        Bytes({0x1B, '@', 0x1D, 'a',  0,   0x1B, 'M', '0',  0x1C, '(', 'A',  2,   0, '0',  0,
+               0x1B, ' ', 0,    0x1C, 'S', 0,    0,   0x1B, '3',  0,   0x1B, '{', 0, 0x1C, '.'});
+    const std::string modesOff =
+        Bytes({0x1B, '-', '0', 0x1C, '-', '0', 0x1B, 'E', '0', 0x1D, 'B', '0', 0x1D, '!', 0});
+    const std::string row = modesOff + LeftMargin(0) + PrintAreaWidth(576) + Bytes({0x1B, 'a', 0});
+    const std::string pc858 = Bytes({0x1B, 't', 19});
+    const std::string rules = Bytes({0x1C, 'C', '0', 0x1C, '.', 0x1B, 't', 1});
+    const std::string rule(46, '\x95');
+    const std::string stream =
+        settings + row + AbsolutePosition(0) + RelativePosition(180) + CharacterSize(2, 2) + pc858 +
+        "Mesa 12\n" + row + rules + "\x9C" + rule + "\x9D\n" + row + AbsolutePosition(0) + rules +
+        "\x96" + RelativePosition(552) + "\x96" + AbsolutePosition(12) + pc858 + "Caf\x82" +
+        AbsolutePosition(504) + RelativePosition(12) + Bytes({0x1D, 'B', '1'}) + "4,50\n" + row +
+        rules + "\x9E" + rule + "\x9F\n" + kPartialCut + Bytes({0x1D, 'r', '1'});
+    EXPECT_EQ(Exchange(printer.Port(), stream, 1), Bytes({0x00}));
+    const std::string line = Repeated("─", 46);
+    EXPECT_EQ(Transcript(printer.WaitForReceipt()),
+              std::string(15, ' ') + "M e s a   1 2 \n[2x2 \"Mesa 12\" at 16]\n╭" + line +
+                  "╮\n│Café" + std::string(38, ' ') + "4,50│\n[reversed \"4,50\" at 44]\n╰" + line +
+                  "╯\n-------- partial cut --------\n");
+}
+
 TEST(PrinterService, RefusesBadOptionsClearly) {
     QProcess process;
     for (const QStringList& arguments :
          {QStringList{"--port", "99999"}, QStringList{"--idle-timeout", "0"},
-          QStringList{"--idle-timeout", "soon"}}) {
+          QStringList{"--idle-timeout", "soon"}, QStringList{"--transcript", "pretty"}}) {
         process.start(QStringLiteral(VASKOR_VIRTUAL_PRINTER), arguments);
         ASSERT_TRUE(process.waitForFinished(20000));
         EXPECT_EQ(process.exitCode(), 2);

@@ -15,6 +15,30 @@ inline std::string Bytes(std::initializer_list<int> values) {
     return bytes;
 }
 
+// A 16-bit number as ESC/POS carries it, low byte first.
+inline std::string Little(int value) {
+    return Bytes({value & 0xFF, value >> 8 & 0xFF});
+}
+
+// The print position and area, in dots: ESC $, ESC \ (negative to the left), GS L, GS W.
+inline std::string AbsolutePosition(int dots) {
+    return Bytes({0x1B, '$'}) + Little(dots);
+}
+inline std::string RelativePosition(int dots) {
+    return Bytes({0x1B, '\\'}) + Little(dots & 0xFFFF);
+}
+inline std::string LeftMargin(int dots) {
+    return Bytes({0x1D, 'L'}) + Little(dots);
+}
+inline std::string PrintAreaWidth(int dots) {
+    return Bytes({0x1D, 'W'}) + Little(dots);
+}
+
+// GS !, each 1..8.
+inline std::string CharacterSize(int width, int height) {
+    return Bytes({0x1D, '!', (width - 1) << 4 | (height - 1)});
+}
+
 inline std::string BarcodeB(int m, const std::string& data) {
     return Bytes({0x1D, 'k', m, int(data.size())}) + data;
 }

@@ -2,7 +2,7 @@
 #include "PaperRenderer.h"
 #include "BarcodeReader.h"
 #include "EscPosBytes.h"
-#include "EscPosParser.h"
+#include "PaperFeed.h"
 #include "Samples.h"
 
 #include <QTemporaryDir>
@@ -14,25 +14,6 @@ namespace vaskor::vp {
 namespace {
 
 using namespace test;
-
-// A renderer fed through the parser, keeping the receipts it cuts.
-struct Paper {
-    explicit Paper(PaperLimits limits = {}, int width = 576,
-                   PrinterModel model = PrinterModel::Default())
-        : renderer(width, limits, std::move(model)) {
-        renderer.onReceiptCut = [this](Receipt r) { receipts.push_back(std::move(r)); };
-    }
-    Paper& operator<<(const std::string& bytes) {
-        parser.Feed(bytes);
-        return *this;
-    }
-    PaperRenderer renderer;
-    std::vector<Receipt> receipts;
-    EscPosParser parser{[this](const Command& c, std::string_view raw) {
-        renderer.RecordRaw(raw);
-        renderer.Print(c);
-    }};
-};
 
 // glibc iconv, the independent reference for the printer's code tables.
 std::string Encode(const std::string& utf8, const char* table) {
@@ -57,6 +38,7 @@ TEST(PaperRenderer, TranscriptReadsAccentsBackThroughEachCodeTable) {
         {0, "IBM437", "Çüé ñ £ café"},
         {2, "IBM850", "Ação, pão, Ò"},
         {3, "IBM860", "Ação, pão, Õ"},
+        {19, "IBM858", "€ 5,00 ação"},
     };
     for (const Case& c : cases) {
         Paper paper;
@@ -107,6 +89,14 @@ TEST(PaperRenderer, JustificationAndWidthPlaceTheText) {
         {"right", Bytes({0x1B, 'a', 2}), 32 + 456, 32 + 460, 32 + 566, 32 + 576},
         {"double width", Bytes({0x1D, '!', 0x10}), 32, 40, 32 + 220, 32 + 240},
         {"font B", Bytes({0x1B, 'M', 1}), 32, 36, 32 + 80, 32 + 90},
+        {"at ESC $ 300", AbsolutePosition(300), 32 + 300, 32 + 304, 32 + 408, 32 + 420},
+        {"centred in GS L 100, GS W 200",
+         LeftMargin(100) + PrintAreaWidth(200) + Bytes({0x1B, 'a', 1}), 32 + 140, 32 + 144,
+         32 + 248, 32 + 260},
+        {"right in GS L 100, GS W 200",
+         LeftMargin(100) + PrintAreaWidth(200) + Bytes({0x1B, 'a', 2}), 32 + 180, 32 + 184,
+         32 + 288, 32 + 300},
+        {"6 dots of right spacing", Bytes({0x1B, ' ', 6}), 32, 36, 32 + 170, 32 + 174},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,14 +154,79 @@ TEST(PaperRenderer, ReceiptHeightIsCapped) {
     EXPECT_GT(receipt.rawBytesDropped, 0u);
 }
 
+// Reversed, a character is its cell with the ink taken away, dot for dot, right spacing
+// included; the paper the line spacing adds below it stays white.
+TEST(PaperRenderer, ReversedTextIsWhiteOnBlack) {
+    Paper normal, reversed;
+    normal << Bytes({0x1B, ' ', 4}) + "Ab\n";
+    reversed << Bytes({0x1B, ' ', 4, 0x1D, 'B', 1}) + "Ab\n";
+    const QImage plain = Printed(normal), white = Printed(reversed);
+    ASSERT_EQ(plain.size(), white.size());
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const bool inCells = y < 24 && x < 2 * 16;
+            const int ink = plain.constScanLine(y)[x];
+            ASSERT_EQ(white.constScanLine(y)[x], inCells ? 255 - ink : ink) << x << ", " << y;
+        }
+    }
+}
+
+// ReceiptLine rules its tables with the box-drawing bytes of Katakana at a line spacing of 0:
+// on the paper the borders are unbroken, across cells, lines and a double-height row.
+TEST(PaperRenderer, TableBordersAreUnbrokenLines) {
+    const std::string rule(10, '\x95');
+    const std::string row = "\x96" + AbsolutePosition(11 * 12) + "\x96\n"; // |          |
+    Paper paper;
+    paper << Bytes({0x1B, '3', 0, 0x1B, 't', 1}) + "\x9C" + rule + "\x9D\n" + row +
+                 CharacterSize(1, 2) + row + CharacterSize(1, 1) + "\x9E" + rule + "\x9F\n";
+    const QImage printed = Printed(paper);
+    ASSERT_EQ(printed.height(), 24 + 24 + 48 + 24);
+    const auto inkIn = [&](int left, int right, int top, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (printed.constScanLine(y)[x] < 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // Between the rounded corners, each row crosses both sides and each column both rules,
+    // within the middle of their cells.
+    for (int y = 18; y < 96 + 6; ++y) {
+        ASSERT_TRUE(inkIn(4, 8, y, y + 1) && inkIn(132 + 4, 132 + 8, y, y + 1)) << y;
+    }
+    for (int x = 12; x < 132; ++x) {
+        ASSERT_TRUE(inkIn(x, x + 1, 10, 14) && inkIn(x, x + 1, 96 + 10, 96 + 14)) << x;
+    }
+}
+
+// ESC { turns each line round; a sender that wants the whole receipt read upside down sends
+// its lines last first.
+TEST(PaperRenderer, UpsideDownTurnsEachLineRound) {
+    Paper upright, turned;
+    upright << "Ab\nSegunda linha\n";
+    turned << Bytes({0x1B, '{', 1}) + "Ab\nSegunda linha\n";
+    const Receipt plain = upright.renderer.TakeUncutReceipt();
+    const Receipt round = turned.renderer.TakeUncutReceipt();
+    ASSERT_EQ(round.bands.size(), plain.bands.size());
+    for (std::size_t i = 0; i < plain.bands.size(); ++i) {
+        EXPECT_EQ(round.bands[i], plain.bands[i].mirrored(true, true)) << i;
+    }
+    EXPECT_EQ(round.transcript, plain.transcript);
+}
+
 TEST(PaperRenderer, RefusedBarcodesAreNotedNotPrinted) {
     Paper paper;
     // 44 digits of Code 128 in set B at module width 6 cannot fit 576 dots.
     paper << Bytes({0x1D, 'w', 6}) + BarcodeB(73, "{B" + std::string(44, '1')) +
-                 BarcodeB(70, "123") + kFullCut;
+                 BarcodeB(70, "123") + PrintAreaWidth(400) + BarcodeB(67, "789123456789") +
+                 kFullCut;
     const std::string& transcript = paper.receipts.at(0).transcript;
     EXPECT_NE(transcript.find("CODE128 not printed: wider than the paper"), std::string::npos);
     EXPECT_NE(transcript.find("ITF not printed"), std::string::npos);
+    EXPECT_NE(transcript.find("EAN13 not printed: wider than the print area (GS L, GS W)"),
+              std::string::npos);
     EXPECT_EQ(InkExtent(paper.receipts[0]).second, -1) << "nothing printed";
 }
 
@@ -272,10 +327,6 @@ bool Dot(int x, int y) {
     return (x * 7 + y * 3) % 11 == 0 || x == y;
 }
 
-std::string Little(int value) {
-    return Bytes({value & 0xFF, value >> 8 & 0xFF});
-}
-
 std::string RasterRows(int width, int first, int rows) {
     const int rowBytes = (width + 7) / 8;
     std::string bits(std::size_t(rowBytes) * rows, '\0');
@@ -301,6 +352,19 @@ std::string GraphicsCommands(int width, int rows, int scale = 1) {
            Bytes({0x1D, '(', 'L', 2, 0, '0', 50});
 }
 
+// A picture cut in bands of GS 8 L (a four-byte length), each stored and printed with
+// GS ( L 50 before the next: how ReceiptLine sends its pictures.
+std::string LongGraphicsBands(int width, int rows, int band) {
+    std::string out;
+    for (int first = 0; first < rows; first += band) {
+        const std::string data = RasterRows(width, first, std::min(band, rows - first));
+        out += Bytes({0x1D, '8', 'L'}) + Little(int(data.size()) + 10) + Little(0) +
+               Bytes({'0', 112, 48, 1, 1, 49}) + Little(width) +
+               Little(std::min(band, rows - first)) + data + Bytes({0x1D, '(', 'L', 2, 0, '0', 50});
+    }
+    return out;
+}
+
 // ESC * m strips over the rows, each followed by a line feed.
 std::string ColumnStrips(int width, int rows, int m) {
     const int stripRows = m >= 32 ? 24 : 8;
@@ -319,21 +383,6 @@ std::string ColumnStrips(int width, int rows, int m) {
         out += "\n";
     }
     return out;
-}
-
-// The paper printed so far, as one picture of the printable width.
-QImage Printed(Paper& paper) {
-    const Receipt receipt = paper.renderer.TakeUncutReceipt();
-    QImage stacked(receipt.paperWidth, std::max(receipt.height, 1), QImage::Format_Grayscale8);
-    stacked.fill(255);
-    int top = 0;
-    for (const QImage& band : receipt.bands) {
-        for (int y = 0; y < band.height(); ++y) {
-            std::copy_n(band.constScanLine(y), band.width(), stacked.scanLine(top + y));
-        }
-        top += band.height();
-    }
-    return stacked;
 }
 
 struct Placement {
@@ -367,8 +416,14 @@ TEST(PaperRenderer, EveryImageCommandPrintsDotForDot) {
         {"GS v 0", RasterCommand(200, 40), {0, 200, 40}},
         {"GS v 0 centred", Bytes({0x1B, 'a', 1}) + RasterCommand(200, 40), {188, 200, 40}},
         {"GS v 0 at double size", RasterCommand(200, 40, 3), {0, 200, 40, 2, 2}},
+        {"GS v 0 centred in GS L 100, GS W 300",
+         LeftMargin(100) + PrintAreaWidth(300) + Bytes({0x1B, 'a', 1}) + RasterCommand(200, 40),
+         {150, 200, 40}},
         {"GS ( L", GraphicsCommands(200, 40), {0, 200, 40}},
         {"GS ( L at double size", GraphicsCommands(100, 40, 2), {0, 100, 40, 2, 2}},
+        {"GS 8 L bands, centred",
+         Bytes({0x1B, 'a', 1}) + LongGraphicsBands(200, 70, 32),
+         {188, 200, 70}},
         {"ESC * 33 with a line spacing of 24",
          Bytes({0x1B, '3', 24}) + ColumnStrips(200, 48, 33) + Bytes({0x1B, '2'}),
          {0, 200, 48}},
@@ -413,10 +468,11 @@ TEST(PaperRenderer, ColumnStripsAreAsFarApartAsTheLineSpacing) {
 TEST(PaperRenderer, TheBandsOfAPictureAreNotedTogether) {
     Paper paper;
     paper << RasterCommand(200, 56) + RasterCommand(200, 24, 0, 56) + Bytes({0x1B, 'a', 0}) +
-                 RasterCommand(100, 8) + kFullCut;
+                 RasterCommand(100, 8) + LongGraphicsBands(200, 70, 32) + kFullCut;
     const std::string& transcript = paper.receipts.at(0).transcript;
     EXPECT_EQ(transcript.substr(0, transcript.find("---")),
-              "[raster image 200 x 80 dots in 2 commands]\n[raster image 104 x 8 dots]\n")
+              "[raster image 200 x 80 dots in 2 commands]\n[raster image 104 x 8 dots]\n"
+              "[graphics 200 x 70 dots in 3 commands]\n")
         << transcript;
 }
 

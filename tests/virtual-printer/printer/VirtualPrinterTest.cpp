@@ -45,6 +45,30 @@ TEST(VirtualPrinter, AnswersStatusInTheMiddleOfALine) {
     EXPECT_EQ(connection.Receive(kAskPaper + kAskPrinter).replies, Bytes({0x1E, 0x12}));
 }
 
+// GS r 1 tells the paper sensors (3: near end, 12: out), GS r 2 the drawer connector, each
+// after what came before it; ReceiptLine ends its receipts with one.
+TEST(VirtualPrinter, AnswersGsRWithThePaperSensorsAndTheDrawer) {
+    const struct {
+        DeviceStatus status;
+        std::string replies;
+    } cases[] = {
+        {{}, Bytes({0x00, 0x00, 0x00})},
+        {{false, false, true, true}, Bytes({0x03, 0x01, 0x03})},
+        {{false, true, false, false}, Bytes({0x0F, 0x00, 0x0F})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.replies));
+        Printer p;
+        p.printer.SetStatus(c.status);
+        PrinterConnection connection(p.printer);
+        EXPECT_EQ(connection
+                      .Receive("line\n" +
+                               Bytes({0x1D, 'r', 1, 0x1D, 'r', 2, 0x1D, 'r', '1', 0x1D, 'r', 3}))
+                      .replies,
+                  c.replies);
+    }
+}
+
 TEST(VirtualPrinter, DrawerPulseOpensTheDrawerUntilItClosesItself) {
     PrinterSettings settings;
     settings.drawerCloseMs = 50;

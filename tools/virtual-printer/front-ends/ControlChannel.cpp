@@ -62,12 +62,19 @@ void ControlChannel::Read() {
     pending_.append(buffer, count);
     qsizetype end;
     while ((end = pending_.indexOf('\n')) >= 0) {
-        HandleLine(pending_.left(end));
+        if (!overlong_) {
+            HandleLine(pending_.left(end));
+        }
+        overlong_ = false;
         pending_.remove(0, end + 1);
     }
+    // A line too long is one mistake: said once, and the rest of it passed over up to its end.
     if (pending_.size() > kMaxLine) {
         pending_.clear();
-        reply_("error control line too long");
+        if (!overlong_) {
+            reply_("error control line too long");
+        }
+        overlong_ = true;
     }
 }
 

@@ -42,6 +42,7 @@ class ControlChannel : public QObject {
     std::function<void(const QString&)> reply_;
     std::unique_ptr<QSocketNotifier> notifier_;
     QByteArray pending_;
+    bool overlong_ = false; // the line being read is too long, and was answered for
 };
 
 } // namespace vaskor::vp

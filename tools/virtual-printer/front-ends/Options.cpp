@@ -53,6 +53,11 @@ OptionsResult ParseOptions(const QStringList& arguments) {
          "Play a printer profile of the driver library (" + ProfileList() +
              "): its ESC t numbers, and none of the commands it lacks.",
          "name"},
+        {"transcript",
+         "How the .txt transcript shows a line: text (as it reads) or cells (each character in "
+         "the character cells it covers, marked with its size and modes, as ReceiptLine's text "
+         "rendering draws the paper).",
+         "form", "text"},
         {"window", "Show the paper roll and the state switches in a window."},
         {"control", "Read control commands from standard input (status, online, offline, "
                     "paper-end on|off, paper-near-end on|off, drawer open|closed, quit)."},
@@ -110,6 +115,12 @@ OptionsResult ParseOptions(const QStringList& arguments) {
     if (!options.tcp && !options.pty) {
         return Fail("--no-tcp needs --pty: the printer would have no way in");
     }
+    const QString transcript = parser.value("transcript");
+    if (transcript != "text" && transcript != "cells") {
+        return Fail("--transcript takes text or cells, not " + transcript);
+    }
+    options.printer.transcript =
+        transcript == "cells" ? TranscriptForm::Cells : TranscriptForm::Text;
     options.outputFolder = parser.value("out");
     options.window = parser.isSet("window");
     options.control = parser.isSet("control");

@@ -3,7 +3,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace vaskor::vp {
@@ -23,7 +25,29 @@ char32_t DecodeByte(iconv_t converter, unsigned char byte) {
     return out;
 }
 
+// The upper half of Katakana (0x80 to 0xFF), as escpos-printer-db's encoding data gives it
+// (receipt-print-hq/escpos-printer-db, data/encoding.yml, CC BY 4.0): block elements and box
+// drawing, the half-width katakana of JIS X 0201, more box drawing, card suits and kanji.
+constexpr std::u32string_view kKatakanaUpperHalf =
+    U"▁▂▃▄▅▆▇█▏▎▍▌▋▊▉┼┴┬┤├¯─│▕┌┐└┘╭╮╰╯"
+    U" ｡｢｣､･ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿ"
+    U"ﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝﾞﾟ"
+    U"═╞╪╡◢◣◥◤♠♥♦♣●○╱╲╳円年月日時分秒〒市区町村人▓\u00A0";
+static_assert(kKatakanaUpperHalf.size() == 128);
+
+std::array<char32_t, 256> KatakanaTable() {
+    std::array<char32_t, 256> table{};
+    for (int byte = 0; byte < 0x80; ++byte) {
+        table[byte] = char32_t(byte);
+    }
+    std::ranges::copy(kKatakanaUpperHalf, table.begin() + 0x80);
+    return table;
+}
+
 std::array<char32_t, 256> BuildTable(const char* name) {
+    if (std::string_view(name) == kKatakanaTable) {
+        return KatakanaTable();
+    }
     std::array<char32_t, 256> table{};
     const iconv_t converter = iconv_open("UTF-32LE", name);
     for (int byte = 0; byte < 256; ++byte) {

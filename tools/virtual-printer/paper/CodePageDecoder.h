@@ -2,7 +2,8 @@
 #pragma once
 // Reads printed bytes back as Unicode through the printer's character code table
 // (ESC t n). glibc iconv supplies the tables, so they are independent of the driver
-// library's own encoder; which number selects which table is the printer's (PrinterModel).
+// library's own encoder, Katakana apart; which number selects which table is the printer's
+// (PrinterModel).
 
 #include <array>
 #include <map>
@@ -10,6 +11,10 @@
 #include <string_view>
 
 namespace vaskor::vp {
+
+// Page 1 of Epson's numbering, Katakana, whose box-drawing characters ReceiptLine draws its
+// rules with. glibc iconv has no such table; the decoder has it built in under this name.
+inline constexpr const char* kKatakanaTable = "KATAKANA";
 
 class CodePageDecoder {
   public:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "GlyphCache.h"
 
+#include "BoxDrawing.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -51,6 +53,9 @@ QImage GlyphCache::Draw(char32_t character, int font, bool bold, int margin) {
     const CellSize cell = Cell(font);
     QImage image(cell.width + 2 * margin, cell.height + 2 * margin, QImage::Format_RGB32);
     image.fill(Qt::white);
+    if (DrawBoxDrawing(image, QRect(margin, margin, cell.width, cell.height), character)) {
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    }
     const QFont face = FaceFor(font, bold);
     const QFontMetricsF metrics(face);
     const QString text = QString::fromUcs4(&character, 1);

@@ -52,9 +52,10 @@ const char* ErrorCorrectionName(int level) {
 
 } // namespace
 
-PaperRenderer::PaperRenderer(int paperWidth, PaperLimits limits, PrinterModel model)
+PaperRenderer::PaperRenderer(int paperWidth, PaperLimits limits, PrinterModel model,
+                             TranscriptForm transcriptForm)
     : paperWidth_(paperWidth), limits_(limits), model_(std::move(model)),
-      decoder_(model_.codeTables) {
+      transcriptForm_(transcriptForm), decoder_(model_.codeTables) {
     receipt_.paperWidth = paperWidth_;
 }
 
@@ -108,23 +109,33 @@ void PaperRenderer::Print(const Command& c) {
         Note("code table " + std::to_string(c.value) +
              " not available: " + decoder_.FallbackName() + " used");
     }
-    if (ApplyModeCommand(state_, c)) {
+    if (NotAtLineStart(c) || ApplyModeCommand(state_, c)) {
         return;
     }
     switch (c.kind) {
     case CommandKind::Text:
         return AddText(c.data);
     case CommandKind::LineFeed:
-        return PrintLine();
+        return PrintLine(state_.lineSpacing);
     case CommandKind::Initialize:
         line_.clear(); // ESC @ clears the print buffer along with the modes
         linePictures_.clear();
-        lineWidth_ = 0;
+        position_ = lineEnd_ = 0;
         state_ = {};
         return;
     case CommandKind::FeedLines:
         FlushLine();
         return Feed(c.value * state_.lineSpacing);
+    case CommandKind::FeedDots:
+        return PrintLine(c.value);
+    case CommandKind::AbsolutePosition:
+        return MoveTo(c.value);
+    case CommandKind::RelativePosition:
+        return MoveTo(position_ + c.value);
+    case CommandKind::PrintColour:
+    case CommandKind::InternationalSet:
+    case CommandKind::SelectKanji:
+        return NoteNotDrawn(c);
     case CommandKind::Cut:
         return Cut(c.value, c.extra);
     case CommandKind::DrawerPulse:
@@ -150,8 +161,30 @@ void PaperRenderer::Print(const Command& c) {
     case CommandKind::Unknown:
         return Note("unknown command " + Hex(c.data));
     default:
-        return; // CR only returns the carriage; FS . and status queries leave the paper alone
+        return; // CR only returns the carriage; kanji settings and status leave the paper alone
     }
+}
+
+// Modes of text this printer does not draw; printing goes on without them.
+void PaperRenderer::NoteNotDrawn(const Command& c) {
+    if (c.kind == CommandKind::PrintColour && (c.value & 1)) {
+        Note("second colour (ESC r) not drawn: printed in black");
+    } else if (c.kind == CommandKind::InternationalSet && c.value != 0) {
+        Note("international character set " + std::to_string(c.value) +
+             " (ESC R) not drawn: USA used");
+    } else if (c.kind == CommandKind::SelectKanji) {
+        Note("kanji mode (FS &) not available: bytes read one by one in the code table");
+    }
+}
+
+bool PaperRenderer::NotAtLineStart(const Command& c) {
+    if ((c.kind != CommandKind::LeftMargin && c.kind != CommandKind::PrintAreaWidth) ||
+        line_.empty()) {
+        return false;
+    }
+    Note(std::string(c.kind == CommandKind::LeftMargin ? "GS L" : "GS W") +
+         " ignored: a line of text waits for its end");
+    return true;
 }
 
 void PaperRenderer::RecordRaw(std::string_view bytes) {
@@ -182,48 +215,49 @@ Receipt PaperRenderer::Snapshot() const {
     Receipt snapshot = receipt_;
     snapshot.end = ReceiptEnd::AwaitingCut;
     if (!line_.empty()) {
-        snapshot.transcript += "[not printed yet, waiting for a line end: " + LineText() + "]\n";
+        snapshot.transcript +=
+            "[not printed yet, waiting for a line end: " + TranscribeLine().text + "]\n";
     }
     return snapshot;
 }
 
 void PaperRenderer::AddText(std::string_view bytes) {
     const TextModes& modes = state_.text;
-    const int glyphWidth = GlyphCache::Cell(modes.font).width * modes.widthScale;
+    const int advance = Advance(modes);
     for (const char32_t character : decoder_.Decode(bytes, modes.codeTable)) {
-        // A line longer than the paper wraps, as it does on the printer. The transcript
-        // says so: on the paper a wrapped line looks like two meant ones.
-        if (!line_.empty() && lineWidth_ + glyphWidth > paperWidth_) {
-            PrintLine();
-            Note("wrapped: the line above ran past the paper's edge");
+        // A line longer than the print area wraps, as it does on the printer. The transcript
+        // says so: on the paper a wrapped line looks like two meant ones. A character wider
+        // than the whole area is printed all the same, as far as the paper goes.
+        if (position_ > 0 && AreaLeft() + position_ + advance > AreaRight()) {
+            PrintLine(state_.lineSpacing);
+            Note(AreaRight() - AreaLeft() < paperWidth_
+                     ? "wrapped: the line above ran past the print area's edge (GS L, GS W)"
+                     : "wrapped: the line above ran past the paper's edge");
         }
         if (line_.empty()) {
             lineJustification_ = modes.justification;
         }
-        line_.push_back({character, modes});
-        lineWidth_ += glyphWidth;
+        const int x = AreaLeft() + position_;
+        line_.push_back({character, modes, -1, x});
+        position_ += advance;
+        lineEnd_ = std::max(lineEnd_, x + advance);
+    }
+}
+
+void PaperRenderer::MoveTo(int position) {
+    if (position >= 0 && AreaLeft() + position < AreaRight()) {
+        position_ = position;
     }
 }
 
 void PaperRenderer::FlushLine() {
     if (!line_.empty()) {
-        PrintLine();
+        PrintLine(state_.lineSpacing);
     }
 }
 
-std::string PaperRenderer::LineText() const {
-    std::string text;
-    for (const PlacedGlyph& glyph : line_) {
-        if (glyph.picture < 0) {
-            text += EncodeUtf8(glyph.character);
-        }
-    }
-    return text;
-}
-
-int PaperRenderer::ItemWidth(const PlacedGlyph& item) const {
-    return item.picture >= 0 ? linePictures_[std::size_t(item.picture)].width()
-                             : GlyphCache::Cell(item.modes.font).width * item.modes.widthScale;
+LineTranscript PaperRenderer::TranscribeLine() const {
+    return Transcribe(line_, transcriptForm_, LineShift());
 }
 
 int PaperRenderer::ItemHeight(const PlacedGlyph& item) const {
@@ -233,25 +267,27 @@ int PaperRenderer::ItemHeight(const PlacedGlyph& item) const {
 
 // A line is as tall as its tallest glyph or picture and the space the line spacing adds to
 // a line of font A; never shorter than the line spacing, nor than what it holds.
-void PaperRenderer::PrintLine() {
+// spacing: the dots a line feed moves (ESC 3), or ESC J's.
+void PaperRenderer::PrintLine(int spacing) {
     int tallest = 0;
     for (const PlacedGlyph& item : line_) {
         tallest = std::max(tallest, ItemHeight(item));
     }
-    const int spacing = state_.lineSpacing;
     const bool blank = line_.empty();
     if (!blank && !receipt_.heightLimitReached) {
         QImage band = NewBand(std::max(spacing, tallest + std::max(0, spacing - kTextHeight)));
-        int x = JustifiedLeft(lineWidth_, lineJustification_);
+        const int shift = LineShift();
         for (const PlacedGlyph& item : line_) {
             if (item.picture >= 0) {
-                BlitPicture(band, linePictures_[std::size_t(item.picture)], x, tallest);
+                BlitPicture(band, linePictures_[std::size_t(item.picture)], item.x + shift,
+                            tallest);
             } else {
-                BlitGlyph(band, item, x, tallest);
+                BlitGlyph(band, item, item.x + shift, tallest);
             }
-            x += ItemWidth(item);
         }
-        AppendBand(std::move(band));
+        // Upside down, ESC { turns each line round; a sender that wants the receipt read the
+        // other way up sends its lines last first.
+        AppendBand(line_.front().modes.upsideDown ? band.mirrored(true, true) : std::move(band));
     } else if (blank) {
         Feed(spacing);
     }
@@ -260,11 +296,13 @@ void PaperRenderer::PrintLine() {
         return item.picture >= 0;
     });
     if (!picturesOnly) {
-        AppendTranscript(LineText() + "\n");
+        const LineTranscript transcript = TranscribeLine();
+        AppendTranscript(transcript.text + "\n" +
+                         (transcript.marks.empty() ? "" : transcript.marks + "\n"));
     }
     line_.clear();
     linePictures_.clear();
-    lineWidth_ = 0;
+    position_ = lineEnd_ = 0;
 }
 
 void PaperRenderer::BlitPicture(QImage& band, const QImage& picture, int x, int bottom) {
@@ -317,13 +355,15 @@ void PaperRenderer::PrintPicture(const Command& picture, std::string_view what) 
 // edge is not printed.
 void PaperRenderer::AddColumnImage(const Command& picture) {
     const int width = picture.value * picture.scaleX;
-    const int visible = std::clamp(paperWidth_ - lineWidth_, 0, width);
+    const int x = AreaLeft() + position_;
+    const int visible = std::clamp(paperWidth_ - x, 0, width);
     if (line_.empty()) {
         lineJustification_ = state_.text.justification;
     }
     linePictures_.push_back(DrawPicture(picture, visible, 0));
-    line_.push_back({U' ', state_.text, int(linePictures_.size()) - 1});
-    lineWidth_ += visible;
+    line_.push_back({U' ', state_.text, int(linePictures_.size()) - 1, x});
+    position_ += visible;
+    lineEnd_ = std::max(lineEnd_, x + visible);
     NotePicture("column image", width, picture.extra * picture.scaleY);
 }
 
@@ -346,25 +386,28 @@ void PaperRenderer::NotePicture(std::string_view what, int width, int height) {
     last.end = transcript.size();
 }
 
+// The right spacing is blank paper after the character; reversed, the character is left
+// white in a black cell, spacing included.
 void PaperRenderer::BlitGlyph(QImage& band, const PlacedGlyph& glyph, int x, int bottom) {
     const TextModes& modes = glyph.modes;
     const QImage& cell = glyphs_.Glyph(glyph.character, modes.font, modes.bold);
-    const int width = cell.width() * modes.widthScale;
+    const int glyphWidth = cell.width() * modes.widthScale;
     const int height = cell.height() * modes.heightScale;
     const int top = bottom - height;
-    const int visibleWidth = std::min(width, paperWidth_ - x);
+    const int visibleWidth = std::clamp(paperWidth_ - x, 0, Advance(modes));
     const uchar* cellBits = cell.constBits();
     uchar* bandBits = band.bits();
     for (int y = 0; y < height; ++y) {
         const uchar* source = cellBits + (y / modes.heightScale) * cell.bytesPerLine();
         uchar* target = bandBits + (top + y) * band.bytesPerLine() + x;
         for (int dx = 0; dx < visibleWidth; ++dx) {
-            target[dx] = std::min(target[dx], source[dx / modes.widthScale]);
+            const uchar ink = dx < glyphWidth ? source[dx / modes.widthScale] : uchar(255);
+            target[dx] = std::min(target[dx], modes.reverse ? uchar(255 - ink) : ink);
         }
     }
     for (int line = 0; line < modes.underline; ++line) {
         uchar* row = band.scanLine(std::min(bottom + 1 + line, band.height() - 1)) + x;
-        std::fill(row, row + std::min(width, paperWidth_ - x), uchar(0));
+        std::fill_n(row, visibleWidth, uchar(0));
     }
 }
 
@@ -400,8 +443,9 @@ void PaperRenderer::PrintBarcode(int m, std::string_view data) {
         return Note("barcode " + name + " not printed: " + result.error);
     }
     const BarcodeSetup& setup = state_.barcode;
-    if (result.symbol.columns * setup.moduleWidth > paperWidth_) {
-        return Note("barcode " + name + " not printed: wider than the paper");
+    if (const std::string tooWide = TooWide(result.symbol.columns * setup.moduleWidth);
+        !tooWide.empty()) {
+        return Note("barcode " + name + " not printed: " + tooWide);
     }
     const std::string hri = result.symbol.humanReadable;
     const int barsWidth = result.symbol.columns * setup.moduleWidth;
@@ -417,8 +461,9 @@ void PaperRenderer::PrintQrCode() {
     if (!result.ok) {
         return Note("QR Code not printed: " + result.error);
     }
-    if (result.symbol.columns * qr.moduleSize > paperWidth_) {
-        return Note("QR Code not printed: wider than the paper");
+    if (const std::string tooWide = TooWide(result.symbol.columns * qr.moduleSize);
+        !tooWide.empty()) {
+        return Note("QR Code not printed: " + tooWide);
     }
     // Two modules of white above and below keep the symbol's quiet zone on the paper.
     AppendBand(DrawSymbol(result.symbol, qr.moduleSize, qr.moduleSize, 2));
@@ -482,16 +527,37 @@ QImage PaperRenderer::WithHri(const QImage& bars, const std::string& text, int b
     return band;
 }
 
+int PaperRenderer::AreaLeft() const {
+    return std::min(state_.leftMargin, paperWidth_);
+}
+
+int PaperRenderer::AreaRight() const {
+    return AreaLeft() + std::min(state_.printAreaWidth, paperWidth_ - AreaLeft());
+}
+
+std::string PaperRenderer::TooWide(int width) const {
+    if (width <= AreaRight() - AreaLeft()) {
+        return {};
+    }
+    return width <= paperWidth_ ? "wider than the print area (GS L, GS W)" : "wider than the paper";
+}
+
+// Within the print area. A line is justified with what it holds, the room that ESC $ and
+// ESC \ left in it included.
 int PaperRenderer::JustifiedLeft(int contentWidth, Justification justification) const {
-    const int room = std::max(0, paperWidth_ - contentWidth);
+    const int room = std::max(0, AreaRight() - AreaLeft() - contentWidth);
     switch (justification) {
     case Justification::Center:
-        return room / 2;
+        return AreaLeft() + room / 2;
     case Justification::Right:
-        return room;
+        return AreaLeft() + room;
     default:
-        return 0;
+        return AreaLeft();
     }
+}
+
+int PaperRenderer::LineShift() const {
+    return JustifiedLeft(lineEnd_ - AreaLeft(), lineJustification_) - AreaLeft();
 }
 
 QImage PaperRenderer::NewBand(int height) const {

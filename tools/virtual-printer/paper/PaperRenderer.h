@@ -7,6 +7,7 @@
 #include "CodePageDecoder.h"
 #include "EscPosCommand.h"
 #include "GlyphCache.h"
+#include "LineTranscript.h"
 #include "PrinterModel.h"
 #include "PrinterState.h"
 #include "Receipt.h"
@@ -26,7 +27,8 @@ struct PaperLimits {
 class PaperRenderer {
   public:
     explicit PaperRenderer(int paperWidth = 576, PaperLimits limits = {},
-                           PrinterModel model = PrinterModel::Default());
+                           PrinterModel model = PrinterModel::Default(),
+                           TranscriptForm transcriptForm = TranscriptForm::Text);
 
     // Every band of paper as it leaves the head, and every receipt as it is cut.
     std::function<void(const QImage& band)> onBandPrinted;
@@ -49,12 +51,6 @@ class PaperRenderer {
     int PaperWidth() const { return paperWidth_; }
 
   private:
-    // A glyph, or a picture of linePictures_ (ESC * puts pictures into the line).
-    struct PlacedGlyph {
-        char32_t character;
-        TextModes modes;
-        int picture = -1;
-    };
     // The note of the last picture printed, while nothing has been written after it.
     struct PictureNote {
         std::string what;
@@ -68,9 +64,14 @@ class PaperRenderer {
     // A command the printer being played does not know is passed over, as that printer
     // would, and the transcript says so (once for a run of them); true when it was.
     bool PassedOver(const Command& command);
+    void NoteNotDrawn(const Command& command);
+    // GS L and GS W take effect at the beginning of a line only; true when this one did not.
+    bool NotAtLineStart(const Command& command);
     void AddText(std::string_view bytes);
-    std::string LineText() const;
-    void PrintLine();
+    // ESC $ and ESC \: a position outside the print area is not taken.
+    void MoveTo(int position);
+    LineTranscript TranscribeLine() const;
+    void PrintLine(int spacing);
     void FlushLine();
     void Feed(int dots);
     void Cut(int mode, int feedDots);
@@ -81,12 +82,18 @@ class PaperRenderer {
     void NotePicture(std::string_view what, int width, int height);
     QImage DrawPicture(const Command& picture, int width, int left) const;
     void BlitPicture(QImage& band, const QImage& picture, int x, int bottom);
-    int ItemWidth(const PlacedGlyph& item) const;
     int ItemHeight(const PlacedGlyph& item) const;
     void AppendBand(QImage band);
     void AppendTranscript(std::string_view text);
     void BlitGlyph(QImage& band, const PlacedGlyph& glyph, int x, int bottom);
+    // The print area GS L and GS W set, within the paper: where lines start and end.
+    int AreaLeft() const;
+    int AreaRight() const;
+    // The reason a symbol this wide is not printed; empty when it fits.
+    std::string TooWide(int width) const;
     int JustifiedLeft(int contentWidth, Justification justification) const;
+    // Dots the line's justification moves it right by.
+    int LineShift() const;
     QImage DrawSymbol(const SymbolModules& symbol, int moduleWidth, int moduleHeight,
                       int quietRows);
     QImage WithHri(const QImage& bars, const std::string& text, int barsLeft, int barsWidth);
@@ -95,13 +102,15 @@ class PaperRenderer {
     int paperWidth_;
     PaperLimits limits_;
     PrinterModel model_;
+    TranscriptForm transcriptForm_;
     CodePageDecoder decoder_;
     PrinterState state_;
     GlyphCache glyphs_;
     std::vector<PlacedGlyph> line_;
     std::vector<QImage> linePictures_;
     PictureNote lastPictureNote_;
-    int lineWidth_ = 0;
+    int position_ = 0; // the print position: dots from the start of the print area
+    int lineEnd_ = 0;  // dots from the paper's edge to the end of what is on the line
     Justification lineJustification_ = Justification::Left;
     Receipt receipt_;
 };

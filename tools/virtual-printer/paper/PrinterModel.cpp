@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PrinterModel.h"
 
+#include "CodePageDecoder.h"
 #include "PrinterProfileData.h"
 
 #include <algorithm>
@@ -107,8 +108,8 @@ bool ReadCutter(const ProfileKeys& keys, PrinterModel& model, std::string* error
 
 PrinterModel PrinterModel::Default() {
     PrinterModel model;
-    model.codeTables = {{0, "IBM437"}, {2, "IBM850"}, {3, "IBM860"},
-                        {4, "IBM863"}, {5, "IBM865"}, {16, "CP1252"}};
+    model.codeTables = {{0, "IBM437"}, {1, kKatakanaTable}, {2, "IBM850"},  {3, "IBM860"},
+                        {4, "IBM863"}, {5, "IBM865"},       {16, "CP1252"}, {19, "IBM858"}};
     return model;
 }
 

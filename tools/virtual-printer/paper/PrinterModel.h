@@ -27,8 +27,8 @@ struct PrinterModel {
     CutterKind cutter = CutterKind::FullAndPartial;
     std::optional<int> paperWidth; // PontosLinha of the profile
 
-    // Every table this printer can read without a profile: PC437, PC850, PC860, PC863,
-    // PC865 and Windows-1252 at their usual numbers.
+    // Every table this printer can read without a profile: PC437, Katakana, PC850, PC860,
+    // PC863, PC865, Windows-1252 and PC858 at Epson's numbers.
     static PrinterModel Default();
 };
 

@@ -26,6 +26,14 @@ const std::map<CommandKind, SetMode> kModeCommands{
          s.text.widthScale = (c.value >> 4 & 7) + 1;
          s.text.heightScale = (c.value & 7) + 1;
      }},
+    {CommandKind::Reverse, [](PrinterState& s, const Command& c) { s.text.reverse = c.value & 1; }},
+    {CommandKind::UpsideDown,
+     [](PrinterState& s, const Command& c) { s.text.upsideDown = c.value & 1; }},
+    {CommandKind::RightSpacing,
+     [](PrinterState& s, const Command& c) { s.text.rightSpacing = c.value; }},
+    {CommandKind::LeftMargin, [](PrinterState& s, const Command& c) { s.leftMargin = c.value; }},
+    {CommandKind::PrintAreaWidth,
+     [](PrinterState& s, const Command& c) { s.printAreaWidth = c.value; }},
     {CommandKind::PrintMode,
      [](PrinterState& s, const Command& c) {
          s.text.font = c.value & 1;

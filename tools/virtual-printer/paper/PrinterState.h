@@ -17,6 +17,9 @@ struct TextModes {
     int underline = 0;  // dots: 0, 1 or 2
     int widthScale = 1; // 1..8
     int heightScale = 1;
+    bool reverse = false;    // white on black, GS B
+    int rightSpacing = 0;    // dots after each character, ESC SP; doubled with the width
+    bool upsideDown = false; // the line turned round, ESC {
     Justification justification = Justification::Left;
     int codeTable = 0; // ESC t n
 };
@@ -41,8 +44,10 @@ struct PrinterState {
     BarcodeSetup barcode;
     QrSetup qr;
     int lineSpacing = kDefaultLineSpacing; // dots a line feed moves, ESC 3 n
-    Command graphics;                      // stored by GS ( L 112, printed by function 50
-    bool realTimeDrawer = true;            // DLE DC4 1 acted on (GS ( D)
+    int leftMargin = 0;                    // dots, GS L
+    int printAreaWidth = 0xFFFF; // dots, GS W; no wider than the paper right of the margin
+    Command graphics;            // stored by GS ( L 112, printed by function 50
+    bool realTimeDrawer = true;  // DLE DC4 1 acted on (GS ( D)
 };
 
 // Applies a command that only sets a mode (bold, size, barcode height, QR module size...);

@@ -13,14 +13,26 @@ enum class CommandKind : uint8_t {
     CarriageReturn,     // CR
     Initialize,         // ESC @
     CancelKanji,        // FS .
+    SelectKanji,        // FS &: double-byte text, which this printer does not read
+    KanjiSetting,       // FS C, FS S, FS -, FS !, FS W, FS ( A: modes of double-byte text
     SelectCodeTable,    // ESC t n
     Bold,               // ESC E n
     Underline,          // ESC - n
     CharacterSize,      // GS ! n
     PrintMode,          // ESC ! n
+    Reverse,            // GS B n
+    RightSpacing,       // ESC SP n
+    UpsideDown,         // ESC { n
+    InternationalSet,   // ESC R n
+    PrintColour,        // ESC r n: 0 black, 1 the second colour of two-colour paper
     Justify,            // ESC a n
     SelectFont,         // ESC M n
     FeedLines,          // ESC d n
+    FeedDots,           // ESC J n
+    LeftMargin,         // GS L nL nH: value = dots
+    PrintAreaWidth,     // GS W nL nH: value = dots
+    AbsolutePosition,   // ESC $ nL nH: value = dots from the start of the line
+    RelativePosition,   // ESC \ nL nH: value = dots, negative to the left
     Cut,                // GS V m [n]: value = m, extra = n
     DrawerPulse,        // ESC p m t1 t2: value = m, extra = t1
     BarcodeHeight,      // GS h n
@@ -34,6 +46,8 @@ enum class CommandKind : uint8_t {
     QrStore,            // GS ( k ... 31 50 30 d...: data
     QrPrint,            // GS ( k ... 31 51 30
     StatusQuery,        // DLE EOT n
+    TransmitStatus,     // GS r n: answered in turn, not in real time
+    AutomaticStatus,    // GS a n
     LineSpacing,        // ESC 3 n
     DefaultLineSpacing, // ESC 2
     RealTimeSwitch,     // GS ( D ... 14 01 b: value = b, whether DLE DC4 1 is acted on

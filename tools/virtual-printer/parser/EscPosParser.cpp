@@ -156,6 +156,15 @@ Command OneParameter(CommandKind kind, std::string_view bytes) {
 Command TwoParameters(CommandKind kind, std::string_view bytes) {
     return {kind, At(bytes, 2), At(bytes, 3), {}};
 }
+// ESC $, GS L, GS W: a distance in dots.
+Command Dots(CommandKind kind, std::string_view bytes) {
+    return {kind, int(Little(bytes, 2, 2)), 0, {}};
+}
+// ESC \: the distance is signed, in two's complement.
+Command SignedDots(CommandKind kind, std::string_view bytes) {
+    const int dots = int(Little(bytes, 2, 2));
+    return {kind, dots >= 0x8000 ? dots - 0x10000 : dots, 0, {}};
+}
 Command DecodeCut(CommandKind kind, std::string_view bytes) {
     return {kind, At(bytes, 2), bytes.size() > 3 ? At(bytes, 3) : 0, {}};
 }
@@ -307,6 +316,14 @@ Command DecodeWithLength(CommandKind, std::string_view bytes) {
     }
 }
 
+// FS ( x pL pH: only FS ( A, the font of double-byte text, is known.
+Command DecodeFsWithLength(CommandKind kind, std::string_view bytes) {
+    if (At(bytes, 2) == 'A') {
+        return {kind, 0, 0, {}};
+    }
+    return {CommandKind::Unknown, 0, 0, std::string(bytes)};
+}
+
 struct Entry {
     char prefix;
     char code;
@@ -319,7 +336,8 @@ struct Entry {
 constexpr std::size_t kLongestCommand = std::max(
     {std::size_t{5 + 0xFFFF}, 8 + kMostRasterRowBytes* kMostRasterRows, 7 + kMostLongGraphics});
 
-// Every command the driver library sends, plus the few that are common in the wild.
+// Every command the driver library sends, what ReceiptLine's ESC/POS sends, and a few more
+// that are common in the wild.
 constexpr std::array kCommands{
     Entry{kEsc, '@', CommandKind::Initialize, Fixed<2>, NoParameter},
     Entry{kEsc, 't', CommandKind::SelectCodeTable, Fixed<3>, OneParameter},
@@ -330,12 +348,31 @@ constexpr std::array kCommands{
     Entry{kEsc, 'a', CommandKind::Justify, Fixed<3>, OneParameter},
     Entry{kEsc, 'M', CommandKind::SelectFont, Fixed<3>, OneParameter},
     Entry{kEsc, 'd', CommandKind::FeedLines, Fixed<3>, OneParameter},
+    Entry{kEsc, 'J', CommandKind::FeedDots, Fixed<3>, OneParameter},
+    Entry{kEsc, '$', CommandKind::AbsolutePosition, Fixed<4>, Dots},
+    Entry{kEsc, '\\', CommandKind::RelativePosition, Fixed<4>, SignedDots},
+    Entry{kEsc, ' ', CommandKind::RightSpacing, Fixed<3>, OneParameter},
+    Entry{kEsc, '{', CommandKind::UpsideDown, Fixed<3>, OneParameter},
+    Entry{kEsc, 'R', CommandKind::InternationalSet, Fixed<3>, OneParameter},
+    Entry{kEsc, 'r', CommandKind::PrintColour, Fixed<3>, OneParameter},
     Entry{kEsc, '3', CommandKind::LineSpacing, Fixed<3>, OneParameter},
     Entry{kEsc, '2', CommandKind::DefaultLineSpacing, Fixed<2>, NoParameter},
     Entry{kEsc, '*', CommandKind::ColumnImage, MeasureColumns, DecodeColumns},
     Entry{kEsc, 'p', CommandKind::DrawerPulse, Fixed<5>, TwoParameters},
     Entry{kFs, '.', CommandKind::CancelKanji, Fixed<2>, NoParameter},
+    Entry{kFs, '&', CommandKind::SelectKanji, Fixed<2>, NoParameter},
+    Entry{kFs, 'C', CommandKind::KanjiSetting, Fixed<3>, OneParameter},
+    Entry{kFs, 'S', CommandKind::KanjiSetting, Fixed<4>, TwoParameters},
+    Entry{kFs, '-', CommandKind::KanjiSetting, Fixed<3>, OneParameter},
+    Entry{kFs, '!', CommandKind::KanjiSetting, Fixed<3>, OneParameter},
+    Entry{kFs, 'W', CommandKind::KanjiSetting, Fixed<3>, OneParameter},
+    Entry{kFs, '(', CommandKind::KanjiSetting, MeasureWithLength, DecodeFsWithLength},
     Entry{kGs, '!', CommandKind::CharacterSize, Fixed<3>, OneParameter},
+    Entry{kGs, 'B', CommandKind::Reverse, Fixed<3>, OneParameter},
+    Entry{kGs, 'L', CommandKind::LeftMargin, Fixed<4>, Dots},
+    Entry{kGs, 'W', CommandKind::PrintAreaWidth, Fixed<4>, Dots},
+    Entry{kGs, 'r', CommandKind::TransmitStatus, Fixed<3>, OneParameter},
+    Entry{kGs, 'a', CommandKind::AutomaticStatus, Fixed<3>, OneParameter},
     Entry{kGs, 'V', CommandKind::Cut, MeasureCut, DecodeCut},
     Entry{kGs, 'h', CommandKind::BarcodeHeight, Fixed<3>, OneParameter},
     Entry{kGs, 'w', CommandKind::BarcodeModule, Fixed<3>, OneParameter},

@@ -28,6 +28,20 @@ std::optional<uint8_t> RealTimeStatus(const DeviceStatus& status, int n) {
     }
 }
 
+std::optional<uint8_t> TransmittedStatus(const DeviceStatus& status, int n) {
+    switch (n) {
+    case 1:
+    case 49: // bits 0 and 1 the near-end sensor, 2 and 3 the end sensor
+        return uint8_t(Bit(status.paperNearEnd || status.paperEnd, 0x03) |
+                       Bit(status.paperEnd, 0x0C));
+    case 2:
+    case 50:
+        return Bit(status.drawerOpen, 0x01);
+    default:
+        return std::nullopt;
+    }
+}
+
 std::string Describe(const DeviceStatus& status) {
     const auto flag = [](bool set) { return set ? "1" : "0"; };
     return std::string("on-line=") + flag(!status.offline) + " paper-end=" + flag(status.paperEnd) +

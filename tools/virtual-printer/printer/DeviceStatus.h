@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The simulated mechanism: the four switches an operator or a script sets, and the
-// real-time status bytes (DLE EOT n) they produce.
+// status bytes (DLE EOT n, GS r n) they produce.
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +25,10 @@ struct DeviceStatus {
 // does not answer. The drawer bit is SET while the drawer is open: the convention the
 // driver library reads back.
 std::optional<uint8_t> RealTimeStatus(const DeviceStatus& status, int n);
+
+// The one-byte answer to GS r n: n = 1 (or 49) the paper sensors, 2 (or 50) the drawer
+// connector, set while the drawer is open as in RealTimeStatus; nothing for another n.
+std::optional<uint8_t> TransmittedStatus(const DeviceStatus& status, int n);
 
 // "on-line=1 paper-end=0 paper-near-end=0 drawer=closed"
 std::string Describe(const DeviceStatus& status);

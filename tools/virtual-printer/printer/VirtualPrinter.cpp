@@ -26,7 +26,7 @@ bool IsPicture(CommandKind kind) {
 
 VirtualPrinter::VirtualPrinter(const PrinterSettings& settings, std::optional<ReceiptWriter> writer)
     : settings_(settings), writer_(std::move(writer)), status_(settings.initialStatus),
-      paper_(settings.paperWidth, settings.limits, settings.model) {
+      paper_(settings.paperWidth, settings.limits, settings.model, settings.transcript) {
     paper_.onBandPrinted = [this](const QImage& band) { emit bandPrinted(band); };
     paper_.onReceiptCut = [this](Receipt receipt) {
         emit paperCut(receipt.end);
@@ -64,6 +64,13 @@ void VirtualPrinter::Execute(const Command& command, std::string_view raw, std::
             replies += char(*reply);
         }
         return; // real-time queries are answered, not printed or recorded
+    }
+    // A printer answers GS r in turn, after what it holds; answered at once it tells a sender
+    // waiting on it the same sensors without keeping it waiting for the paper.
+    if (command.kind == CommandKind::TransmitStatus) {
+        if (const auto reply = TransmittedStatus(status_, command.value)) {
+            replies += char(*reply);
+        }
     }
     if (!status_.CanPrint()) {
         held_.push_back({command, std::string(raw)});

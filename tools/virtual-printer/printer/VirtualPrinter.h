@@ -23,6 +23,7 @@ struct PrinterSettings {
     int paperWidth = 576;
     PaperLimits limits;
     PrinterModel model = PrinterModel::Default(); // the printer played (--profile)
+    TranscriptForm transcript = TranscriptForm::Text;
     int drawerCloseMs = 3000; // the drawer closes by itself after this; 0 = never
     int settleMs = 2000;      // paper not cut is saved after this long without printing;
                               // 0 = only when it is cut or the printer stops
@@ -46,7 +47,7 @@ class VirtualPrinter : public QObject {
     std::size_t HeldBytes() const { return heldBytes_; }
 
     // Runs one command received from a connection; replies go into replies. Status queries
-    // are answered at once; everything else waits in the receive buffer while the
+    // are answered at once, GS r too; everything else waits in the receive buffer while the
     // printer cannot print.
     void Execute(const Command& command, std::string_view raw, std::string& replies);
 

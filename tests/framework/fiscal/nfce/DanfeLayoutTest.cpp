@@ -3,11 +3,11 @@
 // order and what each shows for the documents that change it.
 #include "DanfeLayout.h"
 #include "CodeTables.h"
+#include "FiscalFormat.h"
 #include "LayoutTestSupport.h"
 #include "NfceTestSupport.h"
 #include "QrCode.h"
-#include "ReceiptFormat.h"
-#include "ReceiptText.h"
+#include "TextFitting.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ namespace {
 
 using namespace nfce_test;
 using namespace receipt;
+using namespace fiscal;
 using namespace receipt::test;
 
 Layout layoutOf(const NfceDocument& doc, DanfeKind kind = DanfeKind::Complete,
@@ -58,7 +59,7 @@ std::optional<size_t> indexOf(const Layout& layout, std::string_view start) {
     for (size_t i = 0; i < layout.elements.size(); ++i) {
         const auto* line = std::get_if<TextLine>(&layout.elements[i]);
         if (line != nullptr
-                ? line->text.starts_with(start)
+                ? line->Text().starts_with(start)
                 : start == "[QR" && std::holds_alternative<QrSymbol>(layout.elements[i])) {
             return i;
         }
@@ -105,13 +106,14 @@ TEST(DanfeLayout, EveryExampleFitsEveryPaperInTheCodeTable) {
                     const Layout layout = layoutOf(doc, kind, paper, copy);
                     EXPECT_TRUE(CheckWidth(layout)) << what;
                     for (const TextLine& line : ElementsOf<TextLine>(layout)) {
-                        EXPECT_LE(static_cast<int>(Width(line.text)) * FontDots(line.font),
+                        EXPECT_LE(static_cast<int>(Width(line.Text())) * FontDots(line.font),
                                   paper.Dots())
-                            << what << ": " << line.text;
-                        const std::string printed = TranscodeToTable(line.text, CodeTable::PC850);
-                        EXPECT_EQ(printed.size(), Width(line.text)) << what << ": " << line.text;
+                            << what << ": " << line.Text();
+                        const std::string printed = TranscodeToTable(line.Text(), CodeTable::PC850);
+                        EXPECT_EQ(printed.size(), Width(line.Text()))
+                            << what << ": " << line.Text();
                         EXPECT_EQ(printed.find('?'), std::string::npos)
-                            << what << ": " << line.text;
+                            << what << ": " << line.Text();
                     }
                 }
             }
@@ -370,12 +372,12 @@ TEST(DanfeLayout, ContingencyIsMarkedTwiceAndPendingCopiesAreMarked) {
 TEST(DanfeLayout, HomologationIsMarkedCentredInCapitals) {
     const std::vector<TextLine> lines = ElementsOf<TextLine>(layoutOf("homologacao.xml"));
     const auto mark = std::ranges::find_if(lines, [](const TextLine& line) {
-        return line.text.starts_with("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO");
+        return line.Text().starts_with("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO");
     });
     ASSERT_NE(mark, lines.end());
     EXPECT_EQ(mark->alignment, Alignment::Center);
-    EXPECT_TRUE(mark->bold);
-    EXPECT_EQ(mark->text + " " + (mark + 1)->text,
+    EXPECT_TRUE(mark->runs.front().style.bold.value_or(false));
+    EXPECT_EQ(mark->Text() + " " + (mark + 1)->Text(),
               "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL");
     EXPECT_EQ(joined(layoutOf("autorizada.xml")).find("HOMOLOGAÇÃO"), std::string::npos);
 }
@@ -437,10 +439,10 @@ TEST(DanfeLayout, AQrCodeThatCannotBeReadOnThePaperIsRefused) {
     EXPECT_TRUE(BuildDanfeLayout(doc, DanfeKind::Complete, PaperGeometry(48)));
     const Result<Layout> narrow = BuildDanfeLayout(doc, DanfeKind::Complete, PaperGeometry(32));
     ASSERT_FALSE(narrow);
-    EXPECT_EQ(narrow.Error().kind, Failure::Kind::Refused);
+    EXPECT_EQ(narrow.Error().cause, Cause::DataRefused);
     EXPECT_NE(narrow.Reason().find("pequeno demais para a leitura"), std::string::npos)
         << narrow.Reason();
-    EXPECT_NE(narrow.Reason().find("nada foi enviado"), std::string::npos);
+    EXPECT_TRUE(narrow.Error().Reply().ends_with("; nada foi enviado")) << narrow.Error().Reply();
 }
 
 } // namespace

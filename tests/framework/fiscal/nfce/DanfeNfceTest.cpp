@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The DANFE as one print job: every copy a whole receipt with its cut, or nothing at all.
 #include "DanfeNfce.h"
+#include "FiscalFormat.h"
 #include "NfceTestSupport.h"
-#include "ReceiptFormat.h"
+
+#include "LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,9 @@ size_t cutsIn(const std::string& bytes) {
 
 std::string jobOf(const std::string& example, int contingencyCopies,
                   DanfeKind kind = DanfeKind::Complete) {
-    const Result<std::string> job = BuildDanfe(
-        Example(example).string(), kind,
-        {.paper = PaperGeometry(48), .contingencyCopies = contingencyCopies, .printer = {}});
+    const Result<std::string> job = receipt::test::BytesOf(
+        BuildDanfe(Example(example).string(), kind,
+                   {.paper = PaperGeometry(48), .contingencyCopies = contingencyCopies}));
     EXPECT_TRUE(job) << job.Reason();
     return job ? job.Value() : std::string();
 }
@@ -56,9 +58,9 @@ TEST(DanfeNfce, TheQrCodeIsSentAsTheXmlHoldsIt) {
 }
 
 TEST(DanfeNfce, ARefusedFileOrPaperGivesNoBytes) {
-    const Result<std::string> refused =
+    const Result<receipt::Job> refused =
         BuildDanfe(Example("bad/rejeitada.xml").string(), DanfeKind::Complete,
-                   {.paper = PaperGeometry(48), .contingencyCopies = 2, .printer = {}});
+                   {.paper = PaperGeometry(48), .contingencyCopies = 2});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.Reason(), "Protocolo rejeitado (cStat 204: Rejeicao: Duplicidade de NF-e)");
     // A QR Code of 1000 characters cannot be read off 58 mm paper: neither copy is sent.
@@ -67,10 +69,10 @@ TEST(DanfeNfce, ARefusedFileOrPaperGivesNoBytes) {
     const size_t longer = 1000 - ReadDocument(Example("contingencia.xml")).qrCode.size();
     const NfceDocument doc =
         ParseDocument(ReplaceAll(pending, hash, hash + std::string(longer, 'F')));
-    EXPECT_TRUE(BuildDanfe(doc, DanfeKind::Complete,
-                           {.paper = PaperGeometry(48), .contingencyCopies = 2, .printer = {}}));
-    EXPECT_FALSE(BuildDanfe(doc, DanfeKind::Complete,
-                            {.paper = PaperGeometry(32), .contingencyCopies = 2, .printer = {}}));
+    EXPECT_TRUE(
+        BuildDanfe(doc, DanfeKind::Complete, {.paper = PaperGeometry(48), .contingencyCopies = 2}));
+    EXPECT_FALSE(
+        BuildDanfe(doc, DanfeKind::Complete, {.paper = PaperGeometry(32), .contingencyCopies = 2}));
 }
 
 } // namespace

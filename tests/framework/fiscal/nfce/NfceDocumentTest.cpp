@@ -222,14 +222,15 @@ TEST(NfceDocument, KeepsTheQrCodeExactly) {
         const char* name;
         std::string element, expected;
     };
+    const std::string version1 = "https://www.nfce.fazenda.sp.gov.br/qrcode?chNFe="
+                                 "35261143997793000178650010000524901274509136&nVersao=100";
     const Case cases[] = {
         {"CDATA with blanks around", "<qrCode>\n      <![CDATA[" + qr + "]]>\n    </qrCode>", qr},
-        {"version 1 with its ampersands",
-         "<qrCode><![CDATA[https://x.example/qr?chNFe=1&nVersao=100&tpAmb=1]]></qrCode>",
-         "https://x.example/qr?chNFe=1&nVersao=100&tpAmb=1"},
-        {"escaped ampersand", "<qrCode>https://x.example/qr?a=1&amp;b=2</qrCode>",
-         "https://x.example/qr?a=1&b=2"},
-        {"inner blanks stay", "<qrCode> a  b\tc </qrCode>", "a  b\tc"},
+        {"version 1 with its ampersands", "<qrCode><![CDATA[" + version1 + "&tpAmb=1]]></qrCode>",
+         version1 + "&tpAmb=1"},
+        {"escaped ampersands",
+         "<qrCode>" + ReplaceAll(version1, "&", "&amp;") + "&amp;b=2</qrCode>", version1 + "&b=2"},
+        {"inner blanks stay", "<qrCode> " + qr + "  b\tc </qrCode>", qr + "  b\tc"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseDocument(ReplaceAll(xml, plain, c.element)).qrCode, c.expected) << c.name;
@@ -250,7 +251,7 @@ TEST(NfceDocument, ReadsForeignConsumersAndNotesWithLineBreaks) {
     // Line breaks survive in the notes, while a control byte that would start a printer
     // command becomes a space.
     const NfceDocument notes = ParseDocument(
-        ReplaceAll(xml, "Obrigado pela preferência!;", "Obrigado!&#13;&#10;Volte&#27;!;"));
+        ReplaceAll(xml, "Obrigado pela preferência!;", "Obrigado!&#13;&#10;Volte\x1b!;"));
     EXPECT_TRUE(notes.contributorNotes.starts_with("Obrigado!\nVolte !;Trocas"))
         << notes.contributorNotes;
 }

@@ -5,7 +5,10 @@
 #include "DanfeNfce.h"
 #include "NfceTestSupport.h"
 #include "PathEntryPointTest.h"
+#include "Utf8.h"
 #include "Vaskor_Declaracoes.h"
+
+#include "LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +36,19 @@ const Call calls[] = {
 
 class NfceEntryPoints : public vaskor::test::PathEntryPointTest {};
 
+// With its byte order mark, as Notepad saves "Unicode".
+std::string Utf16LittleEndian(const std::string& utf8) {
+    std::u16string text;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Sequence character = DecodeUtf8(std::string_view(utf8).substr(at));
+        text += char16_t(character.codePoint); // the examples hold none beyond U+FFFF
+        at += character.length;
+    }
+    return vaskor::test::Utf16Bytes(text);
+}
+
 std::string danfeOf(const std::filesystem::path& xml, DanfeKind kind, const DanfeOptions& options) {
-    const Result<std::string> job = BuildDanfe(xml.string(), kind, options);
+    const Result<std::string> job = receipt::test::BytesOf(BuildDanfe(xml.string(), kind, options));
     return job ? job.Value() : job.Reason();
 }
 
@@ -44,9 +58,8 @@ TEST_F(NfceEntryPoints, EveryExamplePrintsCompleteAndSummarised) {
         for (const Call& call : calls) {
             SCOPED_TRACE(name + " " + call.name);
             const std::string bytes = print(call.function, Example(name), 1);
-            EXPECT_EQ(bytes,
-                      danfeOf(Example(name), call.kind,
-                              {.paper = PaperGeometry(32), .contingencyCopies = 2, .printer = {}}));
+            EXPECT_EQ(bytes, danfeOf(Example(name), call.kind,
+                                     {.paper = PaperGeometry(32), .contingencyCopies = 2}));
             EXPECT_TRUE(reply().starts_with("DANFE NFC-e enviado para COM1")) << reply();
         }
     }
@@ -58,11 +71,11 @@ TEST_F(NfceEntryPoints, ContingencyCopiesFromTheSettingsFile) {
     configurePrinter("Colunas=42\nPontosLinha=512\nViasContingencia=1\n");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeResumido, pending, 1),
               danfeOf(pending, DanfeKind::Summary,
-                      {.paper = PaperGeometry(42, 512), .contingencyCopies = 1, .printer = {}}));
+                      {.paper = PaperGeometry(42, 512), .contingencyCopies = 1}));
     configurePrinter("Colunas=42\n");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeResumido, pending, 1),
               danfeOf(pending, DanfeKind::Summary,
-                      {.paper = PaperGeometry(42, 384), .contingencyCopies = 2, .printer = {}}));
+                      {.paper = PaperGeometry(42, 384), .contingencyCopies = 2}));
 }
 
 // -1, nothing sent, and the reason in one line, for every file that is no printable NFC-e.
@@ -85,7 +98,18 @@ TEST_F(NfceEntryPoints, EveryBadFileSendsNothingAndTheReplySaysWhy) {
         byte = static_cast<char>(random());
     }
     WriteFile(noise, bytes);
+    const std::string sale = ReadFile(Example("autorizada.xml"));
+    const std::filesystem::path twoDocuments = folder_ / "dois-documentos.xml";
+    WriteFile(twoDocuments, sale + sale);
+    const std::filesystem::path cutName = folder_ / "nome-cortado.xml";
+    WriteFile(cutName, ReplaceAll(sale, "SUPERMERCADO FAMÍLIA", "SUPERMERCADO&#0; FAMÍLIA"));
+    const std::filesystem::path otherKey = folder_ / "qrcode-de-outra-nota.xml";
+    WriteFile(otherKey, ReplaceAll(sale, "?p=35261143997793000178650010000524901274509136",
+                                   "?p=35261143997793000178650010000524911274509132"));
     const std::pair<std::filesystem::path, std::string> files[] = {
+        {twoDocuments, "mais de um elemento raiz (linha 264, coluna 1)"},
+        {cutName, "referencia a um caractere que o XML nao admite (linha 29"},
+        {otherKey, "a chave de acesso de p= nao e a desta NFC-e"},
         {Example("bad/modelo-55.xml"), "Modelo 55 e NF-e, nao NFC-e"},
         {malformed, "fechamento de elemento nao corresponde a abertura (linha 3"},
         {Example("bad/truncada.xml"), "arquivo truncado: termina no meio do documento (linha 72"},
@@ -111,13 +135,28 @@ TEST_F(NfceEntryPoints, EveryBadFileSendsNothingAndTheReplySaysWhy) {
     }
 }
 
+// Saved as "Unicode" (UTF-16) by a Windows program, an NFC-e prints through every entry
+// point as it does in UTF-8.
+TEST_F(NfceEntryPoints, AUtf16DocumentPrintsThroughEveryEntryPoint) {
+    configurePrinter("Colunas=48\n");
+    const std::filesystem::path utf16 = folder_ / "autorizada-utf16.xml";
+    const std::string utf8 = ReadFile(Example("autorizada.xml"));
+    WriteFile(utf16, Utf16LittleEndian(utf8));
+    for (const Call& call : calls) {
+        SCOPED_TRACE(call.name);
+        EXPECT_EQ(print(call.function, utf16, 1),
+                  danfeOf(Example("autorizada.xml"), call.kind,
+                          {.paper = PaperGeometry(48), .contingencyCopies = 2}));
+    }
+}
+
 // The NFC-e entry points name the SAT ones for a CF-e, which those print.
 TEST_F(NfceEntryPoints, ACfeIsRefusedNamingTheSatEntryPoints) {
     configurePrinter("Colunas=48\n");
     const std::filesystem::path cfe = Example("../sat/venda-completa.xml");
     EXPECT_EQ(print(Vaskor_ImprimeDanfeNFCeCompleto, cfe, -1), "");
     EXPECT_EQ(reply(), "Arquivo e um CF-e-SAT: use Vaskor_ImprimeCupomSATCompleto ou "
-                       "Vaskor_ImprimeCupomSATResumido");
+                       "Vaskor_ImprimeCupomSATResumido; nada foi enviado");
     EXPECT_NE(print(Vaskor_ImprimeCupomSATCompleto, cfe, 1), "");
     EXPECT_TRUE(reply().starts_with("Extrato do cupom SAT enviado para COM1")) << reply();
 }

@@ -16,7 +16,7 @@ using namespace nfce_test;
 
 void expectReason(const Result<NfceDocument>& document, const std::string& excerpt) {
     ASSERT_FALSE(document) << "expected a refusal with \"" << excerpt << "\"";
-    EXPECT_EQ(document.Error().kind, Failure::Kind::Refused);
+    EXPECT_EQ(document.Error().cause, Cause::DataRefused);
     EXPECT_NE(document.Reason().find(excerpt), std::string::npos)
         << "expected \"" << excerpt << "\" in \"" << document.Reason() << "\"";
     for (char c : document.Reason()) {
@@ -277,6 +277,83 @@ TEST(NfceRefusal, FieldsOutsideTheSchemaAreRefused) {
          ReplaceAll(sale, "<urlChave>https://www.nfce.fazenda.sp.gov.br/consulta</urlChave>", ""),
          "Campo obrigatorio ausente: infNFeSupl/urlChave"},
     });
+}
+
+// XML that only a lenient parser would take prints what the file does not say.
+TEST(NfceRefusal, XmlThatIsNotWellFormedIsRefusedWithItsPlace) {
+    const std::string sale = ReadFile(Example("autorizada.xml"));
+    expectAllRefused({
+        {"a second document", sale + "<nfeProc/>\n",
+         "Arquivo nao e um XML valido: mais de um elemento raiz (linha 263, coluna 1)"},
+        {"text after the document", sale + "fim\n",
+         "Arquivo nao e um XML valido: texto fora do elemento raiz (linha 263, coluna 1)"},
+        {"an undeclared entity", ReplaceAll(sale, "Caixa 04", "Caixa&nbsp;04"),
+         "Arquivo nao e um XML valido: entidade nao declarada (linha"},
+        {"a NUL that would cut the name", ReplaceAll(sale, "FAMÍLIA ARAÚJO", "FAM&#0;ÍLIA ARAÚJO"),
+         "Arquivo nao e um XML valido: referencia a um caractere que o XML nao admite (linha 29, "
+         "coluna 32)"},
+    });
+}
+
+// The work follows the document's size: every attribute and every item is looked at once,
+// so a file of countless ones is refused at once for what it is.
+TEST(NfceRefusal, CountlessAttributesAndItemsAreRefusedForWhatTheyAre) {
+    const std::string sale = ReadFile(Example("autorizada.xml"));
+    const std::string infNFe = "<infNFe Id=\"NFe35261143997793000178650010000524901274509136\"";
+    std::string distinct;
+    for (int i = 0; i < 100000; ++i) {
+        distinct += " a" + std::to_string(i) + "=\"\"";
+    }
+    expectAllRefused({
+        {"190000 repeated attributes and 150000 items",
+         ReplaceAll(ReplaceAll(sale, infNFe, infNFe + repeat(" a=\"\"", 190000)), "<total>",
+                    repeat("<det/>", 150000) + "<total>"),
+         "Arquivo nao e um XML valido: atributo repetido (linha 4, coluna 5)"},
+        {"100000 attributes and 100000 items",
+         ReplaceAll(ReplaceAll(sale, infNFe, infNFe + distinct), "<total>",
+                    repeat("<det/>", 100000) + "<total>"),
+         "NFC-e com mais de 990 itens (det): recusada"},
+    });
+}
+
+// The QR Code is printed as the issuer wrote it, but one that names another document, or
+// an address outside the state's tax authority, is not this NFC-e's.
+TEST(NfceRefusal, AQrCodeThatIsNotThisDocumentsIsRefused) {
+    const std::string sale = ReadFile(Example("autorizada.xml"));
+    const std::string key = "35261143997793000178650010000524901274509136";
+    const std::string otherKey = "35261143997793000178650010000524911274509132";
+    const std::string host = "https://www.nfce.fazenda.sp.gov.br/qrcode";
+    const std::string qr = host + "?p=" + key + "|2|1|2|5082479DD8782F8A66688381C62D8F0CD54F39E4";
+    const auto withQr = [&](const std::string& text) {
+        return ReplaceAll(sale, "<qrCode>" + qr + "</qrCode>", "<qrCode>" + text + "</qrCode>");
+    };
+    const char* elsewhere = "Campo infNFeSupl/qrCode invalido: o endereco nao e da SEFAZ de SP";
+    expectAllRefused({
+        {"another document's key",
+         withQr(host + "?p=" + otherKey + "|2|1|2|5082479DD8782F8A66688381C62D8F0CD54F39E4"),
+         "Campo infNFeSupl/qrCode invalido: a chave de acesso de p= nao e a desta NFC-e"},
+        {"version 1, another key",
+         withQr(host + "?chNFe=" + otherKey + "&amp;nVersao=100&amp;tpAmb=1"),
+         "Campo infNFeSupl/qrCode invalido: a chave de acesso de chNFe= nao e a desta NFC-e"},
+        {"no key", withQr(host + "?x=" + key), "Campo infNFeSupl/qrCode invalido: sem a chave"},
+        {"a look-alike host",
+         withQr(ReplaceAll(qr, "fazenda.sp.gov.br/", "fazenda.sp.gov.br.consulta.example/")),
+         "Campo infNFeSupl/qrCode invalido: o endereco nao e da SEFAZ de SP (sp.gov.br)"},
+        {"a name before an @", withQr(ReplaceAll(qr, "gov.br/", "gov.br@example.com/")), elsewhere},
+        {"another state's SEFAZ", withQr(ReplaceAll(qr, host, "http://www.fazenda.pr.gov.br/nfce")),
+         elsewhere},
+        {"not a web address", withQr(ReplaceAll(qr, "https:", "ftp:")), elsewhere},
+        {"two QR Codes",
+         ReplaceAll(sale, "<qrCode>" + qr + "</qrCode>",
+                    "<qrCode>" + qr + "</qrCode><qrCode>" + qr + "</qrCode>"),
+         "Campo infNFeSupl/qrCode repetido"},
+    });
+    // The rule is the state's domain, in any case and on any port.
+    for (const std::string& accepted :
+         {ReplaceAll(qr, host, "HTTPS://WWW.NFCE.FAZENDA.SP.GOV.BR:443/qrcode"),
+          ReplaceAll(qr, host, "http://sp.gov.br/nfce")}) {
+        EXPECT_EQ(ParseDocument(withQr(accepted)).qrCode, accepted);
+    }
 }
 
 TEST(NfceRefusal, FilesThatCannotBeReadAreRefused) {

@@ -3,9 +3,9 @@
 // reply that names the problem and nothing to send.
 #include "SatDocument.h"
 #include "CodeTables.h"
-#include "ReceiptText.h"
 #include "SatExtract.h"
 #include "SatTestSupport.h"
+#include "TextFitting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@ namespace {
 
 using namespace sat_test;
 using namespace receipt;
+using namespace fiscal;
 
 SatDocument parse(const std::string& xml) {
     Result<SatDocument> document = ParseSatDocument(xml);
@@ -81,9 +82,10 @@ TEST(SatDocument, ReadsLatin1FilesAndKeepsControlBytesAwayFromThePrinter) {
         parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
               Replace(xml, "AGUA MINERAL 500ML", "\xC1GUA MINERAL COM G\xC1S"));
     EXPECT_EQ(latin1.items[0].description, "ÁGUA MINERAL COM GÁS");
-    // An escape character would start a printer command in the middle of the text.
+    // An escape character would start a printer command in the middle of the text (a
+    // reference to one is no XML, and refused; the byte itself only the printer would mind).
     const SatDocument controls =
-        parse(Replace(xml, "AGUA MINERAL 500ML", "AGUA&#27;@MINERAL&#9;500ML&#10;X\x1b!"));
+        parse(Replace(xml, "AGUA MINERAL 500ML", "AGUA\x1b@MINERAL&#9;500ML&#10;X\x1b!"));
     EXPECT_EQ(controls.items[0].description, "AGUA @MINERAL 500ML X !");
 }
 
@@ -156,10 +158,9 @@ TEST(SatDocument, TextsUpToTheirSchemaLengthAreRead) {
 
 void expectRefused(const std::filesystem::path& path, const std::string& excerpt) {
     for (ExtractKind kind : {ExtractKind::Complete, ExtractKind::Summary}) {
-        const Result<std::string> receipt =
-            BuildExtract(path.string(), kind, PaperGeometry(48), PrinterProfile{});
+        const Result<receipt::Job> receipt = BuildExtract(path.string(), kind, PaperGeometry(48));
         ASSERT_FALSE(receipt) << excerpt;
-        EXPECT_EQ(receipt.Error().kind, Failure::Kind::Refused);
+        EXPECT_EQ(receipt.Error().cause, Cause::DataRefused);
         EXPECT_NE(receipt.Reason().find(excerpt), std::string::npos)
             << "expected \"" << excerpt << "\" in \"" << receipt.Reason() << "\"";
         for (char c : receipt.Reason()) {

@@ -9,6 +9,8 @@
 #include "SatTestSupport.h"
 #include "Vaskor_Declaracoes.h"
 
+#include "LayoutTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace vaskor::sat {
@@ -27,7 +29,8 @@ const Call calls[] = {{Vaskor_ImprimeCupomSATCompleto, ExtractKind::Complete},
 
 std::string receiptOf(const std::filesystem::path& xml, ExtractKind kind,
                       const PaperGeometry& paper) {
-    const Result<std::string> receipt = BuildExtract(xml.string(), kind, paper, PrinterProfile{});
+    const Result<std::string> receipt =
+        receipt::test::BytesOf(BuildExtract(xml.string(), kind, paper));
     return receipt ? receipt.Value() : receipt.Reason();
 }
 
@@ -99,7 +102,8 @@ TEST_F(SatEntryPoints, BadFileSendsNothingAndTheReplySaysWhy) {
     WriteFile(xml, Replace(sale, "819271\"", "819272\""));
     for (const Call& call : calls) {
         EXPECT_EQ(print(call.function, xml, -1), "");
-        EXPECT_EQ(reply(), "Chave de acesso invalida em infCFe/@Id: digito verificador incorreto");
+        EXPECT_EQ(reply(), "Chave de acesso invalida em infCFe/@Id: digito verificador incorreto; "
+                           "nada foi enviado");
     }
 }
 

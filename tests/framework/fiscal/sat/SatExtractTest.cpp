@@ -4,6 +4,8 @@
 #include "SatExtract.h"
 #include "SatTestSupport.h"
 
+#include "LayoutTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -16,7 +18,7 @@ using namespace sat_test;
 std::string receiptOf(const char* fixture, ExtractKind kind = ExtractKind::Complete,
                       const PaperGeometry& paper = PaperGeometry(48)) {
     const Result<std::string> receipt =
-        BuildExtract(Fixture(fixture).string(), kind, paper, PrinterProfile{});
+        receipt::test::BytesOf(BuildExtract(Fixture(fixture).string(), kind, paper));
     if (!receipt) {
         ADD_FAILURE() << receipt.Reason();
         return {};

@@ -4,8 +4,8 @@
 #include "SatLayout.h"
 #include "CodeTables.h"
 #include "LayoutTestSupport.h"
-#include "ReceiptText.h"
 #include "SatTestSupport.h"
+#include "TextFitting.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -19,6 +19,7 @@ namespace {
 
 using namespace sat_test;
 using namespace receipt;
+using namespace fiscal;
 using namespace receipt::test;
 
 std::vector<std::filesystem::path> allDocuments() {
@@ -71,10 +72,10 @@ TEST(SatLayout, TextViewMatchesTheGoldenFiles) {
 void expectFitsThePaper(const Layout& layout, const std::string& what) {
     EXPECT_TRUE(CheckWidth(layout)) << what;
     for (const TextLine& line : ElementsOf<TextLine>(layout)) {
-        EXPECT_LE(static_cast<int>(Width(line.text)) * FontDots(line.font), layout.paper.Dots())
-            << what << ": " << line.text;
-        EXPECT_EQ(TranscodeToTable(line.text, CodeTable::PC850).size(), Width(line.text))
-            << what << ": " << line.text;
+        EXPECT_LE(static_cast<int>(Width(line.Text())) * FontDots(line.font), layout.paper.Dots())
+            << what << ": " << line.Text();
+        EXPECT_EQ(TranscodeToTable(line.Text(), CodeTable::PC850).size(), Width(line.Text()))
+            << what << ": " << line.Text();
     }
 }
 
@@ -103,7 +104,7 @@ TEST(SatLayout, BodyIsInTheWidestFontThatFits) {
             layoutOf("producao-cpf-descontos.xml", ExtractKind::Complete, paper));
         const auto fontOf = [&](std::string_view start) {
             const auto line = std::find_if(lines.begin(), lines.end(), [&](const TextLine& l) {
-                return l.text.starts_with(start);
+                return l.Text().starts_with(start);
             });
             return line == lines.end() ? std::nullopt : std::optional<Font>(line->font);
         };
@@ -231,33 +232,33 @@ TEST(SatLayout, TestEnvironmentCancellationShowsNoNumberAndTheTestBlock) {
 
 TEST(SatLayout, KeyIsOneCode128SymbolOnlyWhenItFitsThePrintWidth) {
     const SatDocument doc = ReadDocument(Fixture("producao-cpf-descontos.xml"));
-    const std::vector<KeyBarcode> wide =
-        ElementsOf<KeyBarcode>(BuildLayout(doc, ExtractKind::Complete, PaperGeometry(48)));
+    const std::vector<Barcode> wide =
+        ElementsOf<Barcode>(BuildLayout(doc, ExtractKind::Complete, PaperGeometry(48)));
     ASSERT_EQ(wide.size(), 1u);
-    EXPECT_EQ(wide[0].digits, doc.key);
+    EXPECT_EQ(KeyDigits(wide[0]), doc.key);
     // 554 dots: more than 512.
     for (const PaperGeometry& paper :
          {PaperGeometry(42), PaperGeometry(32), PaperGeometry(42, 512)}) {
         const Layout layout = BuildLayout(doc, ExtractKind::Complete, paper);
-        const std::vector<KeyBarcode> halves = ElementsOf<KeyBarcode>(layout);
+        const std::vector<Barcode> halves = ElementsOf<Barcode>(layout);
         ASSERT_EQ(halves.size(), 2u);
-        EXPECT_EQ(halves[0].digits + halves[1].digits, doc.key);
-        EXPECT_EQ(halves[0].digits.size(), 22u);
+        EXPECT_EQ(KeyDigits(halves[0]) + KeyDigits(halves[1]), doc.key);
+        EXPECT_EQ(KeyDigits(halves[0]).size(), 22u);
         // A blank line between the halves, so that a reader never takes them for one symbol.
         const auto first =
             std::find_if(layout.elements.begin(), layout.elements.end(),
-                         [](const Element& e) { return std::holds_alternative<KeyBarcode>(e); });
+                         [](const Element& e) { return std::holds_alternative<Barcode>(e); });
         const auto* gap = std::get_if<TextLine>(&*(first + 1));
         ASSERT_NE(gap, nullptr) << NameOf(paper);
-        EXPECT_EQ(gap->text, "");
-        EXPECT_TRUE(std::holds_alternative<KeyBarcode>(*(first + 2)));
+        EXPECT_EQ(gap->Text(), "");
+        EXPECT_TRUE(std::holds_alternative<Barcode>(*(first + 2)));
     }
     const SatDocument cancellation = ReadDocument(Fixture("cancelamento.xml"));
-    const std::vector<KeyBarcode> keys =
-        ElementsOf<KeyBarcode>(BuildLayout(cancellation, ExtractKind::Complete, PaperGeometry(48)));
+    const std::vector<Barcode> keys =
+        ElementsOf<Barcode>(BuildLayout(cancellation, ExtractKind::Complete, PaperGeometry(48)));
     ASSERT_EQ(keys.size(), 2u);
-    EXPECT_EQ(keys[0].digits, cancellation.cancelledKey);
-    EXPECT_EQ(keys[1].digits, cancellation.key);
+    EXPECT_EQ(KeyDigits(keys[0]), cancellation.cancelledKey);
+    EXPECT_EQ(KeyDigits(keys[1]), cancellation.key);
 }
 
 TEST(SatLayout, QrCodePayloadIsExactAndFitsThePaper) {

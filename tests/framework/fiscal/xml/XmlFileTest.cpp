@@ -14,12 +14,13 @@ namespace {
 
 using test::ReadFile;
 using test::TemporaryFolder;
+using test::Utf16Bytes;
 using test::WriteFile;
 
 constexpr size_t kCap = 1000;
 
 Failure tooLarge(uint64_t bytes) {
-    return Refused("grande demais: " + std::to_string(bytes));
+    return Refused("xml.tamanho", "grande demais: " + std::to_string(bytes));
 }
 
 constexpr SizeLimit kLimit{kCap, tooLarge};
@@ -27,7 +28,7 @@ constexpr SizeLimit kLimit{kCap, tooLarge};
 void expectRefused(const std::filesystem::path& path, const std::string& excerpt) {
     const Result<std::string> read = ReadXmlFile(path.string(), kLimit);
     ASSERT_FALSE(read) << path;
-    EXPECT_EQ(read.Error().kind, Failure::Kind::Refused);
+    EXPECT_EQ(read.Error().cause, Cause::DataRefused);
     EXPECT_NE(read.Reason().find(excerpt), std::string::npos)
         << "expected \"" << excerpt << "\" in \"" << read.Reason() << "\"";
 }
@@ -76,6 +77,29 @@ TEST(XmlFile, AFileUpToTheCapIsReadWholeAndALargerOneNotAtAll) {
     // A sparse 100 MB file: if it were read, the test would take its time and memory.
     std::filesystem::resize_file(path, 100u * 1024 * 1024);
     expectRefused(path, "grande demais: 104857600");
+}
+
+// Whatever a document's encoding, its readers and whoever tells them apart by the document
+// element get the same UTF-8 text.
+TEST(XmlFile, AUtf16FileIsReadAsUtf8Text) {
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder / "documento.xml";
+    const std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<CFe>Ação</CFe>";
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<CFe>Ação</CFe>";
+    for (const std::string& bytes :
+         {Utf16Bytes(text), Utf16Bytes(text, true), Utf16Bytes(text, false, false)}) {
+        WriteFile(path, bytes);
+        const Result<std::string> read = ReadXmlFile(path.string(), kLimit);
+        ASSERT_TRUE(read) << read.Reason();
+        EXPECT_EQ(read.Value(), utf8);
+        EXPECT_EQ(DocumentElementName(read.Value()), "CFe");
+        pugi::xml_document xml;
+        const Result<pugi::xml_node> root = ParseXml(xml, bytes, kLimit);
+        ASSERT_TRUE(root) << root.Reason();
+        EXPECT_STREQ(root->child_value(), "Ação");
+    }
+    WriteFile(path, Utf16Bytes(u"<CFe>\xD800</CFe>"));
+    expectRefused(path, "UTF-16");
 }
 
 } // namespace

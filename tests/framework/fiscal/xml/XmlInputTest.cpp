@@ -9,7 +9,7 @@ namespace vaskor::xml {
 namespace {
 
 Failure tooLarge(uint64_t bytes) {
-    return Refused("grande: " + std::to_string(bytes));
+    return Refused("xml.tamanho", "grande: " + std::to_string(bytes));
 }
 
 constexpr SizeLimit kLimit{64, tooLarge};
@@ -45,6 +45,47 @@ TEST(XmlInput, RefusesWhatIsNoUsableXmlAndSaysWhereItBreaks) {
         pugi::xml_document xml;
         const Result<pugi::xml_node> root = ParseXml(xml, c.contents, kLimit);
         EXPECT_EQ(root ? std::string() : root.Reason(), c.reason) << c.name;
+    }
+}
+
+// pugixml takes these, XML does not: each would print something the file does not say (a
+// second document, a name cut short at a NUL, an entity left as its name).
+TEST(XmlInput, RefusesWhatOnlyALenientParserWouldTake) {
+    constexpr SizeLimit kRoomy{4096, tooLarge};
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* reason; // after "Arquivo nao e um XML valido: "; empty when read
+    };
+    const Case cases[] = {
+        {"every reference XML defines, and & where it is no reference",
+         "<?p & ?><!-- & --><a b=\"&lt;&#x3E;\">&amp;&apos;&quot;&#233;&#x10FFFF;"
+         "<![CDATA[&]]><c/>\n</a>\n<!-- fim -->\n",
+         ""},
+        {"two document elements", "<a/>\n <b/>", "mais de um elemento raiz (linha 2, coluna 2)"},
+        {"text after the document element", "<a>x</a>\nfim",
+         "texto fora do elemento raiz (linha 2, coluna 1)"},
+        {"text before it", "antes<a/>", "texto fora do elemento raiz (linha 1, coluna 1)"},
+        {"undeclared entity", "<a>\nx &nbsp; y</a>", "entidade nao declarada (linha 2, coluna 3)"},
+        {"entity in an attribute", "<a b=\"&e;\"/>", "entidade nao declarada (linha 1, coluna 7)"},
+        {"NUL", "<a>x&#0;y</a>",
+         "referencia a um caractere que o XML nao admite (linha 1, coluna 5)"},
+        {"NUL in hexadecimal", "<a b=\"&#x000;\"/>",
+         "referencia a um caractere que o XML nao admite (linha 1, coluna 7)"},
+        {"a control character", "<a>&#27;</a>",
+         "referencia a um caractere que o XML nao admite (linha 1, coluna 4)"},
+        {"beyond Unicode", "<a>&#x110000;</a>",
+         "referencia a um caractere que o XML nao admite (linha 1, coluna 4)"},
+        {"bare ampersand", "<a>x & y</a>", "& fora de uma referencia (linha 1, coluna 6)"},
+        {"repeated attribute", "<a>\n  <b k=\"1\" k=\"2\"/></a>",
+         "atributo repetido (linha 2, coluna 3)"},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document xml;
+        const Result<pugi::xml_node> root = ParseXml(xml, c.contents, kRoomy);
+        const std::string expected =
+            *c.reason == '\0' ? "" : std::string("Arquivo nao e um XML valido: ") + c.reason;
+        EXPECT_EQ(root ? std::string() : root.Reason(), expected) << c.name;
     }
 }
 
