@@ -46,6 +46,12 @@ PrinterSession::PrinterSession()
 PrinterSession::PrinterSession(SettingsLoader loadSettings, PortOpener openPort)
     : loadSettings_(std::move(loadSettings)), openPort_(std::move(openPort)) {}
 
+std::unique_ptr<PrinterSession> PrinterSession::ForPort(std::string iniPath, std::string portName) {
+    auto file =
+        std::make_shared<SettingsFile>(std::vector{std::move(iniPath)}, std::move(portName));
+    return std::make_unique<PrinterSession>([file] { return file->Load(); }, &OpenPort);
+}
+
 Result<PrinterSession::SharedSettings> PrinterSession::printing() {
     SharedSettings settings = loadSettings_();
     if (!settings->printer) {

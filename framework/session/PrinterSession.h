@@ -35,6 +35,12 @@ class PrinterSession {
     PrinterSession(); // VASKOR.INI where the program finds it, and the real ports
     PrinterSession(SettingsLoader loadSettings, PortOpener openPort);
 
+    // The printer of the port portName of the settings file at iniPath (a name of [Portas],
+    // with its [Impressora:NOME]), through the real ports; the file is read again whenever
+    // it changes, as the entry points read theirs. For a program that prints to several
+    // printers of one file, such as the print service.
+    static std::unique_ptr<PrinterSession> ForPort(std::string iniPath, std::string portName);
+
     // Bytes as they are (commands, a whole receipt). what names them in the reply.
     Result<ReplyText> SendBytes(std::string_view bytes, std::string_view what);
     // UTF-8 text (Windows-1252 where not valid UTF-8) in the code table last selected.

@@ -12,8 +12,8 @@ SettingsFile::SettingsFile() {
     }
 }
 
-SettingsFile::SettingsFile(std::vector<std::string> candidates)
-    : candidates_(std::move(candidates)) {}
+SettingsFile::SettingsFile(std::vector<std::string> candidates, std::optional<std::string> portName)
+    : candidates_(std::move(candidates)), portName_(std::move(portName)) {}
 
 SettingsFile::Identity SettingsFile::find() const {
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
@@ -31,8 +31,9 @@ std::shared_ptr<const LibrarySettings> SettingsFile::Load() {
         return settings_;
     }
     const bool found = now.candidate < candidates_.size();
+    const std::string& path = candidates_[found ? now.candidate : 0];
     settings_ = std::make_shared<const LibrarySettings>(
-        ReadLibrarySettings(candidates_[found ? now.candidate : 0]));
+        portName_ ? ReadLibrarySettings(path, *portName_) : ReadLibrarySettings(path));
     identity_ = now;
     settled_ = !found || ChangedLongAgo(*now.file);
     return settings_;

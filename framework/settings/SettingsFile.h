@@ -21,7 +21,9 @@ class SettingsFile {
     // LocalizaArquivoIni finds it); defaults while none does.
     SettingsFile();
     // The first of these paths that exists; a single path for a file named by the user.
-    explicit SettingsFile(std::vector<std::string> candidates);
+    // Without a port name, the printer is the one [Sistema] Porta names.
+    explicit SettingsFile(std::vector<std::string> candidates,
+                          std::optional<std::string> portName = std::nullopt);
 
     std::shared_ptr<const LibrarySettings> Load();
 
@@ -36,6 +38,7 @@ class SettingsFile {
     Identity find() const;
 
     std::vector<std::string> candidates_;
+    std::optional<std::string> portName_;
     std::mutex mutex_;
     Identity identity_;
     bool settled_ = false; // a later change is sure to show in the identity

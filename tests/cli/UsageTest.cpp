@@ -111,8 +111,8 @@ TEST_F(Tool, APortOrSettingsFileThatCannotBeUsedIsBadUsage) {
     };
     const Case cases[] = {
         {{"--ini", "/nonexistent/VASKOR.INI", "cut"},
-         "cannot read the settings file /nonexistent/VASKOR.INI"},
-        {{"--ini", "/", "cut"}, "cannot read the settings file /"},
+         "O arquivo de configuracao /nonexistent/VASKOR.INI nao pode ser lido"},
+        {{"--ini", "/", "cut"}, "O arquivo de configuracao / nao pode ser lido"},
         {{"--port", "LPT1", "cut"},
          "A porta 'LPT1' nao existe; defina-a em [Portas] de VASKOR.INI"},
         {{"cut", "--port", "tcp://printer:99999"},

@@ -4,7 +4,7 @@
 // and the terminal's streams; and how it ends: the exit status and what is said on the way.
 
 #include "Arguments.h"
-#include "PortChoice.h"
+#include "PrinterChoice.h"
 #include "PrinterSession.h"
 
 #include <iosfwd>

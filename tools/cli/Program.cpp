@@ -66,7 +66,7 @@ int runCommand(const Command& command, std::span<const std::string> arguments,
     }
     Result<ChosenSettings> chosen = ChooseSettings({parsed->Value("ini"), parsed->Value("port")});
     if (!chosen) {
-        streams.err << "vaskor: " << chosen.Reason() << '\n';
+        streams.err << "vaskor: " << chosen.Error().WholeReason() << '\n';
         return kRefused;
     }
     Invocation invocation(std::string(command.name), std::move(parsed).Value(),

@@ -168,15 +168,10 @@ Result<ReplyText> send(PrinterSession& session, const JobContent& job) {
 
 struct LibraryGateway::Printer {
     Printer(const std::string& iniPath, const std::string& name)
-        : session(
-              [iniPath, name] {
-                  return std::make_shared<const LibrarySettings>(
-                      ReadLibrarySettings(iniPath, name));
-              },
-              &OpenPort) {}
+        : session(PrinterSession::ForPort(iniPath, name)) {}
 
     std::mutex mutex; // a job, with the status before and after it, is one whole
-    PrinterSession session;
+    std::unique_ptr<PrinterSession> session;
 };
 
 LibraryGateway::LibraryGateway(std::string iniPath) : iniPath_(std::move(iniPath)) {}
@@ -201,11 +196,11 @@ std::optional<PrinterInfo> LibraryGateway::Describe(const std::string& name) {
 PrinterStatus LibraryGateway::Status(const std::string& name) {
     Printer& one = printer(name);
     std::lock_guard lock(one.mutex);
-    return statusOf(one.session, ReadLibrarySettings(iniPath_, name), true);
+    return statusOf(*one.session, ReadLibrarySettings(iniPath_, name), true);
 }
 
 std::optional<std::string> LibraryGateway::Check(const std::string& name, const JobContent& job) {
-    const Result<> checked = checkJob(printer(name).session, job);
+    const Result<> checked = checkJob(*printer(name).session, job);
     return checked ? std::nullopt : std::optional<std::string>(checked.Error().Text());
 }
 
@@ -213,12 +208,12 @@ DeliveryOutcome LibraryGateway::Deliver(const std::string& name, const JobConten
     Printer& one = printer(name);
     std::lock_guard lock(one.mutex);
     const LibrarySettings settings = ReadLibrarySettings(iniPath_, name);
-    const PrinterStatus before = statusOf(one.session, settings, false);
+    const PrinterStatus before = statusOf(*one.session, settings, false);
     if (!before.Ready()) {
         return {DeliveryOutcome::Kind::NotReady, notReadyDetail(before), before};
     }
-    const Result<ReplyText> sent = send(one.session, job);
-    const PrinterStatus after = statusOf(one.session, settings, true);
+    const Result<ReplyText> sent = send(*one.session, job);
+    const PrinterStatus after = statusOf(*one.session, settings, true);
     if (!sent) {
         const bool refused = sent.Error().NothingSent();
         return {refused ? DeliveryOutcome::Kind::Refused : DeliveryOutcome::Kind::NotReady,

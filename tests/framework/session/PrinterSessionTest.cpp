@@ -524,3 +524,31 @@ TEST_F(ProfileSession, PicturesGoInTheImageCommandOfTheProfile) {
 
 } // namespace
 } // namespace vaskor::test
+
+namespace vaskor::test {
+namespace {
+
+// A program that prints to several printers of one settings file (the print service) opens
+// each by its port's name, with that printer's own section, and sees a change of the file at
+// the next job.
+TEST(SessionForPort, EachPrinterOfAFileByItsName) {
+    using namespace std::string_literals;
+    const TemporaryFolder folder;
+    const std::string ini = folder.File("VASKOR.INI");
+    WriteFile(ini, "[Portas]\nCOZINHA=arquivo:cozinha.bin\nCAIXA=arquivo:caixa.bin\n"
+                   "[Impressora:COZINHA]\nCorte=nenhum\n");
+    const std::unique_ptr<PrinterSession> kitchen = PrinterSession::ForPort(ini, "COZINHA");
+    const Result<ReplyText> cut = kitchen->Cut(1);
+    ASSERT_TRUE(cut) << cut.Error().Reply();
+    EXPECT_EQ(cut->Text(), "Perfil epson sem guilhotina: avanco para destacar o papel enviado "
+                           "para COZINHA (arquivo:cozinha.bin)");
+    EXPECT_EQ(ReadFile(folder / "cozinha.bin"), "\x1B\x64\x04");
+    ASSERT_TRUE(PrinterSession::ForPort(ini, "CAIXA")->Cut(1));
+    EXPECT_EQ(ReadFile(folder / "caixa.bin"), "\x1D\x56\x41\x00"s);
+    const Result<ReplyText> missing = PrinterSession::ForPort(ini, "BAR")->Cut(1);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Error().cause, Cause::SettingsWrong);
+}
+
+} // namespace
+} // namespace vaskor::test

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "PortChoice.h"
+#include "PrinterChoice.h"
 
 #include "GlobalTools.h"
 
 #include <filesystem>
 #include <fstream>
 
-namespace vaskor::cli {
+namespace vaskor {
 
 namespace {
 
@@ -17,7 +17,8 @@ Result<std::string> settingsPath(const std::optional<std::string>& given,
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(*given, error) || !std::ifstream(*given)) {
-        return Refused("vaskor.configuracao", "cannot read the settings file " + *given);
+        return Refused("configuracao.arquivo", "O arquivo de configuracao ", Quoted{*given},
+                       " nao pode ser lido");
     }
     return *given;
 }
@@ -35,7 +36,7 @@ LibrarySettings WithPortValue(LibrarySettings settings, const std::string& value
     return settings;
 }
 
-Result<ChosenSettings> ChooseSettings(const PortChoice& choice) {
+Result<ChosenSettings> ChooseSettings(const PrinterChoice& choice) {
     const std::vector<std::string> searched =
         choice.iniPath ? std::vector<std::string>() : PastasArquivoIni();
     const Result<std::string> path = settingsPath(choice.iniPath, searched);
@@ -49,17 +50,19 @@ Result<ChosenSettings> ChooseSettings(const PortChoice& choice) {
         settings = WithPortValue(ReadLibrarySettings(path.Value()), *choice.port,
                                  std::filesystem::current_path().string());
         if (settings.port) {
-            settings.port->givenIn = "--port"; // so advice points at it, not at VASKOR.INI
+            settings.port->givenIn = choice.portGivenIn; // advice points there, not at the file
         }
     } else {
         settings = ReadLibrarySettings(path.Value(), *choice.port);
     }
     if (choice.port && !settings.port) {
-        return Refused("vaskor.configuracao", settings.port.Reason());
+        Failure asked = settings.port.Error();
+        asked.cause = Cause::DataRefused; // the program's own choice, not the file's
+        return asked;
     }
     std::error_code error;
     return ChosenSettings{path.Value(), std::filesystem::is_regular_file(path.Value(), error),
                           searched, std::make_shared<const LibrarySettings>(std::move(settings))};
 }
 
-} // namespace vaskor::cli
+} // namespace vaskor
