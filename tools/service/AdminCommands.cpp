@@ -11,7 +11,6 @@
 #include <ostream>
 #include <set>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vaskor::service {
 
@@ -170,19 +169,15 @@ constexpr Command kCommands[] = {
     {"origins", "remove", 1, originsRemove},
 };
 
-// Run by root, the commands act as the database's owner, so that every file SQLite makes
-// beside it stays the service's to write.
-Result<> actAsOwnerOf(const std::string& path) {
+// The commands never make the database: a file of root's where the service's own should be
+// would lock the service out. SQLite gives the files it makes beside it, run by root, the
+// database's owner.
+Result<> existing(const std::string& path) {
     struct stat file {};
     if (::stat(path.c_str(), &file) != 0) {
-        return Refused("estado",
-                       "no queue at " + path +
-                           ": start the service once first (systemctl start vaskor-service), or "
-                           "name its state folder with --state");
-    }
-    if (::geteuid() == 0 && file.st_uid != 0 &&
-        (::setgid(file.st_gid) != 0 || ::setuid(file.st_uid) != 0)) {
-        return Refused("estado", "cannot act as the owner of " + path);
+        return Refused("estado", "no queue at " + path +
+                                     ": start the service once first (systemctl start "
+                                     "vaskor-service), or name its state folder with --state");
     }
     return Done{};
 }
@@ -204,8 +199,8 @@ int RunAdminCommand(const Options& options, std::ostream& out, std::ostream& err
                                   (command.operands ? "one operand" : "no operand"));
         }
         const std::string path = DatabasePath(StateFolder(options));
-        if (const Result<> owner = actAsOwnerOf(path); !owner) {
-            err << "vaskor-service: " << owner.Reason() << '\n';
+        if (const Result<> found = existing(path); !found) {
+            err << "vaskor-service: " << found.Reason() << '\n';
             return kNotFound;
         }
         Database database(path);

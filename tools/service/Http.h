@@ -14,4 +14,12 @@ using Response = http::response<http::string_body>;
 inline constexpr std::size_t kMostBodyBytes = 16 << 20;
 inline constexpr std::size_t kMostHeaderBytes = 16 << 10;
 
+using RequestParser = http::request_parser<http::string_body>;
+
+// A parser for one request, within the service's caps.
+inline void LimitParser(RequestParser& parser) {
+    parser.header_limit(kMostHeaderBytes);
+    parser.body_limit(kMostBodyBytes);
+}
+
 } // namespace vaskor::service

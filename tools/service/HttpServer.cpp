@@ -70,8 +70,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   private:
     void readHeader() {
         parser_.emplace();
-        parser_->header_limit(kMostHeaderBytes);
-        parser_->body_limit(kMostBodyBytes);
+        LimitParser(*parser_);
         stream_.expires_after(kRequestDeadline); // for the whole request, not each byte
         http::async_read_header(
             stream_, buffer_, *parser_,
@@ -190,7 +189,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     ConnectionSlot slot_;
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
-    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<RequestParser> parser_;
     std::shared_ptr<Response> response_;
     std::array<char, 4096> scratch_{};
     LocalEnd local_;
