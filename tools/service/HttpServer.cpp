@@ -20,6 +20,8 @@ namespace beast = boost::beast;
 using tcp = net::ip::tcp;
 
 struct HttpServer::Shared {
+    explicit Shared(ServerParts serverParts) : parts(serverParts) {}
+
     ServerParts parts;
     std::atomic<int> connections{0};
 };
