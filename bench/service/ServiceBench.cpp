@@ -95,7 +95,8 @@ class Child {
                 pending_.erase(0, end + 1);
                 return line;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             pollfd wait{out_, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0) {
                 return std::nullopt;
@@ -108,7 +109,8 @@ class Child {
             pending_.append(buffer, static_cast<std::size_t>(got));
         }
     }
-    std::optional<std::string> LineStarting(const std::string& prefix, std::chrono::milliseconds most = 30s) {
+    std::optional<std::string> LineStarting(const std::string& prefix,
+                                            std::chrono::milliseconds most = 30s) {
         while (std::optional<std::string> line = Line(most)) {
             if (line->starts_with(prefix)) {
                 return line;
@@ -138,8 +140,9 @@ uint16_t portOf(const std::string& line) {
 struct Printer {
     explicit Printer(const fs::path& folder, const std::vector<std::string>& extra = {})
         : folder(folder), process([&] {
-              std::vector<std::string> arguments{VASKOR_VIRTUAL_PRINTER, "--port", "0", "--out",
-                                                 folder.string(), "--settle-ms", "0"};
+              std::vector<std::string> arguments{
+                  VASKOR_VIRTUAL_PRINTER, "--port",      "0", "--out",
+                  folder.string(),        "--settle-ms", "0"};
               arguments.insert(arguments.end(), extra.begin(), extra.end());
               return arguments;
           }()) {
@@ -199,7 +202,8 @@ class Client {
 };
 
 std::string rawJob(const std::string& marker) {
-    return R"({"kind":"raw","data":")" + vaskor::service::EncodeBase64(marker + "\n" + kCut) + R"("})";
+    return R"({"kind":"raw","data":")" + vaskor::service::EncodeBase64(marker + "\n" + kCut) +
+           R"("})";
 }
 
 long kibibytes(pid_t pid, const std::string& field) {
@@ -241,9 +245,11 @@ Accepting acceptUnderLoad(uint16_t port, const std::string& token, pid_t service
             std::vector<double> mine;
             std::size_t refused = 0;
             for (int n = 0; Clock::now() < until; ++n) {
-                const std::string body = rawJob("FILA-" + std::to_string(c) + "-" + std::to_string(n));
+                const std::string body =
+                    rawJob("FILA-" + std::to_string(c) + "-" + std::to_string(n));
                 const auto start = Clock::now();
-                const int status = client.Send(http::verb::post, "/v1/printers/FILA/jobs", token, body);
+                const int status =
+                    client.Send(http::verb::post, "/v1/printers/FILA/jobs", token, body);
                 if (status == 202) {
                     mine.push_back(ms(Clock::now() - start));
                 } else {
@@ -266,7 +272,9 @@ Accepting acceptUnderLoad(uint16_t port, const std::string& token, pid_t service
 }
 
 double percentile(const std::vector<double>& sorted, double p) {
-    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
+    return sorted.empty()
+               ? 0
+               : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
 }
 
 // The markers the printer printed, in the order of its receipts.
@@ -282,8 +290,10 @@ std::vector<int> printedMarkers(const fs::path& folder, const std::string& prefi
     const std::regex marker(prefix + "-([0-9]+)");
     for (const fs::path& path : transcripts) {
         std::ifstream file(path);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), marker); it != std::sregex_iterator(); ++it) {
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), marker);
+             it != std::sregex_iterator(); ++it) {
             markers.push_back(std::stoi((*it)[1].str()));
         }
     }
@@ -329,8 +339,9 @@ int main() {
     Printer straight(work / "direta");
     {
         std::ofstream ini(work / "VASKOR.INI");
-        ini << "[Portas]\nFILA=tcp://127.0.0.1:" << queued.port << "\nRAJADA=tcp://127.0.0.1:"
-            << burst.port << "\n[Servico]\nTrabalhosNaFila=1000000\nPedidosPorMinuto=1000000\n"
+        ini << "[Portas]\nFILA=tcp://127.0.0.1:" << queued.port
+            << "\nRAJADA=tcp://127.0.0.1:" << burst.port
+            << "\n[Servico]\nTrabalhosNaFila=1000000\nPedidosPorMinuto=1000000\n"
             << "Conexoes=256\n";
     }
     const std::string ini = (work / "VASKOR.INI").string();
@@ -338,17 +349,18 @@ int main() {
     Child service({VASKOR_SERVICE, "--ini", ini, "--state", state, "--listen", "127.0.0.1:0"});
     const uint16_t port = portOf(*service.LineStarting("listening http "));
     service.LineStarting("ready");
-    Child admin({VASKOR_SERVICE, "--ini", ini, "--state", state, "token", "add", "bench", "--escopos",
-                 "imprimir,bruto"});
+    Child admin({VASKOR_SERVICE, "--ini", ini, "--state", state, "token", "add", "bench",
+                 "--escopos", "imprimir,bruto"});
     const std::string token = admin.Line().value_or("");
     std::this_thread::sleep_for(1s);
     const long idleKiB = kibibytes(service.Pid(), "VmRSS");
 
     const Accepting load = acceptUnderLoad(port, token, service.Pid());
     const double seconds = std::chrono::duration<double>(kLoadTime).count();
-    std::printf("accepting: %zu jobs in %.0f s from %d clients: %.0f jobs/s, each committed to disk "
-                "before its 202 (%zu refused)\n",
-                load.accepted, seconds, kClients, load.accepted / seconds, load.refused);
+    std::printf(
+        "accepting: %zu jobs in %.0f s from %d clients: %.0f jobs/s, each committed to disk "
+        "before its 202 (%zu refused)\n",
+        load.accepted, seconds, kClients, load.accepted / seconds, load.refused);
     std::printf("accept latency: median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms\n",
                 percentile(load.latencies, 0.5), percentile(load.latencies, 0.99),
                 load.latencies.empty() ? 0.0 : load.latencies.back());
@@ -359,7 +371,8 @@ int main() {
     for (int n = 0; n < kBurst; ++n) {
         const std::string marker = "RAJADA-" + std::to_string(n);
         bytes += marker.size() + 1 + kCut.size();
-        if (client.Send(http::verb::post, "/v1/printers/RAJADA/jobs", token, rawJob(marker)) != 202) {
+        if (client.Send(http::verb::post, "/v1/printers/RAJADA/jobs", token, rawJob(marker)) !=
+            202) {
             std::fprintf(stderr, "job %d of the burst was not accepted\n", n);
             return 1;
         }
@@ -375,8 +388,9 @@ int main() {
     std::printf("the same jobs straight to a virtual printer: %.0f ms; the service's share %.0f%% "
                 "(its status queries before and after each job, its commits)\n",
                 ms(printerOwn), 100.0 * (1.0 - ms(printerOwn) / ms(throughService)));
-    std::printf("on a serial printer at 115200 bit/s the %zu bytes alone take %.0f ms on the wire\n",
-                bytes, bytes * 10.0 / 115.2);
+    std::printf(
+        "on a serial printer at 115200 bit/s the %zu bytes alone take %.0f ms on the wire\n", bytes,
+        bytes * 10.0 / 115.2);
     std::printf("memory: %ld KiB idle, %ld KiB under load (VmRSS), %ld KiB at most (VmHWM)\n",
                 idleKiB, load.rssKiB, kibibytes(service.Pid(), "VmHWM"));
     service.Stop();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 namespace vaskor::service::test {
 namespace {
@@ -260,6 +261,30 @@ TEST_F(Jobs, ListsFilterByStateAndPrinterNewestFirst) {
     EXPECT_GT(list[0].value("createdAt", ""), list[1].value("createdAt", ""));
     EXPECT_EQ(shop_.Get(token_, "/v1/jobs?state=lost").status, 400);
     EXPECT_EQ(shop_.Get(token_, "/v1/jobs?limit=0").status, 400);
+}
+
+TEST(Lifecycle, SighupReadsTheSettingsAgainAndSigtermStopsCleanly) {
+    Shop shop;
+    const std::string token = shop.Token("monitor", "estado");
+    ASSERT_EQ(shop.Get(token, "/v1/printers").JsonBody().size(), 1u);
+    std::string ini = vaskor::test::ReadFile(shop.IniPath());
+    ini.insert(ini.find("[Portas]\n") + 9, "COZINHA=tcp://127.0.0.1:1\n");
+    vaskor::test::WriteFile(shop.IniPath(),
+                            ini + "[Origens]\nhttps://nova.exemplo.com.br=estado\n");
+    shop.Service().Hangup();
+    Json printers;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         printers.size() != 2 && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        printers = shop.Get(token, "/v1/printers").JsonBody();
+    }
+    EXPECT_EQ(printers.size(), 2u) << printers.dump();
+    EXPECT_EQ(Send(shop.Port(), "GET", "/v1/hello", {{"Origin", "https://nova.exemplo.com.br"}})
+                  .JsonBody()
+                  .value("paired", false),
+              true);
+    EXPECT_EQ(shop.Service().Terminate(), 0);
+    EXPECT_NE(shop.Service().Errors().find("stopped"), std::string::npos);
 }
 
 } // namespace
