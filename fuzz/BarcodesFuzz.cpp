@@ -3,6 +3,7 @@
 // library accepts, the virtual printer draws, as wide as the library counted it, and a
 // refusal is a reply an operator can read.
 
+#include "BarcodeDefaults.h"
 #include "BarcodeSymbols.h"
 #include "Barcodes.h"
 #include "FuzzSupport.h"
@@ -21,7 +22,7 @@ constexpr int kPaperDots[] = {576, 384}; // 80 and 58 mm paper
 // Whether the symbol may fit the widest paper at the narrowest module: a printer refuses
 // longer ones however it reads them.
 bool MayFitThePaper(const vaskor::LinearBarcode& barcode) {
-    return barcode.modules * vaskor::kNarrowestModule <= kPaperDots[0];
+    return barcode.modules * vaskor::kModuleWidth.least <= kPaperDots[0];
 }
 
 // The library counts Code 39 and Codabar with wide bars at the widest ratio a printer
@@ -56,7 +57,7 @@ void CheckAccepted(vaskor::Symbology symbology, const vaskor::LinearBarcode& bar
                      std::to_string(drawn.symbol.columns) + " drawn";
           });
     for (const int dots : kPaperDots) {
-        for (int width = vaskor::kNarrowestModule; width <= vaskor::kWidestModule; ++width) {
+        for (int width = vaskor::kModuleWidth.least; width <= vaskor::kModuleWidth.most; ++width) {
             const bool fits = vaskor::CheckBarcodeFits(symbology, barcode, width, dots).Ok();
             const bool drawnFits = drawn.symbol.columns * width <= dots;
             Check(fits ? drawnFits : widest || !drawnFits,

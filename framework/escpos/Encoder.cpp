@@ -323,4 +323,8 @@ int Language::DotsPerPictureRow() const {
     return DotsPerDataRow(dialect_.image.command);
 }
 
+std::string Language::Resynchronisation() const {
+    return std::string(kImageCommandLimit, '\0') + Initialize();
+}
+
 } // namespace vaskor::escpos

@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace vaskor::test {
