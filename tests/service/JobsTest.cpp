@@ -67,6 +67,26 @@ TEST_F(Jobs, TextAndRawBytesPrintAndAreCut) {
     EXPECT_NE(Transcript(raw).find("LINHA BRUTA"), std::string::npos) << Transcript(raw);
 }
 
+TEST_F(Jobs, AReceiptLineDocumentPrintsWithItsCode) {
+    const QString receipt =
+        print({{"kind", "receiptline"},
+               {"document", "^^Recibo\nCafé | 2,50\n{code:7891234567895;option:ean}\n"}});
+    EXPECT_NE(Transcript(receipt).find("Recibo"), std::string::npos) << Transcript(receipt);
+    EXPECT_NE(Transcript(receipt).find("Café"), std::string::npos);
+    QString error;
+    EXPECT_TRUE(ReadBarcodes(receipt, Reader::Zbar, &error).contains("7891234567895"))
+        << error.toStdString();
+}
+
+TEST(ReceiptLineCommands, AreTheirOwnBytesAndTakeTheRawScopeWhereTheSettingsSendThem) {
+    Shop shop({{"CAIXA", {}}}, "", "ReceiptLineComandos=1\n"); // in [Impressora]
+    const Json job = {{"kind", "receiptline"}, {"document", "{command:\u001b@}\nTexto\n"}};
+    const Answer refused = shop.Submit(shop.Token("pagina", "imprimir"), job);
+    EXPECT_EQ(refused.status, 403) << refused.body;
+    EXPECT_NE(refused.JsonBody().value("detail", "").find("bruto"), std::string::npos);
+    EXPECT_EQ(shop.Submit(shop.Token("programa", "imprimir,bruto"), job).status, 202);
+}
+
 TEST_F(Jobs, APictureIsPrintedAtItsSize) {
     const std::string png = vaskor::test::PngBytes(vaskor::test::RgbaPng(200, 80, [](int x, int y) {
         return std::array<uint8_t, 4>{uint8_t(x), uint8_t(y * 3), 0, 255};
@@ -114,7 +134,7 @@ TEST_F(Jobs, DataThePrinterCannotTakeIsRefusedBeforeItIsQueued) {
         {{{"kind", "image"}, {"data", EncodeBase64("not a picture")}}, ""},
         {{{"kind", "text"}, {"text", "x"}, {"table", 1252}}, "tabela"},
         {{{"kind", "raw"}, {"data", ""}}, "vazio"},
-        {{{"kind", "receiptline"}, {"document", "^^Recibo"}}, "ReceiptLine ainda nao e aceito"},
+        {{{"kind", "receiptline"}, {"document", "{code:123;option:ean,nohri}"}}, ""},
     };
     for (const Case& c : cases) {
         const Answer answer = shop_.Submit(token_, c.job);
