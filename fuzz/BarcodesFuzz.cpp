@@ -41,25 +41,25 @@ void CheckAccepted(vaskor::Symbology symbology, const vaskor::LinearBarcode& bar
                    std::string_view data) {
     const int m = static_cast<int>(symbology);
     Check(barcode.data.size() <= 255, "what is sent fits GS k's one-byte length");
-    const vaskor::vp::SymbolResult drawn = vaskor::vp::EncodeBarcode(m, barcode.data);
+    const vaskor::Result<vaskor::vp::SymbolModules> drawn =
+        vaskor::vp::EncodeBarcode(m, barcode.data);
     if (!MayFitThePaper(barcode)) {
         return;
     }
-    Check(drawn.ok, "the printer draws what the library accepts and the paper can hold", [&] {
+    Check(drawn.Ok(), "the printer draws what the library accepts and the paper can hold", [&] {
         return vaskor::SymbologyName(symbology) + std::string(" ") + Escaped(data) + " sent as " +
-               Escaped(barcode.data) + ": " + drawn.error;
+               Escaped(barcode.data) + ": " + drawn.Error().WholeReason();
     });
     const bool widest = CountedAtTheWidestRatio(symbology);
-    Check(widest ? drawn.symbol.columns <= barcode.modules
-                 : drawn.symbol.columns == barcode.modules,
+    Check(widest ? drawn->columns <= barcode.modules : drawn->columns == barcode.modules,
           "the library counts the symbol's modules", [&] {
               return Escaped(data) + ": " + std::to_string(barcode.modules) + " counted, " +
-                     std::to_string(drawn.symbol.columns) + " drawn";
+                     std::to_string(drawn->columns) + " drawn";
           });
     for (const int dots : kPaperDots) {
         for (int width = vaskor::kModuleWidth.least; width <= vaskor::kModuleWidth.most; ++width) {
             const bool fits = vaskor::CheckBarcodeFits(symbology, barcode, width, dots).Ok();
-            const bool drawnFits = drawn.symbol.columns * width <= dots;
+            const bool drawnFits = drawn->columns * width <= dots;
             Check(fits ? drawnFits : widest || !drawnFits,
                   "a symbol the library lets through is not too wide for the printer");
         }

@@ -97,6 +97,8 @@ class Receipt {
     Receipt(const PaperGeometry& paper, int dotsPerPictureRow, bool sendCommands)
         : paper_(paper), dotsPerPictureRow_(dotsPerPictureRow), sendCommands_(sendCommands) {
         receipt_.layout.paper = paper;
+        // As the reference prints: rows touch, so that table borders and rules are unbroken.
+        receipt_.layout.lineSpacing = 0;
     }
 
     Result<Done> operator()(const Row& row) {
