@@ -6,6 +6,7 @@ set(VASKOR_PACKAGE_development libvaskor-framework-dev)
 set(VASKOR_PACKAGE_demo vaskor-demo)
 set(VASKOR_PACKAGE_virtualprinter vaskor-virtual-printer)
 set(VASKOR_PACKAGE_cli vaskor-cli)
+set(VASKOR_PACKAGE_service vaskor-service)
 
 set_target_properties(Vaskor_Framework PROPERTIES EXPORT_NAME Framework)
 install(TARGETS Vaskor_Framework EXPORT VaskorFrameworkTargets
@@ -23,6 +24,8 @@ install(TARGETS Vaskor_Demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONEN
 install(TARGETS vaskor-virtual-printer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT virtualprinter)
 install(TARGETS vaskor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
+# A daemon the administrator runs, with commands for root: sbin.
+install(TARGETS vaskor-service RUNTIME DESTINATION ${CMAKE_INSTALL_SBINDIR} COMPONENT service)
 
 # find_package(VaskorFramework) gives Vaskor::Framework.
 include(CMakePackageConfigHelpers)

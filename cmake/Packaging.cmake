@@ -21,7 +21,7 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL library development demo virtualprinter cli)
+set(CPACK_COMPONENTS_ALL library development demo virtualprinter cli service)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
 set(CPACK_COMPONENT_DEMO_DEPENDS library)
@@ -90,5 +90,18 @@ for scripts and JSON), text, paper feed, cuts, the cash drawer, barcodes, QR
 Codes, pictures, NFC-e and CF-e-SAT fiscal receipts, raw bytes and a test
 page. It lists the printer ports and devices of the machine and which of
 them answer. It needs no display.")
+
+# The print service: no Qt either, the library's code within it, and a systemd unit.
+set(CPACK_DEBIAN_SERVICE_PACKAGE_NAME ${VASKOR_PACKAGE_service})
+set(CPACK_DEBIAN_SERVICE_PACKAGE_SECTION net)
+set(CPACK_COMPONENT_SERVICE_DESCRIPTION
+    "print service for web point-of-sale pages and programs
+vaskor-service lets point-of-sale programs that run in a browser, or are
+written in any language, print on the shop's receipt printers through an
+HTTP API on the loopback addresses: DANFE NFC-e and CF-e-SAT receipts from
+their XML, text, pictures, raw ESC/POS bytes, cuts and the cash drawer, with
+the printer's real status. Jobs wait in a queue on disk that loses none and
+prints none twice; only the shop's paired or listed web origins, and
+programs with a token made on the till, may print.")
 
 include(CPack)

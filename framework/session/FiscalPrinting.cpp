@@ -12,42 +12,48 @@ namespace {
 constexpr std::string_view kSatExtract = "Extrato do cupom SAT";
 constexpr std::string_view kDanfe = "DANFE NFC-e";
 
+using Builder = PrinterSession::JobBuilder;
+
 // The receipt is laid out for the settings of the call, so that every copy follows the same
 // ones, and only for a document that will print.
-Result<ReplyText> printDanfe(PrinterSession& session, const nfce::NfceDocument& document,
-                             receipt::ReceiptKind kind) {
-    return session.PrintReceipts([&](const LibrarySettings& settings) -> Result<PreparedJob> {
+Builder danfe(nfce::NfceDocument document, receipt::ReceiptKind kind) {
+    return [document = std::move(document),
+            kind](const LibrarySettings& settings) -> Result<PreparedJob> {
         Result<receipt::Job> job =
             nfce::BuildDanfe(document, kind, {settings.paper, settings.contingencyCopies});
         if (!job) {
             return job.Error();
         }
         return PreparedJob{std::move(job).Value(), std::string(kDanfe)};
-    });
+    };
 }
 
-Result<ReplyText> printExtract(PrinterSession& session, const sat::SatDocument& document,
-                               receipt::ReceiptKind kind) {
-    return session.PrintReceipts([&](const LibrarySettings& settings) {
+Builder extract(sat::SatDocument document, receipt::ReceiptKind kind) {
+    return [document = std::move(document), kind](const LibrarySettings& settings) {
         return Result<PreparedJob>(PreparedJob{sat::BuildExtract(document, kind, settings.paper),
                                                std::string(kSatExtract)});
+    };
+}
+
+// The document element picks the reader, which parses the text once.
+Result<Builder> cfeOrNfce(std::string_view contents, receipt::ReceiptKind kind) {
+    if (nfce::IsNfceRootName(xml::DocumentElementName(contents))) {
+        return nfce::ParseNfceDocument(contents).AndThen([kind](nfce::NfceDocument document) {
+            return Result<Builder>(danfe(std::move(document), kind));
+        });
+    }
+    return sat::ParseSatDocument(contents).AndThen([kind](sat::SatDocument document) {
+        return Result<Builder>(extract(std::move(document), kind));
     });
 }
 
-// The file is read once, within the larger cap of the two documents, and its document
-// element picks the reader, which parses it once.
-Result<ReplyText> printCfeOrNfce(PrinterSession& session, const std::string& path,
-                                 receipt::ReceiptKind kind) {
-    const Result<std::string> file = sat::ReadSatFile(path);
-    if (!file) {
-        return file.Error();
+Result<Builder> builderOf(std::string_view contents, receipt::ReceiptKind kind, Accepted accepted) {
+    if (accepted == Accepted::Nfce) {
+        return nfce::ParseNfceDocument(contents).AndThen([kind](nfce::NfceDocument document) {
+            return Result<Builder>(danfe(std::move(document), kind));
+        });
     }
-    if (nfce::IsNfceRootName(xml::DocumentElementName(file.Value()))) {
-        const Result<nfce::NfceDocument> document = nfce::ParseNfceDocument(file.Value());
-        return document ? printDanfe(session, document.Value(), kind) : document.Error();
-    }
-    const Result<sat::SatDocument> document = sat::ParseSatDocument(file.Value());
-    return document ? printExtract(session, document.Value(), kind) : document.Error();
+    return cfeOrNfce(contents, kind);
 }
 
 } // namespace
@@ -55,10 +61,30 @@ Result<ReplyText> printCfeOrNfce(PrinterSession& session, const std::string& pat
 Result<ReplyText> PrintFiscalReceipt(PrinterSession& session, const std::string& path,
                                      receipt::ReceiptKind kind, Accepted accepted) {
     if (accepted == Accepted::Nfce) {
-        const Result<nfce::NfceDocument> document = nfce::ReadNfceDocument(path);
-        return document ? printDanfe(session, document.Value(), kind) : document.Error();
+        return nfce::ReadNfceDocument(path).AndThen([&](nfce::NfceDocument document) {
+            return session.PrintReceipts(danfe(std::move(document), kind));
+        });
     }
-    return printCfeOrNfce(session, path, kind);
+    // The file is read once, within the larger cap of the two documents.
+    return sat::ReadSatFile(path).AndThen([&](const std::string& file) {
+        return cfeOrNfce(file, kind).AndThen([&](const Builder& build) {
+            return session.PrintReceipts(build);
+        });
+    });
+}
+
+Result<ReplyText> PrintFiscalText(PrinterSession& session, std::string_view contents,
+                                  receipt::ReceiptKind kind, Accepted accepted) {
+    return builderOf(contents, kind, accepted).AndThen([&](const Builder& build) {
+        return session.PrintReceipts(build);
+    });
+}
+
+Result<> CheckFiscalText(PrinterSession& session, std::string_view contents,
+                         receipt::ReceiptKind kind, Accepted accepted) {
+    return builderOf(contents, kind, accepted).AndThen([&](const Builder& build) {
+        return session.Prepare(build).AndThen([](const PreparedJob&) { return Result<>(Done{}); });
+    });
 }
 
 } // namespace vaskor::fiscal

@@ -8,6 +8,7 @@
 #include "Result.h"
 
 #include <string>
+#include <string_view>
 
 namespace vaskor::fiscal {
 
@@ -20,5 +21,15 @@ enum class Accepted { SatOrNfce, Nfce };
 // that is no printable document of those accepted; Unreachable when the port failed.
 Result<ReplyText> PrintFiscalReceipt(PrinterSession& session, const std::string& path,
                                      receipt::ReceiptKind kind, Accepted accepted);
+
+// The same for a document already in memory, its text as its file holds it (a print
+// service's job): nothing is read from disk.
+Result<ReplyText> PrintFiscalText(PrinterSession& session, std::string_view contents,
+                                  receipt::ReceiptKind kind, Accepted accepted);
+
+// Whether PrintFiscalText would print it, without sending anything: refused as it refuses,
+// so that a document is checked before it is taken.
+Result<> CheckFiscalText(PrinterSession& session, std::string_view contents,
+                         receipt::ReceiptKind kind, Accepted accepted);
 
 } // namespace vaskor::fiscal

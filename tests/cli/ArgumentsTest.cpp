@@ -2,7 +2,7 @@
 // The command line as a terminal user writes it, and the JSON scripts read.
 
 #include "Arguments.h"
-#include "Json.h"
+#include "JsonOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -82,22 +82,22 @@ TEST(Json, StringsAreValidJsonWhateverTheBytes) {
         {"plain", R"("plain")"},
         {"say \"hi\" \\ /", R"("say \"hi\" \\ /")"},
         {"a\r\nb\tc", R"("a\r\nb\tc")"},
-        {std::string("\x00\x1B\x7F", 3), R"("\u0000\u001b\u007f")"},
+        {std::string("\x00\x1B\x7F\b\f", 5), R"("\u0000\u001b\u007f\u0008\u000c")"},
         {"Ação", "\"Ação\""},
         {"\xFF\xC3(", "\"\xEF\xBF\xBD\xEF\xBF\xBD(\""}, // not UTF-8: U+FFFD each
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(json::String(c.text), c.json);
+        EXPECT_EQ(Dump(JsonText(c.text)), c.json);
     }
 }
 
 TEST(Json, ObjectsArraysAndNulls) {
-    EXPECT_EQ(json::Object({}), "{}");
-    EXPECT_EQ(json::Array({}), "[]");
-    EXPECT_EQ(json::Object({{"a", json::Bool(true)},
-                            {"b", json::OptionalBool(std::nullopt)},
-                            {"c", json::Array({json::String("x"), json::OptionalString("y")})},
-                            {"d", json::OptionalString(std::nullopt)}}),
+    EXPECT_EQ(Dump(JsonValue::object()), "{}");
+    EXPECT_EQ(Dump(JsonValue::array()), "[]");
+    EXPECT_EQ(Dump({{"a", true},
+                    {"b", JsonFlag(std::nullopt)},
+                    {"c", JsonValue::array({JsonText("x"), JsonOptionalText(std::string("y"))})},
+                    {"d", JsonOptionalText(std::nullopt)}}),
               R"({"a":true,"b":null,"c":["x","y"],"d":null})");
 }
 

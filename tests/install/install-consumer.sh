@@ -32,7 +32,9 @@ for file in "$libdir/libVaskor_Framework.so" "$libdir/libVaskor_Framework.so.1" 
     share/man/man5/VASKOR.INI.5.gz share/man/man3/Vaskor_Framework.3.gz \
     share/doc/libvaskor-framework1/examples/VASKOR.INI \
     share/doc/vaskor-demo/examples/sat/venda-completa.xml \
-    share/doc/vaskor-demo/examples/nfce/autorizada.xml share/vaskor/printer-profiles.ini; do
+    share/doc/vaskor-demo/examples/nfce/autorizada.xml share/vaskor/printer-profiles.ini \
+    sbin/vaskor-service share/man/man8/vaskor-service.8.gz share/doc/vaskor-service/copyright \
+    "$libdir/systemd/system/vaskor-service.service"; do
     [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
 dynamic=$(readelf -d "$prefix/$libdir/libVaskor_Framework.so.1")

@@ -5,7 +5,7 @@
 
 #include "Commands.h"
 #include "DeviceScan.h"
-#include "Json.h"
+#include "JsonOutput.h"
 #include "PortSchemes.h"
 #include "Ports.h"
 #include "ProfileFile.h"
@@ -153,41 +153,40 @@ Survey survey(const Invocation& run) {
     return found;
 }
 
-std::string probeJson(const Probe& probe) {
-    return json::Object({{"asked", json::Bool(probe.asked)},
-                         {"answered", json::Bool(probe.online.has_value())},
-                         {"online", json::OptionalBool(probe.online)},
-                         {"reply", json::String(probe.reply)}});
+JsonValue probeJson(const Probe& probe) {
+    return {{"asked", probe.asked},
+            {"answered", probe.online.has_value()},
+            {"online", JsonFlag(probe.online)},
+            {"reply", JsonText(probe.reply)}};
 }
 
-std::string portJson(const Port& port, std::optional<bool> inUse) {
-    std::vector<json::Member> members = {{"name", json::String(port.name)},
-                                         {"value", json::String(port.value)}};
+JsonValue portJson(const Port& port, std::optional<bool> inUse) {
+    JsonValue json = {{"name", JsonText(port.name)}, {"value", JsonText(port.value)}};
     if (inUse) {
-        members.emplace_back("in_use", json::Bool(*inUse));
+        json["in_use"] = *inUse;
     }
-    members.emplace_back("probe", probeJson(port.probe));
-    return json::Object(members);
+    json["probe"] = probeJson(port.probe);
+    return json;
 }
 
 std::optional<std::string> known(const std::string& text) {
     return text.empty() ? std::nullopt : std::optional(text);
 }
 
-std::string deviceJson(const Device& entry) {
-    std::vector<std::string> ports;
+JsonValue deviceJson(const Device& entry) {
+    JsonValue ports = JsonValue::array();
     for (const std::string& name : entry.ports) {
-        ports.push_back(json::String(name));
+        ports.push_back(JsonText(name));
     }
-    return json::Object({{"path", json::String(entry.device.path)},
-                         {"kind", json::String(entry.device.kind)},
-                         {"maker", json::OptionalString(known(entry.device.maker))},
-                         {"model", json::OptionalString(known(entry.device.model))},
-                         {"ports", json::Array(ports)},
-                         {"may_open", json::Bool(entry.access.mayOpen)},
-                         {"group", json::OptionalString(known(entry.access.group))},
-                         {"in_group", json::Bool(entry.access.inGroup)},
-                         {"probe", probeJson(entry.probe)}});
+    return {{"path", JsonText(entry.device.path)},
+            {"kind", JsonText(entry.device.kind)},
+            {"maker", JsonOptionalText(known(entry.device.maker))},
+            {"model", JsonOptionalText(known(entry.device.model))},
+            {"ports", ports},
+            {"may_open", entry.access.mayOpen},
+            {"group", JsonOptionalText(known(entry.access.group))},
+            {"in_group", entry.access.inGroup},
+            {"probe", probeJson(entry.probe)}};
 }
 
 const char* whyName(IgnoredLine::Why why) {
@@ -208,35 +207,34 @@ const char* whyName(IgnoredLine::Why why) {
     return "unreadable";
 }
 
-std::string ignoredJson(const IgnoredLine& line) {
-    return json::Object({{"line", std::to_string(line.number)},
-                         {"why", json::String(whyName(line.why))},
-                         {"name", json::String(line.name)}});
+JsonValue ignoredJson(const IgnoredLine& line) {
+    return {
+        {"line", line.number}, {"why", JsonText(whyName(line.why))}, {"name", JsonText(line.name)}};
 }
 
 void writeJson(std::ostream& out, const Survey& found) {
-    std::vector<std::string> mappings;
+    JsonValue mappings = JsonValue::array();
     for (const Port& port : found.mappings) {
         mappings.push_back(portJson(port, sameName(port.name, found.inUse.name)));
     }
-    std::vector<std::string> devices;
+    JsonValue devices = JsonValue::array();
     for (const Device& entry : found.devices) {
         devices.push_back(deviceJson(entry));
     }
-    std::vector<std::string> searched;
+    JsonValue searched = JsonValue::array();
     for (const std::string& folder : found.searched) {
-        searched.push_back(json::String(folder));
+        searched.push_back(JsonText(folder));
     }
-    std::vector<std::string> ignored;
+    JsonValue ignored = JsonValue::array();
     for (const IgnoredLine& line : found.ignored) {
         ignored.push_back(ignoredJson(line));
     }
-    out << json::Object({{"settings", json::OptionalString(found.iniPath)},
-                         {"ignored", json::Array(ignored)},
-                         {"searched", json::Array(searched)},
-                         {"port", portJson(found.inUse, std::nullopt)},
-                         {"mappings", json::Array(mappings)},
-                         {"devices", json::Array(devices)}})
+    out << Dump({{"settings", JsonOptionalText(found.iniPath)},
+                 {"ignored", ignored},
+                 {"searched", searched},
+                 {"port", portJson(found.inUse, std::nullopt)},
+                 {"mappings", mappings},
+                 {"devices", devices}})
         << '\n';
 }
 

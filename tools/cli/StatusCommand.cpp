@@ -3,7 +3,7 @@
 // till can open.
 
 #include "Commands.h"
-#include "Json.h"
+#include "JsonOutput.h"
 
 #include <array>
 #include <iomanip>
@@ -53,15 +53,13 @@ Answers askAll(PrinterSession& session) {
 }
 
 void writeJson(std::ostream& out, const std::string& port, const Answers& answers) {
-    std::vector<json::Member> members = {{"port", json::String(port)},
-                                         {"ready", json::Bool(answers.Ready())}};
+    JsonValue json = {{"port", JsonText(port)}, {"ready", answers.Ready()}};
     for (std::size_t i = 0; i < kReadings.size(); ++i) {
-        members.emplace_back(kReadings[i].key, json::OptionalBool(answers.values[i]));
+        json[std::string(kReadings[i].key)] = JsonFlag(answers.values[i]);
     }
-    members.emplace_back(
-        "error",
-        json::OptionalString(answers.error ? std::optional(answers.error->Text()) : std::nullopt));
-    out << json::Object(members) << '\n';
+    json["error"] =
+        JsonOptionalText(answers.error ? std::optional(answers.error->Text()) : std::nullopt);
+    out << Dump(json) << '\n';
 }
 
 void writeTable(std::ostream& out, const Answers& answers) {
