@@ -51,7 +51,8 @@ PrinterSession::PrinterSession(SettingsLoader loadSettings, PortOpener openPort)
 std::unique_ptr<PrinterSession> PrinterSession::ForPort(std::string iniPath, std::string portName) {
     auto file =
         std::make_shared<SettingsFile>(std::vector{std::move(iniPath)}, std::move(portName));
-    return std::make_unique<PrinterSession>([file] { return file->Load(); }, &OpenPort);
+    return std::make_unique<PrinterSession>([file] { return file->Load(); },
+                                            KeepingPortsOpen(&OpenPort));
 }
 
 Result<PrinterSession::SharedSettings> PrinterSession::printing() {

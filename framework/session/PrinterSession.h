@@ -39,8 +39,9 @@ class PrinterSession {
     PrinterSession(SettingsLoader loadSettings, PortOpener openPort);
 
     // The printer of the port portName of the settings file at iniPath (a name of [Portas],
-    // with its [Impressora:NOME]), through the real ports; the file is read again whenever
-    // it changes, as the entry points read theirs. For a program that prints to several
+    // with its [Impressora:NOME]), through the real ports, kept open between jobs as the
+    // entry points keep theirs; the file is read again whenever it changes, as the entry
+    // points read theirs. For a program that prints to several
     // printers of one file, such as the print service.
     static std::unique_ptr<PrinterSession> ForPort(std::string iniPath, std::string portName);
 
