@@ -126,15 +126,28 @@ Result<> FdTransport::waitUntilPassedOn() const {
 // have been sent into the printer's window. Waiting for the printer to acknowledge them too
 // would add its delayed acknowledgement (40 ms and more) to every call on a connection kept
 // open, and a printer that stopped taking data closes its window all the same.
-int FdTransport::queued() const {
+// A line that hung up meanwhile (its device went after the bytes were taken) fails: they
+// reached no printer.
+Result<int> FdTransport::queued() const {
     int pending = 0;
-    return ioctl(fd_.Get(), traits_.socket ? SIOCOUTQNSD : TIOCOUTQ, &pending) == 0 ? pending : 0;
+    if (ioctl(fd_.Get(), traits_.socket ? SIOCOUTQNSD : TIOCOUTQ, &pending) != 0) {
+        return errno == EIO ? Result<int>(failed(EIO)) : Result<int>(0);
+    }
+    return pending;
 }
 
 Result<> FdTransport::waitUntilQueueEmpty() const {
     int last = -1;
     auto deadline = Clock::now() + writeTimeout_;
-    for (int pending = queued(); pending > 0; pending = queued()) {
+    for (;;) {
+        const Result<int> queue = queued();
+        if (!queue) {
+            return queue.Error();
+        }
+        const int pending = queue.Value();
+        if (pending <= 0) {
+            break;
+        }
         if (last < 0 || pending < last) {
             last = pending;
             deadline = Clock::now() + writeTimeout_;

@@ -58,7 +58,7 @@ class FdTransport final : public Transport {
     long readSome(char* buffer, std::size_t size) const;
     Result<> waitUntilPassedOn() const;
     Result<> waitUntilQueueEmpty() const;
-    int queued() const;
+    Result<int> queued() const;
     Failure failed(int error) const;
     Failure stalled() const;
     int pendingError() const;

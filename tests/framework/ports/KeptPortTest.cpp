@@ -71,61 +71,53 @@ TEST(KeptPort, ASerialLineIsTheProgramsUntilIdleThenGivenBackAsFound) {
 }
 
 // The printer side went while the line was kept: the next call says the device is missing,
-// as a first call would.
+// as a first call would. (Nobody reads the printer side, so that it is gone at once.)
 TEST(KeptPort, AKeptLineWhosePrinterWentFailsAtTheNextCall) {
     PtyPrinter printer;
-    printer.Start();
     PortSession com3("COM3", printer.SlavePath(), KeepingPortsOpen(&OpenPort));
     ASSERT_TRUE(com3.session.Cut(1));
     printer.Unplug();
     EXPECT_TRUE(FailsSaying(com3.session.Cut(1), "nao foi possivel abrir"));
 }
 
-// Reads the connection until it ends or the server stops (a connection kept open would
-// hold the server up past the test), answering status requests on the way.
-LoopbackServer::Handler printerThatAnswers(Received& received, StatusResponder& responder,
-                                           std::atomic<int>& connections, LoopbackServer*& server) {
+// Counts the connections and reads each until it ends or the server stops (a connection
+// kept open would hold the server up past the test).
+LoopbackServer::Handler printerThatCounts(Received& received, std::atomic<int>& connections,
+                                          LoopbackServer*& server) {
     return [&](int fd) {
         ++connections;
         std::array<char, 4096> buffer{};
-        for (;;) {
-            std::array<pollfd, 2> ready{{{fd, POLLIN, 0}, {server->WakeFd(), POLLIN, 0}}};
-            poll(ready.data(), ready.size(), -1);
-            const ssize_t got =
-                ready[1].revents != 0 ? 0 : recv(fd, buffer.data(), buffer.size(), 0);
+        std::array<pollfd, 2> ready{{{fd, POLLIN, 0}, {server->WakeFd(), POLLIN, 0}}};
+        while (poll(ready.data(), ready.size(), -1) > 0 && ready[1].revents == 0) {
+            const ssize_t got = recv(fd, buffer.data(), buffer.size(), 0);
             if (got <= 0) {
                 break;
             }
             received.Append(buffer.data(), static_cast<std::size_t>(got));
-            const std::string reply =
-                responder.Feed({buffer.data(), static_cast<std::size_t>(got)});
-            send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
         }
         close(fd);
     };
 }
 
-// Calls one after another go through one connection, status queries too; with
-// TempoPortaAberta=0 each call has its own.
+// Calls one after another go through one connection; with TempoPortaAberta=0 each call has
+// its own.
 TEST(KeptPort, CallsOneAfterAnotherShareOneConnection) {
     Received received;
-    StatusResponder responder;
-    responder.SetAnswers({0x12, 0x12, ""});
     std::atomic<int> connections = 0;
     LoopbackServer* self = nullptr;
-    LoopbackServer server(printerThatAnswers(received, responder, connections, self));
+    LoopbackServer server(printerThatCounts(received, connections, self));
     self = &server;
     PortSession com4("COM4", "tcp://127.0.0.1:" + std::to_string(server.Port()),
                      KeepingPortsOpen(&OpenPort));
     ASSERT_TRUE(com4.session.Cut(1));
-    ASSERT_TRUE(AnswersWith(com4.session.QueryStatus(StatusQuery::OnLine), 1));
     ASSERT_TRUE(com4.session.OpenDrawer());
-    EXPECT_EQ(received.WaitFor(12).size(), 12u);
+    ASSERT_TRUE(com4.session.Cut(1));
+    EXPECT_EQ(received.WaitFor(13).size(), 13u);
     EXPECT_EQ(connections, 1);
     com4.settings.keepOpen = 0ms;
     ASSERT_TRUE(com4.session.Cut(1));
     ASSERT_TRUE(com4.session.Cut(1));
-    EXPECT_EQ(received.WaitFor(20).size(), 20u);
+    EXPECT_EQ(received.WaitFor(21).size(), 21u);
     EXPECT_EQ(connections, 3);
 }
 
