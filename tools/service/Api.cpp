@@ -2,6 +2,7 @@
 #include "Api.h"
 
 #include "ApiCall.h"
+#include "WebFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -170,6 +171,7 @@ const std::vector<Api::Route>& Api::routes() {
         {verb::get, {"tokens"}, false, {Scope::Admin}, &Api::tokensList},
         {verb::delete_, {"tokens", "{}"}, false, {Scope::Admin}, &Api::tokenRemove},
         {verb::get, {"events"}, false, {}, &Api::eventsWithoutUpgrade},
+        {verb::post, {"render"}, false, {Scope::Print, Scope::Admin}, &Api::render},
     };
     return table;
 }
@@ -246,6 +248,9 @@ Response Api::Handle(const Request& request, const LocalEnd& local) {
     Call call{request, {}, false, {}, {}, {}, {}};
     if (std::optional<Response> refused = refusedBeforeRoute(call, local)) {
         return respond(call, std::move(*refused));
+    }
+    if (std::optional<Response> file = ServedFile(request, local)) {
+        return respond(call, std::move(*file));
     }
     readTarget(request.target(), call);
     const bool preflight = request.method() == http::verb::options;

@@ -6,6 +6,7 @@
 #include "PrintableImage.h"
 #include "PrinterLanguages.h"
 #include "PrinterSession.h"
+#include "SettingsFile.h"
 
 namespace vaskor::service {
 
@@ -164,6 +165,19 @@ Result<ReplyText> send(PrinterSession& session, const JobContent& job) {
     return session.Print([&](const LibrarySettings& settings) { return jobOf(job, settings); });
 }
 
+// A port that keeps what it is sent, for a preview: the printer itself never sees it.
+class CapturingPort : public Transport {
+  public:
+    explicit CapturingPort(std::string& bytes) : bytes_(bytes) {}
+    Result<> Write(std::string_view bytes) override {
+        bytes_.append(bytes);
+        return Done{};
+    }
+
+  private:
+    std::string& bytes_;
+};
+
 } // namespace
 
 struct LibraryGateway::Printer {
@@ -224,6 +238,22 @@ DeliveryOutcome LibraryGateway::Deliver(const std::string& name, const JobConten
         detail += "; a impressora informa fim de papel: o trabalho espera nela ate que o ponham";
     }
     return {DeliveryOutcome::Kind::Printed, detail, after};
+}
+
+CapturedJob LibraryGateway::Capture(const std::string& name, const JobContent& job) {
+    std::string bytes;
+    // The printer's settings, read as its own session reads them, and a port of its own.
+    auto file = std::make_shared<SettingsFile>(std::vector{iniPath_}, name);
+    PrinterSession session([file] { return file->Load(); },
+                           [&bytes](const PortTarget&, const PortOptions&) -> OpenedPort {
+                               return std::unique_ptr<Transport>(
+                                   std::make_unique<CapturingPort>(bytes));
+                           });
+    const Result<ReplyText> sent = send(session, job);
+    if (!sent) {
+        return {{}, sent.Error().Text()};
+    }
+    return {std::move(bytes), std::nullopt};
 }
 
 } // namespace vaskor::service

@@ -62,6 +62,12 @@ struct DeliveryOutcome {
     PrinterStatus after; // the printer's status once the job was sent, or as it stopped it
 };
 
+// The bytes a job would send, or the reason it cannot print (then there are none).
+struct CapturedJob {
+    std::string bytes;
+    std::optional<std::string> refusal;
+};
+
 class PrinterGateway {
   public:
     virtual ~PrinterGateway() = default;
@@ -75,6 +81,8 @@ class PrinterGateway {
     virtual std::optional<std::string> Check(const std::string& printer, const JobContent& job) = 0;
     // The job sent when the printer is ready, as one whole.
     virtual DeliveryOutcome Deliver(const std::string& printer, const JobContent& job) = 0;
+    // The bytes Deliver would send the printer, sent nowhere: for a preview.
+    virtual CapturedJob Capture(const std::string& printer, const JobContent& job) = 0;
 };
 
 } // namespace vaskor::service
