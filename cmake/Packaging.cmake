@@ -91,7 +91,8 @@ Codes, pictures, NFC-e and CF-e-SAT fiscal receipts, raw bytes and a test
 page. It lists the printer ports and devices of the machine and which of
 them answer. It needs no display.")
 
-# The print service: no Qt either, the library's code within it, and a systemd unit.
+# The print service: the library's code within it, the virtual printer's paper for its
+# previews (Qt's GUI library on its offscreen platform: no display), and a systemd unit.
 set(CPACK_DEBIAN_SERVICE_PACKAGE_NAME ${VASKOR_PACKAGE_service})
 set(CPACK_DEBIAN_SERVICE_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_SERVICE_DESCRIPTION
@@ -102,6 +103,8 @@ HTTP API on the loopback addresses: DANFE NFC-e and CF-e-SAT receipts from
 their XML, text, pictures, raw ESC/POS bytes, cuts and the cash drawer, with
 the printer's real status. Jobs wait in a queue on disk that loses none and
 prints none twice; only the shop's paired or listed web origins, and
-programs with a token made on the till, may print.")
+programs with a token made on the till, may print. It shows a preview of any
+job as the paper would come out, and serves the JavaScript client and the
+operator's page (the printers, the queue, the last receipts, the pairings).")
 
 include(CPack)

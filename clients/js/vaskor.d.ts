@@ -100,6 +100,8 @@ export interface JobRecord {
   position: number;
   expiresAt: string | null;
   reprintOf: string | null;
+  /** The page that asked (an administrator's token sees every job); empty for a program. */
+  origin?: string;
   /** Why it waits or did not print, in the cashier's words; null otherwise. */
   problem: VaskorError | null;
 }
@@ -189,6 +191,8 @@ export class VaskorService {
   print(printer: string, job: Job, options?: PrintOptions): Promise<QueuedJob>;
   /** The paper as the printer would print it, nothing printed: image/png. */
   render(printer: string, job: Job): Promise<Blob>;
+  /** The paper a job of this page was printed on, drawn again, nothing printed: image/png. */
+  paper(id: string): Promise<Blob>;
   job(id: string): Promise<JobRecord>;
   jobs(filter?: { printer?: string; state?: JobState; limit?: number }): Promise<JobRecord[]>;
   cancel(id: string): Promise<JobRecord>;

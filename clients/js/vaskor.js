@@ -59,6 +59,7 @@ function errorOfProblem(status, body) {
       return new VaskorError('pareamento-recusado',
         'O operador recusou o pareamento deste site no caixa. Peça outro se foi engano.', said);
     case 'pareamento-expirado':
+    case 'pareamento-desconhecido': // forgotten by the service a day after it expired
       return new VaskorError('pareamento-expirado',
         'O código de pareamento expirou sem ser aprovado. Peça outro e aprove-o no caixa ' +
           'em até 5 minutos.', said);
@@ -269,6 +270,11 @@ export class VaskorService {
   async render(printer, job) {
     const response = await this.#send('POST', '/v1/render', { body: { printer, ...job } });
     return response.blob();
+  }
+
+  // The paper a job of this page was printed on, drawn again, printing nothing: a PNG Blob.
+  async paper(id) {
+    return (await this.#send('GET', `/v1/jobs/${encodeURIComponent(id)}/paper`)).blob();
   }
 
   async job(id) {

@@ -172,6 +172,7 @@ const std::vector<Api::Route>& Api::routes() {
         {verb::delete_, {"tokens", "{}"}, false, {Scope::Admin}, &Api::tokenRemove},
         {verb::get, {"events"}, false, {}, &Api::eventsWithoutUpgrade},
         {verb::post, {"render"}, false, {Scope::Print, Scope::Admin}, &Api::render},
+        {verb::get, {"jobs", "{}", "paper"}, false, {}, &Api::jobPaper},
     };
     return table;
 }
@@ -190,7 +191,11 @@ std::optional<Response> Api::refusedBeforeRoute(Call& call, const LocalEnd& loca
 
 std::string Api::OriginOf(const Request& request) {
     if (request.find(http::field::origin) == request.end()) {
-        return {};
+        // A browser sends no Origin with a GET of a page to its own origin, which here is the
+        // operator's page; it tells so itself, and no page can say it for another origin.
+        return request["Sec-Fetch-Site"] == "same-origin"
+                   ? "http://" + lowered(request[http::field::host])
+                   : std::string();
     }
     const std::string_view origin = request[http::field::origin];
     // "null" (a sandboxed frame, a file) and anything malformed stay as sent: never allowed.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A preview of a job: the paper the printer would print it on, printed nowhere.
+// Previews: the paper a job would be printed on, or was, drawn and printed nowhere.
 
 #include "Api.h"
 #include "ApiCall.h"
@@ -7,6 +7,26 @@
 #include "PaperPicture.h"
 
 namespace vaskor::service {
+
+namespace {
+
+Problem unknownPrinter(const std::string& name) {
+    return {404, "impressora-desconhecida",
+            "o servico nao oferece a impressora '" + name.substr(0, 60) + "'"};
+}
+
+Response paper(PrinterGateway& gateway, const PrinterInfo& printer, const JobContent& job) {
+    const CapturedJob captured = gateway.Capture(printer.name, job);
+    if (captured.refusal) {
+        return ProblemResponse({422, "dados-recusados", *captured.refusal});
+    }
+    Response response{http::status::ok, 11};
+    response.set(http::field::content_type, "image/png");
+    response.body() = PaperPng(captured.bytes, printer);
+    return response;
+}
+
+} // namespace
 
 Response Api::render(Call& call) {
     Checked<JsonObject> body = JsonBody(call.request);
@@ -23,9 +43,7 @@ Response Api::render(Call& call) {
     const std::optional<PrinterInfo> info =
         printer ? parts_.gateway.Describe(*printer) : std::nullopt;
     if (!info) {
-        return ProblemResponse({404, "impressora-desconhecida",
-                                "o servico nao oferece a impressora '" +
-                                    named->get<std::string>().substr(0, 60) + "'"});
+        return ProblemResponse(unknownPrinter(named->get<std::string>()));
     }
     fields.erase("printer");
     const Checked<JobRequest> decoded = DecodeJobRequest(Dump(fields));
@@ -36,16 +54,22 @@ Response Api::render(Call& call) {
     if (!call.caller->scopes.Has(ScopeFor(job.kind)) && !call.caller->scopes.Has(Scope::Admin)) {
         return ProblemResponse({403, "escopo-insuficiente",
                                 "ver um trabalho " + std::string(KindName(job.kind)) +
-                                    " pede o escopo " + std::string(ScopeName(ScopeFor(job.kind)))});
+                                    " pede o escopo " +
+                                    std::string(ScopeName(ScopeFor(job.kind)))});
     }
-    const CapturedJob captured = parts_.gateway.Capture(*printer, job);
-    if (captured.refusal) {
-        return ProblemResponse({422, "dados-recusados", *captured.refusal});
+    return paper(parts_.gateway, *info, job);
+}
+
+Response Api::jobPaper(Call& call) {
+    const std::optional<Job> job = ownJob(call, true);
+    if (!job) {
+        return ProblemResponse({404, "trabalho-desconhecido", "nao ha trabalho com este id"});
     }
-    Response response{http::status::ok, 11};
-    response.set(http::field::content_type, "image/png");
-    response.body() = PaperPng(captured.bytes, *info);
-    return response;
+    const std::optional<PrinterInfo> info = parts_.gateway.Describe(job->printer);
+    if (!parts_.printers.Named(job->printer) || !info) {
+        return ProblemResponse(unknownPrinter(job->printer));
+    }
+    return paper(parts_.gateway, *info, job->content);
 }
 
 } // namespace vaskor::service

@@ -6,6 +6,9 @@
 namespace vaskor {
 // Written by cmake/EmbedText.cmake from clients/js/ and tools/service/dashboard/.
 std::string_view ClientModuleText();
+std::string_view DashboardPageText();
+std::string_view DashboardScriptText();
+std::string_view DashboardStyleText();
 } // namespace vaskor
 
 namespace vaskor::service {
@@ -21,6 +24,9 @@ struct WebFile {
 
 constexpr WebFile kFiles[] = {
     {"/v1/client.js", "text/javascript; charset=utf-8", &ClientModuleText, false},
+    {"/", "text/html; charset=utf-8", &DashboardPageText, true},
+    {"/painel.js", "text/javascript; charset=utf-8", &DashboardScriptText, true},
+    {"/painel.css", "text/css; charset=utf-8", &DashboardStyleText, true},
 };
 
 bool onLoopback(const LocalEnd& local) {
