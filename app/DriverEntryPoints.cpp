@@ -24,8 +24,9 @@ template <class... Functions> std::array<EntryPoint, sizeof...(Functions)> table
     Vaskor_ImprimeCodigoBarrasUPCE, Vaskor_ImprimeCodigoBarrasQRCODE, Vaskor_ImprimeImagem,
     Vaskor_VerificaOnLine, Vaskor_VerificaFimPapel, Vaskor_VerificaPoucoPapel,
     Vaskor_VerificaEstadoGaveta, Vaskor_ImprimeCupomSATCompleto, Vaskor_ImprimeCupomSATResumido,
-    Vaskor_ImprimeDanfeNFCeCompleto, Vaskor_ImprimeDanfeNFCeResumido, Vaskor_RetornoImpressora);
+    Vaskor_ImprimeDanfeNFCeCompleto, Vaskor_ImprimeDanfeNFCeResumido, Vaskor_ImprimeReceiptLine,
+    Vaskor_RetornoImpressora);
 
-static_assert(std::tuple_size_v<decltype(kEntryPoints)> == 29);
+static_assert(std::tuple_size_v<decltype(kEntryPoints)> == 30);
 
 } // namespace

@@ -8,7 +8,6 @@ int main(int argc, char* argv[]) {
     QApplication aplicacao(argc, argv);
     TraduzDialogosPadrao();
     TForm1 janela;
-    Form1 = &janela;
     janela.show();
     return aplicacao.exec();
 }

@@ -114,6 +114,15 @@ VASKOR_API int32_t Vaskor_ImprimeDanfeNFCeCompleto(const char* caminho);
  * contingency rules ask. */
 VASKOR_API int32_t Vaskor_ImprimeDanfeNFCeResumido(const char* caminho);
 
+/* A ReceiptLine document (the receipt markdown of the receiptline package) in documento,
+ * UTF-8 text (not null): columns, decorations, rules, ruled tables, barcodes, QR Codes and
+ * base64 PNG pictures, laid out in [Impressora] Colunas characters as the receiptline
+ * package lays them out, and cut. A document above 1 MiB, that is not UTF-8, whose
+ * properties do not parse, or whose picture or code does not fit the paper gives -1,
+ * nothing is sent, and the reply names the line and what is wrong. Its {command:} bytes
+ * are sent only with [Impressora] ReceiptLineComandos=sim. */
+VASKOR_API int32_t Vaskor_ImprimeReceiptLine(const char* documento);
+
 /* Copies the reply text of the last call this thread made into buffer (room for 200
  * bytes of UTF-8 and the terminating NUL); each thread has its own, so the calls of other
  * threads never change it. A null buffer is ignored. Returns 1. */

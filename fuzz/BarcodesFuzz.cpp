@@ -3,6 +3,7 @@
 // library accepts, the virtual printer draws, as wide as the library counted it, and a
 // refusal is a reply an operator can read.
 
+#include "BarcodeDefaults.h"
 #include "BarcodeSymbols.h"
 #include "Barcodes.h"
 #include "FuzzSupport.h"
@@ -21,7 +22,7 @@ constexpr int kPaperDots[] = {576, 384}; // 80 and 58 mm paper
 // Whether the symbol may fit the widest paper at the narrowest module: a printer refuses
 // longer ones however it reads them.
 bool MayFitThePaper(const vaskor::LinearBarcode& barcode) {
-    return barcode.modules * vaskor::kNarrowestModule <= kPaperDots[0];
+    return barcode.modules * vaskor::kModuleWidth.least <= kPaperDots[0];
 }
 
 // The library counts Code 39 and Codabar with wide bars at the widest ratio a printer
@@ -40,25 +41,25 @@ void CheckAccepted(vaskor::Symbology symbology, const vaskor::LinearBarcode& bar
                    std::string_view data) {
     const int m = static_cast<int>(symbology);
     Check(barcode.data.size() <= 255, "what is sent fits GS k's one-byte length");
-    const vaskor::vp::SymbolResult drawn = vaskor::vp::EncodeBarcode(m, barcode.data);
+    const vaskor::Result<vaskor::vp::SymbolModules> drawn =
+        vaskor::vp::EncodeBarcode(m, barcode.data);
     if (!MayFitThePaper(barcode)) {
         return;
     }
-    Check(drawn.ok, "the printer draws what the library accepts and the paper can hold", [&] {
+    Check(drawn.Ok(), "the printer draws what the library accepts and the paper can hold", [&] {
         return vaskor::SymbologyName(symbology) + std::string(" ") + Escaped(data) + " sent as " +
-               Escaped(barcode.data) + ": " + drawn.error;
+               Escaped(barcode.data) + ": " + drawn.Error().WholeReason();
     });
     const bool widest = CountedAtTheWidestRatio(symbology);
-    Check(widest ? drawn.symbol.columns <= barcode.modules
-                 : drawn.symbol.columns == barcode.modules,
+    Check(widest ? drawn->columns <= barcode.modules : drawn->columns == barcode.modules,
           "the library counts the symbol's modules", [&] {
               return Escaped(data) + ": " + std::to_string(barcode.modules) + " counted, " +
-                     std::to_string(drawn.symbol.columns) + " drawn";
+                     std::to_string(drawn->columns) + " drawn";
           });
     for (const int dots : kPaperDots) {
-        for (int width = vaskor::kNarrowestModule; width <= vaskor::kWidestModule; ++width) {
+        for (int width = vaskor::kModuleWidth.least; width <= vaskor::kModuleWidth.most; ++width) {
             const bool fits = vaskor::CheckBarcodeFits(symbology, barcode, width, dots).Ok();
-            const bool drawnFits = drawn.symbol.columns * width <= dots;
+            const bool drawnFits = drawn->columns * width <= dots;
             Check(fits ? drawnFits : widest || !drawnFits,
                   "a symbol the library lets through is not too wide for the printer");
         }

@@ -68,8 +68,9 @@ void CheckPrinterReads(const Layout& layout, const std::string& bytes) {
               [&] { return Escaped(command.data); });
         lineFeeds += command.kind == CommandKind::LineFeed;
         if (command.kind == CommandKind::Barcode) {
-            const vp::SymbolResult symbol = vp::EncodeBarcode(command.value, command.data);
-            Check(symbol.ok, "the printer draws the key's barcode", [&] { return symbol.error; });
+            const Result<vp::SymbolModules> symbol = vp::EncodeBarcode(command.value, command.data);
+            Check(symbol.Ok(), "the printer draws the key's barcode",
+                  [&] { return symbol.Error().WholeReason(); });
         }
     }
     Check(lineFeeds == textLines(layout), "each text line ends in its own line feed");

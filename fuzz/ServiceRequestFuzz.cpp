@@ -62,7 +62,8 @@ void checkJob(const std::string& body) {
     }
     const JobRequest& job = std::get<JobRequest>(decoded);
     Check(job.copies >= 1 && job.copies <= kMostCopies, "copies within their limits");
-    Check(!job.expiresInSeconds || (*job.expiresInSeconds >= 1 && *job.expiresInSeconds <= kLongestExpiry),
+    Check(!job.expiresInSeconds ||
+              (*job.expiresInSeconds >= 1 && *job.expiresInSeconds <= kLongestExpiry),
           "an expiry within its limits");
     Check(KindNamed(KindName(job.content.kind)) == job.content.kind, "the kind has its name");
     if (job.content.kind == JobKind::Raw || job.content.kind == JobKind::Image) {

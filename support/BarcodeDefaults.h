@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The barcode and QR Code settings as the window and vaskor both know them: the value each
-// starts from and the range the driver library takes. The library brings a barcode value
-// outside its range to the nearer end and refuses a QR Code value outside its range.
+// The barcode and QR Code settings: the range the driver library takes, which it alone
+// checks against (it brings a barcode value outside its range to the nearer end and
+// refuses a QR Code value outside its range), and the value the window and vaskor start
+// from.
 //
 // The window's fields keep the original program's first texts: "80", "1", "1", "0", "48"
 // and "3". The library prints the width 1 as 2, so with those texts the window prints what

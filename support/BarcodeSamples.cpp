@@ -50,10 +50,6 @@ std::string signatureBase64() {
 
 } // namespace
 
-std::span<const BarcodeSample> LinearBarcodeSamples() {
-    return kSamples;
-}
-
 std::string_view LinearBarcodeSample(std::string_view name) {
     const auto found = std::ranges::find(kSamples, name, &BarcodeSample::name);
     return found == kSamples.end() ? std::string_view() : found->data;

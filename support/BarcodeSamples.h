@@ -3,7 +3,6 @@
 // The barcode samples of the window's "Carregar Default" and of vaskor's test page: data
 // each symbology carries that the printer draws and a reader reads back.
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,9 +12,6 @@ struct BarcodeSample {
     std::string_view name; // as the window and vaskor name the symbology: CODABAR, ..., UPCE
     std::string_view data;
 };
-
-// The nine linear symbologies, in the order of the window's list (QRCODE left out).
-std::span<const BarcodeSample> LinearBarcodeSamples();
 
 // The sample of the linear symbology of that name; empty for any other name.
 std::string_view LinearBarcodeSample(std::string_view name);

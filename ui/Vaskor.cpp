@@ -20,8 +20,6 @@
 #include <exception>
 #include <utility>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 constexpr QSize kTamanhoExterno(723, 544);

@@ -139,5 +139,3 @@ class TForm1 : public QWidget {
     std::set<std::string> falhasMostradas_;
     bool jaExibida_ = false;
 };
-
-extern TForm1* Form1;

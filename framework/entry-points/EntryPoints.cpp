@@ -5,6 +5,7 @@
 #include "EntryPointName.h"
 #include "FiscalPrinting.h"
 #include "PrinterSession.h"
+#include "ReceiptLinePrinting.h"
 #include "ReplyText.h"
 #include "Vaskor_Declaracoes.h"
 
@@ -248,6 +249,12 @@ int32_t Vaskor_ImprimeDanfeNFCeCompleto(const char* caminho) {
 
 int32_t Vaskor_ImprimeDanfeNFCeResumido(const char* caminho) {
     return printFiscalReceipt(__func__, caminho, ReceiptKind::Summary, Accepted::Nfce);
+}
+
+int32_t Vaskor_ImprimeReceiptLine(const char* documento) {
+    return withText(__func__, documento, "documento", [](std::string_view document) {
+        return vaskor::receiptline::PrintReceiptLine(session(), document);
+    });
 }
 
 int32_t Vaskor_RetornoImpressora(char* buffer) {

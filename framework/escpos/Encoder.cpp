@@ -94,6 +94,10 @@ class Encoder {
             modes_ = Modes::AfterReset();
             selectTable(lineTable_);
         }
+        if (layout.lineSpacing) {
+            bytes_ += LineSpacing(*layout.lineSpacing);
+        }
+        restoreSpacing_ = layout.lineSpacing && !receipt_;
     }
 
     void operator()(const receipt::TextLine& line) {
@@ -193,9 +197,12 @@ class Encoder {
         modes_ = {}; // the caller's bytes may have changed any of them
     }
 
+    // A receipt's reset sets the spacing back too.
     std::string Finish() {
         if (receipt_) {
             bytes_ += Initialize();
+        } else if (restoreSpacing_) {
+            bytes_ += DefaultLineSpacing();
         }
         return std::move(bytes_);
     }
@@ -288,6 +295,7 @@ class Encoder {
     const Dialect& dialect_;
     int paperDots_;
     bool receipt_;
+    bool restoreSpacing_ = false;
     CodeTable lineTable_; // the layout's, or the one that stands in for it on this printer
     Modes modes_;
     std::string bytes_;
@@ -321,6 +329,10 @@ Result<bool> Language::AskStatus(Transport& port, StatusQuery query,
 
 int Language::DotsPerPictureRow() const {
     return DotsPerDataRow(dialect_.image.command);
+}
+
+std::string Language::Resynchronisation() const {
+    return std::string(kImageCommandLimit, '\0') + Initialize();
 }
 
 } // namespace vaskor::escpos

@@ -21,6 +21,9 @@ class Language final : public receipt::PrinterLanguage {
     Result<bool> AskStatus(Transport& port, StatusQuery query,
                            std::chrono::milliseconds timeout) const override;
     int DotsPerPictureRow() const override;
+    // Enough NUL bytes to end any command the library sends (none is longer than
+    // kImageCommandLimit), which a printer ignores outside one, then ESC @.
+    std::string Resynchronisation() const override;
 
   private:
     PrinterTraits traits_;

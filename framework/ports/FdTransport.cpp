@@ -83,20 +83,22 @@ int FdTransport::pendingError() const {
 Result<> FdTransport::Write(std::string_view bytes) {
     const SigpipeHold hold(traits_.pipe);
     auto deadline = Clock::now() + writeTimeout_;
+    bool begun = false;
     while (!bytes.empty()) {
         const long written = writeSome(bytes);
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
             deadline = Clock::now() + writeTimeout_;
+            begun = true;
         } else if (written < 0 && errno == EINTR) {
             continue;
         } else if (written < 0 && !wouldBlock(errno)) {
-            return failed(errno);
+            return LeftMidJob(failed(errno), begun);
         } else if (const Wait wait = WaitFor(fd_.Get(), POLLOUT, deadline); wait != Wait::Ready) {
-            return wait == Wait::TimedOut ? stalled() : failed(pendingError());
+            return LeftMidJob(wait == Wait::TimedOut ? stalled() : failed(pendingError()), begun);
         }
     }
-    return waitUntilPassedOn();
+    return LeftMidJob(waitUntilPassedOn(), true);
 }
 
 // The bytes left the program, but a serial line or socket may still hold them and a USB

@@ -13,6 +13,27 @@ std::optional<Result<bool>> Transport::KnownStatus(StatusQuery, std::chrono::mil
     return std::nullopt;
 }
 
+namespace {
+
+constexpr std::string_view kMidJob = ".no-meio";
+
+} // namespace
+
+Result<> LeftMidJob(Result<> written, bool begun) {
+    if (written || !begun || LeftPrinterMidJob(written.Error())) {
+        return written;
+    }
+    Failure failure = std::move(written.Error());
+    failure.code += kMidJob;
+    failure.Append("; a impressora pode ter ficado no meio de um comando: o proximo trabalho a "
+                   "reinicia antes");
+    return failure;
+}
+
+bool LeftPrinterMidJob(const Failure& failure) {
+    return failure.code.ends_with(kMidJob);
+}
+
 OpenedPort OpenPort(const PortTarget& target, const PortOptions& options) {
     return SchemeOf(target).open(target, options);
 }

@@ -40,6 +40,12 @@ class Transport {
                                                     std::chrono::milliseconds timeout);
 };
 
+// A write that failed after part of the job had gone out may have left the printer in the
+// middle of a command, which would take the next job's bytes as its data: such a failure
+// says so, in its code and its reason.
+Result<> LeftMidJob(Result<> written, bool begun);
+bool LeftPrinterMidJob(const Failure& failure);
+
 using OpenedPort = Result<std::unique_ptr<Transport>>;
 using PortOpener = std::function<OpenedPort(const PortTarget&, const PortOptions&)>;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Barcodes.h"
 
+#include "BarcodeDefaults.h"
+
 #include "BarcodeCharacters.h"
 #include "Code128.h"
 #include "Digits.h"
@@ -365,9 +367,9 @@ Result<> CheckBarcodeFits(Symbology symbology, const LinearBarcode& barcode, int
             std::to_string(barcode.modules * moduleWidth) + " pontos na largura " +
             std::to_string(moduleWidth) + ", mais que os " + std::to_string(paperDots) +
             " do papel; " +
-            (widest >= kNarrowestModule
+            (widest >= kModuleWidth.least
                  ? "use largura ate " + std::to_string(widest)
-                 : "nao cabe nem na largura " + std::to_string(kNarrowestModule) +
+                 : "nao cabe nem na largura " + std::to_string(kModuleWidth.least) +
                        "; use menos dados"));
 }
 
@@ -382,10 +384,11 @@ FittedSetup FitBarcodeSetup(int32_t height, int32_t moduleWidth, int32_t hriPosi
         }
         return clamped;
     };
-    fitted.setup.height = fit(height, 1, 255, "altura");
-    fitted.setup.moduleWidth = fit(moduleWidth, kNarrowestModule, kWidestModule, "largura");
-    fitted.setup.hriPosition = fit(hriPosition, 0, 3, "posicao do texto");
-    fitted.setup.hriFont = fit(hriFont, 0, 1, "fonte do texto");
+    fitted.setup.height = fit(height, kBarHeight.least, kBarHeight.most, "altura");
+    fitted.setup.moduleWidth = fit(moduleWidth, kModuleWidth.least, kModuleWidth.most, "largura");
+    fitted.setup.hriPosition =
+        fit(hriPosition, kHriPosition.least, kHriPosition.most, "posicao do texto");
+    fitted.setup.hriFont = fit(hriFont, kHriFont.least, kHriFont.most, "fonte do texto");
     return fitted;
 }
 

@@ -38,10 +38,6 @@ struct BarcodeSetup {
     bool operator==(const BarcodeSetup&) const = default;
 };
 
-// The narrowest and widest module the library sets (GS w); some printers take 1, few read it.
-constexpr int kNarrowestModule = 2;
-constexpr int kWidestModule = 6;
-
 struct LinearBarcode {
     std::string data; // what follows GS k m n
     int modules = 0;  // the symbol's width; for ITF, Code 39 and Codabar the widest a

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "QrCode.h"
 
+#include "BarcodeDefaults.h"
+
 #include "Digits.h"
 
 #include <algorithm>
@@ -13,7 +15,6 @@ namespace {
 
 constexpr int kLevels = 4;
 constexpr int kVersions = 40;
-constexpr int kLargestModule = 16;
 
 // Data codewords per version and level (L, M, Q, H), from the QR Code standard.
 constexpr std::array<std::array<int, kLevels>, kVersions> kDataCodewords = {{
@@ -106,8 +107,10 @@ int symbolModules(int version) {
 }
 
 std::optional<Failure> levelOutOfRange(int errorCorrection) {
-    if (errorCorrection < 48 || errorCorrection > 51) {
-        return Refused("qr-code", "Correcao de erro do QR Code deve ser de 48 a 51; recebeu " +
+    if (errorCorrection < kQrErrorCorrection.least || errorCorrection > kQrErrorCorrection.most) {
+        return Refused("qr-code", "Correcao de erro do QR Code deve ser de " +
+                                      std::to_string(kQrErrorCorrection.least) + " a " +
+                                      std::to_string(kQrErrorCorrection.most) + "; recebeu " +
                                       std::to_string(errorCorrection));
     }
     return std::nullopt;
@@ -149,8 +152,10 @@ Result<int> CheckQrCode(int errorCorrection, int moduleSize, std::string_view da
     if (const std::optional<Failure> refused = levelOutOfRange(errorCorrection)) {
         return *refused;
     }
-    if (moduleSize < 1 || moduleSize > kLargestModule) {
-        return Refused("qr-code", "Tamanho do modulo do QR Code deve ser de 1 a 16; recebeu " +
+    if (moduleSize < kQrModuleSize.least || moduleSize > kQrModuleSize.most) {
+        return Refused("qr-code", "Tamanho do modulo do QR Code deve ser de " +
+                                      std::to_string(kQrModuleSize.least) + " a " +
+                                      std::to_string(kQrModuleSize.most) + "; recebeu " +
                                       std::to_string(moduleSize));
     }
     if (data.empty()) {
@@ -182,7 +187,7 @@ Result<int> QrModuleSizeFor(std::string_view data, int errorCorrection, const Pa
         return tooMuchData(errorCorrection, data);
     }
     const int modules = dataModules(version);
-    const int largestFitting = std::min(paper.Dots() / symbolModules(version), kLargestModule);
+    const int largestFitting = std::min(paper.Dots() / symbolModules(version), kQrModuleSize.most);
     if (largestFitting < kSmallestReadableQrModule) {
         return Refused("qr-code", "QR Code versao " + std::to_string(version) + " tem " +
                                       std::to_string(symbolModules(version)) +

@@ -167,6 +167,9 @@ struct Layout {
     std::vector<Element> elements;
     Framing framing = Framing::Receipt;
     CodeTable table = CodeTable::PC850; // a receipt's; PC850 holds every Portuguese letter
+    // Dots of white between lines; none: the printer's own. 0 makes lines of box drawing
+    // characters join into unbroken rules.
+    std::optional<int> lineSpacing = std::nullopt;
 };
 
 // What goes to the printer at once: every layout whole, one after the other (the copies of

@@ -31,6 +31,10 @@ class PrinterLanguage {
     // Dots of paper down the page that one row of a Picture's raster covers, so that
     // pictures are made in proportion.
     virtual int DotsPerPictureRow() const = 0;
+
+    // What brings a printer that a job left in the middle of a command back to a known
+    // state, whatever that command was, before the next job.
+    virtual std::string Resynchronisation() const = 0;
 };
 
 } // namespace vaskor::receipt

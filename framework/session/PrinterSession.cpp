@@ -67,14 +67,23 @@ Result<ReplyText> PrinterSession::deliver(const LibrarySettings& settings, const
     if (!settings.port) {
         return atPort(settings, settings.port.Error());
     }
-    const std::string bytes = LanguageOf(PrinterOf(settings))->Encode(job.job);
-    const OpenedPort port =
-        openPort_(settings.port.Value(), settings.PortOptionsFor(PortUse::Printing));
+    const auto language = LanguageOf(PrinterOf(settings));
+    const PortTarget& target = settings.port.Value();
+    const bool resynchronise = midJob_.Marked(target);
+    const std::string bytes =
+        (resynchronise ? language->Resynchronisation() : std::string()) + language->Encode(job.job);
+    const OpenedPort port = openPort_(target, settings.PortOptionsFor(PortUse::Printing));
     if (!port) {
         return atPort(settings, port.Error());
     }
     if (const Result<> sent = port.Value()->Write(bytes); !sent) {
+        if (LeftPrinterMidJob(sent.Error())) {
+            midJob_.Mark(target);
+        }
         return atPort(settings, sent.Error());
+    }
+    if (resynchronise) {
+        midJob_.Clear(target);
     }
     // Room is left for a note of the values the printer could not take as given.
     ReplyText reply(job.what + " enviado para " +
@@ -86,25 +95,26 @@ Result<ReplyText> PrinterSession::deliver(const LibrarySettings& settings, const
     return reply;
 }
 
+// The job is built before the printer is taken, so that a large one (a picture to decode)
+// does not hold up other calls (a status query) meanwhile.
 Result<ReplyText> PrinterSession::Print(const JobBuilder& build) {
-    const Result<SharedSettings> settings = printing();
-    if (!settings) {
-        return settings.Error();
-    }
-    const Result<PreparedJob> job = build(*settings.Value());
-    if (!job) {
-        return job.Error();
-    }
-    std::lock_guard lock(mutex_);
-    return deliver(*settings.Value(), job.Value());
+    return printing().AndThen([&](const SharedSettings& settings) {
+        return build(*settings).AndThen([&](const PreparedJob& job) {
+            std::lock_guard lock(mutex_);
+            return deliver(*settings, job);
+        });
+    });
 }
 
 Result<PreparedJob> PrinterSession::Prepare(const JobBuilder& build) {
-    const Result<SharedSettings> settings = printing();
-    if (!settings) {
-        return settings.Error();
-    }
-    return build(*settings.Value());
+    return printing().AndThen([&](const SharedSettings& settings) { return build(*settings); });
+}
+
+Result<ReplyText> PrinterSession::printHoldingTheLock(const JobBuilder& build) {
+    return printing().AndThen([&](const SharedSettings& settings) {
+        return build(*settings).AndThen(
+            [&](const PreparedJob& job) { return deliver(*settings, job); });
+    });
 }
 
 PreparedJob PrinterSession::withLogo(const LibrarySettings& settings, PreparedJob job) {
@@ -150,12 +160,9 @@ Result<ReplyText> PrinterSession::sendInTable(std::string_view text,
                                               const receipt::TextStyle& style,
                                               std::string_view what) {
     std::lock_guard lock(mutex_);
-    const Result<SharedSettings> settings = printing();
-    if (!settings) {
-        return settings.Error();
-    }
-    return deliver(*settings.Value(),
-                   TextJob(*settings.Value(), text, table_, style, std::string(what)));
+    return printHoldingTheLock([&](const LibrarySettings& settings) {
+        return Result<PreparedJob>(TextJob(settings, text, table_, style, std::string(what)));
+    });
 }
 
 Result<ReplyText> PrinterSession::SendText(std::string_view text) {
@@ -177,13 +184,10 @@ Result<ReplyText> PrinterSession::SendFormatted(std::string_view text, int32_t t
         }
     }
     std::lock_guard lock(mutex_);
-    const Result<SharedSettings> settings = printing();
-    if (!settings) {
-        return settings.Error();
-    }
-    Result<ReplyText> sent =
-        deliver(*settings.Value(), FormattedTextJob(*settings.Value(), text, *codeTable,
-                                                    underline == 1, expanded == 1, bold == 1));
+    Result<ReplyText> sent = printHoldingTheLock([&](const LibrarySettings& settings) {
+        return Result<PreparedJob>(
+            FormattedTextJob(settings, text, *codeTable, underline == 1, expanded == 1, bold == 1));
+    });
     if (sent) {
         table_ = *codeTable; // plain text from now on is in this table
     }
@@ -223,27 +227,18 @@ Result<ReplyText> PrinterSession::ConfigureBarcode(int32_t height, int32_t modul
                                                    int32_t hriPosition, int32_t hriFont) {
     const FittedSetup fitted = FitBarcodeSetup(height, moduleWidth, hriPosition, hriFont);
     std::lock_guard lock(mutex_);
-    const Result<SharedSettings> settings = printing();
-    if (!settings) {
-        return settings.Error();
-    }
-    moduleWidth_ = fitted.setup.moduleWidth;
-    return deliver(*settings.Value(), BarcodeSetupJob(*settings.Value(), fitted));
+    return printHoldingTheLock([&](const LibrarySettings& settings) {
+        moduleWidth_ = fitted.setup.moduleWidth;
+        return Result<PreparedJob>(BarcodeSetupJob(settings, fitted));
+    });
 }
 
 Result<ReplyText> PrinterSession::printBarcode(Symbology symbology, std::string_view data,
                                                int moduleWidth,
                                                const std::optional<FittedSetup>& setup) {
-    const Result<SharedSettings> settings = printing();
-    if (!settings) {
-        return settings.Error();
-    }
-    const Result<PreparedJob> job =
-        BarcodeJob(*settings.Value(), symbology, data, moduleWidth, setup);
-    if (!job) {
-        return job.Error();
-    }
-    return deliver(*settings.Value(), job.Value());
+    return printHoldingTheLock([&](const LibrarySettings& settings) {
+        return BarcodeJob(settings, symbology, data, moduleWidth, setup);
+    });
 }
 
 Result<ReplyText> PrinterSession::PrintBarcode(Symbology symbology, std::string_view data) {
@@ -281,8 +276,6 @@ PrinterSession::Picture(const std::string& path, int32_t width, const LibrarySet
                                LanguageOf(settings.printer.Value())->DotsPerPictureRow()});
 }
 
-// The picture is decoded before the printer is taken, so a large one does not hold up
-// other calls (a status query) meanwhile.
 Result<ReplyText> PrinterSession::PrintImage(std::string_view path, int32_t width) {
     return Print([&](const LibrarySettings& settings) -> Result<PreparedJob> {
         const Result<std::shared_ptr<const images::PrintableImage>> image =

@@ -7,6 +7,7 @@
 #include "ImageCache.h"
 #include "Jobs.h"
 #include "LibrarySettings.h"
+#include "MidJobMarks.h"
 #include "PrinterStatus.h"
 #include "ReplyText.h"
 #include "Result.h"
@@ -96,6 +97,9 @@ class PrinterSession {
     Result<SharedSettings> printing();
     // Sends the job: under the lock, so that a job is never interleaved with another.
     Result<ReplyText> deliver(const LibrarySettings& settings, const PreparedJob& job);
+    // Print for an operation that reads or changes what the session remembers (the table,
+    // the module width) and so holds the lock throughout.
+    Result<ReplyText> printHoldingTheLock(const JobBuilder& build);
     Result<ReplyText> sendInTable(std::string_view text, const receipt::TextStyle& style,
                                   std::string_view what);
     Result<ReplyText> printBarcode(Symbology symbology, std::string_view data, int moduleWidth,
@@ -108,6 +112,7 @@ class PrinterSession {
     SettingsLoader loadSettings_;
     PortOpener openPort_;
     images::ImageCache images_;
+    MidJobMarks midJob_;
 };
 
 } // namespace vaskor

@@ -111,6 +111,8 @@ LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName
     settings.paper = readPaper(keys, settings.printer);
     // Anything but 1 is the manual's 2: a copy that is due is never dropped by a slip.
     settings.contingencyCopies = keys.Number("ViasContingencia", 2) == 1 ? 1 : 2;
+    const std::string commands = lowered(keys.Read("ReceiptLineComandos"));
+    settings.receiptLineCommands = commands == "sim" || commands == "1";
     if (const std::string logo = keys.Read("Logotipo"); !logo.empty()) {
         settings.logo = besideSettings(logo, folder);
     }

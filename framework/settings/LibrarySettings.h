@@ -33,6 +33,10 @@ struct LibrarySettings {
     // Logotipo: the PNG or JPEG printed atop every fiscal receipt, relative to the settings
     // file's folder; empty for none.
     std::string logo;
+    // ReceiptLineComandos: whether a ReceiptLine document's {command:} bytes are sent. Off,
+    // since raw bytes from a document of outside can open the drawer or reconfigure the
+    // printer.
+    bool receiptLineCommands = false;
     // The lines of the file no key was read from, as the reply of a call that printed says
     // them (see IgnoredLinesNote); empty when there are none.
     std::string ignoredLines;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The library prints through a CUPS queue: a private cupsd with a raw queue whose device is
-// the virtual printer (socket://), and the paper read back.
-// library -> IPP -> cupsd -> socket backend -> virtual printer -> PNG -> barcode reader.
+// CUPS queues as ports: a private cupsd with a raw queue whose device is the virtual printer
+// (socket://), printed to through the session and the paper read back.
+// session -> CUPS port -> IPP -> cupsd -> socket backend -> virtual printer -> PNG -> reader.
+// One suite calls the entry points, which name the jobs.
 
 #include "BarcodeReader.h"
+#include "FiscalPrinting.h"
+#include "PortChecks.h"
 #include "PrinterProcess.h"
 #include "PrivateCups.h"
 #include "Samples.h"
@@ -23,7 +26,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -34,20 +36,13 @@
 namespace vaskor::cups::test {
 namespace {
 
-using vaskor::test::IniBesideExecutable;
-using vaskor::test::LastReply;
-using vaskor::test::TemporaryFolder;
+using namespace std::chrono_literals;
 using namespace vaskor::vp::test;
+using vaskor::test::FailsSaying;
+using vaskor::test::PortSession;
+using vaskor::test::TemporaryFolder;
 
 constexpr const char* kQueue = "recibos";
-
-// Vaskor_ImprimeCodigoBarrasCODE128 and its kind, found by the symbology's name.
-int32_t printBarcode(const std::string& symbology, const std::string& data) {
-    using Print = int32_t (*)(const char*);
-    const std::string name = "Vaskor_ImprimeCodigoBarras" + symbology;
-    const auto print = reinterpret_cast<Print>(dlsym(RTLD_DEFAULT, name.c_str()));
-    return print != nullptr ? print(data.c_str()) : -2;
-}
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -60,13 +55,6 @@ std::string readAll(const QString& path) {
 
 std::string rawBytesOf(const QString& png) {
     return readAll(QString(png).replace(QRegularExpression("\\.png$"), ".bin"));
-}
-
-// The three calls a receipt of text makes, with accents in code table PC850.
-void printAccentedReceipt() {
-    ASSERT_EQ(Vaskor_EnviaBufferFormatado("Ação, pão, Ç", 2, 0, 0, 1, 1), 1) << LastReply();
-    ASSERT_EQ(Vaskor_EnviaBuffer("\r\n"), 1) << LastReply();
-    ASSERT_EQ(Vaskor_AcionaGuilhotina(1), 1) << LastReply();
 }
 
 // The name of every job the queue has seen, oldest first.
@@ -88,6 +76,14 @@ std::vector<std::string> jobNames(uint16_t port) {
     return names;
 }
 
+// The result of a call that had to work, or its reply as the reason it did not.
+template <typename T> testing::AssertionResult Worked(const Result<T>& result) {
+    return result ? testing::AssertionSuccess()
+                  : testing::AssertionFailure() << result.Error().Reply();
+}
+
+// A private server with its queues in front of the virtual printer, and the session that
+// prints to one of them as COM1.
 class CupsQueue : public testing::Test {
   protected:
     void SetUp() override {
@@ -103,16 +99,11 @@ class CupsQueue : public testing::Test {
             const std::optional<std::string> failed = cups_->AddRawQueue(queue, device);
             ASSERT_FALSE(failed) << *failed;
         }
-        UsePort(QueueUri(kQueue));
+        com1_.Use(QueueUri(kQueue));
     }
 
     std::string QueueUri(const std::string& queue) const {
         return "cups://" + cups_->Server() + "/" + queue;
-    }
-
-    void UsePort(const std::string& value, const std::string& printerKeys = "") const {
-        ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + value + "\n[Impressora]\n" +
-                   printerKeys);
     }
 
     void Admin(const QString& program) const {
@@ -120,32 +111,34 @@ class CupsQueue : public testing::Test {
         ASSERT_FALSE(failed) << *failed;
     }
 
-    IniBesideExecutable ini_;
+    // The three calls a receipt of text makes, with accents in code table PC850.
+    Result<ReplyText> PrintAccentedReceipt() {
+        return session_.SendFormatted("Ação, pão, Ç", 2, 0, 1, 1)
+            .AndThen([&](const ReplyText&) { return session_.SendText("\r\n"); })
+            .AndThen([&](const ReplyText&) { return session_.Cut(1); });
+    }
+
     std::unique_ptr<PrinterProcess> printer_;
     std::unique_ptr<PrivateCups> cups_;
+    PortSession com1_{"COM1", "cups:" + std::string(kQueue)};
+    PrinterSession& session_ = com1_.session;
+    LibrarySettings& settings_ = com1_.settings;
 };
 
 TEST_F(CupsQueue, BytesReachThePrinterUntouchedAndInOrder) {
     TemporaryFolder folder;
-    UsePort("arquivo:" + folder.File("captura.bin"));
-    printAccentedReceipt();
+    com1_.Use("arquivo:" + folder.File("captura.bin"));
+    ASSERT_TRUE(Worked(PrintAccentedReceipt()));
     const std::string expected = vaskor::test::ReadFile(folder.File("captura.bin"));
 
-    UsePort(QueueUri(kQueue));
-    printAccentedReceipt();
-    EXPECT_EQ(LastReply(), "Corte total enviado para COM1 (" + QueueUri(kQueue) + ")");
+    com1_.Use(QueueUri(kQueue));
+    const Result<ReplyText> cut = PrintAccentedReceipt();
+    ASSERT_TRUE(Worked(cut));
+    EXPECT_EQ(cut->Text(), "Corte total enviado para COM1 (" + QueueUri(kQueue) + ")");
     const QString png = printer_->WaitForReceipt();
     ASSERT_FALSE(png.isEmpty());
     EXPECT_EQ(rawBytesOf(png), expected);
     EXPECT_EQ(Transcript(png).substr(0, std::strlen("Ação, pão, Ç\n")), "Ação, pão, Ç\n");
-}
-
-TEST_F(CupsQueue, EachCallIsOneJobNamedAfterItsEntryPoint) {
-    printAccentedReceipt();
-    ASSERT_FALSE(printer_->WaitForReceipt().isEmpty());
-    EXPECT_EQ(jobNames(cups_->Port()),
-              (std::vector<std::string>{"Vaskor_EnviaBufferFormatado", "Vaskor_EnviaBuffer",
-                                        "Vaskor_AcionaGuilhotina"}));
 }
 
 TEST_F(CupsQueue, TheTerminalProgramsJobsAreNamedAfterItsCommands) {
@@ -163,17 +156,17 @@ TEST_F(CupsQueue, TheTerminalProgramsJobsAreNamedAfterItsCommands) {
 TEST_F(CupsQueue, EveryBarcodeReadsBack) {
     for (const SymbologySample& sample : kBarcodeSamples) {
         SCOPED_TRACE(sample.name);
-        ASSERT_EQ(Vaskor_ConfiguraCodigoBarras(80, 2, 2, 0, 0), 1) << LastReply();
-        ASSERT_EQ(printBarcode(sample.name, sample.data), 1) << LastReply();
-        Vaskor_AcionaGuilhotina(1);
+        ASSERT_TRUE(Worked(session_.ConfigureBarcode(80, 2, 2, 0)));
+        ASSERT_TRUE(Worked(session_.PrintBarcode(Symbology(sample.m), sample.data)));
+        ASSERT_TRUE(Worked(session_.Cut(1)));
         const QString png = printer_->WaitForReceipt();
         QString error;
         EXPECT_EQ(ReadBarcodes(png, sample.reader, &error),
                   QStringList{QString::fromStdString(sample.decoded)})
             << error.toStdString() << Transcript(png);
     }
-    ASSERT_EQ(Vaskor_ImprimeCodigoBarrasQRCODE(49, 4, QrSample().c_str()), 1) << LastReply();
-    Vaskor_AcionaGuilhotina(1);
+    ASSERT_TRUE(Worked(session_.PrintQrCode(49, 4, QrSample())));
+    ASSERT_TRUE(Worked(session_.Cut(1)));
     QString error;
     EXPECT_EQ(ReadBarcodes(printer_->WaitForReceipt(), Reader::Zbar, &error),
               QStringList{QString::fromStdString(QrSample())})
@@ -187,7 +180,8 @@ TEST_F(CupsQueue, SatExtractReadsBack) {
     ASSERT_TRUE(id.hasMatch());
     const QString key = id.captured(1);
 
-    ASSERT_EQ(Vaskor_ImprimeCupomSATCompleto(xml.toUtf8().constData()), 1) << LastReply();
+    ASSERT_TRUE(Worked(fiscal::PrintFiscalReceipt(
+        session_, xml.toStdString(), receipt::ReceiptKind::Complete, fiscal::Accepted::SatOrNfce)));
     const QString png = printer_->WaitForReceipt();
     ASSERT_FALSE(png.isEmpty());
     EXPECT_TRUE(contains(Transcript(png), "Extrato No."));
@@ -200,49 +194,47 @@ TEST_F(CupsQueue, SatExtractReadsBack) {
 
 TEST_F(CupsQueue, AStoppedQueueIsOffLineAndTakesNothing) {
     Admin("cupsdisable");
-    EXPECT_EQ(Vaskor_VerificaOnLine(), 2) << LastReply();
-    EXPECT_EQ(Vaskor_EnviaBuffer("antes\r\n"), 0);
-    const std::string reply = LastReply();
-    EXPECT_TRUE(contains(reply, "fila recibos esta parada no CUPS " + cups_->Server())) << reply;
-    EXPECT_TRUE(contains(reply, "cupsenable recibos")) << reply;
+    EXPECT_TRUE(vaskor::test::AnswersWith(session_.QueryStatus(StatusQuery::OnLine), 2));
+    const Result<ReplyText> refused = session_.SendText("antes\r\n");
+    EXPECT_TRUE(FailsSaying(refused, "fila recibos esta parada no CUPS " + cups_->Server()));
+    EXPECT_TRUE(FailsSaying(refused, "cupsenable recibos"));
 
     Admin("cupsenable");
-    EXPECT_EQ(Vaskor_VerificaOnLine(), 1) << LastReply();
-    ASSERT_EQ(Vaskor_EnviaBuffer("depois\r\n"), 1) << LastReply();
-    Vaskor_AcionaGuilhotina(1);
+    EXPECT_TRUE(vaskor::test::AnswersWith(session_.QueryStatus(StatusQuery::OnLine), 1));
+    ASSERT_TRUE(Worked(session_.SendText("depois\r\n")));
+    ASSERT_TRUE(Worked(session_.Cut(1)));
     EXPECT_EQ(Transcript(printer_->WaitForReceipt()).substr(0, 7), "depois\n");
 }
 
 TEST_F(CupsQueue, AQueueThatRefusesJobsSaysHowToAcceptThem) {
     Admin("cupsreject");
-    EXPECT_EQ(Vaskor_EnviaBuffer("texto\r\n"), 0);
-    EXPECT_TRUE(contains(LastReply(), "cupsaccept recibos")) << LastReply();
-    EXPECT_EQ(Vaskor_VerificaOnLine(), 2) << LastReply();
+    EXPECT_TRUE(FailsSaying(session_.SendText("texto\r\n"), "cupsaccept recibos"));
+    EXPECT_TRUE(vaskor::test::AnswersWith(session_.QueryStatus(StatusQuery::OnLine), 2));
 }
 
-TEST_F(CupsQueue, AnUnknownQueueGivesZeroAndNamesServerAndQueue) {
-    UsePort(QueueUri("nada"));
+TEST_F(CupsQueue, AnUnknownQueueFailsAndNamesServerAndQueue) {
+    com1_.Use(QueueUri("nada"));
     const std::string expected = "COM1 (" + QueueUri("nada") +
                                  "): a fila nada nao existe no CUPS " + cups_->Server() +
                                  "; confira o nome com lpstat -p";
-    EXPECT_EQ(Vaskor_EnviaBuffer("texto\r\n"), 0);
-    EXPECT_EQ(LastReply(), expected);
-    EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
-    EXPECT_EQ(LastReply(), expected);
+    const Result<ReplyText> sent = session_.SendText("texto\r\n");
+    ASSERT_TRUE(FailsSaying(sent, expected));
+    EXPECT_EQ(sent.Error().Reply(), expected);
+    const Result<StatusAnswer> answer = session_.QueryStatus(StatusQuery::OnLine);
+    ASSERT_TRUE(FailsSaying(answer, expected));
+    EXPECT_EQ(answer.Error().Reply(), expected);
 }
 
 TEST_F(CupsQueue, TheDrawerCannotBeReadThroughAQueue) {
-    EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 0);
-    EXPECT_TRUE(contains(LastReply(), "gaveta")) << LastReply();
-    EXPECT_EQ(Vaskor_VerificaFimPapel(), 1) << LastReply();
-    EXPECT_EQ(Vaskor_VerificaPoucoPapel(), 1) << LastReply();
+    EXPECT_TRUE(FailsSaying(session_.QueryStatus(StatusQuery::Drawer), "gaveta"));
+    EXPECT_TRUE(vaskor::test::AnswersWith(session_.QueryStatus(StatusQuery::PaperEnd), 1));
+    EXPECT_TRUE(vaskor::test::AnswersWith(session_.QueryStatus(StatusQuery::PaperLow), 1));
 }
 
 // libcups on its own asks for the password on the program's terminal, and waits for it.
 // A program run from a terminal (here a pseudo-terminal of its own) must get the reply at
 // once, and nothing must appear on that terminal.
 TEST_F(CupsQueue, AQueueThatWantsAPasswordIsRefusedWithoutAsking) {
-    UsePort(QueueUri(kQueueWithPassword));
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(terminal, 0);
     ASSERT_EQ(grantpt(terminal), 0);
@@ -253,7 +245,7 @@ TEST_F(CupsQueue, AQueueThatWantsAPasswordIsRefusedWithoutAsking) {
         setsid();
         close(open(side.c_str(), O_RDWR)); // the session's controlling terminal from now on
     });
-    program.start(PRINT_ONCE, {"texto"});
+    program.start(PRINT_ONCE, {QString::fromStdString(QueueUri(kQueueWithPassword)), "texto"});
     const bool finished = program.waitForFinished(10000);
     std::array<char, 256> shown{};
     const ssize_t length = read(terminal, shown.data(), shown.size() - 1);
@@ -261,7 +253,8 @@ TEST_F(CupsQueue, AQueueThatWantsAPasswordIsRefusedWithoutAsking) {
     ASSERT_TRUE(finished) << "waits for a password: " << shown.data();
     EXPECT_LE(length, 0) << shown.data();
     const std::string reply = program.readAllStandardOutput().toStdString();
-    EXPECT_TRUE(contains(reply, "0 COM1 (" + QueueUri(kQueueWithPassword) + "): o CUPS " +
+    EXPECT_EQ(program.exitCode(), 1) << reply; // the port failed
+    EXPECT_TRUE(contains(reply, "COM1 (" + QueueUri(kQueueWithPassword) + "): o CUPS " +
                                     cups_->Server() + " pede senha para a fila com-senha"))
         << reply;
 }
@@ -269,14 +262,14 @@ TEST_F(CupsQueue, AQueueThatWantsAPasswordIsRefusedWithoutAsking) {
 TEST_F(CupsQueue, TheLocalServerIsTheOneLibcupsIsSetTo) {
     setenv("CUPS_SERVER", cups_->Server().c_str(), 1);
     cupsSetServer(nullptr); // forget the server this thread may have looked up before
-    UsePort(std::string("cups:") + kQueue);
-    ASSERT_EQ(Vaskor_EnviaBuffer("local\r\n"), 1) << LastReply();
-    Vaskor_AcionaGuilhotina(1);
+    com1_.Use(std::string("cups:") + kQueue);
+    ASSERT_TRUE(Worked(session_.SendText("local\r\n")));
+    ASSERT_TRUE(Worked(session_.Cut(1)));
     EXPECT_EQ(Transcript(printer_->WaitForReceipt()).substr(0, 6), "local\n");
 
-    UsePort("cups:nada");
-    EXPECT_EQ(Vaskor_EnviaBuffer("texto\r\n"), 0);
-    EXPECT_TRUE(contains(LastReply(), "nao existe no CUPS " + cups_->Server())) << LastReply();
+    com1_.Use("cups:nada");
+    EXPECT_TRUE(
+        FailsSaying(session_.SendText("texto\r\n"), "nao existe no CUPS " + cups_->Server()));
     unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
 }
@@ -285,11 +278,11 @@ TEST_F(CupsQueue, TheLocalServerIsTheOneLibcupsIsSetTo) {
 // job is still being written: the rest of the write meets a closed socket, which must
 // neither end the program with SIGPIPE nor leave libcups' choice to ignore that signal in
 // place of the program's. Where the server cuts in varies, so the job is tried a few times.
-TEST_F(CupsQueue, AJobTheServerCutsOffGivesZeroAndTheProgramLivesOn) {
+TEST_F(CupsQueue, AJobTheServerCutsOffFailsAndTheProgramLivesOn) {
     const std::string job(8 * kMaxRequestSize, 'A');
     for (int attempt = 0; attempt < 10; ++attempt) {
-        EXPECT_EQ(Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())), 0);
-        EXPECT_TRUE(contains(LastReply(), "o trabalho para a fila recibos")) << LastReply();
+        EXPECT_TRUE(
+            FailsSaying(session_.SendBytes(job, "Bloco"), "o trabalho para a fila recibos"));
     }
     struct sigaction now {};
     sigaction(SIGPIPE, nullptr, &now);
@@ -297,19 +290,18 @@ TEST_F(CupsQueue, AJobTheServerCutsOffGivesZeroAndTheProgramLivesOn) {
 }
 
 // A server nobody answers on: the address is taken, nothing listens.
-TEST_F(CupsQueue, AServerThatIsNotThereGivesZero) {
+TEST_F(CupsQueue, AServerThatIsNotThereFails) {
     const LoopbackSocket taken = BindLoopback();
     ASSERT_NE(taken.port, 0);
     const std::string server = "127.0.0.1:" + std::to_string(taken.port);
-    UsePort("cups://" + server + "/recibos");
-    EXPECT_EQ(Vaskor_EnviaBuffer("texto\r\n"), 0);
-    EXPECT_TRUE(contains(LastReply(), "sem conexao com o CUPS " + server)) << LastReply();
+    com1_.Use("cups://" + server + "/recibos");
+    EXPECT_TRUE(FailsSaying(session_.SendText("texto\r\n"), "sem conexao com o CUPS " + server));
     close(taken.fd);
 }
 
 // A server whose accept queue is full drops further connection requests unanswered, as one
 // off the network would: connecting gives up after TempoResposta, however long a job may take.
-TEST_F(CupsQueue, AServerThatNeverTakesTheConnectionGivesZeroWithinTheResponseTime) {
+TEST_F(CupsQueue, AServerThatNeverTakesTheConnectionFailsWithinTheResponseTime) {
     const LoopbackSocket full = BindLoopback();
     ASSERT_EQ(listen(full.fd, 0), 0);
     std::vector<int> fillers;
@@ -322,10 +314,11 @@ TEST_F(CupsQueue, AServerThatNeverTakesTheConnectionGivesZeroWithinTheResponseTi
         connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
     const std::string server = "127.0.0.1:" + std::to_string(full.port);
-    UsePort("cups://" + server + "/recibos", "TempoResposta=200\nTempoEscrita=60000\n");
-    EXPECT_EQ(Vaskor_EnviaBuffer("texto\r\n"), 0);
-    EXPECT_TRUE(contains(LastReply(), "o CUPS " + server + " nao respondeu em 200 ms"))
-        << LastReply();
+    com1_.Use("cups://" + server + "/recibos");
+    settings_.responseTimeout = 200ms;
+    settings_.writeTimeout = 60s;
+    EXPECT_TRUE(FailsSaying(session_.SendText("texto\r\n"),
+                            "o CUPS " + server + " nao respondeu em 200 ms"));
     for (int fd : fillers) {
         close(fd);
     }
@@ -333,19 +326,19 @@ TEST_F(CupsQueue, AServerThatNeverTakesTheConnectionGivesZeroWithinTheResponseTi
 }
 
 // A server that takes the connection and never answers: each call ends at its deadline.
-TEST_F(CupsQueue, AServerThatNeverAnswersGivesZeroAtTheDeadline) {
+TEST_F(CupsQueue, AServerThatNeverAnswersFailsAtTheDeadline) {
     const LoopbackSocket silent = BindLoopback();
     ASSERT_EQ(listen(silent.fd, 8), 0);
     const std::string server = "127.0.0.1:" + std::to_string(silent.port);
-    UsePort("cups://" + server + "/recibos", "TempoResposta=300\nTempoEscrita=800\n");
+    com1_.Use("cups://" + server + "/recibos");
+    settings_.responseTimeout = 300ms;
+    settings_.writeTimeout = 800ms;
 
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(Vaskor_EnviaBuffer("texto\r\n"), 0);
-    EXPECT_TRUE(contains(LastReply(), "o CUPS " + server + " nao respondeu em 800 ms"))
-        << LastReply();
-    EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
-    EXPECT_TRUE(contains(LastReply(), "nao respondeu em 300 ms")) << LastReply();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_TRUE(FailsSaying(session_.SendText("texto\r\n"),
+                            "o CUPS " + server + " nao respondeu em 800 ms"));
+    EXPECT_TRUE(FailsSaying(session_.QueryStatus(StatusQuery::OnLine), "nao respondeu em 300 ms"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     close(silent.fd);
 }
 
@@ -354,16 +347,46 @@ TEST_F(CupsQueue, AServerThatNeverAnswersGivesZeroAtTheDeadline) {
 TEST_F(CupsQueue, NoCallWaitsForASilentServerPastItsDeadline) {
     const LoopbackSocket silent = BindLoopback();
     ASSERT_EQ(listen(silent.fd, 8), 0);
-    UsePort("cups://127.0.0.1:" + std::to_string(silent.port) + "/recibos",
-            "TempoResposta=200\nTempoEscrita=200\n");
-    for (int32_t (*call)() : {Vaskor_AcionaGaveta, Vaskor_VerificaOnLine}) {
+    com1_.Use("cups://127.0.0.1:" + std::to_string(silent.port) + "/recibos");
+    settings_.responseTimeout = 200ms;
+    settings_.writeTimeout = 200ms;
+    const auto timed = [](const auto& call) {
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(call(), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900))
-            << LastReply();
-        EXPECT_TRUE(contains(LastReply(), "nao respondeu em 200 ms")) << LastReply();
-    }
+        const auto result = call();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 900ms);
+        return result;
+    };
+    EXPECT_TRUE(
+        FailsSaying(timed([&] { return session_.OpenDrawer(); }), "nao respondeu em 200 ms"));
+    EXPECT_TRUE(FailsSaying(timed([&] { return session_.QueryStatus(StatusQuery::OnLine); }),
+                            "nao respondeu em 200 ms"));
     close(silent.fd);
+}
+
+// Through the entry points, which read COM1 of the VASKOR.INI beside this executable: each
+// call is one job, named after the entry point that made it.
+class CupsQueueEntryPoints : public CupsQueue {
+  protected:
+    void SetUp() override {
+        CupsQueue::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ini_.Write("[Sistema]\nPorta=COM1\n[Portas]\nCOM1=" + QueueUri(kQueue) + "\n");
+    }
+
+    vaskor::test::IniBesideExecutable ini_;
+};
+
+TEST_F(CupsQueueEntryPoints, EachCallIsOneJobNamedAfterItsEntryPoint) {
+    using vaskor::test::LastReply;
+    ASSERT_EQ(Vaskor_EnviaBufferFormatado("Ação, pão, Ç", 2, 0, 0, 1, 1), 1) << LastReply();
+    ASSERT_EQ(Vaskor_EnviaBuffer("\r\n"), 1) << LastReply();
+    ASSERT_EQ(Vaskor_AcionaGuilhotina(1), 1) << LastReply();
+    ASSERT_FALSE(printer_->WaitForReceipt().isEmpty());
+    EXPECT_EQ(jobNames(cups_->Port()),
+              (std::vector<std::string>{"Vaskor_EnviaBufferFormatado", "Vaskor_EnviaBuffer",
+                                        "Vaskor_AcionaGuilhotina"}));
 }
 
 } // namespace

@@ -58,8 +58,8 @@ TEST_P(WholeJobs, EveryJobSendsTheKeptBytesAndReply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, WholeJobs, testing::ValuesIn(BuiltInProfileNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             return info.param;
+                         [](const testing::TestParamInfo<std::string>& profile) {
+                             return profile.param;
                          });
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace vaskor::test {
@@ -280,6 +281,24 @@ void addReceipts(std::vector<Call>& calls, const std::vector<std::string>& docum
     }
 }
 
+// Every example document, as a program hands the text over.
+std::vector<Call> receiptLineCalls() {
+    std::vector<Call> calls;
+    std::vector<fs::path> documents;
+    for (const fs::directory_entry& entry : fs::directory_iterator(RECEIPTLINE_EXAMPLES_DIR)) {
+        if (entry.path().extension() == ".receipt") {
+            documents.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(documents);
+    for (const fs::path& document : documents) {
+        calls.push_back(
+            {"ImprimeReceiptLine/" + document.filename().string(),
+             [text = ReadFile(document)] { return Vaskor_ImprimeReceiptLine(text.c_str()); }});
+    }
+    return calls;
+}
+
 std::vector<Call> fiscalCalls(const Fixtures& fixtures) {
     std::vector<Call> calls;
     addReceipts(calls, fixtures.Documents("sat"), kSat);
@@ -342,6 +361,7 @@ std::vector<JobRecord> EntryPointJobs(const std::string& profile) {
                                                  qrCodeCalls(), pictureCalls()));
         }
         recorder.Record(paper.Name(), fiscalCalls(fixtures));
+        recorder.Record(paper.Name(), receiptLineCalls());
     }
     // The logo atop each kind of receipt, on both widths of paper; it lives beside the
     // settings file, where a relative Logotipo is looked for.

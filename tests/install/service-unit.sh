@@ -41,23 +41,32 @@ if command -v systemd-analyze >/dev/null; then
         { cat "$work/verify"; fail "systemd-analyze verify"; }
 fi
 
-# A port for [Servico] Porta that nothing answers on.
-port=
-for candidate in $(shuf -i 20000-60000 -n 50); do
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then
-        port=$candidate
-        break
-    fi
-done
-[ -n "$port" ] || fail "no free port"
-printf '[Portas]\nCAIXA=arquivo:%s\n[Servico]\nPorta=%s\n' "$work/caixa.bin" "$port" >"$prefix/sbin/VASKOR.INI"
+# A port for [Servico] Porta that nothing answers on; another program may take it first, so
+# the service is started again on another one when it cannot listen.
+start_service() {
+    port=
+    for candidate in $(shuf -i 20000-60000 -n 50); do
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then
+            port=$candidate
+            break
+        fi
+    done
+    [ -n "$port" ] || fail "no free port"
+    printf '[Portas]\nCAIXA=arquivo:%s\n[Servico]\nPorta=%s\n' "$work/caixa.bin" "$port" >"$prefix/sbin/VASKOR.INI"
+    STATE_DIRECTORY=$work/state $command >"$work/out" 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 300); do
+        grep -qx ready "$work/out" && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -qx ready "$work/out"
+}
 mkdir -p "$work/state"
-STATE_DIRECTORY=$work/state $command >"$work/out" 2>"$work/err" &
-pid=$!
-for _ in $(seq 100); do
-    grep -qx ready "$work/out" && break
-    kill -0 "$pid" 2>/dev/null || fail "the service ended before it was ready"
-    sleep 0.1
+for attempt in 1 2 3; do
+    start_service && break
+    grep -q "cannot listen" "$work/err" || fail "the service ended before it was ready"
+    pid=
 done
 grep -qx ready "$work/out" || fail "no ready line"
 grep -qx "listening http 127.0.0.1:$port" "$work/out" || fail "not on 127.0.0.1:$port: $(cat "$work/out")"

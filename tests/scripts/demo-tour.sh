@@ -39,11 +39,13 @@ check_receipts() {
         fail "$name: $listed receipts listed, but other PNG files in the folder"
     grep -q '  code tables, print modes, every barcode and a QR Code$' "$work/$name/out" ||
         fail "$name: no test page"
-    for kind in sat nfce; do
-        for document in "$source_dir/examples/$kind"/*.xml; do
+    for kind in sat nfce receiptline; do
+        for document in "$source_dir/examples/$kind"/*.xml "$source_dir/examples/$kind"/*.receipt; do
             [ -f "$document" ] || continue
             grep -q "examples/$kind: .* not printed" "$work/$name/out" && continue
-            for form in complete summarised; do
+            local forms="complete summarised"
+            [ "$kind" = receiptline ] && forms=complete
+            for form in $forms; do
                 grep -q "  examples/$kind/${document##*/}, $form\$" "$work/$name/out" ||
                     fail "$name: examples/$kind/${document##*/} was not printed $form"
             done

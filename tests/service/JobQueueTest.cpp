@@ -67,11 +67,24 @@ TEST_F(Queue, TheSameKeyGivesTheSameJobAndAnotherRequestUnderItConflicts) {
     EXPECT_EQ(queue_.Enqueue(keyed, 100).outcome, Enqueued::Outcome::Created);
 }
 
-TEST_F(Queue, AFullQueueTakesNoMore) {
+TEST_F(Queue, AFullQueueTakesNoMoreUntilJobsLeaveIt) {
+    std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(queue_.Enqueue(job(JobKind::Cut), 3).outcome, Enqueued::Outcome::Created);
+        ids.push_back(add(job(JobKind::Cut)));
     }
     EXPECT_EQ(queue_.Enqueue(job(JobKind::Cut), 3).outcome, Enqueued::Outcome::QueueFull);
+    EXPECT_EQ(queue_.Enqueue(job(JobKind::Cut), 3).outcome, Enqueued::Outcome::QueueFull);
+    ASSERT_TRUE(queue_.Cancel(ids[0]));
+    ASSERT_TRUE(queue_.Start(ids[1]));
+    queue_.Settle(ids[1], JobState::Waiting, "", std::nullopt, 0); // still to print
+    EXPECT_EQ(queue_.Enqueue(job(JobKind::Cut), 3).outcome, Enqueued::Outcome::Created);
+    EXPECT_EQ(queue_.Enqueue(job(JobKind::Cut), 3).outcome, Enqueued::Outcome::QueueFull);
+    ASSERT_TRUE(queue_.Start(ids[1]));
+    queue_.Settle(ids[1], JobState::Printed, "", std::nullopt, 1);
+    const Enqueued last = queue_.Enqueue(job(JobKind::Cut), 3);
+    EXPECT_EQ(last.outcome, Enqueued::Outcome::Created);
+    EXPECT_EQ(last.job.position, 3);
+    EXPECT_EQ(queue_.Find(last.job.id)->position, 3);
 }
 
 TEST_F(Queue, OnlyJobsNotStartedAreCanceled) {
@@ -97,6 +110,7 @@ TEST_F(Queue, JobsExpireUnlessACopyPrinted) {
     EXPECT_EQ(queue_.Find(due)->state, JobState::Expired);
     EXPECT_EQ(queue_.Find(begun)->state, JobState::Queued);
     EXPECT_EQ(queue_.Find(lasting)->state, JobState::Queued);
+    EXPECT_EQ(queue_.Enqueue(job(JobKind::Text), 100).job.position, 3); // behind the two left
 }
 
 TEST_F(Queue, AReceiptInterruptedPrintsAgainAndADrawerPulseNever) {

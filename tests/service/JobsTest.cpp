@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 namespace vaskor::service::test {
 namespace {
@@ -66,6 +67,26 @@ TEST_F(Jobs, TextAndRawBytesPrintAndAreCut) {
     EXPECT_NE(Transcript(raw).find("LINHA BRUTA"), std::string::npos) << Transcript(raw);
 }
 
+TEST_F(Jobs, AReceiptLineDocumentPrintsWithItsCode) {
+    const QString receipt =
+        print({{"kind", "receiptline"},
+               {"document", "^^Recibo\nCafé | 2,50\n{code:7891234567895;option:ean}\n"}});
+    EXPECT_NE(Transcript(receipt).find("Recibo"), std::string::npos) << Transcript(receipt);
+    EXPECT_NE(Transcript(receipt).find("Café"), std::string::npos);
+    QString error;
+    EXPECT_TRUE(ReadBarcodes(receipt, Reader::Zbar, &error).contains("7891234567895"))
+        << error.toStdString();
+}
+
+TEST(ReceiptLineCommands, AreTheirOwnBytesAndTakeTheRawScopeWhereTheSettingsSendThem) {
+    Shop shop({{"CAIXA", {}}}, "", "ReceiptLineComandos=1\n"); // in [Impressora]
+    const Json job = {{"kind", "receiptline"}, {"document", "{command:\u001b@}\nTexto\n"}};
+    const Answer refused = shop.Submit(shop.Token("pagina", "imprimir"), job);
+    EXPECT_EQ(refused.status, 403) << refused.body;
+    EXPECT_NE(refused.JsonBody().value("detail", "").find("bruto"), std::string::npos);
+    EXPECT_EQ(shop.Submit(shop.Token("programa", "imprimir,bruto"), job).status, 202);
+}
+
 TEST_F(Jobs, APictureIsPrintedAtItsSize) {
     const std::string png = vaskor::test::PngBytes(vaskor::test::RgbaPng(200, 80, [](int x, int y) {
         return std::array<uint8_t, 4>{uint8_t(x), uint8_t(y * 3), 0, 255};
@@ -113,7 +134,7 @@ TEST_F(Jobs, DataThePrinterCannotTakeIsRefusedBeforeItIsQueued) {
         {{{"kind", "image"}, {"data", EncodeBase64("not a picture")}}, ""},
         {{{"kind", "text"}, {"text", "x"}, {"table", 1252}}, "tabela"},
         {{{"kind", "raw"}, {"data", ""}}, "vazio"},
-        {{{"kind", "receiptline"}, {"document", "^^Recibo"}}, "ReceiptLine ainda nao e aceito"},
+        {{{"kind", "receiptline"}, {"document", "{code:123;option:ean,nohri}"}}, ""},
     };
     for (const Case& c : cases) {
         const Answer answer = shop_.Submit(token_, c.job);
@@ -260,6 +281,30 @@ TEST_F(Jobs, ListsFilterByStateAndPrinterNewestFirst) {
     EXPECT_GT(list[0].value("createdAt", ""), list[1].value("createdAt", ""));
     EXPECT_EQ(shop_.Get(token_, "/v1/jobs?state=lost").status, 400);
     EXPECT_EQ(shop_.Get(token_, "/v1/jobs?limit=0").status, 400);
+}
+
+TEST(Lifecycle, SighupReadsTheSettingsAgainAndSigtermStopsCleanly) {
+    Shop shop;
+    const std::string token = shop.Token("monitor", "estado");
+    ASSERT_EQ(shop.Get(token, "/v1/printers").JsonBody().size(), 1u);
+    std::string ini = vaskor::test::ReadFile(shop.IniPath());
+    ini.insert(ini.find("[Portas]\n") + 9, "COZINHA=tcp://127.0.0.1:1\n");
+    vaskor::test::WriteFile(shop.IniPath(),
+                            ini + "[Origens]\nhttps://nova.exemplo.com.br=estado\n");
+    shop.Service().Hangup();
+    Json printers;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         printers.size() != 2 && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        printers = shop.Get(token, "/v1/printers").JsonBody();
+    }
+    EXPECT_EQ(printers.size(), 2u) << printers.dump();
+    EXPECT_EQ(Send(shop.Port(), "GET", "/v1/hello", {{"Origin", "https://nova.exemplo.com.br"}})
+                  .JsonBody()
+                  .value("paired", false),
+              true);
+    EXPECT_EQ(shop.Service().Terminate(), 0);
+    EXPECT_NE(shop.Service().Errors().find("stopped"), std::string::npos);
 }
 
 } // namespace

@@ -47,6 +47,16 @@ std::string hostOf(uint16_t port) {
     return "127.0.0.1:" + std::to_string(port);
 }
 
+// A connection to the service; false when it was refused.
+bool connect(tcp::socket& socket, uint16_t port, std::chrono::seconds most) {
+    beast::error_code error;
+    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), error);
+    if (!error) {
+        boundBlocking(socket, most);
+    }
+    return !error;
+}
+
 } // namespace
 
 std::string Answer::Header(const std::string& name) const {
@@ -59,11 +69,9 @@ Answer Send(uint16_t port, const std::string& method, const std::string& target,
     net::io_context io;
     tcp::socket socket(io);
     beast::error_code error;
-    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), error);
-    if (error) {
+    if (!connect(socket, port, std::chrono::seconds(60))) {
         return {};
     }
-    boundBlocking(socket, std::chrono::seconds(60));
     http::request<http::string_body> request{http::string_to_verb(method), target, 11};
     request.set(http::field::host, hostOf(port));
     for (const auto& [name, value] : headers) {
@@ -95,8 +103,7 @@ std::string SendRaw(uint16_t port, const std::string& bytes, std::chrono::millis
     net::io_context io;
     tcp::socket socket(io);
     beast::error_code error;
-    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), error);
-    if (error) {
+    if (!connect(socket, port, std::chrono::seconds(60))) {
         return {};
     }
     timeval time{static_cast<time_t>(wait.count() / 1000),

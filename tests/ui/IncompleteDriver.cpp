@@ -61,6 +61,7 @@ TEXT_ENTRY(Vaskor_ImprimeCupomSATCompleto)
 TEXT_ENTRY(Vaskor_ImprimeCupomSATResumido)
 TEXT_ENTRY(Vaskor_ImprimeDanfeNFCeCompleto)
 TEXT_ENTRY(Vaskor_ImprimeDanfeNFCeResumido)
+TEXT_ENTRY(Vaskor_ImprimeReceiptLine)
 int32_t Vaskor_RetornoImpressora(char*) {
     return 1;
 }

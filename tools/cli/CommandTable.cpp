@@ -202,6 +202,30 @@ Options:
      1,
      1,
      RunNfce},
+    {"receiptline",
+     "receiptline [--text] [--columns N] (FILE | -)",
+     "print a ReceiptLine document (the receipt markdown)",
+     R"(Prints the ReceiptLine document in FILE, or standard input for -: UTF-8
+text in the receipt markdown of the receiptline package (columns split by |
+and aligned by the spaces beside them, _underline_, "bold", `invert`,
+^double width^, ^^double height^^, rules, cuts, and properties in braces:
+{align:}, {width:}, {border:}, {text:}, {option:}, {code:}, {image:} with a
+base64 PNG, {command:}), laid out in [Impressora] Colunas characters as the
+receiptline package lays it out, and cuts. A document above 1 MiB, bytes that
+are not UTF-8, a property that does not parse, a picture that is not a PNG or
+is wider than the paper, or a code the paper cannot hold is refused with its
+line number and nothing is sent. {command:} bytes are sent only with
+[Impressora] ReceiptLineComandos=sim.
+
+Options:
+  --text        print nothing: write the plain-text rendering of the layout,
+                as receiptline.transform(doc, {command: 'text'}) writes it
+  --columns N   characters per line of --text, 24 to 96 (default Colunas)
+)",
+     {{"text", ""}, {"columns", "N"}},
+     1,
+     1,
+     RunReceiptLine},
     {"image",
      "image FILE [--width DOTS]",
      "print a PNG or JPEG picture, centred, or the pages of a PDF",
@@ -356,9 +380,13 @@ std::string ToolHelp() {
     std::string help = "Usage: vaskor [--port PORT] [--ini FILE] [--quiet] COMMAND [ARGS]\n\n";
     help += kToolIntro;
     help += "\nCommands:\n";
+    const std::size_t nameWidth =
+        std::ranges::max(kCommands, {}, [](const Command& c) { return c.name.size(); })
+            .name.size() +
+        2;
     for (const Command& command : kCommands) {
         help += "  " + std::string(command.name);
-        help.append(10 - command.name.size(), ' ');
+        help.append(nameWidth - command.name.size(), ' ');
         help += std::string(command.summary) + '\n';
     }
     help += kGlobalHelp;

@@ -46,6 +46,7 @@ int RunQrCode(Invocation& run);
 int RunSat(Invocation& run);
 int RunNfce(Invocation& run);
 int RunImage(Invocation& run);
+int RunReceiptLine(Invocation& run);
 int RunRaw(Invocation& run);
 int RunPorts(Invocation& run);
 int RunProfiles(Invocation& run);

@@ -3,8 +3,10 @@
 // of the same name makes it.
 
 #include "BarcodeDefaults.h"
+#include "CharacterLayout.h"
 #include "Commands.h"
 #include "FiscalPrinting.h"
+#include "ReceiptLinePrinting.h"
 #include "Symbologies.h"
 
 #include <algorithm>
@@ -257,6 +259,46 @@ int RunRaw(Invocation& run) {
     }
     return run.Report(run.Session().SendBytes(
         bytes.Value(), "Bloco de " + std::to_string(bytes->size()) + " bytes"));
+}
+
+namespace {
+
+// The layout in characters, as the reference's text output shows it: the layout's oracle.
+int printReceiptLineText(Invocation& run, const std::string& text) {
+    const std::optional<int32_t> columns =
+        run.Arguments().Has("columns") ? ParseNumber(*run.Arguments().Value("columns"), 24, 96)
+                                       : std::optional<int32_t>(run.Settings().paper.Columns());
+    if (!columns) {
+        return run.Usage("--columns takes a number from 24 to 96, not '" +
+                         *run.Arguments().Value("columns") + "'");
+    }
+    const Result<receiptline::Document> document = receiptline::ReadReceiptLine(text);
+    const Result<receiptline::Sheet> sheet = document
+                                                 ? receiptline::LayOut(document.Value(), *columns)
+                                                 : Result<receiptline::Sheet>(document.Error());
+    if (!sheet) {
+        return run.Report(sheet.Error());
+    }
+    run.Out() << receiptline::TextRendering(sheet.Value());
+    return kDone;
+}
+
+} // namespace
+
+int RunReceiptLine(Invocation& run) {
+    const std::string& operand = run.Arguments().operands[0];
+    const Result<std::string> text =
+        operand == "-" ? readAll(run.In(), "standard input") : readFile(operand);
+    if (!text) {
+        return run.Fail(text.Error());
+    }
+    if (run.Arguments().Has("text")) {
+        return printReceiptLineText(run, text.Value());
+    }
+    if (run.Arguments().Has("columns")) {
+        return run.Usage("--columns goes with --text; printing follows [Impressora] Colunas");
+    }
+    return run.Report(receiptline::PrintReceiptLine(run.Session(), text.Value()));
 }
 
 } // namespace vaskor::cli

@@ -112,8 +112,14 @@ Response Api::submitJob(Call& call) {
 }
 
 Response Api::enqueue(Call& call, const std::string& printer, const NewJob& job) {
-    if (const std::optional<std::string> reason = parts_.gateway.Check(printer, job.content)) {
-        return ProblemResponse({422, "dados-recusados", *reason});
+    const JobCheck checked = parts_.gateway.Check(printer, job.content);
+    if (checked.refused) {
+        return ProblemResponse({422, "dados-recusados", *checked.refused});
+    }
+    if (checked.sendsRawBytes && !call.caller->scopes.Has(Scope::Raw)) {
+        return ProblemResponse({403, "escopo-insuficiente",
+                                "este documento envia comandos proprios (command), o que pede o "
+                                "escopo bruto"});
     }
     const std::shared_ptr<const ServiceSettings> settings = parts_.settings.Get();
     if (job.content.kind == JobKind::Drawer) {

@@ -29,6 +29,10 @@ std::vector<std::shared_ptr<EventListener>> EventHub::listeners() const {
     return alive;
 }
 
+bool EventHub::HasListeners() const {
+    return !listeners().empty();
+}
+
 bool EventHub::WatchesPrinters() const {
     const auto alive = listeners();
     return std::ranges::any_of(alive,

@@ -29,6 +29,7 @@ class EventHub {
     void Add(const std::shared_ptr<EventListener>& listener);
     void Remove(const EventListener* listener);
     bool WatchesPrinters() const;
+    bool HasListeners() const;
 
     // {"type": "job", ...the job}
     void JobChanged(const Job& job);

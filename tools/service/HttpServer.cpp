@@ -20,6 +20,8 @@ namespace beast = boost::beast;
 using tcp = net::ip::tcp;
 
 struct HttpServer::Shared {
+    explicit Shared(ServerParts serverParts) : parts(serverParts) {}
+
     ServerParts parts;
     std::atomic<int> connections{0};
 };
@@ -86,9 +88,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                 std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
             http::async_write(
                 stream_, *interim,
-                [self = shared_from_this(), interim](beast::error_code error, std::size_t) {
-                    if (error) {
-                        return self->fail(error);
+                [self = shared_from_this(), interim](beast::error_code failed, std::size_t) {
+                    if (failed) {
+                        return self->fail(failed);
                     }
                     self->readBody();
                 });

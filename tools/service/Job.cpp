@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Job.h"
 
+#include "Names.h"
+
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -10,7 +12,7 @@ namespace vaskor::service {
 
 namespace {
 
-constexpr std::array<std::pair<JobState, std::string_view>, 8> kStates{{
+constexpr NameTable<JobState, 8> kStates{{
     {JobState::Queued, "queued"},
     {JobState::Printing, "printing"},
     {JobState::Waiting, "waiting"},
@@ -24,21 +26,11 @@ constexpr std::array<std::pair<JobState, std::string_view>, 8> kStates{{
 } // namespace
 
 std::string_view StateName(JobState state) {
-    for (const auto& [each, name] : kStates) {
-        if (each == state) {
-            return name;
-        }
-    }
-    return {};
+    return NameIn(kStates, state);
 }
 
 std::optional<JobState> StateNamed(std::string_view name) {
-    for (const auto& [state, each] : kStates) {
-        if (each == name) {
-            return state;
-        }
-    }
-    return std::nullopt;
+    return ValueNamed(kStates, name);
 }
 
 int64_t NowMs() {

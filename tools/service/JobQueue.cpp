@@ -66,7 +66,9 @@ int64_t positionOf(Connection& db, const Job& job, int64_t seq) {
     return position;
 }
 
-std::optional<Job> findIn(Connection& db, const std::string& id, bool content) {
+// A job to print needs no position: counting its queue would cost as long as the queue.
+std::optional<Job> findIn(Connection& db, const std::string& id, bool content,
+                          bool position = true) {
     Statement& select = db.Prepare("SELECT " + kColumns + (content ? ", content" : "") +
                                    " FROM jobs WHERE id = ?1");
     select.Bind(1, id);
@@ -79,7 +81,7 @@ std::optional<Job> findIn(Connection& db, const std::string& id, bool content) {
         job.content.data = select.Text(18);
     }
     select.Reset();
-    job.position = positionOf(db, job, seq);
+    job.position = position ? positionOf(db, job, seq) : 0;
     return job;
 }
 
@@ -107,7 +109,8 @@ std::optional<std::pair<std::string, bool>> underKey(Connection& db, const NewJo
     return found;
 }
 
-void insert(Connection& db, const NewJob& job, const std::string& id, int64_t now) {
+// The job as it is once inserted, without reading it back.
+void insert(Connection& db, const NewJob& job, const std::string& id, int64_t now, Job& made) {
     Statement& insert = db.Prepare(
         "INSERT INTO jobs (id, printer, kind, content, options, copies, token_id, origin, state, "
         "created_at, updated_at, expires_at, idempotency_key, request_hash, reprint_of) "
@@ -126,13 +129,58 @@ void insert(Connection& db, const NewJob& job, const std::string& id, int64_t no
         .Bind(12, job.requestHash)
         .Bind(13, job.reprintOf);
     insert.Run();
+    made.id = id;
+    made.printer = job.printer;
+    made.content.kind = job.content.kind;
+    made.copies = job.copies;
+    made.tokenId = job.tokenId;
+    made.origin = job.origin;
+    made.createdAt = made.updatedAt = now;
+    made.expiresAt = job.expiresAt;
+    made.reprintOf = job.reprintOf;
 }
 
 } // namespace
 
+int64_t JobQueue::PendingCounts::Of(Connection& db, const std::string& printer) {
+    std::lock_guard lock(mutex_);
+    const auto found = counts_.find(printer);
+    return found != counts_.end() ? found->second : counts_[printer] = pendingCount(db, printer);
+}
+
+void JobQueue::PendingCounts::Add(const std::string& printer, int64_t change) {
+    std::lock_guard lock(mutex_);
+    if (const auto found = counts_.find(printer); found != counts_.end()) {
+        found->second += change;
+    }
+}
+
+void JobQueue::PendingCounts::Forget() {
+    std::lock_guard lock(mutex_);
+    counts_.clear();
+}
+
+void JobQueue::write(const std::function<void(Connection&)>& work) {
+    try {
+        database_.Write(work);
+    } catch (const StorageError&) {
+        pending_.Forget(); // the counts may hold changes that were not committed
+        throw;
+    }
+}
+
+JobQueue::JobQueue(Database& database) : database_(database) {
+    // The jobs still to print, indexed apart from the history, so that counting a printer's
+    // queue costs its length, not the days of finished jobs kept.
+    database_.Write([](Connection& db) {
+        db.Execute("CREATE INDEX IF NOT EXISTS jobs_pending ON jobs (printer, seq) WHERE " +
+                   kPending);
+    });
+}
+
 Enqueued JobQueue::Enqueue(const NewJob& job, std::size_t queueLimit) {
     Enqueued result;
-    database_.Write([&](Connection& db) {
+    write([&](Connection& db) {
         if (const auto earlier = underKey(db, job)) {
             result.outcome =
                 earlier->second ? Enqueued::Outcome::Repeated : Enqueued::Outcome::KeyReused;
@@ -141,13 +189,14 @@ Enqueued JobQueue::Enqueue(const NewJob& job, std::size_t queueLimit) {
             }
             return;
         }
-        if (pendingCount(db, job.printer) >= static_cast<int64_t>(queueLimit)) {
+        const int64_t ahead = pending_.Of(db, job.printer);
+        if (ahead >= static_cast<int64_t>(queueLimit)) {
             result.outcome = Enqueued::Outcome::QueueFull;
             return;
         }
-        const std::string id = RandomHex(12);
-        insert(db, job, id, NowMs());
-        result.job = *findIn(db, id, false);
+        insert(db, job, RandomHex(12), NowMs(), result.job);
+        result.job.position = ahead + 1;
+        pending_.Add(job.printer, 1);
     });
     return result;
 }
@@ -185,33 +234,38 @@ std::vector<Job> JobQueue::List(const JobFilter& filter) {
 
 bool JobQueue::Cancel(const std::string& id) {
     bool canceled = false;
-    database_.Write([&](Connection& db) {
-        db.Prepare("UPDATE jobs SET state = 'canceled', detail = 'cancelado', updated_at = ?2 "
-                   "WHERE id = ?1 AND " +
-                   kCancelable)
-            .Bind(1, id)
-            .Bind(2, NowMs())
-            .Run();
-        canceled = db.Changes() == 1;
+    write([&](Connection& db) {
+        Statement& cancel =
+            db.Prepare("UPDATE jobs SET state = 'canceled', detail = 'cancelado', updated_at = ?2 "
+                       "WHERE id = ?1 AND " +
+                       kCancelable + " RETURNING printer");
+        if (cancel.Bind(1, id).Bind(2, NowMs()).Step()) {
+            const std::string printer = cancel.Text(0);
+            cancel.Run();
+            pending_.Add(printer, -1);
+            canceled = true;
+        }
     });
     return canceled;
 }
 
 std::optional<Job> JobQueue::Next(const std::string& printer) {
-    std::optional<std::string> id;
+    std::optional<Job> job;
     database_.Read([&](Connection& db) {
         Statement& select = db.Prepare("SELECT id FROM jobs WHERE printer = ?1 AND " + kPending +
                                        " ORDER BY seq LIMIT 1");
         if (select.Bind(1, printer).Step()) {
-            id = select.Text(0);
+            const std::string id = select.Text(0);
+            select.Reset();
+            job = findIn(db, id, true, false);
         }
     });
-    return id ? Find(*id, true) : std::nullopt;
+    return job;
 }
 
 bool JobQueue::Start(const std::string& id) {
     bool started = false;
-    database_.Write([&](Connection& db) {
+    write([&](Connection& db) {
         db.Prepare("UPDATE jobs SET state = 'printing', attempts = attempts + 1, updated_at = ?2 "
                    "WHERE id = ?1 AND " +
                    kPending)
@@ -224,7 +278,7 @@ bool JobQueue::Start(const std::string& id) {
 }
 
 void JobQueue::CopyPrinted(const std::string& id, int copiesDone) {
-    database_.Write([&](Connection& db) {
+    write([&](Connection& db) {
         db.Prepare("UPDATE jobs SET copies_done = ?2, updated_at = ?3 WHERE id = ?1")
             .Bind(1, id)
             .Bind(2, static_cast<int64_t>(copiesDone))
@@ -235,22 +289,28 @@ void JobQueue::CopyPrinted(const std::string& id, int copiesDone) {
 
 void JobQueue::Settle(const std::string& id, JobState state, const std::string& detail,
                       const std::optional<std::string>& printerStatus, int copiesDone) {
-    database_.Write([&](Connection& db) {
-        db.Prepare("UPDATE jobs SET state = ?2, detail = ?3, printer_status = ?4, updated_at = ?5, "
-                   "copies_done = ?6 WHERE id = ?1")
-            .Bind(1, id)
+    write([&](Connection& db) {
+        Statement& settle = db.Prepare(
+            "UPDATE jobs SET state = ?2, detail = ?3, printer_status = ?4, updated_at = ?5, "
+            "copies_done = ?6 WHERE id = ?1 AND " +
+            kPending + " RETURNING printer");
+        settle.Bind(1, id)
             .Bind(2, StateName(state))
             .Bind(3, detail)
             .Bind(4, printerStatus)
             .Bind(5, NowMs())
-            .Bind(6, static_cast<int64_t>(copiesDone))
-            .Run();
+            .Bind(6, static_cast<int64_t>(copiesDone));
+        if (settle.Step()) {
+            const std::string printer = settle.Text(0);
+            settle.Run();
+            pending_.Add(printer, state == JobState::Waiting ? 0 : -1);
+        }
     });
 }
 
 std::vector<std::string> JobQueue::ExpireDue(const std::string& printer, int64_t now) {
     std::vector<std::string> expired;
-    database_.Write([&](Connection& db) {
+    write([&](Connection& db) {
         const std::string due =
             " WHERE printer = ?1 AND " + kCancelable + " AND copies_done = 0 AND expires_at <= ?2";
         Statement& select = db.Prepare("SELECT id FROM jobs" + due);
@@ -264,6 +324,7 @@ std::vector<std::string> JobQueue::ExpireDue(const std::string& printer, int64_t
             .Bind(1, printer)
             .Bind(2, now)
             .Run();
+        pending_.Add(printer, -db.Changes());
     });
     return expired;
 }
@@ -282,7 +343,7 @@ std::optional<int64_t> JobQueue::NextExpiry(const std::string& printer) {
 
 std::vector<std::string> JobQueue::MarkInterrupted() {
     std::vector<std::string> interrupted;
-    database_.Write([&](Connection& db) {
+    write([&](Connection& db) {
         Statement& select = db.Prepare("SELECT id FROM jobs WHERE state = 'printing'");
         while (select.Step()) {
             interrupted.push_back(select.Text(0));
@@ -295,12 +356,13 @@ std::vector<std::string> JobQueue::MarkInterrupted() {
             .Bind(1, NowMs())
             .Run();
     });
+    pending_.Forget(); // interrupted pulses and cuts left their queues
     return interrupted;
 }
 
 int JobQueue::Purge(int64_t before) {
     int purged = 0;
-    database_.Write([&](Connection& db) {
+    write([&](Connection& db) {
         db.Prepare("DELETE FROM jobs WHERE updated_at < ?1 AND NOT " + kPending)
             .Bind(1, before)
             .Run();

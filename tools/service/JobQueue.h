@@ -7,6 +7,9 @@
 #include "Database.h"
 #include "Job.h"
 
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +48,7 @@ struct JobFilter {
 
 class JobQueue {
   public:
-    explicit JobQueue(Database& database) : database_(database) {}
+    explicit JobQueue(Database& database);
 
     Enqueued Enqueue(const NewJob& job, std::size_t queueLimit);
     // The job with its position; its data only with content.
@@ -75,7 +78,24 @@ class JobQueue {
     int Purge(int64_t before);
 
   private:
+    // How many jobs each printer has still to print: counted once, then changed by the writes
+    // that change it, since counting a long queue at every job would cost as long as the queue.
+    // Forgotten when a commit fails, and counted again.
+    class PendingCounts {
+      public:
+        int64_t Of(Connection& db, const std::string& printer);
+        void Add(const std::string& printer, int64_t change);
+        void Forget();
+
+      private:
+        std::mutex mutex_;
+        std::map<std::string, int64_t> counts_;
+    };
+
+    void write(const std::function<void(Connection&)>& work);
+
     Database& database_;
+    PendingCounts pending_;
 };
 
 } // namespace vaskor::service

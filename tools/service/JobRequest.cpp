@@ -2,6 +2,7 @@
 #include "JobRequest.h"
 
 #include "Base64.h"
+#include "Names.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,7 @@ using Json = nlohmann::json;
 // it costs memory or stack.
 constexpr int kDeepestJson = 4;
 
-constexpr std::array<std::pair<JobKind, std::string_view>, 8> kKinds{{
+constexpr NameTable<JobKind, 8> kKinds{{
     {JobKind::ReceiptLine, "receiptline"},
     {JobKind::Nfce, "nfce"},
     {JobKind::Sat, "sat"},
@@ -186,21 +187,11 @@ Checked<Json> parsed(std::string_view body) {
 } // namespace
 
 std::string_view KindName(JobKind kind) {
-    for (const auto& [each, name] : kKinds) {
-        if (each == kind) {
-            return name;
-        }
-    }
-    return {};
+    return NameIn(kKinds, kind);
 }
 
 std::optional<JobKind> KindNamed(std::string_view name) {
-    for (const auto& [kind, each] : kKinds) {
-        if (each == name) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return ValueNamed(kKinds, name);
 }
 
 Scope ScopeFor(JobKind kind) {

@@ -6,6 +6,8 @@
 #include "PrintableImage.h"
 #include "PrinterLanguages.h"
 #include "PrinterSession.h"
+#include "ReceiptLineLayout.h"
+#include "ReceiptLinePrinting.h"
 #include "SettingsFile.h"
 
 namespace vaskor::service {
@@ -115,10 +117,28 @@ Result<PreparedJob> jobOf(const JobContent& job, const LibrarySettings& settings
     }
 }
 
+// The document laid out for the settings as it will print; whether it sends commands of its
+// own, which the settings let through or leave out.
+Result<bool> receiptLineCommands(PrinterSession& session, const std::string& document) {
+    bool commands = false;
+    const Result<PreparedJob> prepared = session.Prepare([&](const LibrarySettings& settings) {
+        return receiptline::ReceiptOf(document, settings.paper,
+                                      LanguageOf(PrinterOf(settings))->DotsPerPictureRow(), false)
+            .AndThen([&](const receiptline::ReceiptLineReceipt& receipt) {
+                commands = receipt.commandsLeftOut && settings.receiptLineCommands;
+                return Result<PreparedJob>(
+                    PreparedJob{{{receipt.layout}}, "Documento ReceiptLine"});
+            });
+    });
+    return prepared ? Result<bool>(commands) : Result<bool>(prepared.Error());
+}
+
 Result<> checkJob(PrinterSession& session, const JobContent& job) {
     switch (job.kind) {
     case JobKind::ReceiptLine:
-        return refused("receiptline", "ReceiptLine ainda nao e aceito por esta versao");
+        return receiptLineCommands(session, job.data).AndThen([](bool) {
+            return Result<>(Done{});
+        });
     case JobKind::Nfce:
     case JobKind::Sat:
         return fiscal::CheckFiscalText(session, job.data, receiptKind(job), acceptedBy(job.kind));
@@ -146,7 +166,7 @@ Result<> checkJob(PrinterSession& session, const JobContent& job) {
 Result<ReplyText> send(PrinterSession& session, const JobContent& job) {
     switch (job.kind) {
     case JobKind::ReceiptLine:
-        return Refused("receiptline", "ReceiptLine ainda nao e aceito por esta versao");
+        return receiptline::PrintReceiptLine(session, job.data);
     case JobKind::Nfce:
     case JobKind::Sat:
         return fiscal::PrintFiscalText(session, job.data, receiptKind(job), acceptedBy(job.kind));
@@ -213,9 +233,15 @@ PrinterStatus LibraryGateway::Status(const std::string& name) {
     return statusOf(*one.session, ReadLibrarySettings(iniPath_, name), true);
 }
 
-std::optional<std::string> LibraryGateway::Check(const std::string& name, const JobContent& job) {
-    const Result<> checked = checkJob(*printer(name).session, job);
-    return checked ? std::nullopt : std::optional<std::string>(checked.Error().Text());
+JobCheck LibraryGateway::Check(const std::string& name, const JobContent& job) {
+    PrinterSession& session = *printer(name).session;
+    if (job.kind == JobKind::ReceiptLine) {
+        const Result<bool> commands = receiptLineCommands(session, job.data);
+        return commands ? JobCheck{std::nullopt, commands.Value()}
+                        : JobCheck{commands.Error().Text(), false};
+    }
+    const Result<> checked = checkJob(session, job);
+    return {checked ? std::nullopt : std::optional<std::string>(checked.Error().Text()), false};
 }
 
 DeliveryOutcome LibraryGateway::Deliver(const std::string& name, const JobContent& job) {

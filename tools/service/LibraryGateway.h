@@ -20,7 +20,7 @@ class LibraryGateway : public PrinterGateway {
 
     std::optional<PrinterInfo> Describe(const std::string& printer) override;
     PrinterStatus Status(const std::string& printer) override;
-    std::optional<std::string> Check(const std::string& printer, const JobContent& job) override;
+    JobCheck Check(const std::string& printer, const JobContent& job) override;
     DeliveryOutcome Deliver(const std::string& printer, const JobContent& job) override;
     CapturedJob Capture(const std::string& printer, const JobContent& job) override;
 

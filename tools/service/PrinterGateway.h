@@ -62,6 +62,13 @@ struct DeliveryOutcome {
     PrinterStatus after; // the printer's status once the job was sent, or as it stopped it
 };
 
+struct JobCheck {
+    std::optional<std::string> refused; // why the job cannot print; nothing when it can
+    // The job sends bytes of the client's own to the printer (a ReceiptLine command the
+    // settings let through), which only a token with raw bytes may do.
+    bool sendsRawBytes = false;
+};
+
 // The bytes a job would send, or the reason it cannot print (then there are none).
 struct CapturedJob {
     std::string bytes;
@@ -76,9 +83,9 @@ class PrinterGateway {
     virtual std::optional<PrinterInfo> Describe(const std::string& printer) = 0;
     // Asked of the printer now.
     virtual PrinterStatus Status(const std::string& printer) = 0;
-    // The reason the job cannot print on this printer (its data or the settings), without
-    // sending anything; nothing when it can.
-    virtual std::optional<std::string> Check(const std::string& printer, const JobContent& job) = 0;
+    // Whether the job can print on this printer (its data and the settings), without
+    // sending anything.
+    virtual JobCheck Check(const std::string& printer, const JobContent& job) = 0;
     // The job sent when the printer is ready, as one whole.
     virtual DeliveryOutcome Deliver(const std::string& printer, const JobContent& job) = 0;
     // The bytes Deliver would send the printer, sent nowhere: for a preview.

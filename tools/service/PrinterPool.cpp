@@ -80,6 +80,9 @@ std::optional<PrinterStatus> PrinterPool::LastStatus(const std::string& printer)
 }
 
 void PrinterPool::JobChanged(const std::string& id) {
+    if (!events_.HasListeners()) {
+        return; // reading the job back costs a count of its queue
+    }
     if (const std::optional<Job> job = queue_.Find(id)) {
         events_.JobChanged(*job);
     }

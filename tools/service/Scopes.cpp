@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Scopes.h"
 
+#include "Names.h"
+
 #include <array>
 #include <utility>
 
@@ -8,7 +10,7 @@ namespace vaskor::service {
 
 namespace {
 
-constexpr std::array<std::pair<Scope, std::string_view>, 5> kNames{{
+constexpr NameTable<Scope, 5> kNames{{
     {Scope::Print, "imprimir"},
     {Scope::Status, "estado"},
     {Scope::Raw, "bruto"},
@@ -30,12 +32,7 @@ std::string_view trimmed(std::string_view text) {
 } // namespace
 
 std::string_view ScopeName(Scope scope) {
-    for (const auto& [each, name] : kNames) {
-        if (each == scope) {
-            return name;
-        }
-    }
-    return {};
+    return NameIn(kNames, scope);
 }
 
 std::string Scopes::Text() const {
@@ -57,17 +54,12 @@ Result<Scopes> Scopes::Parse(std::string_view text) {
         if (item.empty()) {
             continue;
         }
-        bool known = false;
-        for (const auto& [scope, name] : kNames) {
-            if (item == name) {
-                scopes.bits_ |= static_cast<uint8_t>(scope);
-                known = true;
-            }
-        }
-        if (!known) {
+        const std::optional<Scope> scope = ValueNamed(kNames, item);
+        if (!scope) {
             return Refused("escopo", "escopo desconhecido '" + std::string(item) +
                                          "'; use imprimir, estado, bruto, gaveta ou admin");
         }
+        scopes.bits_ |= static_cast<uint8_t>(*scope);
     }
     return scopes;
 }

@@ -134,14 +134,16 @@ int RunService(const Options& options, std::ostream& out, std::ostream& err) {
     std::vector<std::string> listening;
     for (const tcp::endpoint& endpoint : endpoints.Value()) {
         const Result<tcp::endpoint> bound = server.Listen(endpoint);
-        if (!bound) {
-            err << "vaskor-service: " << bound.Reason() << '\n';
-            continue; // [::1] is absent where IPv6 is off: the other address still serves
+        if (bound) {
+            listening.push_back(EndpointText(bound.Value()));
+            continue;
         }
-        listening.push_back(EndpointText(bound.Value()));
-    }
-    if (listening.empty() || (!options.listen.empty() && listening.size() != endpoints->size())) {
-        return 1;
+        err << "vaskor-service: " << bound.Reason() << '\n';
+        // [::1] is absent where IPv6 is off; every other address was asked for, and pages
+        // call 127.0.0.1.
+        if (!options.listen.empty() || endpoint.address().is_v4()) {
+            return 1;
+        }
     }
     parts->printers.Offer(parts->settings.Get()->printers);
 

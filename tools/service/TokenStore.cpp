@@ -31,6 +31,13 @@ int removed(Database& database, const std::string& sql,
     return count;
 }
 
+// Whether the query, with its one value, finds a row.
+bool any(Database& database, const std::string& sql, const std::string& value) {
+    bool found = false;
+    database.Read([&](Connection& db) { found = db.Prepare(sql).Bind(1, value).Step(); });
+    return found;
+}
+
 } // namespace
 
 IssuedToken TokenStore::AddIn(Connection& db, const std::string& name, const std::string& origin,
@@ -80,13 +87,7 @@ std::vector<TokenInfo> TokenStore::List() {
 }
 
 bool TokenStore::ProgramNamed(const std::string& name) {
-    bool found = false;
-    database_.Read([&](Connection& db) {
-        found = db.Prepare("SELECT 1 FROM tokens WHERE name = ?1 AND origin IS NULL")
-                    .Bind(1, name)
-                    .Step();
-    });
-    return found;
+    return any(database_, "SELECT 1 FROM tokens WHERE name = ?1 AND origin IS NULL", name);
 }
 
 int TokenStore::RemoveNamed(const std::string& name) {
@@ -105,13 +106,7 @@ int TokenStore::RemoveOrigin(const std::string& origin) {
 }
 
 bool TokenStore::OriginPaired(const std::string& origin) {
-    bool paired = false;
-    database_.Read([&](Connection& db) {
-        paired = db.Prepare("SELECT 1 FROM tokens WHERE origin = ?1 AND listed = 0 LIMIT 1")
-                     .Bind(1, origin)
-                     .Step();
-    });
-    return paired;
+    return any(database_, "SELECT 1 FROM tokens WHERE origin = ?1 AND listed = 0 LIMIT 1", origin);
 }
 
 } // namespace vaskor::service

@@ -492,6 +492,33 @@ TEST_F(EntryPoints, ACharacterDeviceThatIsNotATerminalIsWrittenAsIs) {
     EXPECT_NE(LastReply().find("nao devolve respostas"), std::string::npos) << LastReply();
 }
 
+// A ReceiptLine document prints whole, with what the settings leave out noted, or not at
+// all, with its line and reason.
+TEST_F(EntryPoints, AReceiptLineDocumentPrintsWholeOrNothing) {
+    const std::string port = "COM1 (arquivo:" + capture_ + ")";
+    EXPECT_EQ(Vaskor_ImprimeReceiptLine("\"Total\" | R$ 10,00\n{x:\\x1bp\\x00\\x19\\xfa}\n="), 1);
+    EXPECT_EQ(LastReply(), "Documento ReceiptLine enviado para " + port +
+                               "; command nao enviado (ReceiptLineComandos)");
+    const std::string printed = Captured();
+    EXPECT_NE(printed.find("R$ 10,00"), std::string::npos);
+    EXPECT_EQ(printed.find("\x1bp\x00\x19\xfa"_b), std::string::npos);
+
+    UseFile(capture_, "[Impressora]\nReceiptLineComandos=sim\n");
+    std::remove(capture_.c_str());
+    EXPECT_EQ(Vaskor_ImprimeReceiptLine("{x:\\x1bp\\x00\\x19\\xfa}"), 1) << LastReply();
+    EXPECT_NE(Captured().find("\x1bp\x00\x19\xfa"_b), std::string::npos);
+
+    std::remove(capture_.c_str());
+    EXPECT_EQ(Vaskor_ImprimeReceiptLine("ok\n{align:top}"), -1);
+    EXPECT_EQ(LastReply(), "ReceiptLine linha 2: align 'top' invalido (left, center ou right); "
+                           "nada foi enviado");
+    EXPECT_EQ(Vaskor_ImprimeReceiptLine("{c:ABC;o:ean}"), -1);
+    EXPECT_TRUE(LastReply().starts_with("ReceiptLine linha 1: ")) << LastReply();
+    EXPECT_EQ(Vaskor_ImprimeReceiptLine(nullptr), -1);
+    EXPECT_EQ(LastReply(), "O argumento documento e nulo; nada foi enviado");
+    EXPECT_EQ(Captured(), "");
+}
+
 TEST_F(EntryPoints, ACaptureFileCannotAnswerStatus) {
     for (auto query : {Vaskor_VerificaOnLine, Vaskor_VerificaFimPapel, Vaskor_VerificaPoucoPapel,
                        Vaskor_VerificaEstadoGaveta}) {
@@ -694,6 +721,7 @@ TEST(ExportedSymbols, AreExactlyTheEntryPointsOfTheHeader) {
                                             "Vaskor_ImprimeCupomSATResumido",
                                             "Vaskor_ImprimeDanfeNFCeCompleto",
                                             "Vaskor_ImprimeDanfeNFCeResumido",
+                                            "Vaskor_ImprimeReceiptLine",
                                             "Vaskor_RetornoImpressora"};
     EXPECT_EQ(exported, expected);
 }

@@ -121,5 +121,17 @@ TEST(EscPosEncoder, AFragmentSetsWhatItNeedsAndSetsItBack) {
     EXPECT_EQ(encode(layout), expected);
 }
 
+// Lines that touch (the rules of a ruled table): a receipt's reset sets the spacing back, a
+// fragment does so itself.
+TEST(EscPosEncoder, ALayoutsLineSpacingIsSetAndSetBack) {
+    Layout layout{PaperGeometry(48), {TextLine{"|", false, Font::A}}};
+    layout.lineSpacing = 0;
+    EXPECT_EQ(encode(layout), bytesOf({0x1B, '@', 0x1C, '.', 0x1B, 't', 2, 0x1B, '3', 0}) + "|\n" +
+                                  bytesOf({0x1B, '@'}));
+    layout.framing = Framing::Fragment;
+    EXPECT_EQ(encode(layout), bytesOf({0x1B, '3', 0, 0x1B, 'a', 0, 0x1B, 'M', 0, 0x1B, 'E', 0}) +
+                                  "|" + bytesOf({0x1B, 'E', 0}) + "\n" + bytesOf({0x1B, '2'}));
+}
+
 } // namespace
 } // namespace vaskor::escpos

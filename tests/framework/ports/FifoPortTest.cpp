@@ -2,12 +2,12 @@
 // arquivo: naming a FIFO, which another program reads: a port like any other, with its
 // deadline, and never a signal that ends the caller.
 
+#include "PortChecks.h"
 #include "TestFiles.h"
-#include "TestPrinters.h"
-#include "Vaskor_Declaracoes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <future>
 #include <poll.h>
@@ -17,73 +17,69 @@
 namespace vaskor::test {
 namespace {
 
+using namespace std::chrono_literals;
+using namespace std::string_view_literals;
+
+const std::string_view kDrawerPulse = "\x1B\x70\x00\x19\xFA"sv;
+
 class FifoPort : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
-        ini_.Write("[Sistema]\nPorta=COM2\n[Portas]\nCOM2=arquivo:" + fifo_ +
-                   "\n[Impressora]\nTempoEscrita=200\n");
-    }
+    void SetUp() override { ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0); }
 
-    // Runs the call; if it has not returned after a while, a reader is opened so that a
-    // call stuck in open() comes back and the test can end.
-    CallAnswer CallWithoutHanging(const std::function<int32_t()>& call) {
-        auto result = std::async(std::launch::async, CallAndReply, call);
-        if (result.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+    int OpenReader() const { return open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+    PortTarget Target() const { return ParsePortValue("arquivo:" + fifo_, {}).Value(); }
+
+    // Sends as one call does; if that has not returned after a while, a reader is opened so
+    // that a call stuck in open() comes back and the test can end.
+    Result<> SendWithoutHanging(std::string_view bytes, std::chrono::milliseconds writeTimeout) {
+        auto sent = std::async(std::launch::async, [&] {
+            return SendThrough(Target(), bytes, {.writeTimeout = writeTimeout});
+        });
+        if (sent.wait_for(5s) == std::future_status::timeout) {
             ADD_FAILURE() << "the call did not return";
-            const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            result.wait();
+            const int reader = OpenReader();
+            sent.wait();
             close(reader);
         }
-        return result.get();
+        return sent.get();
     }
 
     TemporaryFolder folder_;
-    IniBesideExecutable ini_;
     std::string fifo_ = folder_.File("impressora.fifo");
 };
 
-TEST_F(FifoPort, AFifoNobodyReadsGivesZeroAtOnce) {
-    const CallAnswer answer = CallWithoutHanging(Vaskor_AcionaGaveta);
-    EXPECT_EQ(answer.result, 0);
-    EXPECT_NE(answer.reply.find("nenhum programa le"), std::string::npos) << answer.reply;
+TEST_F(FifoPort, AFifoNobodyReadsFailsAtOnce) {
+    EXPECT_TRUE(FailsSaying(SendWithoutHanging(kDrawerPulse, 200ms), "nenhum programa le"));
 }
 
 TEST_F(FifoPort, BytesReachTheReader) {
-    const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int reader = OpenReader();
     ASSERT_GE(reader, 0);
-    const CallAnswer answer = CallWithoutHanging(Vaskor_AcionaGaveta);
-    EXPECT_EQ(answer.result, 1) << answer.reply;
-    char bytes[8] = {};
-    EXPECT_EQ(read(reader, bytes, sizeof bytes), 5);
+    const Result<> sent = SendWithoutHanging(kDrawerPulse, 200ms);
+    EXPECT_TRUE(sent) << sent.Error().Reply();
+    std::string bytes(16, '\0');
+    bytes.resize(std::size_t(std::max<ssize_t>(read(reader, bytes.data(), bytes.size()), 0)));
+    EXPECT_EQ(bytes, kDrawerPulse);
     close(reader);
 }
 
 TEST_F(FifoPort, AReaderThatStopsReadingStallsTheWriteUntilTheDeadline) {
-    const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int reader = OpenReader();
     const std::string job(1 << 20, 'x');
-    const CallAnswer answer = CallWithoutHanging(
-        [&] { return Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())); });
-    EXPECT_EQ(answer.result, 0);
-    EXPECT_NE(answer.reply.find("nao recebeu dados por 200 ms"), std::string::npos) << answer.reply;
+    EXPECT_TRUE(FailsSaying(SendWithoutHanging(job, 200ms), "nao recebeu dados por 200 ms"));
     close(reader);
 }
 
 // Without care, the write after the reader left raises SIGPIPE and ends this program.
-TEST_F(FifoPort, AReaderThatLeavesMidJobGivesZeroAndNoSignal) {
-    ini_.Write("[Sistema]\nPorta=COM2\n[Portas]\nCOM2=arquivo:" + fifo_ +
-               "\n[Impressora]\nTempoEscrita=60000\n");
-    const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+TEST_F(FifoPort, AReaderThatLeavesMidJobFailsAndRaisesNoSignal) {
+    const int reader = OpenReader();
     const std::string job(1 << 20, 'x'); // more than the FIFO holds: the write waits
-    auto result = std::async(std::launch::async, CallAndReply, [&] {
-        return Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size()));
-    });
+    auto sent = std::async(std::launch::async,
+                           [&] { return SendThrough(Target(), job, {.writeTimeout = 60s}); });
     pollfd entry{reader, POLLIN, 0};
-    ASSERT_EQ(poll(&entry, 1, 5000), 1); // the library has the FIFO open and is writing
+    ASSERT_EQ(poll(&entry, 1, 5000), 1); // the port is open and being written
     close(reader);
-    const CallAnswer answer = result.get();
-    EXPECT_EQ(answer.result, 0);
-    EXPECT_NE(answer.reply.find("fechou"), std::string::npos) << answer.reply;
+    EXPECT_TRUE(FailsSaying(sent.get(), "fechou"));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The network path against a loopback TCP server on an ephemeral port.
 
-#include "TestPrinters.h"
-#include "Vaskor_Declaracoes.h"
+#include "PortChecks.h"
+#include "StandInPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,24 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace vaskor::test {
 namespace {
 
-class NetworkPort : public ::testing::Test {
-  protected:
-    void UsePort(uint16_t port, const std::string& extra = "") const {
-        ini_.Write("[Sistema]\nPorta=COM4\n[Portas]\nCOM4=tcp://127.0.0.1:" + std::to_string(port) +
-                   "\n" + extra);
-    }
+using namespace std::chrono_literals;
+using namespace std::string_view_literals;
 
-    IniBesideExecutable ini_;
+const std::string_view kDrawerPulse = "\x1B\x70\x00\x19\xFA"sv;
+
+PortTarget Loopback(uint16_t port) {
+    return ParsePortValue("tcp://127.0.0.1:" + std::to_string(port), {}).Value();
+}
+
+// The session over the network printer, as COM4 of VASKOR.INI.
+struct NetworkSession : PortSession {
+    explicit NetworkSession(uint16_t port)
+        : PortSession("COM4", "tcp://127.0.0.1:" + std::to_string(port)) {}
 };
 
 // Reads the connection to its end, answering status requests on the way.
@@ -41,23 +47,24 @@ LoopbackServer::Handler printerThatAnswers(Received& received, StatusResponder& 
     };
 }
 
-TEST_F(NetworkPort, BytesArriveAndStatusIsAnswered) {
+TEST(NetworkPort, BytesArriveAndStatusIsAnswered) {
     Received received;
     StatusResponder responder;
     responder.SetAnswers({0x1A, 0x1E, ""});
     LoopbackServer server(printerThatAnswers(received, responder));
-    UsePort(server.Port());
-    ASSERT_EQ(Vaskor_AcionaGuilhotina(1), 1) << LastReply();
+    NetworkSession printer(server.Port());
+    const Result<ReplyText> cut = printer.session.Cut(1);
+    ASSERT_TRUE(cut) << cut.Error().Reply();
     EXPECT_EQ(received.WaitFor(4), std::string("\x1D\x56\x41\x00", 4));
-    EXPECT_EQ(Vaskor_VerificaOnLine(), 2) << LastReply();
-    EXPECT_EQ(Vaskor_VerificaFimPapel(), 1) << LastReply();
-    EXPECT_EQ(Vaskor_VerificaPoucoPapel(), 2) << LastReply();
-    EXPECT_EQ(Vaskor_VerificaEstadoGaveta(), 1) << LastReply();
+    EXPECT_TRUE(AnswersWith(printer.session.QueryStatus(StatusQuery::OnLine), 2));
+    EXPECT_TRUE(AnswersWith(printer.session.QueryStatus(StatusQuery::PaperEnd), 1));
+    EXPECT_TRUE(AnswersWith(printer.session.QueryStatus(StatusQuery::PaperLow), 2));
+    EXPECT_TRUE(AnswersWith(printer.session.QueryStatus(StatusQuery::Drawer), 1));
 }
 
 // A printer's web page, or CUPS on 631 typed by mistake: its answer is no status byte, so
 // no state is made up from it ("R" of "Request" fits the status form).
-TEST_F(NetworkPort, AServerThatIsNoPrinterGivesZeroAndSaysWhatItSent) {
+TEST(NetworkPort, AServerThatIsNoPrinterFailsAndSaysWhatItSent) {
     LoopbackServer server([](int fd) {
         char request[3];
         recv(fd, request, sizeof request, MSG_WAITALL);
@@ -65,16 +72,18 @@ TEST_F(NetworkPort, AServerThatIsNoPrinterGivesZeroAndSaysWhatItSent) {
         send(fd, page.data(), page.size(), MSG_NOSIGNAL);
         close(fd);
     });
-    UsePort(server.Port());
-    for (int32_t (*query)() : {Vaskor_VerificaOnLine, Vaskor_VerificaFimPapel}) {
-        EXPECT_EQ(query(), 0);
-        EXPECT_EQ(LastReply(), "COM4 (tcp://127.0.0.1:" + std::to_string(server.Port()) +
-                                   "): nao responde como impressora ESC/POS (velocidade errada, "
-                                   "ou outro tipo de aparelho?); recebeu: HTTP/1.1 400...");
+    NetworkSession printer(server.Port());
+    for (const StatusQuery query : {StatusQuery::OnLine, StatusQuery::PaperEnd}) {
+        const Result<StatusAnswer> answer = printer.session.QueryStatus(query);
+        ASSERT_TRUE(FailsSaying(answer, "recebeu"));
+        EXPECT_EQ(answer.Error().Reply(),
+                  "COM4 (tcp://127.0.0.1:" + std::to_string(server.Port()) +
+                      "): nao responde como impressora ESC/POS (velocidade errada, "
+                      "ou outro tipo de aparelho?); recebeu: HTTP/1.1 400...");
     }
 }
 
-TEST_F(NetworkPort, APeerThatClosesMidWriteGivesZero) {
+TEST(NetworkPort, APeerThatClosesMidWriteFails) {
     LoopbackServer server(
         [](int fd) {
             char first = 0;
@@ -82,62 +91,62 @@ TEST_F(NetworkPort, APeerThatClosesMidWriteGivesZero) {
             close(fd); // with data unread: the connection is reset
         },
         4096);
-    UsePort(server.Port());
     const std::string job(8 << 20, 'x');
-    EXPECT_EQ(Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())), 0);
-    EXPECT_NE(LastReply().find("fechou a conexao"), std::string::npos) << LastReply();
+    EXPECT_TRUE(FailsSaying(SendThrough(Loopback(server.Port()), job), "fechou a conexao"));
 }
 
 // The job fits in the computer's send queue but not in the printer's window, so it is still
 // waiting to leave when the printer resets the connection.
-TEST_F(NetworkPort, AResetWhileTheJobWaitsToLeaveIsReportedAsSuch) {
+TEST(NetworkPort, AResetWhileTheJobWaitsToLeaveIsReportedAsSuch) {
     LoopbackServer server(
         [](int fd) {
             pollfd entry{fd, POLLIN, 0};
             poll(&entry, 1, 5000);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(100ms);
             const linger reset{1, 0};
             setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
             close(fd);
         },
         4096);
-    UsePort(server.Port(), "[Impressora]\nTempoEscrita=3000\n");
     const std::string job(48 << 10, 'x');
-    EXPECT_EQ(Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())), 0);
-    EXPECT_NE(LastReply().find("fechou a conexao"), std::string::npos) << LastReply();
+    EXPECT_TRUE(FailsSaying(SendThrough(Loopback(server.Port()), job, {.writeTimeout = 3s}),
+                            "fechou a conexao"));
 }
 
-TEST_F(NetworkPort, APeerThatNeverReadsStallsTheWriteUntilTheDeadline) {
+TEST(NetworkPort, APeerThatNeverReadsStallsTheWriteUntilTheDeadline) {
     LoopbackServer* self = nullptr;
     LoopbackServer server([&](int fd) { self->Keep(fd); }, 4096);
     self = &server;
-    UsePort(server.Port(), "[Impressora]\nTempoEscrita=100\n");
     const std::string job(8 << 20, 'x');
-    EXPECT_EQ(Vaskor_EnviaBufferTam(job.data(), static_cast<int32_t>(job.size())), 0);
-    EXPECT_NE(LastReply().find("nao recebeu dados por 100 ms"), std::string::npos) << LastReply();
+    EXPECT_TRUE(FailsSaying(SendThrough(Loopback(server.Port()), job, {.writeTimeout = 100ms}),
+                            "nao recebeu dados por 100 ms"));
 }
 
-TEST_F(NetworkPort, APeerThatNeverAnswersGivesZero) {
+TEST(NetworkPort, APeerThatNeverAnswersFailsAtTheResponseTime) {
     LoopbackServer* self = nullptr;
     LoopbackServer server([&](int fd) { self->Keep(fd); });
     self = &server;
-    UsePort(server.Port(), "[Impressora]\nTempoResposta=50\n");
-    EXPECT_EQ(Vaskor_VerificaPoucoPapel(), 0);
-    EXPECT_NE(LastReply().find("nao respondeu em 50 ms"), std::string::npos) << LastReply();
+    NetworkSession printer(server.Port());
+    printer.settings.responseTimeout = 50ms;
+    EXPECT_TRUE(
+        FailsSaying(printer.session.QueryStatus(StatusQuery::PaperLow), "nao respondeu em 50 ms"));
 }
 
-TEST_F(NetworkPort, APeerThatClosesBeforeAnsweringGivesZero) {
+// The port carries answers, and reading one meets the end of the connection.
+TEST(NetworkPort, APeerThatClosesBeforeAnsweringFails) {
     LoopbackServer server([](int fd) {
         pollfd entry{fd, POLLIN, 0};
         poll(&entry, 1, 5000); // the request arrived
         close(fd);
     });
-    UsePort(server.Port());
-    EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
-    EXPECT_NE(LastReply().find("fechou a conexao"), std::string::npos) << LastReply();
+    const OpenedPort port = OpenPort(Loopback(server.Port()), {.use = PortUse::StatusQuery});
+    ASSERT_TRUE(port) << port.Error().Reply();
+    EXPECT_TRUE(port.Value()->CarriesAnswers());
+    ASSERT_TRUE(port.Value()->Write("\x10\x04\x01"));
+    EXPECT_TRUE(FailsSaying(port.Value()->ReadByte(Clock::now() + 5s), "fechou a conexao"));
 }
 
-TEST_F(NetworkPort, AHostThatNeverAcceptsGivesZeroWithinTheResponseTime) {
+TEST(NetworkPort, AHostThatNeverAcceptsFailsWithinTheResponseTime) {
     // A listener whose accept queue is full drops further connection requests unanswered,
     // as a printer that is off the network would.
     const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -153,25 +162,23 @@ TEST_F(NetworkPort, AHostThatNeverAcceptsGivesZeroWithinTheResponseTime) {
         fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
         connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
-    UsePort(ntohs(address.sin_port), "[Impressora]\nTempoResposta=50\n");
-    EXPECT_EQ(Vaskor_VerificaOnLine(), 0);
-    EXPECT_NE(LastReply().find("sem resposta de 127.0.0.1:"), std::string::npos) << LastReply();
-    EXPECT_NE(LastReply().find("em 50 ms"), std::string::npos) << LastReply();
+    const OpenedPort port = OpenPort(Loopback(ntohs(address.sin_port)),
+                                     {.responseTimeout = 50ms, .use = PortUse::StatusQuery});
+    EXPECT_TRUE(FailsSaying(port, "sem resposta de 127.0.0.1:"));
+    EXPECT_TRUE(FailsSaying(port, "em 50 ms"));
     for (int fd : fillers) {
         close(fd);
     }
     close(listener);
 }
 
-TEST_F(NetworkPort, ARefusedConnectionGivesZero) {
+TEST(NetworkPort, ARefusedConnectionFails) {
     uint16_t unused = 0;
     {
         LoopbackServer closed([](int fd) { close(fd); });
         unused = closed.Port();
     }
-    UsePort(unused);
-    EXPECT_EQ(Vaskor_AcionaGaveta(), 0);
-    EXPECT_NE(LastReply().find("Connection refused"), std::string::npos) << LastReply();
+    EXPECT_TRUE(FailsSaying(SendThrough(Loopback(unused), kDrawerPulse), "Connection refused"));
 }
 
 } // namespace

@@ -343,15 +343,33 @@ TEST(PrinterService, PrintsWhatReceiptLineSends) {
                   "╯\n-------- partial cut --------\n");
 }
 
+// A command line it cannot run with is a usage error (2), a folder it cannot make stops it
+// (1), and either says what is wrong; --help is no error.
 TEST(PrinterService, RefusesBadOptionsClearly) {
+    const struct {
+        QStringList arguments;
+        int status;
+        QByteArray said; // on standard error, on standard output for --help
+    } cases[] = {
+        {{"--port", "99999"}, 2, "--port"},
+        {{"--idle-timeout", "0"}, 2, "--idle-timeout"},
+        {{"--idle-timeout", "soon"}, 2, "--idle-timeout"},
+        {{"--transcript", "pretty"}, 2, "--transcript takes text or cells, not pretty"},
+        {{"--profile", "star"}, 2, "no profile named 'star'"},
+        {{"--listen", "caixa\n1"}, 2, "not caixa\\n1"},
+        {{"--no-tcp", "--out", "/dev/null/receipts"}, 2, "--no-tcp needs --pty"},
+        {{"--out", "/dev/null/receipts"}, 1, "cannot create the output folder /dev/null/receipts"},
+        {{"--help"}, 0, "--profile"},
+    };
     QProcess process;
-    for (const QStringList& arguments :
-         {QStringList{"--port", "99999"}, QStringList{"--idle-timeout", "0"},
-          QStringList{"--idle-timeout", "soon"}, QStringList{"--transcript", "pretty"}}) {
-        process.start(QStringLiteral(VASKOR_VIRTUAL_PRINTER), arguments);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        process.start(QStringLiteral(VASKOR_VIRTUAL_PRINTER), c.arguments);
         ASSERT_TRUE(process.waitForFinished(20000));
-        EXPECT_EQ(process.exitCode(), 2);
-        EXPECT_TRUE(process.readAllStandardError().contains(arguments[0].toUtf8()));
+        EXPECT_EQ(process.exitCode(), c.status);
+        const QByteArray said =
+            c.status == 0 ? process.readAllStandardOutput() : process.readAllStandardError();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
     }
 }
 

@@ -44,12 +44,13 @@ TEST(BarcodeSymbols, Code128AsSentToThePrinter) {
         {"{Bab{\xC3", std::nullopt},
     };
     for (const Case& c : cases) {
-        const SymbolResult result = EncodeBarcode(73, c.sent);
-        EXPECT_EQ(result.ok, c.humanReadable.has_value()) << c.sent << " " << result.error;
-        EXPECT_TRUE(std::ranges::all_of(result.error, [](char e) { return e >= 0x20 && e < 0x7F; }))
-            << "the reason names bytes by number: " << result.error;
-        if (result.ok && c.humanReadable) {
-            EXPECT_EQ(result.symbol.humanReadable, *c.humanReadable) << c.sent;
+        const Result<SymbolModules> symbol = EncodeBarcode(73, c.sent);
+        const std::string reason = symbol ? "" : symbol.Error().WholeReason();
+        EXPECT_EQ(symbol.Ok(), c.humanReadable.has_value()) << c.sent << " " << reason;
+        EXPECT_TRUE(std::ranges::all_of(reason, [](char e) { return e >= 0x20 && e < 0x7F; }))
+            << "the reason names bytes by number: " << reason;
+        if (symbol && c.humanReadable) {
+            EXPECT_EQ(symbol->humanReadable, *c.humanReadable) << c.sent;
         }
     }
 }
@@ -87,8 +88,8 @@ TEST(BarcodeSymbols, Code128MatchesZintWhereZintChoosesTheSameCodeSet) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent);
-        const SymbolResult ours = EncodeBarcode(73, c.sent);
-        ASSERT_TRUE(ours.ok) << ours.error;
+        const Result<SymbolModules> ours = EncodeBarcode(73, c.sent);
+        ASSERT_TRUE(ours) << ours.Error().WholeReason();
         zint_symbol* reference = ZBarcode_Create();
         reference->symbology = BARCODE_CODE128;
         reference->input_mode = DATA_MODE;
@@ -97,9 +98,9 @@ TEST(BarcodeSymbols, Code128MatchesZintWhereZintChoosesTheSameCodeSet) {
                                   int(c.zintInput.size())),
                   ZINT_ERROR)
             << reference->errtxt;
-        ASSERT_EQ(ours.symbol.columns, reference->width);
+        ASSERT_EQ(ours->columns, reference->width);
         for (int column = 0; column < reference->width; ++column) {
-            ASSERT_EQ(ours.symbol.IsDark(0, column),
+            ASSERT_EQ(ours->IsDark(0, column),
                       bool(reference->encoded_data[0][column >> 3] >> (column & 7) & 1))
                 << column;
         }
@@ -143,32 +144,32 @@ TEST(BarcodeSymbols, RefusesWhatAPrinterRefuses) {
         {80, "1"},           // no such symbology
     };
     for (const Case& c : cases) {
-        const SymbolResult result = EncodeBarcode(c.m, c.data);
-        EXPECT_FALSE(result.ok) << c.m << " " << c.data;
-        EXPECT_FALSE(result.error.empty());
+        const Result<SymbolModules> symbol = EncodeBarcode(c.m, c.data);
+        ASSERT_FALSE(symbol) << c.m << " " << c.data;
+        EXPECT_FALSE(symbol.Error().WholeReason().empty());
     }
 }
 
 // Printers take Codabar's start and stop characters in either case, and draw them alike.
 TEST(BarcodeSymbols, CodabarStartAndStopInEitherCase) {
-    const SymbolResult upper = EncodeBarcode(71, "A12-34B");
-    const SymbolResult lower = EncodeBarcode(71, "a12-34b");
-    ASSERT_TRUE(upper.ok && lower.ok) << lower.error;
-    EXPECT_EQ(lower.symbol.dark, upper.symbol.dark);
+    const Result<SymbolModules> upper = EncodeBarcode(71, "A12-34B");
+    const Result<SymbolModules> lower = EncodeBarcode(71, "a12-34b");
+    ASSERT_TRUE(upper && lower) << (lower ? upper : lower).Error().WholeReason();
+    EXPECT_EQ(lower->dark, upper->dark);
 }
 
 TEST(BarcodeSymbols, HumanReadableTextCarriesCheckDigits) {
-    EXPECT_EQ(EncodeBarcode(67, "789123456789").symbol.humanReadable, "7891234567895");
-    EXPECT_EQ(EncodeBarcode(68, "1234567").symbol.humanReadable, "12345670");
+    EXPECT_EQ(EncodeBarcode(67, "789123456789")->humanReadable, "7891234567895");
+    EXPECT_EQ(EncodeBarcode(68, "1234567")->humanReadable, "12345670");
 }
 
 TEST(BarcodeSymbols, QrCodeGrowsWithErrorCorrection) {
-    const SymbolResult low = EncodeQrCode(std::string(300, 'x'), 48);
-    const SymbolResult high = EncodeQrCode(std::string(300, 'x'), 51);
-    ASSERT_TRUE(low.ok && high.ok);
-    EXPECT_LT(low.symbol.columns, high.symbol.columns);
-    EXPECT_FALSE(EncodeQrCode("", 48).ok);
-    EXPECT_FALSE(EncodeQrCode(std::string(3000, 'x'), 51).ok) << "over the capacity of level H";
+    const Result<SymbolModules> low = EncodeQrCode(std::string(300, 'x'), 48);
+    const Result<SymbolModules> high = EncodeQrCode(std::string(300, 'x'), 51);
+    ASSERT_TRUE(low && high);
+    EXPECT_LT(low->columns, high->columns);
+    EXPECT_FALSE(EncodeQrCode("", 48));
+    EXPECT_FALSE(EncodeQrCode(std::string(3000, 'x'), 51)) << "over the capacity of level H";
 }
 
 } // namespace

@@ -518,10 +518,9 @@ int BlackDots(const Receipt& receipt) {
 }
 
 PrinterModel Played(const char* profile) {
-    std::string error;
-    const std::optional<PrinterModel> model = ModelOfProfile(profile, &error);
-    EXPECT_TRUE(model) << error;
-    return model.value_or(PrinterModel::Default());
+    const Result<PrinterModel> model = ModelOfProfile(profile);
+    EXPECT_TRUE(model) << model.Error().WholeReason();
+    return model ? model.Value() : PrinterModel::Default();
 }
 
 // Playing a profile, the printer reads ESC t with the family's numbers: PC850 is 1 for

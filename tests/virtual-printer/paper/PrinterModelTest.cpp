@@ -12,17 +12,15 @@ TEST(PrinterModel, EachProfileOfTheDataFileCanBePlayed) {
     const std::vector<std::string> names = ProfilesToPlay();
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
-        std::string error;
-        const std::optional<PrinterModel> model = ModelOfProfile(name, &error);
-        ASSERT_TRUE(model) << name << ": " << error;
+        const Result<PrinterModel> model = ModelOfProfile(name);
+        ASSERT_TRUE(model) << name << ": " << model.Error().WholeReason();
         EXPECT_EQ(model->profile, name);
         EXPECT_TRUE(model->codeTables.contains(0)) << name << ": PC437 is 0 in every family";
     }
 }
 
 TEST(PrinterModel, AFamilyKnowsItsNumbersAndLacksWhatTheDataFileSays) {
-    std::string error;
-    const PrinterModel wincor = ModelOfProfile("WINCOR", &error).value();
+    const PrinterModel wincor = ModelOfProfile("WINCOR").Value();
     EXPECT_EQ(wincor.codeTables,
               (std::map<int, std::string>{{0, "IBM437"}, {1, "IBM850"}, {3, "IBM860"}}));
     EXPECT_FALSE(wincor.qrCode);
@@ -31,27 +29,27 @@ TEST(PrinterModel, AFamilyKnowsItsNumbersAndLacksWhatTheDataFileSays) {
     EXPECT_EQ(wincor.cutter, CutterKind::FullAndPartial);
     EXPECT_EQ(wincor.paperWidth, std::nullopt);
 
-    const PrinterModel generic = ModelOfProfile("generico58", &error).value();
+    const PrinterModel generic = ModelOfProfile("generico58").Value();
     EXPECT_EQ(generic.cutter, CutterKind::None);
     EXPECT_EQ(generic.paperWidth, 384);
     EXPECT_TRUE(generic.rasterImage);
     EXPECT_FALSE(generic.graphics || generic.columns24 || generic.columns8 || generic.qrCode);
 
-    const PrinterModel impact = ModelOfProfile("impacto", &error).value();
+    const PrinterModel impact = ModelOfProfile("impacto").Value();
     EXPECT_EQ(impact.codeTables, (std::map<int, std::string>{{0, "IBM437"}}));
     EXPECT_TRUE(impact.columns8);
     EXPECT_FALSE(impact.columns24 || impact.rasterImage || impact.graphics);
 
-    const PrinterModel epson = ModelOfProfile("epson", &error).value();
+    const PrinterModel epson = ModelOfProfile("epson").Value();
     EXPECT_TRUE(epson.qrCode && epson.rasterImage && epson.graphics && epson.columns24 &&
                 epson.columns8);
-    EXPECT_EQ(ModelOfProfile("epson512", &error)->paperWidth, 512);
+    EXPECT_EQ(ModelOfProfile("epson512")->paperWidth, 512);
 }
 
 TEST(PrinterModel, AnUnknownProfileIsSaidSo) {
-    std::string error;
-    EXPECT_FALSE(ModelOfProfile("star", &error));
-    EXPECT_EQ(error, "no profile named 'star' in printer-profiles.ini");
+    const Result<PrinterModel> model = ModelOfProfile("star");
+    ASSERT_FALSE(model);
+    EXPECT_EQ(model.Error().WholeReason(), "no profile named 'star' in printer-profiles.ini");
 }
 
 } // namespace

@@ -18,8 +18,8 @@ const std::string kAskPaper = Bytes({0x10, 4, 4});
 
 ReceiptWriter PreparedWriter(const QString& folder) {
     ReceiptWriter writer(folder);
-    QString error;
-    EXPECT_TRUE(writer.Prepare(&error)) << error.toStdString();
+    const Result<> prepared = writer.Prepare();
+    EXPECT_TRUE(prepared) << prepared.Error().WholeReason();
     return writer;
 }
 

@@ -13,8 +13,14 @@ std::optional<int> Number(const QCommandLineParser& parser, const QString& name,
     return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
 }
 
-OptionsResult Fail(const QString& message) {
-    return {std::nullopt, message, true};
+// A command line the printer cannot run with.
+template <typename... Parts> Failure Unusable(Parts&&... parts) {
+    return SettingsWrong("option", std::forward<Parts>(parts)...);
+}
+
+// A value as the command line gave it, shown with its control bytes escaped.
+Quoted Given(const QString& value) {
+    return {value.toStdString()};
 }
 
 // "epson, epson512, ...": the profiles of the driver library's data file.
@@ -26,16 +32,12 @@ QString ProfileList() {
     return names.join(", ");
 }
 
-} // namespace
-
-OptionsResult ParseOptions(const QStringList& arguments) {
-    QCommandLineParser parser;
+void DeclareOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         "A virtual ESC/POS receipt printer: prints what it receives as PNG receipts and "
         "answers real-time status queries from a simulated state.");
-    const QCommandLineOption help({"h", "help"}, "Show this help.");
     parser.addOptions({
-        help,
+        {{"h", "help"}, "Show this help."},
         {"port", "TCP port on the listening address (0: any free port).", "port", "9100"},
         {"listen", "Address to listen on. Anything but loopback lets other machines print.",
          "address", "127.0.0.1"},
@@ -74,26 +76,36 @@ OptionsResult ParseOptions(const QStringList& arguments) {
          "as it goes on (0: only at a cut or when the printer stops).",
          "ms", "2000"},
     });
-    if (!parser.parse(arguments)) {
-        return Fail(parser.errorText());
+}
+
+} // namespace
+
+std::optional<QString> HelpAsked(const QStringList& arguments) {
+    QCommandLineParser parser;
+    DeclareOptions(parser);
+    if (!parser.parse(arguments) || !parser.isSet("help")) {
+        return std::nullopt;
     }
-    if (parser.isSet(help)) {
-        return {std::nullopt,
-                parser.helpText().replace("<executable_name>", "vaskor-virtual-printer"), false};
+    return parser.helpText().replace("<executable_name>", "vaskor-virtual-printer");
+}
+
+Result<Options> ParseOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    DeclareOptions(parser);
+    if (!parser.parse(arguments)) {
+        return Unusable(Given(parser.errorText()));
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return Fail("unexpected argument: " + parser.positionalArguments().first());
+        return Unusable("unexpected argument: ", Given(parser.positionalArguments().first()));
     }
 
     Options options;
     if (parser.isSet("profile")) {
-        std::string error;
-        const std::optional<PrinterModel> model =
-            ModelOfProfile(parser.value("profile").toStdString(), &error);
+        Result<PrinterModel> model = ModelOfProfile(parser.value("profile").toStdString());
         if (!model) {
-            return Fail(QString::fromStdString(error) + "; --profile takes " + ProfileList());
+            return model.Error().Append("; --profile takes " + ProfileList().toStdString());
         }
-        options.printer.model = *model;
+        options.printer.model = std::move(model).Value();
     }
     const auto port = Number(parser, "port", 0, 65535);
     const auto width = Number(parser, "width", 64, 2048);
@@ -102,22 +114,22 @@ OptionsResult ParseOptions(const QStringList& arguments) {
     const auto settle = Number(parser, "settle-ms", 0, 3600000);
     const auto idle = Number(parser, "idle-timeout", 1, 86400);
     if (!port || !width || !drawerClose || !maxHeight || !settle || !idle) {
-        return Fail("--port, --idle-timeout, --width, --drawer-close-ms, --max-receipt-height and "
-                    "--settle-ms take numbers in their ranges (see --help)");
+        return Unusable("--port, --idle-timeout, --width, --drawer-close-ms, --max-receipt-height "
+                        "and --settle-ms take numbers in their ranges (see --help)");
     }
     if (!options.address.setAddress(parser.value("listen"))) {
-        return Fail("--listen needs an IP address, not " + parser.value("listen"));
+        return Unusable("--listen needs an IP address, not ", Given(parser.value("listen")));
     }
     options.tcp = !parser.isSet("no-tcp");
     options.port = quint16(*port);
     options.idleTimeoutSeconds = *idle;
     options.pty = parser.isSet("pty");
     if (!options.tcp && !options.pty) {
-        return Fail("--no-tcp needs --pty: the printer would have no way in");
+        return Unusable("--no-tcp needs --pty: the printer would have no way in");
     }
     const QString transcript = parser.value("transcript");
     if (transcript != "text" && transcript != "cells") {
-        return Fail("--transcript takes text or cells, not " + transcript);
+        return Unusable("--transcript takes text or cells, not ", Given(transcript));
     }
     options.printer.transcript =
         transcript == "cells" ? TranscriptForm::Cells : TranscriptForm::Text;
@@ -131,7 +143,7 @@ OptionsResult ParseOptions(const QStringList& arguments) {
     options.printer.settleMs = *settle;
     options.printer.initialStatus = {parser.isSet("offline"), parser.isSet("paper-end"),
                                      parser.isSet("paper-low"), parser.isSet("drawer-open")};
-    return {options, {}, false};
+    return options;
 }
 
 } // namespace vaskor::vp

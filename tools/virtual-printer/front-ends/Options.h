@@ -2,6 +2,7 @@
 #pragma once
 // The printer's command line.
 
+#include "Result.h"
 #include "VirtualPrinter.h"
 
 #include <QHostAddress>
@@ -24,12 +25,11 @@ struct Options {
     PrinterSettings printer;
 };
 
-struct OptionsResult {
-    std::optional<Options> options; // empty: print message and stop
-    QString message;                // help text or the error
-    bool error = false;
-};
+// The options to run with; refused, with what is wrong, for a command line the printer
+// cannot run with (the arguments start with the program's name).
+Result<Options> ParseOptions(const QStringList& arguments);
 
-OptionsResult ParseOptions(const QStringList& arguments);
+// The help, when a command line that parses asks for it.
+std::optional<QString> HelpAsked(const QStringList& arguments);
 
 } // namespace vaskor::vp

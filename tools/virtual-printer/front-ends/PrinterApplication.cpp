@@ -32,6 +32,13 @@ void Complain(const QString& line) {
     std::fputs(("vaskor-virtual-printer: " + line + '\n').toLocal8Bit().constData(), stderr);
 }
 
+// The printer's sentences are for whoever runs it, in English and whole. A command line it
+// cannot run with ends it with 2, as a usage error; anything else that stops it with 1.
+int Stop(const Failure& failure) {
+    Complain(QString::fromStdString(failure.WholeReason()));
+    return failure.cause == Cause::SettingsWrong ? 2 : 1;
+}
+
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int) {
@@ -77,13 +84,15 @@ int RunVirtualPrinter(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    const OptionsResult parsed = ParseOptions(arguments);
-    if (!parsed.options) {
-        std::fputs(parsed.message.toLocal8Bit().constData(), parsed.error ? stderr : stdout);
-        std::fputs("\n", parsed.error ? stderr : stdout);
-        return parsed.error ? 2 : 0;
+    if (const std::optional<QString> help = HelpAsked(arguments)) {
+        std::fputs((*help + '\n').toLocal8Bit().constData(), stdout);
+        return 0;
     }
-    const Options& options = *parsed.options;
+    const Result<Options> parsed = ParseOptions(arguments);
+    if (!parsed) {
+        return Stop(parsed.Error());
+    }
+    const Options& options = parsed.Value();
     if (options.window && !HasDisplay()) {
         Complain("--window needs a display; run under xvfb-run, or without --window");
         return 2;
@@ -92,10 +101,8 @@ int RunVirtualPrinter(int argc, char** argv) {
     const auto signalWatch = QuitOnSignals();
 
     ReceiptWriter writer(options.outputFolder);
-    QString error;
-    if (!writer.Prepare(&error)) {
-        Complain(error);
-        return 1;
+    if (const Result<> prepared = writer.Prepare(); !prepared) {
+        return Stop(prepared.Error());
     }
     VirtualPrinter printer(options.printer, writer);
     QObject::connect(&printer, &VirtualPrinter::receiptSaved, [](int number, const QString& png) {
@@ -119,9 +126,8 @@ int RunVirtualPrinter(int argc, char** argv) {
     QStringList where{"output " + writer.Folder()};
     TcpFrontEnd tcp(printer, std::chrono::seconds(options.idleTimeoutSeconds));
     if (options.tcp) {
-        if (!tcp.Listen(options.address, options.port, &error)) {
-            Complain(error);
-            return 1;
+        if (const Result<> listening = tcp.Listen(options.address, options.port); !listening) {
+            return Stop(listening.Error());
         }
         if (!options.address.isLoopback()) {
             Complain("listening on " + options.address.toString() + ": other machines can print");
@@ -130,9 +136,8 @@ int RunVirtualPrinter(int argc, char** argv) {
     }
     PtyFrontEnd pty(printer);
     if (options.pty) {
-        if (!pty.Open(&error)) {
-            Complain(error);
-            return 1;
+        if (const Result<> opened = pty.Open(); !opened) {
+            return Stop(opened.Error());
         }
         where << "pty " + pty.SlavePath();
     }

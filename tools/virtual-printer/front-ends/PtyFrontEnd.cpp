@@ -20,7 +20,7 @@ PtyFrontEnd::PtyFrontEnd(VirtualPrinter& printer) : connection_(printer) {
     });
 }
 
-bool PtyFrontEnd::Open(QString* error) {
+Result<> PtyFrontEnd::Open() {
     master_ = UniqueFd(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     const char* name =
         master_.Valid() && grantpt(master_.Get()) == 0 && unlockpt(master_.Get()) == 0
@@ -31,15 +31,15 @@ bool PtyFrontEnd::Open(QString* error) {
     }
     termios raw{};
     if (!slave_.Valid() || tcgetattr(slave_.Get(), &raw) != 0) {
-        *error = QString("cannot create a pseudo-terminal: %1").arg(std::strerror(errno));
-        return false;
+        return Unreachable("pty",
+                           std::string("cannot create a pseudo-terminal: ") + std::strerror(errno));
     }
     cfmakeraw(&raw); // a printer's serial line carries bytes, not a terminal session
     tcsetattr(slave_.Get(), TCSANOW, &raw);
     slavePath_ = QString::fromLocal8Bit(name);
     notifier_ = std::make_unique<QSocketNotifier>(master_.Get(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &PtyFrontEnd::Read);
-    return true;
+    return Done{};
 }
 
 std::size_t PtyFrontEnd::BytesToRead() const {

@@ -6,6 +6,7 @@
 // than a status query's worth ahead, so the sender's writes stall as on a busy line.
 
 #include "PrinterConnection.h"
+#include "Result.h"
 #include "UniqueFd.h"
 
 #include <QSocketNotifier>
@@ -25,7 +26,8 @@ class PtyFrontEnd : public QObject {
 
     explicit PtyFrontEnd(VirtualPrinter& printer);
 
-    bool Open(QString* error);
+    // The pseudo-terminal, unless the system cannot give one.
+    Result<> Open();
     const QString& SlavePath() const { return slavePath_; }
 
   private:

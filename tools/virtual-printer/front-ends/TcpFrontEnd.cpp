@@ -100,18 +100,18 @@ TcpFrontEnd::~TcpFrontEnd() {
     }
 }
 
-bool TcpFrontEnd::Listen(const QHostAddress& address, quint16 port, QString* error) {
+Result<> TcpFrontEnd::Listen(const QHostAddress& address, quint16 port) {
     if (server_.listen(address, port)) {
         // Connections inherit it, from the window they first offer on.
         const int size = int(kSocketBuffer);
         setsockopt(int(server_.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-        return true;
+        return Done{};
     }
-    *error = QString("cannot listen on %1:%2: %3")
-                 .arg(address.toString())
-                 .arg(port)
-                 .arg(server_.errorString());
-    return false;
+    return Unreachable("listen", QString("cannot listen on %1:%2: %3")
+                                     .arg(address.toString())
+                                     .arg(port)
+                                     .arg(server_.errorString())
+                                     .toStdString());
 }
 
 void TcpFrontEnd::ServeNext() {

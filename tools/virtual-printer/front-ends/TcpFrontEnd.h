@@ -5,6 +5,7 @@
 // backlog, pushed back by the backlog and their own connect deadline; none is ever
 // closed to make room, and nothing a client sent is dropped.
 
+#include "Result.h"
 #include "VirtualPrinter.h"
 
 #include <QHostAddress>
@@ -37,7 +38,8 @@ class TcpFrontEnd : public QObject {
     TcpFrontEnd(VirtualPrinter& printer, std::chrono::milliseconds idleTimeout);
     ~TcpFrontEnd() override;
 
-    bool Listen(const QHostAddress& address, quint16 port, QString* error);
+    // Listening, unless the address cannot be listened on.
+    Result<> Listen(const QHostAddress& address, quint16 port);
     quint16 Port() const { return server_.serverPort(); }
     QHostAddress Address() const { return server_.serverAddress(); }
 

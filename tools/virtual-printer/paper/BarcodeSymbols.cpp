@@ -102,10 +102,16 @@ std::optional<Prepared> PrepareCode93(std::string_view d) {
 
 using ZintSymbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
 
-SymbolResult Encode(int zintSymbology, std::string_view data, int option1) {
+// Data the printer will not draw, and why: empty where that the symbology's rules refuse the
+// data says it all.
+Failure NotDrawn(std::string detail) {
+    return Refused("barcode", std::move(detail));
+}
+
+Result<SymbolModules> Encode(int zintSymbology, std::string_view data, int option1) {
     ZintSymbol symbol(ZBarcode_Create(), &ZBarcode_Delete);
     if (!symbol) {
-        return {false, {}, "out of memory"};
+        return NotDrawn("out of memory");
     }
     symbol->symbology = zintSymbology;
     symbol->input_mode = DATA_MODE;
@@ -114,25 +120,24 @@ SymbolResult Encode(int zintSymbology, std::string_view data, int option1) {
         ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
                         static_cast<int>(data.size()));
     if (status >= ZINT_ERROR) {
-        return {false, {}, symbol->errtxt};
+        return NotDrawn(symbol->errtxt);
     }
-    SymbolResult result{true, {symbol->width, symbol->rows, {}, {}}, {}};
-    result.symbol.dark.reserve(std::size_t(symbol->width) * symbol->rows);
+    SymbolModules modules{symbol->width, symbol->rows, {}, {}};
+    modules.dark.reserve(std::size_t(symbol->width) * symbol->rows);
     for (int row = 0; row < symbol->rows; ++row) {
         for (int column = 0; column < symbol->width; ++column) {
-            result.symbol.dark.push_back((symbol->encoded_data[row][column >> 3] >> (column & 7)) &
-                                         1);
+            modules.dark.push_back((symbol->encoded_data[row][column >> 3] >> (column & 7)) & 1);
         }
     }
-    result.symbol.humanReadable = reinterpret_cast<const char*>(symbol->text);
-    return result;
+    modules.humanReadable = reinterpret_cast<const char*>(symbol->text);
+    return modules;
 }
 
 // A symbology zint draws as the printer would, once the printer's own rules are checked.
-template <Prepare prepare> SymbolResult ThroughZint(std::string_view data) {
+template <Prepare prepare> Result<SymbolModules> ThroughZint(std::string_view data) {
     const auto prepared = prepare(data);
     if (!prepared) {
-        return {false, {}, {}};
+        return NotDrawn({});
     }
     return Encode(prepared->zintSymbology, prepared->data, -1);
 }
@@ -141,7 +146,7 @@ template <Prepare prepare> SymbolResult ThroughZint(std::string_view data) {
 // Debian 12's zint (2.11) cannot be told.
 struct Symbology {
     const char* name;
-    SymbolResult (*encode)(std::string_view data);
+    Result<SymbolModules> (*encode)(std::string_view data);
 };
 
 const std::map<int, Symbology> kSymbologies{
@@ -188,22 +193,23 @@ std::string SymbologyName(int m) {
     return found != kSymbologies.end() ? found->second.name : "m=" + std::to_string(m);
 }
 
-SymbolResult EncodeBarcode(int m, std::string_view data) {
+Result<SymbolModules> EncodeBarcode(int m, std::string_view data) {
     const auto found = kSymbologies.find(m);
     if (found == kSymbologies.end()) {
-        return {false, {}, "unknown symbology " + SymbologyName(m)};
+        return NotDrawn("unknown symbology " + SymbologyName(m));
     }
-    SymbolResult result = found->second.encode(data);
-    if (!result.ok) {
-        result.error = "data not valid for " + SymbologyName(m) +
-                       (result.error.empty() ? "" : ": " + result.error);
+    Result<SymbolModules> modules = found->second.encode(data);
+    if (!modules) {
+        const std::string detail = modules.Error().WholeReason();
+        return NotDrawn("data not valid for " + SymbologyName(m) +
+                        (detail.empty() ? "" : ": " + detail));
     }
-    return result;
+    return modules;
 }
 
-SymbolResult EncodeQrCode(std::string_view data, int errorCorrection) {
+Result<SymbolModules> EncodeQrCode(std::string_view data, int errorCorrection) {
     if (data.empty()) {
-        return {false, {}, "no QR Code data stored"};
+        return Refused("qr-code", "no QR Code data stored");
     }
     const int level = std::clamp(errorCorrection - 48, 0, 3) + 1; // zint: 1 L .. 4 H
     return Encode(BARCODE_QRCODE, data, level);

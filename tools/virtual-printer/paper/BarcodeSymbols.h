@@ -4,6 +4,8 @@
 // of modules that the paper renderer draws at the chosen module width: by zint, apart
 // from Code 128.
 
+#include "Result.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,16 +22,11 @@ struct SymbolModules {
     bool IsDark(int row, int column) const { return dark[std::size_t(row) * columns + column]; }
 };
 
-struct SymbolResult {
-    bool ok = false;
-    SymbolModules symbol;
-    std::string error; // why the printer refused the data
-};
-
-// GS k m (function B numbering, 65..73).
-SymbolResult EncodeBarcode(int m, std::string_view data);
+// GS k m (function B numbering, 65..73); refused with the reason a printer would not draw
+// the data.
+Result<SymbolModules> EncodeBarcode(int m, std::string_view data);
 // QR Code model 2; errorCorrection is the GS ( k value, 48 (L) to 51 (H).
-SymbolResult EncodeQrCode(std::string_view data, int errorCorrection);
+Result<SymbolModules> EncodeQrCode(std::string_view data, int errorCorrection);
 
 // "CODE128", or "m=NN" for a symbology this printer does not know.
 std::string SymbologyName(int m);

@@ -44,24 +44,24 @@ class Code128Reader {
   public:
     explicit Code128Reader(std::string_view data) : data_(data) {}
 
-    // Why the data cannot be drawn, or nothing when all of it was read.
-    std::optional<std::string> Read() {
+    // All of the data read, or why it cannot be drawn.
+    Result<> Read() {
         if (data_.size() < 2 || data_[0] != '{' || !IsCodeSet(data_[1])) {
-            return "it must start with {A, {B or {C";
+            return Refused("barcode", "it must start with {A, {B or {C");
         }
         set_ = data_[1];
         values_.push_back(kStartA + (set_ - 'A'));
         for (at_ = 2; at_ < data_.size();) {
             const bool literalBrace = set_ == 'B' && Next() == '{';
             const bool code = data_[at_] == '{' && !literalBrace;
-            if (auto error = code ? ReadCode() : ReadCharacter(set_)) {
-                return error;
+            if (Result<> read = code ? ReadCode() : ReadCharacter(set_); !read) {
+                return read;
             }
         }
         if (!hasData_) {
-            return "it holds codes but no data";
+            return Refused("barcode", "it holds codes but no data");
         }
-        return std::nullopt;
+        return Done{};
     }
 
     const std::vector<int>& Values() const { return values_; }
@@ -72,9 +72,9 @@ class Code128Reader {
 
     std::string Position() const { return "position " + std::to_string(at_ + 1); }
 
-    std::optional<std::string> ReadCode() {
+    Result<> ReadCode() {
         if (at_ + 1 >= data_.size()) {
-            return "it ends in the middle of a code";
+            return Refused("barcode", "it ends in the middle of a code");
         }
         const char code = data_[at_ + 1];
         if (IsCodeSet(code)) {
@@ -83,49 +83,50 @@ class Code128Reader {
                 set_ = code;
             }
             at_ += 2;
-            return std::nullopt;
+            return Done{};
         }
         if (code == '1') {
             values_.push_back(kFnc1);
             at_ += 2;
-            return std::nullopt;
+            return Done{};
         }
         if (code != '2' && code != '3' && code != '4' && code != 'S') {
             const auto byte = static_cast<unsigned char>(code);
             const std::string shown = byte > 0x20 && byte < 0x7F
                                           ? "{" + std::string(1, code)
                                           : "{ and byte " + std::to_string(byte);
-            return shown + " at " + Position() + " is not a Code 128 code";
+            return Refused("barcode", shown + " at " + Position() + " is not a Code 128 code");
         }
         if (set_ == 'C') {
-            return "{" + std::string(1, code) + " at " + Position() + " does not exist in set C";
+            return Refused("barcode", "{" + std::string(1, code) + " at " + Position() +
+                                          " does not exist in set C");
         }
         at_ += 2;
         switch (code) {
         case '2':
             values_.push_back(kFnc2);
-            return std::nullopt;
+            return Done{};
         case '3':
             values_.push_back(kFnc3);
-            return std::nullopt;
+            return Done{};
         case '4':
             values_.push_back(set_ == 'A' ? kCodeA : kCodeB);
-            return std::nullopt;
+            return Done{};
         default:
             values_.push_back(kShift);
             if (at_ >= data_.size()) {
-                return "a shift must be followed by a character";
+                return Refused("barcode", "a shift must be followed by a character");
             }
             return ReadCharacter(set_ == 'A' ? 'B' : 'A');
         }
     }
 
-    std::optional<std::string> ReadCharacter(char set) {
+    Result<> ReadCharacter(char set) {
         const auto byte = static_cast<unsigned char>(data_[at_]);
         const std::optional<int> value = ValueIn(set, byte);
         if (!value) {
-            return "byte " + std::to_string(byte) + " at " + Position() + " is not in set " +
-                   std::string(1, set);
+            return Refused("barcode", "byte " + std::to_string(byte) + " at " + Position() +
+                                          " is not in set " + std::string(1, set));
         }
         values_.push_back(*value);
         hasData_ = true;
@@ -136,7 +137,7 @@ class Code128Reader {
             text_ += byte < 0x20 || byte == 0x7F ? ' ' : char(byte);
         }
         at_ += byte == '{' && set == 'B' ? 2 : 1; // "{{"
-        return std::nullopt;
+        return Done{};
     }
 
     std::optional<int> ValueIn(char set, unsigned char byte) const {
@@ -173,18 +174,17 @@ void AppendModules(std::vector<uint8_t>& dark, int value) {
 
 } // namespace
 
-SymbolResult EncodeCode128(std::string_view data) {
+Result<SymbolModules> EncodeCode128(std::string_view data) {
     Code128Reader reader(data);
-    if (auto error = reader.Read()) {
-        return {false, {}, *error};
+    if (Result<> read = reader.Read(); !read) {
+        return read.Error();
     }
     const std::vector<int>& values = reader.Values();
     int check = values.front();
     for (std::size_t i = 1; i < values.size(); ++i) {
         check = (check + int(i) * values[i]) % kCheckModulus;
     }
-    SymbolResult result{true, {}, {}};
-    SymbolModules& symbol = result.symbol;
+    SymbolModules symbol;
     for (const int value : values) {
         AppendModules(symbol.dark, value);
     }
@@ -193,7 +193,7 @@ SymbolResult EncodeCode128(std::string_view data) {
     symbol.rows = 1;
     symbol.columns = int(symbol.dark.size());
     symbol.humanReadable = reader.Text();
-    return result;
+    return symbol;
 }
 
 } // namespace vaskor::vp

@@ -12,7 +12,7 @@
 namespace vaskor::vp {
 
 // The bars as modules (start, data, check and stop characters; no quiet zones), and the
-// data as a printer shows it under the bars; the error says why a printer refuses it.
-SymbolResult EncodeCode128(std::string_view data);
+// data as a printer shows it under the bars; refused with why a printer would not draw it.
+Result<SymbolModules> EncodeCode128(std::string_view data);
 
 } // namespace vaskor::vp

@@ -438,18 +438,15 @@ void PaperRenderer::Cut(int mode, int feedDots) {
 void PaperRenderer::PrintBarcode(int m, std::string_view data) {
     FlushLine();
     const std::string name = SymbologyName(m);
-    const SymbolResult result = EncodeBarcode(m, data);
-    if (!result.ok) {
-        return Note("barcode " + name + " not printed: " + result.error);
-    }
     const BarcodeSetup& setup = state_.barcode;
-    if (const std::string tooWide = TooWide(result.symbol.columns * setup.moduleWidth);
-        !tooWide.empty()) {
-        return Note("barcode " + name + " not printed: " + tooWide);
+    const Result<SymbolModules> symbol = EncodeBarcode(m, data);
+    if (const Result<> fits = symbol ? Fits(symbol->columns * setup.moduleWidth) : symbol.Error();
+        !fits) {
+        return Note("barcode " + name + " not printed: " + fits.Error().WholeReason());
     }
-    const std::string hri = result.symbol.humanReadable;
-    const int barsWidth = result.symbol.columns * setup.moduleWidth;
-    const QImage bars = DrawSymbol(result.symbol, setup.moduleWidth, setup.height, 0);
+    const std::string hri = symbol->humanReadable;
+    const int barsWidth = symbol->columns * setup.moduleWidth;
+    const QImage bars = DrawSymbol(symbol.Value(), setup.moduleWidth, setup.height, 0);
     AppendBand(WithHri(bars, hri, JustifiedLeft(barsWidth, state_.text.justification), barsWidth));
     Note("barcode " + name + " " + Readable(hri.empty() ? data : hri));
 }
@@ -457,16 +454,13 @@ void PaperRenderer::PrintBarcode(int m, std::string_view data) {
 void PaperRenderer::PrintQrCode() {
     FlushLine();
     const QrSetup& qr = state_.qr;
-    const SymbolResult result = EncodeQrCode(qr.data, qr.errorCorrection);
-    if (!result.ok) {
-        return Note("QR Code not printed: " + result.error);
-    }
-    if (const std::string tooWide = TooWide(result.symbol.columns * qr.moduleSize);
-        !tooWide.empty()) {
-        return Note("QR Code not printed: " + tooWide);
+    const Result<SymbolModules> symbol = EncodeQrCode(qr.data, qr.errorCorrection);
+    if (const Result<> fits = symbol ? Fits(symbol->columns * qr.moduleSize) : symbol.Error();
+        !fits) {
+        return Note("QR Code not printed: " + fits.Error().WholeReason());
     }
     // Two modules of white above and below keep the symbol's quiet zone on the paper.
-    AppendBand(DrawSymbol(result.symbol, qr.moduleSize, qr.moduleSize, 2));
+    AppendBand(DrawSymbol(symbol.Value(), qr.moduleSize, qr.moduleSize, 2));
     Note("QR Code " + std::string(ErrorCorrectionName(qr.errorCorrection)) + " " +
          Readable(qr.data));
 }
@@ -535,11 +529,12 @@ int PaperRenderer::AreaRight() const {
     return AreaLeft() + std::min(state_.printAreaWidth, paperWidth_ - AreaLeft());
 }
 
-std::string PaperRenderer::TooWide(int width) const {
+Result<> PaperRenderer::Fits(int width) const {
     if (width <= AreaRight() - AreaLeft()) {
-        return {};
+        return Done{};
     }
-    return width <= paperWidth_ ? "wider than the print area (GS L, GS W)" : "wider than the paper";
+    return Refused("barcode", width <= paperWidth_ ? "wider than the print area (GS L, GS W)"
+                                                   : "wider than the paper");
 }
 
 // Within the print area. A line is justified with what it holds, the room that ESC $ and

@@ -11,6 +11,7 @@
 #include "PrinterModel.h"
 #include "PrinterState.h"
 #include "Receipt.h"
+#include "Result.h"
 
 #include <functional>
 #include <string_view>
@@ -89,8 +90,8 @@ class PaperRenderer {
     // The print area GS L and GS W set, within the paper: where lines start and end.
     int AreaLeft() const;
     int AreaRight() const;
-    // The reason a symbol this wide is not printed; empty when it fits.
-    std::string TooWide(int width) const;
+    // Whether a symbol this wide fits the print area; refused with where it does not.
+    Result<> Fits(int width) const;
     int JustifiedLeft(int contentWidth, Justification justification) const;
     // Dots the line's justification moves it right by.
     int LineShift() const;

@@ -51,7 +51,12 @@ std::vector<std::string> Words(const std::string& list) {
     return words;
 }
 
-bool ReadTables(const ProfileKeys& keys, PrinterModel& model, std::string* error) {
+// A value of the profile this printer cannot play.
+Failure Unplayable(std::string reason) {
+    return SettingsWrong("profile", std::move(reason));
+}
+
+Result<> ReadTables(const ProfileKeys& keys, PrinterModel& model) {
     for (const auto& [key, iconvName] : kTableKeys) {
         const std::string value = keys.Value(key);
         if (value.empty()) {
@@ -61,15 +66,14 @@ bool ReadTables(const ProfileKeys& keys, PrinterModel& model, std::string* error
                             std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; });
         const int number = digits ? std::stoi(value) : -1;
         if (number < 0 || number > 255) {
-            *error = std::string(key) + " is not an ESC t number: " + value;
-            return false;
+            return Unplayable(std::string(key) + " is not an ESC t number: " + value);
         }
         model.codeTables[number] = iconvName;
     }
-    return true;
+    return Done{};
 }
 
-bool ReadAbsent(const ProfileKeys& keys, PrinterModel& model, std::string* error) {
+Result<> ReadAbsent(const ProfileKeys& keys, PrinterModel& model) {
     for (const std::string& command : Words(keys.Value("Ausentes"))) {
         const auto is = [&](std::string_view name) { return SameIniName(command, name); };
         bool* known = is("qrcode")     ? &model.qrCode
@@ -79,15 +83,14 @@ bool ReadAbsent(const ProfileKeys& keys, PrinterModel& model, std::string* error
                       : is("colunas8") ? &model.columns8
                                        : nullptr;
         if (known == nullptr) {
-            *error = "Ausentes names a command this printer does not know: " + command;
-            return false;
+            return Unplayable("Ausentes names a command this printer does not know: " + command);
         }
         *known = false;
     }
-    return true;
+    return Done{};
 }
 
-bool ReadCutter(const ProfileKeys& keys, PrinterModel& model, std::string* error) {
+Result<> ReadCutter(const ProfileKeys& keys, PrinterModel& model) {
     const std::string cut = keys.Value("Corte");
     if (cut.empty() || SameIniName(cut, "ambos")) {
         model.cutter = CutterKind::FullAndPartial;
@@ -98,10 +101,23 @@ bool ReadCutter(const ProfileKeys& keys, PrinterModel& model, std::string* error
     } else if (SameIniName(cut, "nenhum")) {
         model.cutter = CutterKind::None;
     } else {
-        *error = "Corte is not ambos, total, parcial or nenhum: " + cut;
-        return false;
+        return Unplayable("Corte is not ambos, total, parcial or nenhum: " + cut);
     }
-    return true;
+    return Done{};
+}
+
+Result<> ReadPaperWidth(const ProfileKeys& keys, PrinterModel& model) {
+    const std::string dots = keys.Value("PontosLinha");
+    if (dots.empty()) {
+        return Done{};
+    }
+    const bool digits =
+        dots.size() <= 4 && std::ranges::all_of(dots, [](char c) { return c >= '0' && c <= '9'; });
+    model.paperWidth = digits ? std::stoi(dots) : 0;
+    if (*model.paperWidth < 64 || *model.paperWidth > 2048) {
+        return Unplayable("PontosLinha is no printable width: " + dots);
+    }
+    return Done{};
 }
 
 } // namespace
@@ -117,30 +133,20 @@ std::vector<std::string> ProfilesToPlay() {
     return ProfileNames(BuiltInProfiles());
 }
 
-std::optional<PrinterModel> ModelOfProfile(std::string_view name, std::string* error) {
+Result<PrinterModel> ModelOfProfile(std::string_view name) {
     const ProfileFile& data = BuiltInProfiles();
     const std::optional<std::string> section = ProfileSection(data, name);
     const std::optional<std::string> base = ProfileSection(data, kBaseProfile);
     if (!section || !base) {
-        *error = "no profile named '" + std::string(name) + "' in " + std::string(kProfileDataName);
-        return std::nullopt;
+        return SettingsWrong("profile", "no profile named '", Quoted{std::string(name)},
+                             "' in " + std::string(kProfileDataName));
     }
     const ProfileKeys keys(*section, *base);
     PrinterModel model;
     model.profile = *ProfileNameOfSection(*section);
-    if (!ReadTables(keys, model, error) || !ReadAbsent(keys, model, error) ||
-        !ReadCutter(keys, model, error)) {
-        *error = "profile " + model.profile + ": " + *error;
-        return std::nullopt;
-    }
-    const std::string dots = keys.Value("PontosLinha");
-    if (!dots.empty()) {
-        const bool digits = dots.size() <= 4 &&
-                            std::ranges::all_of(dots, [](char c) { return c >= '0' && c <= '9'; });
-        model.paperWidth = digits ? std::stoi(dots) : 0;
-        if (*model.paperWidth < 64 || *model.paperWidth > 2048) {
-            *error = "profile " + model.profile + ": PontosLinha is no printable width: " + dots;
-            return std::nullopt;
+    for (const auto read : {ReadTables, ReadAbsent, ReadCutter, ReadPaperWidth}) {
+        if (const Result<> played = read(keys, model); !played) {
+            return Unplayable("profile " + model.profile + ": " + played.Error().WholeReason());
         }
     }
     return model;

@@ -5,6 +5,8 @@
 // plays that family of the driver library's profiles' data file (support/printer-profiles.ini),
 // read here on its own terms, so that what the library makes of the file is put to the test.
 
+#include "Result.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -35,8 +37,8 @@ struct PrinterModel {
 // The names of the profiles the data file holds, in its order.
 std::vector<std::string> ProfilesToPlay();
 
-// The model of a profile (its name in any case); nothing, with the reason in error, for a
-// name the data file does not hold or a value of it this printer cannot play.
-std::optional<PrinterModel> ModelOfProfile(std::string_view name, std::string* error);
+// The model of a profile (its name in any case); refused for a name the data file does not
+// hold or a value of it this printer cannot play.
+Result<PrinterModel> ModelOfProfile(std::string_view name);
 
 } // namespace vaskor::vp

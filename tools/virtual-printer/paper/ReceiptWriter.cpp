@@ -9,13 +9,13 @@
 namespace vaskor::vp {
 namespace {
 
-bool SaveWhole(const QString& path, const QByteArray& content, QString* error) {
+Result<> SaveWhole(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit()) {
-        return true;
+        return Done{};
     }
-    *error = path + ": " + file.errorString();
-    return false;
+    return Unreachable("output", Quoted{path.toStdString()},
+                       ": " + file.errorString().toStdString());
 }
 
 QString TranscriptFooter(const Receipt& receipt) {
@@ -49,14 +49,14 @@ QByteArray EncodePng(const QImage& image) {
 
 ReceiptWriter::ReceiptWriter(QString folder) : folder_(std::move(folder)) {}
 
-bool ReceiptWriter::Prepare(QString* error) {
+Result<> ReceiptWriter::Prepare() {
     if (!QDir().mkpath(folder_)) {
-        *error = "cannot create the output folder " + folder_;
-        return false;
+        return Unreachable("output", "cannot create the output folder ",
+                           Quoted{folder_.toStdString()});
     }
     folder_ = QDir(folder_).absolutePath();
     lastNumber_ = HighestNumberInFolder();
-    return true;
+    return Done{};
 }
 
 int ReceiptWriter::HighestNumberInFolder() const {
@@ -71,15 +71,15 @@ int ReceiptWriter::HighestNumberInFolder() const {
     return highest;
 }
 
-QString ReceiptWriter::Write(const Receipt& receipt, int number, QString* error) {
+Result<QString> ReceiptWriter::Write(const Receipt& receipt, int number) {
     const QString base =
         QDir(folder_).filePath(QString("receipt-%1").arg(number, 4, 10, QChar('0')));
     const QByteArray transcript =
         QByteArray::fromStdString(receipt.transcript) + TranscriptFooter(receipt).toUtf8();
-    const bool written = SaveWhole(base + ".bin", QByteArray::fromStdString(receipt.raw), error) &&
-                         SaveWhole(base + ".txt", transcript, error) &&
-                         SaveWhole(base + ".png", EncodePng(receipt.ToImage()), error);
-    return written ? base + ".png" : QString();
+    return SaveWhole(base + ".bin", QByteArray::fromStdString(receipt.raw))
+        .AndThen([&](Done) { return SaveWhole(base + ".txt", transcript); })
+        .AndThen([&](Done) { return SaveWhole(base + ".png", EncodePng(receipt.ToImage())); })
+        .AndThen([&](Done) { return Result<QString>(base + ".png"); });
 }
 
 } // namespace vaskor::vp

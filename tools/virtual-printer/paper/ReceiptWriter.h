@@ -6,6 +6,7 @@
 // temporary name and renamed, so none is ever left half-written.
 
 #include "Receipt.h"
+#include "Result.h"
 
 #include <QString>
 
@@ -18,16 +19,15 @@ class ReceiptWriter {
   public:
     explicit ReceiptWriter(QString folder);
 
-    // Creates the folder; false with a reason when that is impossible.
-    bool Prepare(QString* error);
+    // Creates the folder, unless that is impossible.
+    Result<> Prepare();
 
     // Reserves a number for a receipt: one more than the last, and than any in the folder.
     int NextNumber() { return ++lastNumber_; }
 
     // Writes the receipt's files under its number, replacing what an earlier save of the
-    // same paper wrote. The PNG's path, or an empty string (and the reason) when a file
-    // could not be written.
-    QString Write(const Receipt& receipt, int number, QString* error);
+    // same paper wrote. The PNG's path, unless a file could not be written.
+    Result<QString> Write(const Receipt& receipt, int number);
 
     const QString& Folder() const { return folder_; }
 

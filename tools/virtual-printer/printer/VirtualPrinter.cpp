@@ -138,8 +138,8 @@ void VirtualPrinter::PrintingPaused() {
         return;
     }
     const int number = PaperNumber();
-    if (const auto png = Write(paper_.Snapshot(), number)) {
-        emit uncutPaperSaved(number, *png);
+    if (const Result<QString> png = Write(paper_.Snapshot(), number)) {
+        emit uncutPaperSaved(number, png.Value());
     }
 }
 
@@ -147,8 +147,8 @@ void VirtualPrinter::SaveReceipt(const Receipt& receipt) {
     settleTimer_.stop();
     const int number = PaperNumber();
     paperNumber_ = 0; // the next paper gets a number of its own
-    if (const auto png = Write(receipt, number)) {
-        emit receiptSaved(number, *png);
+    if (const Result<QString> png = Write(receipt, number)) {
+        emit receiptSaved(number, png.Value());
     }
 }
 
@@ -159,15 +159,13 @@ int VirtualPrinter::PaperNumber() {
     return paperNumber_;
 }
 
-std::optional<QString> VirtualPrinter::Write(const Receipt& receipt, int number) {
+Result<QString> VirtualPrinter::Write(const Receipt& receipt, int number) {
     if (!writer_) {
         return QString();
     }
-    QString error;
-    const QString png = writer_->Write(receipt, number, &error);
-    if (png.isEmpty()) {
-        emit writeFailed(error);
-        return std::nullopt;
+    Result<QString> png = writer_->Write(receipt, number);
+    if (!png) {
+        emit writeFailed(QString::fromStdString(png.Error().WholeReason()));
     }
     return png;
 }

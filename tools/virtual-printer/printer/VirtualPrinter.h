@@ -9,6 +9,7 @@
 #include "EscPosParser.h"
 #include "PaperRenderer.h"
 #include "ReceiptWriter.h"
+#include "Result.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -83,8 +84,9 @@ class VirtualPrinter : public QObject {
     void SaveReceipt(const Receipt& receipt);
     // The number of the paper in the printer, given when it is first saved.
     int PaperNumber();
-    // The receipt's PNG (an empty path without a writer); nothing when it was not written.
-    std::optional<QString> Write(const Receipt& receipt, int number);
+    // The receipt's PNG (an empty path without a writer), unless it could not be written,
+    // which writeFailed has said.
+    Result<QString> Write(const Receipt& receipt, int number);
 
     PrinterSettings settings_;
     std::optional<ReceiptWriter> writer_;
