@@ -76,8 +76,9 @@ std::string ShortenForReply(std::string_view text, std::size_t maxLength) {
            std::string(lastFitting(text, endLength));
 }
 
-std::string ShownValue(std::string_view text) {
+std::string ShownValue(std::string_view text, Escaped escaped) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    const bool asciiOnly = escaped == Escaped::BeyondAscii;
     std::string shown;
     for (const char c : text) {
         const auto code = static_cast<unsigned char>(c);
@@ -87,7 +88,7 @@ std::string ShownValue(std::string_view text) {
             shown += "\\r";
         } else if (c == '\t') {
             shown += "\\t";
-        } else if (code < 0x20 || code == 0x7F) {
+        } else if (code < 0x20 || code == 0x7F || (asciiOnly && (code > 0x7F || c == '\\'))) {
             shown += std::string("\\x") + kHex[code >> 4] + kHex[code & 0x0F];
         } else {
             shown += c;

@@ -25,8 +25,11 @@ std::string_view CutToFit(std::string_view text, std::size_t maxLength);
 std::string ShortenForReply(std::string_view text, std::size_t maxLength = kValueInReply);
 
 // A value from outside as a reply may show it: control bytes (a newline, ESC) as escapes,
-// so that the reply stays one line and a terminal that shows it takes no command from it.
-std::string ShownValue(std::string_view text);
+// so that the reply stays one line and a terminal that shows it takes no command from it;
+// for bytes that need not be text (what a device sent), every byte beyond ASCII and the
+// backslash too.
+enum class Escaped { Controls, BeyondAscii };
+std::string ShownValue(std::string_view text, Escaped escaped = Escaped::Controls);
 
 // "a, b ou c": the items of a list as a reply names them.
 std::string ListInReply(const std::vector<std::string>& items);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Status.h"
 
+#include "ReplyText.h"
+
 #include <algorithm>
 #include <array>
 
@@ -24,25 +26,6 @@ const QueryBits& bitsOf(StatusQuery query) {
 constexpr std::size_t kBytesShown = 12;
 constexpr std::chrono::milliseconds kRestOfTheBytes{50};
 
-// The bytes as text an operator can read: printable ASCII as it is, the rest escaped.
-std::string printable(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    for (const char c : bytes) {
-        const auto code = static_cast<unsigned char>(c);
-        if (c == '\r') {
-            text += "\\r";
-        } else if (c == '\n') {
-            text += "\\n";
-        } else if (code < 0x20 || code >= 0x7F || c == '\\') {
-            text += std::string("\\x") + kHex[code >> 4] + kHex[code & 0x0F];
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
 // The reply shows the first bytes the device sent, as many as come at once: a line that
 // never stops talking cannot keep the call.
 Failure notAPrinter(Transport& port, char first, Clock::time_point deadline) {
@@ -56,11 +39,12 @@ Failure notAPrinter(Transport& port, char first, Clock::time_point deadline) {
         received += static_cast<char>(*next.Value());
     }
     const bool more = received.size() > kBytesShown;
-    return Unreachable("estado",
-                       "nao responde como impressora ESC/POS (velocidade errada, ou outro tipo "
-                       "de aparelho?); recebeu: " +
-                           printable(std::string_view(received).substr(0, kBytesShown)) +
-                           (more ? "..." : ""));
+    return Unreachable(
+        "estado",
+        "nao responde como impressora ESC/POS (velocidade errada, ou outro tipo "
+        "de aparelho?); recebeu: " +
+            ShownValue(std::string_view(received).substr(0, kBytesShown), Escaped::BeyondAscii) +
+            (more ? "..." : ""));
 }
 
 } // namespace

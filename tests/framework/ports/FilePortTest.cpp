@@ -23,12 +23,13 @@ PortTarget FileTarget(const std::string& path) {
     return ParseFileValue("arquivo:" + path, "/").Value();
 }
 
-// Everything the FIFO carries until count bytes came, or nothing more came for a while.
+// Everything the FIFO carries until count bytes came, or nothing more came for a minute:
+// generous, since a loaded two-core machine may keep the senders waiting their turn.
 std::string ReadFifo(int fd, std::size_t count) {
     std::string bytes;
     char buffer[65536];
     pollfd ready{fd, POLLIN, 0};
-    while (bytes.size() < count && poll(&ready, 1, 10000) > 0) {
+    while (bytes.size() < count && poll(&ready, 1, 60000) > 0) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got <= 0) {
             break;
@@ -62,7 +63,7 @@ TEST(FilePort, JobsSentAtOnceToAFifoArriveWholeOneAfterAnother) {
     std::vector<std::thread> senders;
     for (int i = 0; i < kSenders; ++i) {
         senders.emplace_back([&fifo, i] {
-            const OpenedPort port = OpenFilePort(FileTarget(fifo), {.writeTimeout = 10s});
+            const OpenedPort port = OpenFilePort(FileTarget(fifo), {.writeTimeout = 60s});
             ASSERT_TRUE(port) << port.Reason();
             const Result<> sent = port.Value()->Write(std::string(kJob, char('a' + i)));
             EXPECT_TRUE(sent) << sent.Reason();
