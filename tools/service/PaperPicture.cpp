@@ -37,13 +37,13 @@ void ensureApplication() {
 }
 
 vp::PrinterModel modelOf(const PrinterInfo& printer) {
-    std::string ignored;
     if (printer.profile.empty()) {
         return vp::PrinterModel::Default();
     }
     // A [Perfil:NAME] of the settings file is not one the virtual printer plays: it draws
     // what it can of everything.
-    return vp::ModelOfProfile(printer.profile, &ignored).value_or(vp::PrinterModel::Default());
+    const Result<vp::PrinterModel> model = vp::ModelOfProfile(printer.profile);
+    return model ? model.Value() : vp::PrinterModel::Default();
 }
 
 } // namespace
