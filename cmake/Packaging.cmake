@@ -79,7 +79,8 @@ transcript and the raw bytes, and answers status queries from a simulated
 state, so that printing programs can be tried without a printer.")
 
 # The terminal tool has a package of its own, so that a point-of-sale machine reached over
-# SSH can have it without a desktop: it needs no Qt, and it carries the library's code.
+# SSH can have it without a desktop: it needs no display (Qt's GUI library draws its --png
+# pictures on the offscreen platform), and it carries the library's code.
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME ${VASKOR_PACKAGE_cli})
 set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)
 set(CPACK_COMPONENT_CLI_DESCRIPTION

@@ -4,7 +4,7 @@
 #include "Api.h"
 #include "ApiCall.h"
 #include "JobRequest.h"
-#include "PaperPicture.h"
+#include "PaperPreview.h"
 
 namespace vaskor::service {
 
@@ -22,7 +22,8 @@ Response paper(PrinterGateway& gateway, const PrinterInfo& printer, const JobCon
     }
     Response response{http::status::ok, 11};
     response.set(http::field::content_type, "image/png");
-    response.body() = PaperPng(captured.bytes, printer);
+    // A preview takes a core while it draws: the renderer draws one at a time.
+    response.body() = vp::PreviewPng(captured.bytes, printer.dots, printer.profile);
     return response;
 }
 

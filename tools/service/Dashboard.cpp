@@ -57,8 +57,7 @@ bool becomeDesktopUser() {
         return false;
     }
     const passwd* user = ::getpwuid(static_cast<uid_t>(std::atol(uid)));
-    if (!user || ::setgid(static_cast<gid_t>(std::atol(gid))) != 0 ||
-        ::setuid(user->pw_uid) != 0) {
+    if (!user || ::setgid(static_cast<gid_t>(std::atol(gid))) != 0 || ::setuid(user->pw_uid) != 0) {
         return false;
     }
     ::setenv("HOME", user->pw_dir, 1);

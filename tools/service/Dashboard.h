@@ -15,7 +15,6 @@ namespace vaskor::service {
 // The name of the operator's page's token; each new address replaces the one before.
 inline constexpr const char* kDashboardTokenName = "painel do operador";
 
-int OpenDashboard(const Options& options, Database& database, std::ostream& out,
-                  std::ostream& err);
+int OpenDashboard(const Options& options, Database& database, std::ostream& out, std::ostream& err);
 
 } // namespace vaskor::service

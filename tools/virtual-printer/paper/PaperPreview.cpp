@@ -2,8 +2,13 @@
 #include "PaperPreview.h"
 
 #include "EscPosParser.h"
+#include "ReceiptWriter.h"
 
+#include <QGuiApplication>
+
+#include <clocale>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace vaskor::vp {
@@ -26,6 +31,34 @@ QImage stacked(const std::vector<QImage>& pieces) {
     return paper;
 }
 
+// The renderer's fonts need a QGuiApplication. Qt sets the locale from the environment as it
+// starts, which would change how the rest of the program reads and writes numbers: the
+// locale in force before is put back.
+void ensureApplication() {
+    if (QGuiApplication::instance()) {
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    static int argc = 1;
+    static char name[] = "vaskor";
+    static char* argv[] = {name, nullptr};
+    // What Qt says as it starts (no XDG_RUNTIME_DIR for a service) is nothing for the user.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    new QGuiApplication(argc, argv); // lives as long as the program
+    qInstallMessageHandler(previous);
+    std::setlocale(LC_ALL, locale.c_str());
+}
+
+PrinterModel modelOf(std::string_view profile) {
+    const Result<PrinterModel> model =
+        profile.empty() ? Result<PrinterModel>(PrinterModel::Default()) : ModelOfProfile(profile);
+    return model ? model.Value() : PrinterModel::Default();
+}
+
 } // namespace
 
 QImage PrintedPaper(std::string_view bytes, int paperWidth, const PrinterModel& model) {
@@ -45,6 +78,14 @@ QImage PrintedPaper(std::string_view bytes, int paperWidth, const PrinterModel& 
         keep(renderer.TakeUncutReceipt());
     }
     return stacked(pieces);
+}
+
+std::string PreviewPng(std::string_view bytes, int paperWidth, std::string_view profile) {
+    static std::mutex drawing;
+    std::lock_guard lock(drawing);
+    ensureApplication();
+    const QByteArray png = EncodePng(PrintedPaper(bytes, paperWidth, modelOf(profile)));
+    return {png.constData(), std::size_t(png.size())};
 }
 
 } // namespace vaskor::vp

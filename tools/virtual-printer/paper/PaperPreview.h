@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <string>
 #include <string_view>
 
 namespace vaskor::vp {
@@ -18,5 +19,11 @@ inline constexpr int kTallestPreview = 65536;
 // Every receipt the bytes print, one below the other as they leave the printer, each with
 // its cut; the paper left in the printer after the last cut too, when anything is on it.
 QImage PrintedPaper(std::string_view bytes, int paperWidth, const PrinterModel& model);
+
+// The same as a PNG file, for a program without a Qt application of its own (the print
+// service, the terminal tool): one is made on Qt's offscreen platform the first time, which
+// needs no display. The printer plays the profile when it knows it, else it draws what it can
+// of every command (a [Perfil:NAME] of a settings file). One at a time, from any thread.
+std::string PreviewPng(std::string_view bytes, int paperWidth, std::string_view profile);
 
 } // namespace vaskor::vp
