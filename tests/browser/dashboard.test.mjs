@@ -4,10 +4,14 @@
 // then prints as a picture. With VASKOR_SCREENSHOTS=FOLDER it leaves its screenshots there.
 
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { eventually, openBrowser, openClientPage, startShop, startSite } from './harness.mjs';
+import { SOURCE, eventually, openBrowser, openClientPage, startShop, startSite } from './harness.mjs';
+
+const NFCE = fs.readFileSync(path.join(SOURCE, 'examples/nfce/autorizada.xml'), 'utf8');
+const KITCHEN_ORDER = fs.readFileSync(path.join(SOURCE, 'examples/web/pedido-cozinha.txt'), 'utf8');
 
 let site;
 let shop;
@@ -68,9 +72,6 @@ test('the operator sees the pending code, approves it, and sees the receipt prin
   await pending.waitFor();
   assert.match(await pending.textContent(), /PDV caixa 2/);
   assert.match(await pending.textContent(), new RegExp(site.origin('localhost').replace(/[.:/]/g, '\\$&')));
-  if (screenshots) {
-    await dashboard.screenshot({ path: path.join(screenshots, 'operator-page.png') });
-  }
   await pending.getByRole('button', { name: 'Aprovar' }).click();
   await pending.waitFor({ state: 'detached' });
 
@@ -95,8 +96,29 @@ test('the operator sees the pending code, approves it, and sees the receipt prin
   const token = dashboard.locator('#acessos tr', { hasText: 'PDV caixa 2' });
   await token.waitFor();
   assert.match(await token.textContent(), /imprimir, estado/);
+});
+
+test('the last receipts show newest first, a DANFE and a kitchen order among them', async () => {
+  const ids = await till.evaluate(async ({ xml, order }) => {
+    const printed = [];
+    for (const job of [{ kind: 'nfce', xml }, { kind: 'receiptline', document: order }]) {
+      const queued = await vaskor.print('COZINHA', job);
+      await queued.done;
+      printed.push(queued.id);
+    }
+    return printed;
+  }, { xml: NFCE, order: KITCHEN_ORDER });
+  await dashboard.locator(`.recibos li[data-trabalho="${ids[1]}"] img`).waitFor();
+  const shown = await dashboard.locator('.recibos li').evaluateAll((items) => items.map((item) => item.dataset.trabalho));
+  assert.deepEqual(shown.slice(0, 2), [ids[1], ids[0]]);
   if (screenshots) {
-    await dashboard.screenshot({ path: path.join(screenshots, 'operator-page-receipts.png') });
+    // As the operator sees it while a second till asks to be paired.
+    const other = await openClientPage(browser, `${site.origin('localhost')}/`, shop.url);
+    const code = await other.evaluate(async () => (await vaskor.pair('PDV caixa 5')).code);
+    await dashboard.locator('.pareamentos li', { hasText: code }).waitFor();
+    await eventually(() => dashboard.locator('.recibos img').evaluateAll((images) =>
+      images.every((image) => image.complete && image.naturalWidth > 0)), 'the pictures');
+    await dashboard.screenshot({ path: path.join(screenshots, 'operator-page.png') });
   }
 });
 

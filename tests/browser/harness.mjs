@@ -208,7 +208,7 @@ export async function startSite({ secure = false, root = null } = {}) {
       response.writeHead(200, { 'Content-Type': TYPES['.html'] });
       return response.end(BLANK_PAGE);
     }
-    const file = root && path.join(root, wanted === '/' ? 'index.html' : path.normalize(wanted));
+    const file = root && path.join(root, path.normalize(wanted.endsWith('/') ? `${wanted}index.html` : wanted));
     if (!file || !file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404);
       return response.end();
