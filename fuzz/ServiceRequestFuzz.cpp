@@ -18,6 +18,8 @@
 
 namespace {
 
+using vaskor::DecodeBase64;
+using vaskor::EncodeBase64;
 using vaskor::fuzz::Check;
 using vaskor::fuzz::Escaped;
 using namespace vaskor::service;

@@ -202,7 +202,7 @@ class Client {
 };
 
 std::string rawJob(const std::string& marker) {
-    return R"({"kind":"raw","data":")" + vaskor::service::EncodeBase64(marker + "\n" + kCut) +
+    return R"({"kind":"raw","data":")" + vaskor::EncodeBase64(marker + "\n" + kCut) +
            R"("})";
 }
 

@@ -393,7 +393,7 @@ Result<CodeOption> optionValue(const std::u32string& value, int number) {
 }
 
 Result<std::string> imageValue(const std::u32string& value, int number) {
-    const std::optional<std::string> png = DecodeBase64(ToUtf8(value));
+    const std::optional<std::string> png = DecodeBase64(ToUtf8(value), Blanks::Skipped);
     if (!png) {
         return atLine(number, "image nao e base64");
     }

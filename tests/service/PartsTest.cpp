@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The small parts: base64, scopes, rate limits, tokens and codes.
 
-#include "Base64.h"
 #include "RateLimiter.h"
 #include "Scopes.h"
 #include "Secrets.h"
@@ -12,18 +11,6 @@
 
 namespace vaskor::service {
 namespace {
-
-TEST(Base64, DecodesWhatItEncodesAndRefusesWhatIsNotBase64) {
-    for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"),
-                                     std::string("abc"), std::string("\0\xFF\x1B@", 4)}) {
-        EXPECT_EQ(DecodeBase64(EncodeBase64(bytes)), bytes);
-    }
-    EXPECT_EQ(DecodeBase64("TWFu"), "Man");
-    EXPECT_EQ(DecodeBase64("TWE"), "Ma"); // padding may be left out
-    for (const char* bad : {"TWFu!", "TW Fu", "T", "TWF=u", "TW==", "=", "TWFuTQ=x", "TR=="}) {
-        EXPECT_FALSE(DecodeBase64(bad)) << bad;
-    }
-}
 
 TEST(Scopes, ReadAndWrittenByTheirPortugueseNames) {
     const Result<Scopes> scopes = Scopes::Parse(" estado , imprimir,gaveta");

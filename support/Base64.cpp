@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace vaskor::service {
+namespace vaskor {
 
 namespace {
 
@@ -20,9 +20,18 @@ constexpr std::array<int8_t, 256> kValues = [] {
     return values;
 }();
 
-} // namespace
+std::string withoutBlanks(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            kept += c;
+        }
+    }
+    return kept;
+}
 
-std::optional<std::string> DecodeBase64(std::string_view text) {
+std::optional<std::string> decodeInOnePiece(std::string_view text) {
     if (text.size() % 4 == 0 && text.ends_with("==")) {
         text.remove_suffix(2);
     } else if (text.size() % 4 == 0 && text.ends_with('=')) {
@@ -53,6 +62,13 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
     return bytes;
 }
 
+} // namespace
+
+std::optional<std::string> DecodeBase64(std::string_view text, Blanks blanks) {
+    return blanks == Blanks::Skipped ? decodeInOnePiece(withoutBlanks(text))
+                                     : decodeInOnePiece(text);
+}
+
 std::string EncodeBase64(std::string_view bytes) {
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
@@ -73,4 +89,4 @@ std::string EncodeBase64(std::string_view bytes) {
     return text;
 }
 
-} // namespace vaskor::service
+} // namespace vaskor
