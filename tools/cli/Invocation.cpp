@@ -25,33 +25,6 @@ int ExitStatusOf(const Failure& failure) {
     return kNotReady;
 }
 
-namespace {
-
-// A port that keeps what it is sent, for --png: the printer never sees it.
-class CapturingPort : public Transport {
-  public:
-    explicit CapturingPort(std::shared_ptr<std::string> bytes) : bytes_(std::move(bytes)) {}
-    Result<> Write(std::string_view bytes) override {
-        bytes_->append(bytes);
-        return Done{};
-    }
-
-  private:
-    std::shared_ptr<std::string> bytes_;
-};
-
-PortOpener openerFor(const ParsedArguments& arguments,
-                     const std::shared_ptr<std::string>& captured) {
-    if (!arguments.Has("png")) {
-        return &OpenPort;
-    }
-    return [captured](const PortTarget&, const PortOptions&) -> OpenedPort {
-        return std::unique_ptr<Transport>(std::make_unique<CapturingPort>(captured));
-    };
-}
-
-} // namespace
-
 int UsageError(std::ostream& err, const std::string& message, const std::string& command) {
     err << "vaskor: " << message << "\nTry 'vaskor " << (command.empty() ? "" : command + " ")
         << "--help' for more information.\n";
@@ -61,9 +34,9 @@ int UsageError(std::ostream& err, const std::string& message, const std::string&
 Invocation::Invocation(std::string command, ParsedArguments arguments, ChosenSettings chosen,
                        Streams streams)
     : command_(std::move(command)), arguments_(std::move(arguments)), chosen_(std::move(chosen)),
-      streams_(streams), captured_(std::make_shared<std::string>()),
-      session_([settings = chosen_.settings] { return settings; },
-               openerFor(arguments_, captured_)) {}
+      streams_(streams), session_([settings = chosen_.settings] { return settings; },
+                                  arguments_.Has("png") ? paper_.Opener() : PortOpener(&OpenPort)) {
+}
 
 int Invocation::Report(const Result<ReplyText>& reply) {
     if (!reply) {
@@ -105,7 +78,7 @@ int Invocation::ReportJob(const Result<ReplyText>& reply, bool paperOut) {
 int Invocation::drawPaper() {
     const std::string path = *arguments_.Value("png");
     const LibrarySettings& settings = Settings();
-    const std::string png = vp::PreviewPng(*captured_, settings.paper.Dots(),
+    const std::string png = vp::PreviewPng(paper_.Written(), settings.paper.Dots(),
                                            settings.printer ? settings.printer->name : "");
     if (!RewriteFile(path, png)) {
         return Fail(Refused("vaskor.saida", "cannot write " + path + ": " + std::strerror(errno)));

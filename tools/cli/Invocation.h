@@ -6,11 +6,11 @@
 // as the paper the printer would print, into that PNG file: nothing reaches the printer.
 
 #include "Arguments.h"
+#include "MemoryPrinter.h"
 #include "PrinterChoice.h"
 #include "PrinterSession.h"
 
 #include <iosfwd>
-#include <memory>
 #include <string>
 
 namespace vaskor::cli {
@@ -66,7 +66,7 @@ class Invocation {
     ParsedArguments arguments_;
     ChosenSettings chosen_;
     Streams streams_;
-    std::shared_ptr<std::string> captured_; // what the session sent, with --png
+    MemoryPrinter paper_; // what the session sent, with --png
     PrinterSession session_;
 };
 

@@ -2,6 +2,7 @@
 #include "LibraryGateway.h"
 
 #include "FiscalPrinting.h"
+#include "MemoryPrinter.h"
 #include "PortSchemes.h"
 #include "PrintableImage.h"
 #include "PrinterLanguages.h"
@@ -185,19 +186,6 @@ Result<ReplyText> send(PrinterSession& session, const JobContent& job) {
     return session.Print([&](const LibrarySettings& settings) { return jobOf(job, settings); });
 }
 
-// A port that keeps what it is sent, for a preview: the printer itself never sees it.
-class CapturingPort : public Transport {
-  public:
-    explicit CapturingPort(std::string& bytes) : bytes_(bytes) {}
-    Result<> Write(std::string_view bytes) override {
-        bytes_.append(bytes);
-        return Done{};
-    }
-
-  private:
-    std::string& bytes_;
-};
-
 } // namespace
 
 struct LibraryGateway::Printer {
@@ -267,19 +255,15 @@ DeliveryOutcome LibraryGateway::Deliver(const std::string& name, const JobConten
 }
 
 CapturedJob LibraryGateway::Capture(const std::string& name, const JobContent& job) {
-    std::string bytes;
-    // The printer's settings, read as its own session reads them, and a port of its own.
+    // The printer's settings, read as its own session reads them, and a printer in memory.
     auto file = std::make_shared<SettingsFile>(std::vector{iniPath_}, name);
-    PrinterSession session([file] { return file->Load(); },
-                           [&bytes](const PortTarget&, const PortOptions&) -> OpenedPort {
-                               return std::unique_ptr<Transport>(
-                                   std::make_unique<CapturingPort>(bytes));
-                           });
+    MemoryPrinter memory;
+    PrinterSession session([file] { return file->Load(); }, memory.Opener());
     const Result<ReplyText> sent = send(session, job);
     if (!sent) {
         return {{}, sent.Error().Text()};
     }
-    return {std::move(bytes), std::nullopt};
+    return {memory.Written(), std::nullopt};
 }
 
 } // namespace vaskor::service
