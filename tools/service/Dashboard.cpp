@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <optional>
 #include <ostream>
 #include <pwd.h>
@@ -57,7 +58,10 @@ bool becomeDesktopUser() {
         return false;
     }
     const passwd* user = ::getpwuid(static_cast<uid_t>(std::atol(uid)));
-    if (!user || ::setgid(static_cast<gid_t>(std::atol(gid))) != 0 || ::setuid(user->pw_uid) != 0) {
+    const gid_t group = static_cast<gid_t>(std::atol(gid));
+    // Root's own groups go too, before the user's identity is taken for good.
+    if (!user || ::initgroups(user->pw_name, group) != 0 || ::setgid(group) != 0 ||
+        ::setuid(user->pw_uid) != 0) {
         return false;
     }
     ::setenv("HOME", user->pw_dir, 1);
