@@ -202,8 +202,7 @@ class Client {
 };
 
 std::string rawJob(const std::string& marker) {
-    return R"({"kind":"raw","data":")" + vaskor::EncodeBase64(marker + "\n" + kCut) +
-           R"("})";
+    return R"({"kind":"raw","data":")" + vaskor::EncodeBase64(marker + "\n" + kCut) + R"("})";
 }
 
 long kibibytes(pid_t pid, const std::string& field) {
