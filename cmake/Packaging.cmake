@@ -71,6 +71,10 @@ set(CPACK_DEBIAN_DEMO_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/conf
 
 set(CPACK_DEBIAN_VIRTUALPRINTER_PACKAGE_NAME ${VASKOR_PACKAGE_virtualprinter})
 set(CPACK_DEBIAN_VIRTUALPRINTER_PACKAGE_SECTION devel)
+# The paper's text is drawn in DejaVu Sans Mono, as are the previews of the two below; the
+# libraries found by dpkg-shlibdeps are added to these.
+set(VASKOR_PAPER_FONT fonts-dejavu-core)
+set(CPACK_DEBIAN_VIRTUALPRINTER_PACKAGE_DEPENDS ${VASKOR_PAPER_FONT})
 set(CPACK_COMPONENT_VIRTUALPRINTER_DESCRIPTION
     "ESC/POS receipt printer in software, printing to PNG files
 vaskor-virtual-printer listens on TCP or a pseudo-terminal like a thermal
@@ -83,6 +87,7 @@ state, so that printing programs can be tried without a printer.")
 # pictures on the offscreen platform), and it carries the library's code.
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME ${VASKOR_PACKAGE_cli})
 set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS ${VASKOR_PAPER_FONT})
 set(CPACK_COMPONENT_CLI_DESCRIPTION
     "receipt printer test program for a terminal
 vaskor tries a thermal receipt printer from a terminal or a script, with the
@@ -96,6 +101,7 @@ them answer. It needs no display.")
 # previews (Qt's GUI library on its offscreen platform: no display), and a systemd unit.
 set(CPACK_DEBIAN_SERVICE_PACKAGE_NAME ${VASKOR_PACKAGE_service})
 set(CPACK_DEBIAN_SERVICE_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_SERVICE_PACKAGE_DEPENDS ${VASKOR_PAPER_FONT})
 set(CPACK_COMPONENT_SERVICE_DESCRIPTION
     "print service for web point-of-sale pages and programs
 vaskor-service lets point-of-sale programs that run in a browser, or are
