@@ -71,6 +71,10 @@ set(CPACK_DEBIAN_DEMO_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/conf
 
 set(CPACK_DEBIAN_VIRTUALPRINTER_PACKAGE_NAME ${VASKOR_PACKAGE_virtualprinter})
 set(CPACK_DEBIAN_VIRTUALPRINTER_PACKAGE_SECTION devel)
+# The paper's text is drawn in DejaVu Sans Mono, as are the previews of the two below; the
+# libraries found by dpkg-shlibdeps are added to these.
+set(VASKOR_PAPER_FONT fonts-dejavu-core)
+set(CPACK_DEBIAN_VIRTUALPRINTER_PACKAGE_DEPENDS ${VASKOR_PAPER_FONT})
 set(CPACK_COMPONENT_VIRTUALPRINTER_DESCRIPTION
     "ESC/POS receipt printer in software, printing to PNG files
 vaskor-virtual-printer listens on TCP or a pseudo-terminal like a thermal
@@ -79,9 +83,11 @@ transcript and the raw bytes, and answers status queries from a simulated
 state, so that printing programs can be tried without a printer.")
 
 # The terminal tool has a package of its own, so that a point-of-sale machine reached over
-# SSH can have it without a desktop: it needs no Qt, and it carries the library's code.
+# SSH can have it without a desktop: it needs no display (Qt's GUI library draws its --png
+# pictures on the offscreen platform), and it carries the library's code.
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME ${VASKOR_PACKAGE_cli})
 set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS ${VASKOR_PAPER_FONT})
 set(CPACK_COMPONENT_CLI_DESCRIPTION
     "receipt printer test program for a terminal
 vaskor tries a thermal receipt printer from a terminal or a script, with the
@@ -91,9 +97,11 @@ Codes, pictures, NFC-e and CF-e-SAT fiscal receipts, raw bytes and a test
 page. It lists the printer ports and devices of the machine and which of
 them answer. It needs no display.")
 
-# The print service: no Qt either, the library's code within it, and a systemd unit.
+# The print service: the library's code within it, the virtual printer's paper for its
+# previews (Qt's GUI library on its offscreen platform: no display), and a systemd unit.
 set(CPACK_DEBIAN_SERVICE_PACKAGE_NAME ${VASKOR_PACKAGE_service})
 set(CPACK_DEBIAN_SERVICE_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_SERVICE_PACKAGE_DEPENDS ${VASKOR_PAPER_FONT})
 set(CPACK_COMPONENT_SERVICE_DESCRIPTION
     "print service for web point-of-sale pages and programs
 vaskor-service lets point-of-sale programs that run in a browser, or are
@@ -102,6 +110,8 @@ HTTP API on the loopback addresses: DANFE NFC-e and CF-e-SAT receipts from
 their XML, text, pictures, raw ESC/POS bytes, cuts and the cash drawer, with
 the printer's real status. Jobs wait in a queue on disk that loses none and
 prints none twice; only the shop's paired or listed web origins, and
-programs with a token made on the till, may print.")
+programs with a token made on the till, may print. It shows a preview of any
+job as the paper would come out, and serves the JavaScript client and the
+operator's page (the printers, the queue, the last receipts, the pairings).")
 
 include(CPack)

@@ -11,6 +11,7 @@
 #include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -524,6 +525,76 @@ TEST(Ports, AServerThatIsNoPrinterIsNotShownAsOne) {
     EXPECT_FALSE(probe["answered"].toBool());
     EXPECT_TRUE(probe["online"].isNull());
     EXPECT_TRUE(probe["reply"].toString().endsWith(Q(reply))) << listed.out;
+}
+
+} // namespace
+} // namespace vaskor::cli
+
+namespace vaskor::cli {
+namespace {
+
+// --png draws the job as the virtual printer's paper and sends nothing: a DANFE to send the
+// consumer by message, whose QR Code still reads back.
+class Paper : public testing::Test {
+  protected:
+    Paper() { WriteFile(Ini(), "[Portas]\nCOM1=arquivo:" + Capture() + "\n"); }
+    std::string Ini() const { return folder_.File("VASKOR.INI"); }
+    std::string Capture() const { return folder_.File("capture.bin"); }
+    Outcome Run(QStringList arguments) {
+        return RunVaskor(QStringList{"--ini", Q(Ini())} + arguments);
+    }
+
+    TemporaryFolder folder_;
+};
+
+TEST_F(Paper, EachKindIsDrawnAndNothingIsSent) {
+    const std::string logo = folder_.File("logo.png");
+    WriteFile(logo, vaskor::test::PngBytes(vaskor::test::RgbaPng(120, 40, [](int x, int) {
+                  return std::array<uint8_t, 4>{uint8_t(x * 2), 0, 0, 255};
+              })));
+    const std::string kitchen = folder_.File("pedido.txt");
+    WriteFile(kitchen, "^^COZINHA^^\n2 | X-burguer\n-\n");
+    struct Case {
+        QStringList command;
+        const char* transcriptLine;
+    };
+    const Case cases[] = {
+        {{"nfce", Q(NFCE_EXAMPLES_DIR "/autorizada.xml")}, "Arroz branco"},
+        {{"sat", "--summary", Q(SAT_EXAMPLES_DIR "/consumidor-cnpj-troco.xml")}, nullptr},
+        {{"receiptline", Q(kitchen)}, nullptr},
+        {{"image", Q(logo)}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string png = folder_.File(c.command.first().toStdString() + ".png");
+        const Outcome drawn = Run(c.command + QStringList{"--png", Q(png)});
+        EXPECT_EQ(drawn.status, 0) << c.command.join(' ').toStdString() << drawn.err;
+        EXPECT_NE(drawn.err.find("nothing was sent"), std::string::npos) << drawn.err;
+        const QImage paper(Q(png));
+        EXPECT_EQ(paper.width(), 576 + 64) << png;
+        EXPECT_GT(paper.height(), 60) << png;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Capture()));
+
+    QString error;
+    const QStringList read =
+        vp::test::ReadBarcodes(Q(folder_.File("nfce.png")), vp::test::Reader::Zbar, &error);
+    ASSERT_EQ(read.size(), 1) << error.toStdString();
+    EXPECT_TRUE(read[0].startsWith("https://www.nfce.fazenda.sp.gov.br/qrcode?p=3526114399"))
+        << read[0].toStdString();
+}
+
+TEST_F(Paper, DataRefusedOrAFileThatCannotBeWrittenLeavesNoPicture) {
+    const std::string png = folder_.File("recusada.png");
+    const Outcome refused =
+        Run({"nfce", Q(NFCE_EXAMPLES_DIR "/bad/rejeitada.xml"), "--png", Q(png)});
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(png));
+
+    const Outcome unwritable = Run({"nfce", Q(NFCE_EXAMPLES_DIR "/autorizada.xml"), "--png",
+                                    Q(folder_.File("nenhuma/pasta/danfe.png"))});
+    EXPECT_NE(unwritable.status, 0);
+    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+    EXPECT_FALSE(std::filesystem::exists(Capture()));
 }
 
 } // namespace

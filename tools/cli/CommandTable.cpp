@@ -175,8 +175,10 @@ is not such a document is refused and nothing is sent.
 
 Options:
   --summary   the summarised extract instead of the complete one
+  --png FILE  print nothing: draw the paper the printer would print into the PNG
+              FILE, as the virtual printer draws it (a DANFE to send the consumer)
 )",
-     {{"summary", ""}},
+     {{"summary", ""}, {"png", "FILE"}},
      1,
      1,
      RunSat},
@@ -197,8 +199,10 @@ a CF-e, broken XML) is refused with its reason and nothing is sent.
 Options:
   --summary   the summarised DANFE, without the item lines (a contingency
               DANFE keeps them)
+  --png FILE  print nothing: draw the paper the printer would print into the PNG
+              FILE, as the virtual printer draws it (a DANFE to send the consumer)
 )",
-     {{"summary", ""}},
+     {{"summary", ""}, {"png", "FILE"}},
      1,
      1,
      RunNfce},
@@ -221,8 +225,10 @@ Options:
   --text        print nothing: write the plain-text rendering of the layout,
                 as receiptline.transform(doc, {command: 'text'}) writes it
   --columns N   characters per line of --text, 24 to 96 (default Colunas)
+  --png FILE    print nothing: draw the paper the printer would print into the
+                PNG FILE, as the virtual printer draws it
 )",
-     {{"text", ""}, {"columns", "N"}},
+     {{"text", ""}, {"columns", "N"}, {"png", "FILE"}},
      1,
      1,
      RunReceiptLine},
@@ -243,8 +249,10 @@ Options:
   --width DOTS   the width on paper, 1 to the paper's printable dots (576 on
                  80 mm, 384 on 58 mm); default: the picture's own width, at most
                  the paper's, or the paper's width for a PDF
+  --png FILE     print nothing: draw the paper the printer would print into the
+                 PNG FILE, as the virtual printer draws it
 )",
-     {{"width", "DOTS"}},
+     {{"width", "DOTS"}, {"png", "FILE"}},
      1,
      1,
      RunImage},

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "Invocation.h"
 
+#include "FileRewrite.h"
+#include "PaperPreview.h"
 #include "PortSchemes.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 namespace vaskor::cli {
@@ -30,11 +34,16 @@ int UsageError(std::ostream& err, const std::string& message, const std::string&
 Invocation::Invocation(std::string command, ParsedArguments arguments, ChosenSettings chosen,
                        Streams streams)
     : command_(std::move(command)), arguments_(std::move(arguments)), chosen_(std::move(chosen)),
-      streams_(streams), session_([settings = chosen_.settings] { return settings; }, &OpenPort) {}
+      streams_(streams), session_([settings = chosen_.settings] { return settings; },
+                                  arguments_.Has("png") ? paper_.Opener() : PortOpener(&OpenPort)) {
+}
 
 int Invocation::Report(const Result<ReplyText>& reply) {
     if (!reply) {
         return Report(reply.Error());
+    }
+    if (arguments_.Has("png")) {
+        return drawPaper();
     }
     if (!arguments_.Has("quiet")) {
         streams_.err << reply->Text() << '\n';
@@ -49,7 +58,7 @@ int Invocation::Report(const Failure& failure) {
 
 bool Invocation::PaperIsOut() {
     const Result<PortTarget>& port = Settings().port;
-    if (!port || SchemeOf(port.Value()).answers == PortAnswers::Never) {
+    if (arguments_.Has("png") || !port || SchemeOf(port.Value()).answers == PortAnswers::Never) {
         return false;
     }
     const Result<StatusAnswer> paper = session_.QueryStatus(StatusQuery::PaperEnd);
@@ -64,6 +73,21 @@ int Invocation::ReportJob(const Result<ReplyText>& reply, bool paperOut) {
     streams_.err << "vaskor: the printer reports paper end: the job waits in it until paper is "
                     "loaded (do not send it again)\n";
     return kWaitsForPaper;
+}
+
+int Invocation::drawPaper() {
+    const std::string path = *arguments_.Value("png");
+    const LibrarySettings& settings = Settings();
+    const std::string png = vp::PreviewPng(paper_.Written(), settings.paper.Dots(),
+                                           settings.printer ? settings.printer->name : "");
+    if (!RewriteFile(path, png)) {
+        return Fail(Refused("vaskor.saida", "cannot write " + path + ": " + std::strerror(errno)));
+    }
+    if (!arguments_.Has("quiet")) {
+        streams_.err << "vaskor: the paper is drawn in " << path
+                     << ", as the virtual printer draws it; nothing was sent to the printer\n";
+    }
+    return kDone;
 }
 
 int Invocation::Fail(const Failure& failure) {

@@ -2,8 +2,11 @@
 #pragma once
 // What a command runs with: its arguments, the settings and a printer session over them,
 // and the terminal's streams; and how it ends: the exit status and what is said on the way.
+// With --png, the session's port keeps what it is sent, and a job that went well is drawn
+// as the paper the printer would print, into that PNG file: nothing reaches the printer.
 
 #include "Arguments.h"
+#include "MemoryPrinter.h"
 #include "PrinterChoice.h"
 #include "PrinterSession.h"
 
@@ -44,7 +47,7 @@ class Invocation {
     std::ostream& Out() { return streams_.out; }
 
     // The library's reply on standard error, a success's only without --quiet, a failure's
-    // whole; the exit status that goes with it.
+    // whole; the exit status that goes with it. With --png, a success draws the paper.
     int Report(const Result<ReplyText>& reply);
     int Report(const Failure& failure);
     // Whether the printer reports paper end, where its port answers; a port that gives no
@@ -57,10 +60,13 @@ class Invocation {
     int Usage(const std::string& message);
 
   private:
+    int drawPaper();
+
     std::string command_;
     ParsedArguments arguments_;
     ChosenSettings chosen_;
     Streams streams_;
+    MemoryPrinter paper_; // what the session sent, with --png
     PrinterSession session_;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "AdminCommands.h"
 
+#include "Dashboard.h"
 #include "Job.h"
 #include "Pairings.h"
 #include "ServiceSettings.h"
@@ -153,7 +154,7 @@ int originsRemove(Context& c) {
 
 struct Command {
     const char* first;
-    const char* second;
+    const char* second; // nothing for a command of one word
     std::size_t operands;
     int (*run)(Context&);
 };
@@ -167,6 +168,8 @@ constexpr Command kCommands[] = {
     {"pairing", "refuse", 1, pairingRefuse},
     {"origins", "list", 0, originsList},
     {"origins", "remove", 1, originsRemove},
+    {"dashboard", nullptr, 0,
+     [](Context& c) { return OpenDashboard(c.options, c.database, c.out, c.err); }},
 };
 
 // The commands never make the database: a file of root's where the service's own should be
@@ -191,12 +194,15 @@ std::string DatabasePath(const std::string& stateFolder) {
 int RunAdminCommand(const Options& options, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& words = options.command;
     for (const Command& command : kCommands) {
-        if (words.size() < 2 || words[0] != command.first || words[1] != command.second) {
+        const std::size_t named = command.second ? 2 : 1;
+        if (words.size() < named || words[0] != command.first ||
+            (command.second && words[1] != command.second)) {
             continue;
         }
-        if (words.size() != 2 + command.operands) {
-            return usage(err, std::string(command.first) + " " + command.second + " takes " +
-                                  (command.operands ? "one operand" : "no operand"));
+        if (words.size() != named + command.operands) {
+            return usage(err, std::string(command.first) +
+                                  (command.second ? std::string(" ") + command.second : "") +
+                                  " takes " + (command.operands ? "one operand" : "no operand"));
         }
         const std::string path = DatabasePath(StateFolder(options));
         if (const Result<> found = existing(path); !found) {
@@ -204,7 +210,7 @@ int RunAdminCommand(const Options& options, std::ostream& out, std::ostream& err
             return kNotFound;
         }
         Database database(path);
-        const std::vector<std::string> operands(words.begin() + 2, words.end());
+        const std::vector<std::string> operands(words.begin() + std::ptrdiff_t(named), words.end());
         Context context{options, database, out, err, operands};
         return command.run(context);
     }

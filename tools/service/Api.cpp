@@ -2,6 +2,7 @@
 #include "Api.h"
 
 #include "ApiCall.h"
+#include "WebFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -170,6 +171,8 @@ const std::vector<Api::Route>& Api::routes() {
         {verb::get, {"tokens"}, false, {Scope::Admin}, &Api::tokensList},
         {verb::delete_, {"tokens", "{}"}, false, {Scope::Admin}, &Api::tokenRemove},
         {verb::get, {"events"}, false, {}, &Api::eventsWithoutUpgrade},
+        {verb::post, {"render"}, false, {Scope::Print, Scope::Admin}, &Api::render},
+        {verb::get, {"jobs", "{}", "paper"}, false, {}, &Api::jobPaper},
     };
     return table;
 }
@@ -188,7 +191,11 @@ std::optional<Response> Api::refusedBeforeRoute(Call& call, const LocalEnd& loca
 
 std::string Api::OriginOf(const Request& request) {
     if (request.find(http::field::origin) == request.end()) {
-        return {};
+        // A browser sends no Origin with a GET of a page to its own origin, which here is the
+        // operator's page; it tells so itself, and no page can say it for another origin.
+        return request["Sec-Fetch-Site"] == "same-origin"
+                   ? "http://" + lowered(request[http::field::host])
+                   : std::string();
     }
     const std::string_view origin = request[http::field::origin];
     // "null" (a sandboxed frame, a file) and anything malformed stay as sent: never allowed.
@@ -246,6 +253,9 @@ Response Api::Handle(const Request& request, const LocalEnd& local) {
     Call call{request, {}, false, {}, {}, {}, {}};
     if (std::optional<Response> refused = refusedBeforeRoute(call, local)) {
         return respond(call, std::move(*refused));
+    }
+    if (std::optional<Response> file = ServedFile(request, local)) {
+        return respond(call, std::move(*file));
     }
     readTarget(request.target(), call);
     const bool preflight = request.method() == http::verb::options;

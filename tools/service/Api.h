@@ -69,6 +69,8 @@ class Api {
     Response tokensList(Call& call);
     Response tokenRemove(Call& call);
     Response eventsWithoutUpgrade(Call& call);
+    Response render(Call& call);   // ApiPreview.cpp
+    Response jobPaper(Call& call); // ApiPreview.cpp
 
     // The job as queued, or the problem: the data checked by the printer's gateway, the
     // drawer's rate, the queue's room.

@@ -37,7 +37,8 @@ JsonObject JobJson(const Job& job) {
                        {"interrupted", job.interrupted},
                        {"position", job.position},
                        {"expiresAt", job.expiresAt ? JsonObject(Rfc3339(*job.expiresAt)) : nullptr},
-                       {"reprintOf", job.reprintOf ? JsonObject(*job.reprintOf) : nullptr}};
+                       {"reprintOf", job.reprintOf ? JsonObject(*job.reprintOf) : nullptr},
+                       {"origin", job.origin}};
     if (job.printerStatus) {
         json["printerStatus"] = JsonObject::parse(*job.printerStatus, nullptr, false);
     }

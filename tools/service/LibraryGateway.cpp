@@ -2,12 +2,14 @@
 #include "LibraryGateway.h"
 
 #include "FiscalPrinting.h"
+#include "MemoryPrinter.h"
 #include "PortSchemes.h"
 #include "PrintableImage.h"
 #include "PrinterLanguages.h"
 #include "PrinterSession.h"
 #include "ReceiptLineLayout.h"
 #include "ReceiptLinePrinting.h"
+#include "SettingsFile.h"
 
 namespace vaskor::service {
 
@@ -250,6 +252,18 @@ DeliveryOutcome LibraryGateway::Deliver(const std::string& name, const JobConten
         detail += "; a impressora informa fim de papel: o trabalho espera nela ate que o ponham";
     }
     return {DeliveryOutcome::Kind::Printed, detail, after};
+}
+
+CapturedJob LibraryGateway::Capture(const std::string& name, const JobContent& job) {
+    // The printer's settings, read as its own session reads them, and a printer in memory.
+    auto file = std::make_shared<SettingsFile>(std::vector{iniPath_}, name);
+    MemoryPrinter memory;
+    PrinterSession session([file] { return file->Load(); }, memory.Opener());
+    const Result<ReplyText> sent = send(session, job);
+    if (!sent) {
+        return {{}, sent.Error().Text()};
+    }
+    return {memory.Written(), std::nullopt};
 }
 
 } // namespace vaskor::service

@@ -22,6 +22,7 @@ class LibraryGateway : public PrinterGateway {
     PrinterStatus Status(const std::string& printer) override;
     JobCheck Check(const std::string& printer, const JobContent& job) override;
     DeliveryOutcome Deliver(const std::string& printer, const JobContent& job) override;
+    CapturedJob Capture(const std::string& printer, const JobContent& job) override;
 
   private:
     struct Printer;

@@ -31,6 +31,8 @@ Commands, on the state folder (a running service sees them at once):
   pairing refuse CODE
   origins list                      origins listed in [Origens] and those paired
   origins remove ORIGIN             forgets a paired origin's tokens
+  dashboard                         the operator's page: its address, with an administrator's
+                                    token, opened in the desktop's browser when there is one
 
 Scopes: imprimir, estado, bruto (raw bytes), gaveta (cash drawer), admin.
 See man vaskor-service.

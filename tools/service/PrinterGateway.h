@@ -69,6 +69,12 @@ struct JobCheck {
     bool sendsRawBytes = false;
 };
 
+// The bytes a job would send, or the reason it cannot print (then there are none).
+struct CapturedJob {
+    std::string bytes;
+    std::optional<std::string> refusal;
+};
+
 class PrinterGateway {
   public:
     virtual ~PrinterGateway() = default;
@@ -82,6 +88,8 @@ class PrinterGateway {
     virtual JobCheck Check(const std::string& printer, const JobContent& job) = 0;
     // The job sent when the printer is ready, as one whole.
     virtual DeliveryOutcome Deliver(const std::string& printer, const JobContent& job) = 0;
+    // The bytes Deliver would send the printer, sent nowhere: for a preview.
+    virtual CapturedJob Capture(const std::string& printer, const JobContent& job) = 0;
 };
 
 } // namespace vaskor::service
