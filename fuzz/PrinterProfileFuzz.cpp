@@ -49,7 +49,7 @@ void CheckRefusal(const vaskor::Failure& failure) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const ProfileFile ini = ProfileFile::FromText("VASKOR.INI", text);
+    const IniFile ini = IniFile::FromText("VASKOR.INI", text);
     const vaskor::Result<vaskor::PrinterProfile> printer = vaskor::ReadPrinterProfile(ini);
     if (printer) {
         CheckUsable(printer.Value());

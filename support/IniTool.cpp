@@ -6,7 +6,7 @@
 //   vaskor-ini set FILE SECTION KEY VALUE     writes it; every other line stays as it was
 //   vaskor-ini unset FILE SECTION KEY         removes it; every other line stays as it was
 
-#include "ProfileFile.h"
+#include "IniFile.h"
 
 #include <cstdio>
 #include <exception>
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     if (!known) {
         return usage();
     }
-    const ProfileFile file(argv[2]);
+    const IniFile file(argv[2]);
     try {
         if (command == "get") {
             std::printf("%s\n", file.ReadString(argv[3], argv[4], argv[5]).c_str());

@@ -17,9 +17,9 @@ std::string_view trimmed(std::string_view text) {
 
 } // namespace
 
-const ProfileFile& BuiltInProfiles() {
-    static const ProfileFile data =
-        ProfileFile::FromText(std::string(kProfileDataName), BuiltInProfilesText());
+const IniFile& BuiltInProfiles() {
+    static const IniFile data =
+        IniFile::FromText(std::string(kProfileDataName), BuiltInProfilesText());
     return data;
 }
 
@@ -32,7 +32,7 @@ std::optional<std::string> ProfileNameOfSection(std::string_view section) {
     return name.empty() ? std::nullopt : std::optional<std::string>(name);
 }
 
-std::vector<std::string> ProfileNames(const ProfileFile& file) {
+std::vector<std::string> ProfileNames(const IniFile& file) {
     std::vector<std::string> names;
     for (const std::string& section : file.Sections()) {
         if (std::optional<std::string> name = ProfileNameOfSection(section)) {
@@ -42,7 +42,7 @@ std::vector<std::string> ProfileNames(const ProfileFile& file) {
     return names;
 }
 
-std::optional<std::string> ProfileSection(const ProfileFile& file, std::string_view name) {
+std::optional<std::string> ProfileSection(const IniFile& file, std::string_view name) {
     for (const std::string& section : file.Sections()) {
         const std::optional<std::string> held = ProfileNameOfSection(section);
         if (held && SameIniName(*held, trimmed(name))) {

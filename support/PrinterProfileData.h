@@ -5,7 +5,7 @@
 // neither can run without it or with another copy. Its sections are named "Perfil:NAME",
 // as the profile sections of VASKOR.INI are.
 
-#include "ProfileFile.h"
+#include "IniFile.h"
 
 #include <optional>
 #include <string>
@@ -21,17 +21,17 @@ inline constexpr std::string_view kProfileDataName = "printer-profiles.ini";
 std::string_view BuiltInProfilesText();
 
 // The data file read as an INI file; parsed once.
-const ProfileFile& BuiltInProfiles();
+const IniFile& BuiltInProfiles();
 
 // The profile a section holds ("Perfil:epson" holds "epson", blanks around the name
 // ignored); nothing for a section of anything else.
 std::optional<std::string> ProfileNameOfSection(std::string_view section);
 
 // The names of the profiles a file holds, in its order.
-std::vector<std::string> ProfileNames(const ProfileFile& file);
+std::vector<std::string> ProfileNames(const IniFile& file);
 
 // The section of the file that holds the named profile, as written there; names are
 // compared without regard to case.
-std::optional<std::string> ProfileSection(const ProfileFile& file, std::string_view name);
+std::optional<std::string> ProfileSection(const IniFile& file, std::string_view name);
 
 } // namespace vaskor

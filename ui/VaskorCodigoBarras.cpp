@@ -5,7 +5,7 @@
 #include "Vaskor.h"
 
 #include "BarcodeDefaults.h"
-#include "GlobalTools.h"
+#include "IntegerText.h"
 #include "RadioGroup.h"
 #include "Simbologias.h"
 #include "Vaskor_Declaracoes.h"

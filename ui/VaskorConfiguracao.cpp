@@ -6,7 +6,9 @@
 
 #include "ComboBox.h"
 #include "GlobalTools.h"
-#include "ProfileFile.h"
+#include "IniFile.h"
+#include "IntegerText.h"
+#include "SettingsSearch.h"
 
 #include <QDir>
 
@@ -35,13 +37,13 @@ std::string TForm1::LocalizaArquivoIni() const {
 }
 
 void TForm1::FormActivate(QObject* /*Sender*/) {
-    const ProfileFile configuracao(LocalizaArquivoIni());
+    const IniFile configuracao(LocalizaArquivoIni());
     const std::string porta = configuracao.ReadString("Sistema", "Porta", "COM1");
     // A number outside the eight ports leaves no item selected.
     cboPorta->setCurrentIndex(StrToIntDef(Direita(porta, 1), 1) - 1);
 }
 
 void TForm1::cboPortaChange(QObject* /*Sender*/) {
-    const ProfileFile configuracao(LocalizaArquivoIni());
+    const IniFile configuracao(LocalizaArquivoIni());
     configuracao.WriteString("Sistema", "Porta", "COM" + std::to_string(cboPorta->ItemIndex() + 1));
 }

@@ -2,7 +2,7 @@
 #include "NetworkAddress.h"
 
 #include "Digits.h"
-#include "GlobalTools.h"
+#include "IntegerText.h"
 
 #include <algorithm>
 

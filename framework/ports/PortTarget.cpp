@@ -2,7 +2,7 @@
 #include "PortTarget.h"
 
 #include "Digits.h"
-#include "GlobalTools.h"
+#include "IntegerText.h"
 #include "PortSchemes.h"
 #include "ReplyText.h"
 

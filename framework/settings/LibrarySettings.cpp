@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "LibrarySettings.h"
 
-#include "GlobalTools.h"
-#include "ProfileFile.h"
+#include "IniFile.h"
+#include "IntegerText.h"
 #include "ProfileSettings.h"
 #include "ReplyText.h"
 #include "SettingsNote.h"
@@ -42,7 +42,7 @@ std::string acceptedSpeeds() {
     return ListInReply(speeds);
 }
 
-Result<SerialSettings> readSerial(const ProfileFile& ini) {
+Result<SerialSettings> readSerial(const IniFile& ini) {
     SerialSettings serial;
     const std::string speedText = ini.ReadString("Serial", "Velocidade", "9600");
     serial.baudRate = StrToIntDef(speedText, -1);
@@ -64,7 +64,7 @@ Result<SerialSettings> readSerial(const ProfileFile& ini) {
 
 // The keys of the printer of one port: its [Impressora:NOME] over [Impressora].
 struct PrinterKeys {
-    const ProfileFile& ini;
+    const IniFile& ini;
     const std::string& portName;
 
     std::string Read(const char* key) const { return ReadPrinterKey(ini, portName, key, ""); }
@@ -104,7 +104,7 @@ PaperGeometry readPaper(const PrinterKeys& keys, const Result<PrinterProfile>& p
                                       : PaperGeometry::DotsForColumns(columns));
 }
 
-LibrarySettings readSettings(const ProfileFile& ini, const std::string& portName) {
+LibrarySettings readSettings(const IniFile& ini, const std::string& portName) {
     LibrarySettings settings;
     settings.portName = portName;
     const std::string mapped = ini.ReadString("Portas", portName, "");
@@ -141,12 +141,12 @@ PortOptions LibrarySettings::PortOptionsFor(PortUse use) const {
 }
 
 LibrarySettings ReadLibrarySettings(const std::string& iniPath) {
-    const ProfileFile ini(iniPath);
+    const IniFile ini(iniPath);
     return readSettings(ini, ini.ReadString("Sistema", "Porta", "COM1"));
 }
 
 LibrarySettings ReadLibrarySettings(const std::string& iniPath, const std::string& portName) {
-    return readSettings(ProfileFile(iniPath), portName);
+    return readSettings(IniFile(iniPath), portName);
 }
 
 } // namespace vaskor

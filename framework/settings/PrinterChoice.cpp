@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PrinterChoice.h"
 
-#include "GlobalTools.h"
+#include "SettingsSearch.h"
 
 #include <filesystem>
 #include <fstream>

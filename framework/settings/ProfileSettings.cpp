@@ -2,7 +2,7 @@
 #include "ProfileSettings.h"
 
 #include "Digits.h"
-#include "GlobalTools.h"
+#include "IntegerText.h"
 #include "PaperGeometry.h"
 #include "PrinterLanguages.h"
 #include "PrinterProfileData.h"
@@ -227,7 +227,7 @@ const KeyRule* ruleOf(std::string_view key) {
 // A section of keys laid over the profile. In [Impressora] only a profile's keys count, and
 // the paper's two are left to the paper; in a profile section every key must be one.
 struct Layer {
-    const ProfileFile& file;
+    const IniFile& file;
     std::string section;
     std::string place; // "[Perfil:loja]", for replies
     bool profileSection = true;
@@ -281,7 +281,7 @@ Result<> checkConsistent(const Resolution& r) {
 }
 
 // The built-in profiles, then the settings file's own sections.
-std::string profileNames(const ProfileFile& ini) {
+std::string profileNames(const IniFile& ini) {
     std::vector<std::string> names = ProfileNames(BuiltInProfiles());
     for (const std::string& own : ProfileNames(ini)) {
         if (std::ranges::none_of(names,
@@ -292,7 +292,7 @@ std::string profileNames(const ProfileFile& ini) {
     return ListInReply(names);
 }
 
-Result<Resolution> resolve(const ProfileFile& ini, std::string_view name) {
+Result<Resolution> resolve(const IniFile& ini, std::string_view name) {
     const std::optional<std::string> builtIn = ProfileSection(BuiltInProfiles(), name);
     const std::optional<std::string> own = ProfileSection(ini, name);
     if (!builtIn && !own) {
@@ -341,7 +341,7 @@ std::vector<std::string_view> ProfileKeyNames() {
     return names;
 }
 
-Result<PrinterProfile> ReadNamedProfile(const ProfileFile& ini, std::string_view name) {
+Result<PrinterProfile> ReadNamedProfile(const IniFile& ini, std::string_view name) {
     return checked(resolve(ini, name));
 }
 
@@ -349,8 +349,8 @@ std::string PrinterSection(const std::string& portName) {
     return std::string(kImpressora) + ":" + portName;
 }
 
-std::string ReadPrinterKey(const ProfileFile& ini, const std::string& portName,
-                           const std::string& key, const std::string& defaultValue) {
+std::string ReadPrinterKey(const IniFile& ini, const std::string& portName, const std::string& key,
+                           const std::string& defaultValue) {
     const std::string own = PrinterSection(portName);
     const std::vector<std::string> keys =
         portName.empty() ? std::vector<std::string>{} : ini.ReadSection(own);
@@ -360,7 +360,7 @@ std::string ReadPrinterKey(const ProfileFile& ini, const std::string& portName,
                   : ini.ReadString(std::string(kImpressora), key, defaultValue);
 }
 
-Result<PrinterProfile> ReadPrinterProfile(const ProfileFile& ini, const std::string& portName) {
+Result<PrinterProfile> ReadPrinterProfile(const IniFile& ini, const std::string& portName) {
     const std::string name = ReadPrinterKey(ini, portName, "Perfil", "");
     Result<Resolution> r = resolve(ini, name.empty() ? PrinterProfile{}.name : name);
     std::vector<Layer> layers = {{ini, std::string(kImpressora), "[Impressora]", false}};

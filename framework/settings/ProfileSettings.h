@@ -6,8 +6,8 @@
 // a profile's key written in [Impressora] wins over both. Without Perfil the profile is
 // epson. A key a profile leaves out keeps the epson value.
 
+#include "IniFile.h"
 #include "PrinterProfile.h"
-#include "ProfileFile.h"
 #include "Result.h"
 
 #include <string>
@@ -21,7 +21,7 @@ namespace vaskor {
 // in a profile section, a value out of those allowed, or keys that contradict each other.
 // PontosLinha and Colunas in [Impressora] are left to the paper, which takes any value out
 // of range as missing, as it did before profiles.
-Result<PrinterProfile> ReadPrinterProfile(const ProfileFile& ini, const std::string& portName = {});
+Result<PrinterProfile> ReadPrinterProfile(const IniFile& ini, const std::string& portName = {});
 
 // [Impressora:NOME]: the printer of the port NOME of [Portas], whose keys are taken over
 // those of [Impressora] (one till's kitchen printer and counter printer differ).
@@ -29,11 +29,11 @@ std::string PrinterSection(const std::string& portName);
 
 // A key of the printer of that port: its own section's, else [Impressora]'s, else the
 // default.
-std::string ReadPrinterKey(const ProfileFile& ini, const std::string& portName,
-                           const std::string& key, const std::string& defaultValue);
+std::string ReadPrinterKey(const IniFile& ini, const std::string& portName, const std::string& key,
+                           const std::string& defaultValue);
 
 // The named profile alone: the built-in one adjusted by its section of ini, or the section.
-Result<PrinterProfile> ReadNamedProfile(const ProfileFile& ini, std::string_view name);
+Result<PrinterProfile> ReadNamedProfile(const IniFile& ini, std::string_view name);
 
 // The keys a profile takes, in the order VASKOR.INI(5) tells them.
 std::vector<std::string_view> ProfileKeyNames();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SettingsFile.h"
 
-#include "GlobalTools.h"
+#include "SettingsSearch.h"
 
 namespace vaskor {
 

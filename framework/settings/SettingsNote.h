@@ -4,7 +4,7 @@
 // printed: a second [Portas] section or a line that is no key=value would otherwise count
 // for nothing without a word.
 
-#include "ProfileFile.h"
+#include "IniFile.h"
 
 #include <string>
 #include <vector>

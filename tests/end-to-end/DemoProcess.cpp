@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DemoProcess.h"
 
-#include "ProfileFile.h"
+#include "IniFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,7 +18,7 @@ DemoProcess::DemoProcess(const QString& portTarget) {
         !QFile::copy(QStringLiteral(VASKOR_FRAMEWORK), folder.filePath(VASKOR_FRAMEWORK_SONAME))) {
         return;
     }
-    ProfileFile ini(folder.filePath("VASKOR.INI").toStdString());
+    IniFile ini(folder.filePath("VASKOR.INI").toStdString());
     ini.WriteString("Sistema", "Porta", "COM1");
     ini.WriteString("Portas", "COM1", portTarget.toStdString());
 

@@ -5,7 +5,7 @@
 #include "PrinterProcess.h"
 #include "Samples.h"
 
-#include "ProfileFile.h"
+#include "IniFile.h"
 #include "TestFiles.h"
 #include "TestImages.h"
 #include "Vaskor_Declaracoes.h"
@@ -61,7 +61,7 @@ class RoundTrip : public testing::TestWithParam<bool> {
         ASSERT_TRUE(printer_->Ready()) << printer_->Errors().toStdString();
         const QString port = printer_->PortValue(UsePty());
         QFile::remove(IniPath());
-        ProfileFile ini(IniPath().toStdString());
+        IniFile ini(IniPath().toStdString());
         ini.WriteString("Sistema", "Porta", "COM1");
         ini.WriteString("Portas", "COM1", port.toStdString());
     }
@@ -204,7 +204,7 @@ TEST_P(RoundTrip, ABurstOfJobsIsPrintedWholeAndInOrder) {
 // it answers status queries meanwhile, even with the buffer full; a sender whose data does
 // not fit stalls until its write gives up.
 TEST_P(RoundTrip, OffLineTheDataWaitsInThePrinter) {
-    ProfileFile(IniPath().toStdString()).WriteString("Impressora", "TempoEscrita", "500");
+    IniFile(IniPath().toStdString()).WriteString("Impressora", "TempoEscrita", "500");
     printer_->Control("offline");
     ASSERT_TRUE(printer_->WaitForLine("ok"));
     ASSERT_EQ(Vaskor_EnviaBuffer("held while off line\r\n"), 1);
@@ -278,7 +278,7 @@ template <typename PrintOn> void onEveryPaper(PrintOn printOn) {
         PrinterProcess printer({"--width", QString::number(paper.printerWidth)});
         ASSERT_TRUE(printer.Ready()) << printer.Errors().toStdString();
         std::filesystem::remove(iniPath);
-        ProfileFile ini(iniPath);
+        IniFile ini(iniPath);
         ini.WriteString("Portas", "COM1", printer.PortValue(false).toStdString());
         ini.WriteString("Impressora", "Colunas", paper.columns);
         if (*paper.dots != '\0') {

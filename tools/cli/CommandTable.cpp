@@ -2,7 +2,7 @@
 #include "Commands.h"
 
 #include "BarcodeDefaults.h"
-#include "GlobalTools.h"
+#include "SettingsSearch.h"
 
 #include <algorithm>
 #include <array>

@@ -5,10 +5,10 @@
 
 #include "Commands.h"
 #include "DeviceScan.h"
+#include "IniFile.h"
 #include "JsonOutput.h"
 #include "PortSchemes.h"
 #include "Ports.h"
-#include "ProfileFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -127,7 +127,7 @@ Survey survey(const Invocation& run) {
     found.searched = chosen.searched;
     const LibrarySettings& inUse = run.Settings();
     found.inUse = {inUse.portName, inUse.port ? inUse.port->text : "", inUse, {}};
-    const ProfileFile ini(chosen.iniPath);
+    const IniFile ini(chosen.iniPath);
     if (chosen.iniFound) {
         found.ignored = ini.IgnoredLines();
     }

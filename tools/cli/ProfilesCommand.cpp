@@ -22,7 +22,7 @@ struct KeyValue {
 };
 
 // The keys of a section over those already gathered: a later one takes the earlier's place.
-void gather(std::vector<KeyValue>& keys, const ProfileFile& file, const std::string& section,
+void gather(std::vector<KeyValue>& keys, const IniFile& file, const std::string& section,
             const std::string& origin, bool profileKeysOnly) {
     const std::vector<std::string_view> known = ProfileKeyNames();
     for (const std::string& key : file.ReadSection(section)) {
@@ -50,7 +50,7 @@ struct Listed {
 
 // A profile as the library reads it: the data file's section, its own in the settings
 // file, and for the one in use the keys of [Impressora].
-Listed listed(const ProfileFile& ini, const std::string& name, bool inUse) {
+Listed listed(const IniFile& ini, const std::string& name, bool inUse) {
     Listed profile{name, {}, {}, PrinterProfile{}};
     const std::optional<std::string> builtIn = ProfileSection(BuiltInProfiles(), name);
     const std::optional<std::string> own = ProfileSection(ini, name);
@@ -106,7 +106,7 @@ int RunProfiles(Invocation& run) {
         return kDone;
     }
     const ChosenSettings& chosen = run.Chosen();
-    const ProfileFile ini(chosen.iniFound ? chosen.iniPath : std::string());
+    const IniFile ini(chosen.iniFound ? chosen.iniPath : std::string());
     const std::string asked = ini.ReadString("Impressora", "Perfil", "");
     const std::string inUse = asked.empty() ? PrinterProfile{}.name : asked;
 

@@ -113,9 +113,9 @@ void addCandidates(Candidates& candidates, const PrinterProfile& printer,
 // The numbers of every profile the library knows, built in and of the settings file, and
 // of the one in use with its keys of [Impressora].
 Candidates tableCandidates(const ChosenSettings& chosen) {
-    const ProfileFile ini(chosen.iniFound ? chosen.iniPath : std::string());
+    const IniFile ini(chosen.iniFound ? chosen.iniPath : std::string());
     Candidates candidates;
-    for (const ProfileFile* file : {&BuiltInProfiles(), &ini}) {
+    for (const IniFile* file : {&BuiltInProfiles(), &ini}) {
         for (const std::string& name : ProfileNames(*file)) {
             if (const Result<PrinterProfile> printer = ReadNamedProfile(ini, name)) {
                 addCandidates(candidates, printer.Value(), printer->name);

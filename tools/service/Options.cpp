@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Options.h"
 
-#include "GlobalTools.h"
+#include "SettingsSearch.h"
 
 #include <cstdlib>
 

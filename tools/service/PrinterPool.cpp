@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PrinterPool.h"
 
-#include "ProfileFile.h"
+#include "IniFile.h"
 
 namespace vaskor::service {
 

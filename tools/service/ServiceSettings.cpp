@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ServiceSettings.h"
 
-#include "GlobalTools.h"
-#include "ProfileFile.h"
+#include "IniFile.h"
+#include "IntegerText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,7 +36,7 @@ std::vector<std::string> listed(const std::string& text) {
 }
 
 // A number of the section within its range, else the default and a warning.
-int number(const ProfileFile& ini, const char* key, int fallback, int least, int most,
+int number(const IniFile& ini, const char* key, int fallback, int least, int most,
            std::vector<std::string>& warnings) {
     const std::string text = ini.ReadString(std::string(kSection), key, "");
     if (text.empty()) {
@@ -52,7 +52,7 @@ int number(const ProfileFile& ini, const char* key, int fallback, int least, int
     return value;
 }
 
-void readOrigins(const ProfileFile& ini, ServiceSettings& settings) {
+void readOrigins(const IniFile& ini, ServiceSettings& settings) {
     for (const std::string& key : ini.ReadSection("Origens")) {
         const std::optional<std::string> origin = NormalizeOrigin(key);
         const Result<Scopes> scopes = Scopes::Parse(ini.ReadString("Origens", key, ""));
@@ -100,7 +100,7 @@ std::optional<std::string> NormalizeOrigin(std::string_view text) {
 }
 
 ServiceSettings ReadServiceSettings(const std::string& iniPath) {
-    const ProfileFile ini(iniPath);
+    const IniFile ini(iniPath);
     ServiceSettings settings;
     const std::string section(kSection);
     settings.port = static_cast<uint16_t>(number(ini, "Porta", 9191, 1, 65535, settings.warnings));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TestPrinters.h"
 
-#include "GlobalTools.h"
+#include "SettingsSearch.h"
 #include "Vaskor_Declaracoes.h"
 
 #include <array>

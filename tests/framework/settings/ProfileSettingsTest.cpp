@@ -214,7 +214,7 @@ TEST_F(Profiles, ABadProfileSpoilsNothingElse) {
 
 TEST_F(Profiles, ANamedProfileIsReadWithoutTheKeysOfImpressora) {
     test::WriteFile(ini_, "[Impressora]\nPerfil=wincor\nGavetaPino=5\n[Perfil:loja]\nCorte=x\n");
-    const ProfileFile ini(ini_);
+    const IniFile ini(ini_);
     EXPECT_EQ(ReadNamedProfile(ini, "wincor")->escpos.drawer.pin, 2);
     EXPECT_FALSE(ReadNamedProfile(ini, "loja"));
     EXPECT_TRUE(ReadNamedProfile(ini, "Impacto"));

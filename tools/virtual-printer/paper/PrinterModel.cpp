@@ -26,7 +26,7 @@ class ProfileKeys {
         : section_(std::move(section)), base_(std::move(base)) {}
 
     std::string Value(const std::string& key) const {
-        const ProfileFile& data = BuiltInProfiles();
+        const IniFile& data = BuiltInProfiles();
         const auto has = [&](const std::string& section) {
             const std::vector<std::string> keys = data.ReadSection(section);
             return std::ranges::any_of(keys,
@@ -134,7 +134,7 @@ std::vector<std::string> ProfilesToPlay() {
 }
 
 Result<PrinterModel> ModelOfProfile(std::string_view name) {
-    const ProfileFile& data = BuiltInProfiles();
+    const IniFile& data = BuiltInProfiles();
     const std::optional<std::string> section = ProfileSection(data, name);
     const std::optional<std::string> base = ProfileSection(data, kBaseProfile);
     if (!section || !base) {

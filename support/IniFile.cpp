@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ProfileFile.h"
+#include "IniFile.h"
 
 #include "FileRewrite.h"
 #include "Utf16.h"
@@ -253,7 +253,7 @@ void save(const std::string& path, const Lines& lines) {
     const std::optional<std::string> bytes =
         lines.utf16 ? vaskor::Utf16FromUtf8(content.str(), *lines.utf16) : content.str();
     if (!bytes || !RewriteFile(path, *bytes)) {
-        throw ProfileWriteError(path);
+        throw IniWriteError(path);
     }
 }
 
@@ -264,20 +264,20 @@ bool SameIniName(std::string_view a, std::string_view b) {
         a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-ProfileWriteError::ProfileWriteError(const std::string& path)
+IniWriteError::IniWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 
-ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
+IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
-ProfileFile ProfileFile::FromText(std::string name, std::string_view text) {
-    ProfileFile profile(std::move(name));
+IniFile IniFile::FromText(std::string name, std::string_view text) {
+    IniFile file(std::move(name));
     std::istringstream in{std::string(text)};
-    profile.lines_ = readLines(in).text;
-    profile.readOnly_ = true;
-    return profile;
+    file.lines_ = readLines(in).text;
+    file.readOnly_ = true;
+    return file;
 }
 
-const std::vector<std::string>& ProfileFile::lines() const {
+const std::vector<std::string>& IniFile::lines() const {
     if (!lines_) {
         Lines read = readLines(path_);
         unreadable_ = read.unreadable;
@@ -286,8 +286,8 @@ const std::vector<std::string>& ProfileFile::lines() const {
     return *lines_;
 }
 
-std::string ProfileFile::ReadString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue) const {
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) const {
     const auto& lines = this->lines();
     const Location where = locate(lines, trim(section), trim(key));
     if (!where.keyLine) {
@@ -296,7 +296,7 @@ std::string ProfileFile::ReadString(const std::string& section, const std::strin
     return keyValue(lines[*where.keyLine])->value.text;
 }
 
-std::vector<std::string> ProfileFile::ReadSection(const std::string& sectionGiven) const {
+std::vector<std::string> IniFile::ReadSection(const std::string& sectionGiven) const {
     const std::string section = trim(sectionGiven);
     std::vector<std::string> keys;
     bool inSection = false;
@@ -318,7 +318,7 @@ std::vector<std::string> ProfileFile::ReadSection(const std::string& sectionGive
     return keys;
 }
 
-std::vector<std::string> ProfileFile::Sections() const {
+std::vector<std::string> IniFile::Sections() const {
     std::vector<std::string> names;
     for (const std::string& line : lines()) {
         const auto name = sectionName(line);
@@ -386,7 +386,7 @@ class IgnoredLinesScan {
 
 } // namespace
 
-std::vector<IgnoredLine> ProfileFile::IgnoredLines() const {
+std::vector<IgnoredLine> IniFile::IgnoredLines() const {
     const std::vector<std::string>& all = lines();
     if (unreadable_) {
         return {{0, IgnoredLine::Why::Unreadable, {}}};
@@ -398,8 +398,8 @@ std::vector<IgnoredLine> ProfileFile::IgnoredLines() const {
     return std::move(scan).Found();
 }
 
-void ProfileFile::WriteString(const std::string& sectionGiven, const std::string& keyGiven,
-                              const std::string& value) const {
+void IniFile::WriteString(const std::string& sectionGiven, const std::string& keyGiven,
+                          const std::string& value) const {
     // Names are looked up trimmed, so they are written trimmed.
     const std::string section = trim(sectionGiven);
     const std::string key = trim(keyGiven);
@@ -409,17 +409,17 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
         key.find_first_of("\r\n=[") != std::string::npos ||
         (!key.empty() && isCommentMark(key.front())) ||
         section.find_first_of("\r\n]") != std::string::npos) {
-        throw ProfileWriteError(path_);
+        throw IniWriteError(path_);
     }
     const std::optional<RewriteLock> lock = RewriteLock::Take(path_);
     if (!lock) {
-        throw ProfileWriteError(path_);
+        throw IniWriteError(path_);
     }
     Lines file = readLines(path_);
     std::vector<std::string>& lines = file.text;
     // The file is saved whole from what was read: one not read whole would lose the rest.
     if (file.unreadable) {
-        throw ProfileWriteError(path_);
+        throw IniWriteError(path_);
     }
     const Location where = locate(lines, section, key);
     if (where.keyLine) {
@@ -439,15 +439,15 @@ void ProfileFile::WriteString(const std::string& sectionGiven, const std::string
     lines_ = std::move(lines);
 }
 
-void ProfileFile::DeleteKey(const std::string& section, const std::string& key) const {
+void IniFile::DeleteKey(const std::string& section, const std::string& key) const {
     const std::optional<RewriteLock> lock = readOnly_ ? std::nullopt : RewriteLock::Take(path_);
     if (!lock) {
-        throw ProfileWriteError(path_);
+        throw IniWriteError(path_);
     }
     Lines file = readLines(path_);
     // As for a write: a file not read whole would lose the rest.
     if (file.unreadable) {
-        throw ProfileWriteError(path_);
+        throw IniWriteError(path_);
     }
     const Location where = locate(file.text, trim(section), trim(key));
     if (!where.keyLine) {

@@ -5,7 +5,7 @@
 // as its text, and stays UTF-16; one that is no sound UTF-16 is never overwritten.
 
 #include "FuzzSupport.h"
-#include "ProfileFile.h"
+#include "IniFile.h"
 #include "Utf16.h"
 
 #include <algorithm>
@@ -132,8 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!text) {
         bool refused = false;
         try {
-            ProfileFile(path).WriteString(section, key, value);
-        } catch (const ProfileWriteError&) {
+            IniFile(path).WriteString(section, key, value);
+        } catch (const IniWriteError&) {
             refused = true;
         }
         Check(refused && Contents(path) == contents, "a file that cannot be read is kept as it is");
@@ -144,15 +144,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return SameName(entry.section, section) && SameName(entry.key, key);
     });
     std::vector<std::string> before;
-    const ProfileFile original(path);
+    const IniFile original(path);
     for (const Entry& entry : others) {
         before.push_back(original.ReadString(entry.section, entry.key, kDefault));
     }
 
-    const ProfileFile settings(path);
+    const IniFile settings(path);
     try {
         settings.WriteString(section, key, value);
-    } catch (const ProfileWriteError&) {
+    } catch (const IniWriteError&) {
         Check(Refusable(section, key, value, utf16.has_value()),
               "only entries that would break the file are refused",
               [&] { return Escaped(section) + " / " + Escaped(key) + " = " + Escaped(value); });
@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(settings.ReadString(section, key, kDefault) == value, "the writer reads its value back",
           [&] { return Escaped(value); });
     const std::string written = Contents(path);
-    const ProfileFile reread(path);
+    const IniFile reread(path);
     Check(reread.ReadString(section, key, kDefault) == value, "a written value reads back",
           [&] { return Escaped(value) + " from " + Escaped(written); });
     for (std::size_t i = 0; i < others.size(); ++i) {
@@ -178,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(contents.starts_with("\xEF\xBB\xBF") == written.starts_with("\xEF\xBB\xBF") &&
               vaskor::Utf16ByteOrderMark(written) == utf16,
           "a byte-order mark is kept, and none is added");
-    ProfileFile(path).WriteString(section, key, value);
+    IniFile(path).WriteString(section, key, value);
     Check(Contents(path) == written, "saving the same value again changes nothing",
           [&] { return Escaped(written); });
     return 0;

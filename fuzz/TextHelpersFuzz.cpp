@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "GlobalTools.h"
+#include "IntegerText.h"
 #include "TextFitting.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// INI ("profile") files as the settings of the program and of the driver library
+// INI files as the settings of the program and of the driver library
 // use them: sections and keys compared without regard to case and to blanks around
 // them, writes that keep every other line of the file as it was. A value may be put
 // between double or single quotes, and be followed by a comment after a blank
@@ -18,9 +18,9 @@
 bool SameIniName(std::string_view a, std::string_view b);
 
 // A write the system refused; its text is "Unable to write to <path>".
-class ProfileWriteError : public std::runtime_error {
+class IniWriteError : public std::runtime_error {
   public:
-    explicit ProfileWriteError(const std::string& path);
+    explicit IniWriteError(const std::string& path);
 };
 
 // A line of a file that no reader sees, and why: what a reader of the file would otherwise
@@ -39,12 +39,12 @@ struct IgnoredLine {
     std::string name; // the section or key, or for NotAnEntry the line, without blanks around
 };
 
-class ProfileFile {
+class IniFile {
   public:
-    explicit ProfileFile(std::string path);
+    explicit IniFile(std::string path);
     // Text already at hand (data built into a program), read as a file of that name would
-    // be. Such a profile is only read: a write raises ProfileWriteError.
-    static ProfileFile FromText(std::string name, std::string_view text);
+    // be. Such a file is only read: a write raises IniWriteError.
+    static IniFile FromText(std::string name, std::string_view text);
 
     const std::string& path() const { return path_; }
 
@@ -67,12 +67,12 @@ class ProfileFile {
     // Writes the key, creating the file, section and key when missing. The file is read,
     // changed and saved under RewriteLock, so that saves by other programs at the same time
     // are kept; it is saved where it was found, through links, keeping its owner, group and
-    // mode (see RewriteFile). Throws ProfileWriteError.
+    // mode (see RewriteFile). Throws IniWriteError.
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& value) const;
 
     // Removes the key's line (the one ReadString finds), saved as WriteString saves. A
-    // missing file, section or key leaves the file as it is. Throws ProfileWriteError.
+    // missing file, section or key leaves the file as it is. Throws IniWriteError.
     void DeleteKey(const std::string& section, const std::string& key) const;
 
   private:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ProfileFile.h"
+#include "IniFile.h"
 #include "TestFiles.h"
 
 #include <filesystem>
@@ -31,9 +31,9 @@ class Profile : public testing::Test {
 };
 
 TEST_F(Profile, ReadsWithDefaultsAndWithoutRegardToCase) {
-    EXPECT_EQ(ProfileFile(path).ReadString("Sistema", "Porta", "COM1"), "COM1") << "no file";
+    EXPECT_EQ(IniFile(path).ReadString("Sistema", "Porta", "COM1"), "COM1") << "no file";
     write("; comment\r\n[sistema]\r\n  PORTA = COM5  \r\n[Portas]\r\nCOM5=/dev/ttyUSB0\r\n");
-    ProfileFile ini(path);
+    IniFile ini(path);
     EXPECT_EQ(ini.ReadString("Sistema", "Porta", "COM1"), "COM5");
     EXPECT_EQ(ini.ReadString("PORTAS", "com5", ""), "/dev/ttyUSB0");
     EXPECT_EQ(ini.ReadString("Sistema", "Outra", "x"), "x") << "missing key";
@@ -43,11 +43,11 @@ TEST_F(Profile, ReadsWithDefaultsAndWithoutRegardToCase) {
 // Each key once, in the file's order, as read from the first section of that name:
 // what ReadString would find for every one of them.
 TEST_F(Profile, SectionKeysAsReadStringSeesThem) {
-    EXPECT_TRUE(ProfileFile(path).ReadSection("Portas").empty()) << "no file";
+    EXPECT_TRUE(IniFile(path).ReadSection("Portas").empty()) << "no file";
     write("[Portas]\r\n; COM9=/dev/comment\r\n COM2 = /dev/ttyUSB0\r\ncom1=tcp://x\r\n"
           "COM2=/dev/other\r\nnot an entry\r\n\r\n[Sistema]\r\nPorta=COM2\r\n"
           "[portas]\r\nCOM7=/dev/later\r\n");
-    const ProfileFile ini(path);
+    const IniFile ini(path);
     EXPECT_EQ(ini.ReadSection("PORTAS"), (std::vector<std::string>{"COM2", "com1"}));
     EXPECT_EQ(ini.ReadSection("Sistema"), std::vector<std::string>{"Porta"});
     EXPECT_TRUE(ini.ReadSection("Nada").empty());
@@ -57,7 +57,7 @@ TEST_F(Profile, WriteKeepsEverythingElseInPlace) {
     write(
         "; "
         "kept\n[Portas]\nCOM1=tcp://printer:9100\n\n[SISTEMA]\nPorta=COM1\nOutra=1\n[Fim]\nk=v\n");
-    ProfileFile(path).WriteString("Sistema", "porta", "COM3");
+    IniFile(path).WriteString("Sistema", "porta", "COM3");
     EXPECT_EQ(
         content(),
         "; "
@@ -65,7 +65,7 @@ TEST_F(Profile, WriteKeepsEverythingElseInPlace) {
 }
 
 TEST_F(Profile, WriteCreatesFileSectionAndKey) {
-    ProfileFile ini(path);
+    IniFile ini(path);
     ini.WriteString("Sistema", "Porta", "COM2");
     EXPECT_EQ(content(), "[Sistema]\nPorta=COM2\n");
     write("[Portas]\r\nCOM1=/dev/ttyS0\r\n\r\n[Sistema]\r\nA=1\r\n\r\n[Z]\r\n");
@@ -94,11 +94,11 @@ TEST_F(Profile, DeleteRemovesTheKeyAndNothingElse) {
     };
     for (const auto& c : cases) {
         write(before);
-        ProfileFile(path).DeleteKey(c.section, c.key);
+        IniFile(path).DeleteKey(c.section, c.key);
         EXPECT_EQ(content(), c.after) << c.section << " " << c.key;
     }
     fs::remove(path);
-    ProfileFile(path).DeleteKey("Portas", "COM1");
+    IniFile(path).DeleteKey("Portas", "COM1");
     EXPECT_FALSE(fs::exists(path)) << "a missing file is not made";
 }
 
@@ -118,35 +118,35 @@ TEST_F(Profile, ValuesLoseTrailingCommentsAndQuotes) {
     };
     for (const auto& [written, expected] : cases) {
         write(std::string("[S]\nK=") + written + "\n");
-        EXPECT_EQ(ProfileFile(path).ReadString("S", "K", "default"), expected) << written;
+        EXPECT_EQ(IniFile(path).ReadString("S", "K", "default"), expected) << written;
     }
 }
 
 TEST_F(Profile, WriteKeepsTheCommentOnTheKeysLine) {
     write(
         "[Serial]\nVelocidade=9600          ; 1200 to 230400\nControleFluxo=nenhum\t# or rtscts\n");
-    ProfileFile ini(path);
+    IniFile ini(path);
     ini.WriteString("Serial", "Velocidade", "19200");
     ini.WriteString("Serial", "ControleFluxo", "a ; b");
     EXPECT_EQ(content(), "[Serial]\nVelocidade=19200          ; 1200 to 230400\n"
                          "ControleFluxo=\"a ; b\"\t# or rtscts\n");
-    EXPECT_EQ(ProfileFile(path).ReadString("Serial", "ControleFluxo", ""), "a ; b");
+    EXPECT_EQ(IniFile(path).ReadString("Serial", "ControleFluxo", ""), "a ; b");
 }
 
 // A byte-order mark or blanks around names must neither hide an entry nor make a save
 // add a second copy of it.
 TEST_F(Profile, ByteOrderMarkAndPaddedNames) {
     write("\xEF\xBB\xBF[Sistema]\r\nPorta=COM3\r\n");
-    ProfileFile(path).WriteString("Sistema", "Porta", "COM4");
+    IniFile(path).WriteString("Sistema", "Porta", "COM4");
     EXPECT_EQ(content(), "\xEF\xBB\xBF[Sistema]\r\nPorta=COM4\r\n");
 
     write("[ Sistema ]\n  Porta  = COM1\n");
-    ProfileFile ini(path);
+    IniFile ini(path);
     for (const char* value : {"COM2", "COM5"}) {
         ini.WriteString(" Sistema\t", " Porta ", value);
     }
     EXPECT_EQ(content(), "[ Sistema ]\nPorta=COM5\n");
-    EXPECT_EQ(ProfileFile(path).ReadString(" sistema ", "\tporta ", ""), "COM5");
+    EXPECT_EQ(IniFile(path).ReadString(" sistema ", "\tporta ", ""), "COM5");
 
     fs::remove(path);
     ini.WriteString(" Novo ", " Chave ", "1");
@@ -166,20 +166,20 @@ TEST_F(Profile, AFileSavedAsUnicodeIsReadAndSavedInItsEncoding) {
         write(Utf16Bytes(u"; configuração\r\n[Sistema]\r\nPorta=COM2\r\n[Portas]\r\n"
                          u"COM2=/dev/ttyUSB0\r\n",
                          bigEndian));
-        EXPECT_EQ(ProfileFile(path).ReadString("Sistema", "Porta", ""), "COM2");
-        EXPECT_EQ(ProfileFile(path).ReadString("Portas", "COM2", ""), "/dev/ttyUSB0");
-        ProfileFile(path).WriteString("Sistema", "Porta", "COM3");
+        EXPECT_EQ(IniFile(path).ReadString("Sistema", "Porta", ""), "COM2");
+        EXPECT_EQ(IniFile(path).ReadString("Portas", "COM2", ""), "/dev/ttyUSB0");
+        IniFile(path).WriteString("Sistema", "Porta", "COM3");
         EXPECT_EQ(content(), Utf16Bytes(u"; configuração\r\n[Sistema]\r\nPorta=COM3\r\n[Portas]\r\n"
                                         u"COM2=/dev/ttyUSB0\r\n",
                                         bigEndian));
-        EXPECT_TRUE(ProfileFile(path).IgnoredLines().empty());
+        EXPECT_TRUE(IniFile(path).IgnoredLines().empty());
     }
     const std::string broken = Utf16Bytes(u"[Sistema]\r\nPorta=COM2\xD800\r\n");
     write(broken);
-    EXPECT_EQ(ProfileFile(path).ReadString("Sistema", "Porta", "COM1"), "COM1");
-    EXPECT_THROW(ProfileFile(path).WriteString("Sistema", "Porta", "COM3"), ProfileWriteError);
+    EXPECT_EQ(IniFile(path).ReadString("Sistema", "Porta", "COM1"), "COM1");
+    EXPECT_THROW(IniFile(path).WriteString("Sistema", "Porta", "COM3"), IniWriteError);
     EXPECT_EQ(content(), broken);
-    const std::vector<IgnoredLine> ignored = ProfileFile(path).IgnoredLines();
+    const std::vector<IgnoredLine> ignored = IniFile(path).IgnoredLines();
     ASSERT_EQ(ignored.size(), 1u);
     EXPECT_EQ(ignored[0].why, IgnoredLine::Why::Unreadable);
 }
@@ -197,24 +197,24 @@ TEST_F(Profile, WhatReadersPassOverIsNamedWithItsLine) {
         {11, Why::InRepeatedSection, "Outra"},     {12, Why::NotAnEntry, "[Portas"},
     };
     std::vector<std::tuple<std::size_t, Why, std::string>> found;
-    for (const IgnoredLine& line : ProfileFile(path).IgnoredLines()) {
+    for (const IgnoredLine& line : IniFile(path).IgnoredLines()) {
         found.emplace_back(line.number, line.why, line.name);
     }
     EXPECT_EQ(found, expected);
     write("\xEF\xBB\xBF[Sistema]\r\nPorta=COM1 ; the port\r\n\r\n[Portas]\r\nCOM1='a b'\r\n");
-    EXPECT_TRUE(ProfileFile(path).IgnoredLines().empty());
+    EXPECT_TRUE(IniFile(path).IgnoredLines().empty());
 }
 
 TEST_F(Profile, SavesKeepEveryOtherLineEnd) {
     for (const std::string lineEnd : {"\n", "\r\n"}) {
         const std::string otherLines = "Outra=x\r\nNota=a\r\r\n[Fim]" + lineEnd;
         write("[Sistema]" + lineEnd + "Porta=COM1" + lineEnd + otherLines);
-        ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
+        IniFile(path).WriteString("Sistema", "Porta", "COM2");
         EXPECT_EQ(content(), "[Sistema]" + lineEnd + "Porta=COM2" + lineEnd + otherLines);
         const std::string saved = content();
-        ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
+        IniFile(path).WriteString("Sistema", "Porta", "COM2");
         EXPECT_EQ(content(), saved);
-        EXPECT_EQ(ProfileFile(path).ReadString("Sistema", "Outra", ""), "x");
+        EXPECT_EQ(IniFile(path).ReadString("Sistema", "Outra", ""), "x");
     }
 }
 
@@ -232,7 +232,7 @@ TEST_F(Profile, ReadmeExampleWorksAsItStands) {
     }
     ASSERT_NE(example.find("[Serial]"), std::string::npos) << "no example found in README.md";
     write(example);
-    ProfileFile ini(path);
+    IniFile ini(path);
     const std::tuple<const char*, const char*, const char*> expected[] = {
         {"Sistema", "Porta", "COM1"},
         {"Portas", "COM1", "/dev/ttyUSB0"},
@@ -256,7 +256,7 @@ TEST_F(Profile, ReadmeExampleWorksAsItStands) {
 }
 
 TEST_F(Profile, WrittenValuesReadBackUnchanged) {
-    ProfileFile ini(path);
+    IniFile ini(path);
     for (const std::string value :
          {"COM0", "", "  padded  ", "\"quoted\"", "a=b;c", "ção", "9600 ; x", "'single'", "a #b",
           "\"a\" ; b", "x'", " ; ", "#x", ";x", "\"a\" ; b \"c\""}) {
@@ -270,8 +270,8 @@ TEST_F(Profile, WrittenValuesReadBackUnchanged) {
 TEST_F(Profile, AQuoteInAKeptCommentNeverEndsTheValue) {
     for (const std::string comment : {" ; was \" # old", " ; was \" # 'old' # older"}) {
         write("[S]\nK=old" + comment + "\n");
-        ProfileFile(path).WriteString("S", "K", " padded ");
-        EXPECT_EQ(ProfileFile(path).ReadString("S", "K", "default"), " padded ") << content();
+        IniFile(path).WriteString("S", "K", " padded ");
+        EXPECT_EQ(IniFile(path).ReadString("S", "K", "default"), " padded ") << content();
         EXPECT_NE(content().find(comment.substr(1)), std::string::npos) << content();
     }
 }
@@ -286,8 +286,8 @@ constexpr gid_t kNogroup = 65534;
         std::exit(2);
     }
     try {
-        ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
-    } catch (const ProfileWriteError& error) {
+        IniFile(path).WriteString("Sistema", "Porta", "COM2");
+    } catch (const IniWriteError& error) {
         std::cerr << error.what();
         std::exit(1);
     }
@@ -347,7 +347,7 @@ TEST_F(Profile, SavesKeepOwnerAndGroup) {
     }
     write("[Sistema]\nPorta=COM1\n");
     ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
-    ProfileFile(path).WriteString("Sistema", "Porta", "COM3");
+    IniFile(path).WriteString("Sistema", "Porta", "COM3");
     EXPECT_EQ(statusOf(path).st_uid, kNobody) << "saved by root";
     EXPECT_EQ(statusOf(path).st_gid, kNogroup);
 
@@ -372,7 +372,7 @@ TEST_F(Profile, WritesThroughSymbolicLinks) {
             std::ofstream(target) << "[Portas]\nCOM1=/dev/ttyUSB0\n[Sistema]\nPorta=COM1\n";
         }
         fs::create_symlink("common/../common/VASKOR.INI", path);
-        ProfileFile(path).WriteString("Sistema", "Porta", "COM4");
+        IniFile(path).WriteString("Sistema", "Porta", "COM4");
         EXPECT_TRUE(fs::is_symlink(path));
         std::ifstream in(target);
         std::stringstream text;
@@ -393,7 +393,7 @@ TEST_F(Profile, SavesKeepHardLinks) {
     fs::create_directories(folder / "other");
     const fs::path other = folder / "other" / "VASKOR.INI";
     fs::create_hard_link(path, other);
-    ProfileFile(path).WriteString("Sistema", "Porta", "COM3");
+    IniFile(path).WriteString("Sistema", "Porta", "COM3");
     EXPECT_TRUE(fs::equivalent(path, other));
     EXPECT_EQ(vaskor::test::ReadFile(other), "; kept\n[Sistema]\nPorta=COM3\nOutra=x\n");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
@@ -446,7 +446,7 @@ TEST_F(Profile, SavesFromManyProgramsAtOnceKeepEveryKey) {
             ASSERT_EQ(::waitpid(saver, &status, 0), saver);
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
-        const ProfileFile ini(path);
+        const IniFile ini(path);
         for (int i = 0; i < kSavers; ++i) {
             EXPECT_EQ(ini.ReadString("Teste", "Chave" + std::to_string(i), "lost"),
                       std::to_string(i));
@@ -460,9 +460,9 @@ TEST_F(Profile, SavesFromManyProgramsAtOnceKeepEveryKey) {
 TEST_F(Profile, WriteIntoAMissingFolderRaises) {
     const std::string nowhere = (folder / "missing" / "VASKOR.INI").string();
     try {
-        ProfileFile(nowhere).WriteString("Sistema", "Porta", "COM2");
+        IniFile(nowhere).WriteString("Sistema", "Porta", "COM2");
         FAIL() << "no error";
-    } catch (const ProfileWriteError& error) {
+    } catch (const IniWriteError& error) {
         EXPECT_EQ(std::string(error.what()), "Unable to write to " + nowhere);
     }
 }
@@ -470,17 +470,17 @@ TEST_F(Profile, WriteIntoAMissingFolderRaises) {
 TEST_F(Profile, ReplacesTheFileWholeAndLeavesNoTemporary) {
     write("[Sistema]\nPorta=COM1\n");
     fs::permissions(path, fs::perms(0640));
-    ProfileFile(path).WriteString("Sistema", "Porta", "COM2");
+    IniFile(path).WriteString("Sistema", "Porta", "COM2");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640)) << "permissions survive the replace";
 }
 
 TEST_F(Profile, ValuesThatWouldBreakTheFileAreRefused) {
     write("[Sistema]\nPorta=COM1\n");
-    EXPECT_THROW(ProfileFile(path).WriteString("Sistema", "Porta", "COM2\n[X]"), ProfileWriteError);
+    EXPECT_THROW(IniFile(path).WriteString("Sistema", "Porta", "COM2\n[X]"), IniWriteError);
     // A key read as a comment would never read back, and every save would add it again.
     for (const char* key : {"; Porta", "#Porta"}) {
-        EXPECT_THROW(ProfileFile(path).WriteString("Sistema", key, "COM2"), ProfileWriteError);
+        EXPECT_THROW(IniFile(path).WriteString("Sistema", key, "COM2"), IniWriteError);
     }
     EXPECT_EQ(content(), "[Sistema]\nPorta=COM1\n");
 }
