@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "Idioma.h"
-#include "Vaskor.h"
+#include "ui/Idioma.h"
+#include "ui/Vaskor.h"
 
 #include <QApplication>
 

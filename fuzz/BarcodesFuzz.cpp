@@ -3,10 +3,10 @@
 // library accepts, the virtual printer draws, as wide as the library counted it, and a
 // refusal is a reply an operator can read.
 
-#include "BarcodeDefaults.h"
-#include "BarcodeSymbols.h"
-#include "Barcodes.h"
-#include "FuzzSupport.h"
+#include "framework/printer/Barcodes.h"
+#include "fuzz/FuzzSupport.h"
+#include "support/BarcodeDefaults.h"
+#include "tools/virtual-printer/paper/BarcodeSymbols.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,8 +3,8 @@
 // each character of the text gives one byte, the table's own byte for it or '?', and no
 // control byte appears that the text did not hold.
 
-#include "CodeTables.h"
-#include "FuzzSupport.h"
+#include "framework/printer/CodeTables.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <iconv.h>
 

@@ -3,8 +3,8 @@
 // three fuzzed points: the transport's slicing must never change the commands, every
 // byte is accounted for exactly once, and the parser never holds more than one command.
 
-#include "EscPosParser.h"
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
+#include "tools/virtual-printer/parser/EscPosParser.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // the caller asked, and made into dots of the width it says; anything else is refused
 // with a reply an operator can read, naming the file.
 
-#include "FuzzSupport.h"
-#include "PrintableImage.h"
+#include "framework/images/PrintableImage.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <algorithm>
 #include <string>

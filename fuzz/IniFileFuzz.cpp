@@ -4,9 +4,9 @@
 // nothing, and a refused write leaves the file as it was. A file marked as UTF-16 is read
 // as its text, and stays UTF-16; one that is no sound UTF-16 is never overwritten.
 
-#include "FuzzSupport.h"
-#include "IniFile.h"
-#include "Utf16.h"
+#include "fuzz/FuzzSupport.h"
+#include "support/IniFile.h"
+#include "support/Utf16.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,14 +8,14 @@
 // held it. The DANFE then fits the paper, reaches the printer as commands it knows, and
 // carries the QR Code as read, or is refused for a QR Code too dense to read on that paper.
 
-#include "AccessKey.h"
-#include "DanfeNfce.h"
-#include "FuzzSupport.h"
-#include "NfceDocument.h"
-#include "PrinterLanguages.h"
-#include "QrCode.h"
-#include "ReceiptChecks.h"
-#include "XmlText.h"
+#include "framework/fiscal/nfce/AccessKey.h"
+#include "framework/fiscal/nfce/DanfeNfce.h"
+#include "framework/fiscal/nfce/NfceDocument.h"
+#include "framework/fiscal/xml/XmlText.h"
+#include "framework/printer/QrCode.h"
+#include "framework/settings/PrinterLanguages.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/ReceiptChecks.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,9 +4,9 @@
 // paper whole: bands as wide as the paper, receipts within their limits, and transcripts
 // that are UTF-8 text.
 
-#include "EscPosParser.h"
-#include "FuzzSupport.h"
-#include "PaperRenderer.h"
+#include "fuzz/FuzzSupport.h"
+#include "tools/virtual-printer/paper/PaperRenderer.h"
+#include "tools/virtual-printer/parser/EscPosParser.h"
 
 #include <QGuiApplication>
 

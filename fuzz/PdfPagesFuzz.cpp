@@ -4,9 +4,9 @@
 // refused in one line that leaves room for the rest of the reply, or every page comes out
 // as wide as asked and no taller than the limits let the paper be.
 
-#include "FuzzSupport.h"
-#include "PdfPages.h"
-#include "ReplyText.h"
+#include "framework/base/ReplyText.h"
+#include "framework/images/PdfPages.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <string>
 #include <string_view>

@@ -4,10 +4,10 @@
 // ESC p, a paper within the limits), or it is refused with one line that leaves room in
 // the reply for "; nada foi enviado".
 
-#include "FuzzSupport.h"
-#include "PaperGeometry.h"
-#include "ProfileSettings.h"
-#include "ReplyText.h"
+#include "framework/base/ReplyText.h"
+#include "framework/printer/PaperGeometry.h"
+#include "framework/settings/ProfileSettings.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ReceiptChecks.h"
+#include "fuzz/ReceiptChecks.h"
 
-#include "BarcodeSymbols.h"
-#include "EscPosParser.h"
-#include "FuzzSupport.h"
-#include "TextFitting.h"
+#include "framework/receipt/TextFitting.h"
+#include "fuzz/FuzzSupport.h"
+#include "tools/virtual-printer/paper/BarcodeSymbols.h"
+#include "tools/virtual-printer/parser/EscPosParser.h"
 
 #include <algorithm>
 #include <vector>

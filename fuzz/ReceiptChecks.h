@@ -4,7 +4,7 @@
 // and symbol fits the paper, and its bytes reach the printer (the virtual printer's parser)
 // as whole commands it knows.
 
-#include "Layout.h"
+#include "framework/receipt/Layout.h"
 
 #include <string>
 

@@ -5,9 +5,9 @@
 // a receipt that fits its paper and encodes as one job ending with the printer reset, or is
 // refused in one line.
 
-#include "FuzzSupport.h"
-#include "PrinterLanguages.h"
-#include "ReceiptLineLayout.h"
+#include "framework/receiptline/ReceiptLineLayout.h"
+#include "framework/settings/PrinterLanguages.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 // reason or read whole; what is read always fits the paper and reaches the printer as
 // commands it knows.
 
-#include "FuzzSupport.h"
-#include "PrinterLanguages.h"
-#include "ReceiptChecks.h"
-#include "SatDocument.h"
-#include "SatExtract.h"
+#include "framework/fiscal/sat/SatDocument.h"
+#include "framework/fiscal/sat/SatExtract.h"
+#include "framework/settings/PrinterLanguages.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/ReceiptChecks.h"
 
 #include <string>
 

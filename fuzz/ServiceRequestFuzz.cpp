@@ -5,12 +5,12 @@
 // normalised again; a job body is a job of a known kind within its limits, or a problem with
 // a status of 400 or 422 and a detail, whose JSON document reads back.
 
-#include "Api.h"
-#include "Base64.h"
-#include "FuzzSupport.h"
-#include "Http.h"
-#include "JobRequest.h"
-#include "ServiceSettings.h"
+#include "fuzz/FuzzSupport.h"
+#include "support/Base64.h"
+#include "tools/service/Api.h"
+#include "tools/service/Http.h"
+#include "tools/service/JobRequest.h"
+#include "tools/service/ServiceSettings.h"
 
 #include <boost/asio/buffer.hpp>
 

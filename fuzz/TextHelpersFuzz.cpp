@@ -3,10 +3,10 @@
 // rules: StrToIntDef against a reference built on std::from_chars, the width helpers
 // against what their names promise, and the extract's line fitting.
 
-#include "FuzzSupport.h"
-#include "GlobalTools.h"
-#include "IntegerText.h"
-#include "TextFitting.h"
+#include "framework/receipt/TextFitting.h"
+#include "fuzz/FuzzSupport.h"
+#include "support/GlobalTools.h"
+#include "support/IntegerText.h"
 
 #include <algorithm>
 #include <cctype>

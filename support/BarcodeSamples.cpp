@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BarcodeSamples.h"
+#include "support/BarcodeSamples.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Base64.h"
+#include "support/Base64.h"
 
 #include <array>
 #include <cstdint>

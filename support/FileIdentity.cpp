@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FileIdentity.h"
+#include "support/FileIdentity.h"
 
 #include <chrono>
 #include <ctime>

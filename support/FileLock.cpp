@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FileLock.h"
+#include "support/FileLock.h"
 
 #include <cerrno>
 #include <sys/file.h>

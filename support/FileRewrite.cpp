@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "FileRewrite.h"
+#include "support/FileRewrite.h"
 
-#include "FileLock.h"
-#include "UniqueFd.h"
+#include "support/FileLock.h"
+#include "support/UniqueFd.h"
 
 #include <array>
 #include <cerrno>

@@ -2,7 +2,7 @@
 #pragma once
 // Saving a small file whole where it was found, as a settings file is saved.
 
-#include "UniqueFd.h"
+#include "support/UniqueFd.h"
 
 #include <chrono>
 #include <optional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "GlobalTools.h"
+#include "support/GlobalTools.h"
 
 std::string CompletaCaracter(std::string_view texto, char preenchimento, int32_t largura) {
     if (largura <= 0) {

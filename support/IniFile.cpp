@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "IniFile.h"
+#include "support/IniFile.h"
 
-#include "FileRewrite.h"
-#include "Utf16.h"
+#include "support/FileRewrite.h"
+#include "support/Utf16.h"
 
 #include <algorithm>
 #include <cctype>

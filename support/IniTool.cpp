@@ -6,7 +6,7 @@
 //   vaskor-ini set FILE SECTION KEY VALUE     writes it; every other line stays as it was
 //   vaskor-ini unset FILE SECTION KEY         removes it; every other line stays as it was
 
-#include "IniFile.h"
+#include "support/IniFile.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "IntegerText.h"
+#include "support/IntegerText.h"
 
 #include <climits>
 #include <optional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterProfileData.h"
+#include "support/PrinterProfileData.h"
 
 namespace vaskor {
 

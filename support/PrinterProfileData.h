@@ -5,7 +5,7 @@
 // neither can run without it or with another copy. Its sections are named "Perfil:NAME",
 // as the profile sections of VASKOR.INI are.
 
-#include "IniFile.h"
+#include "support/IniFile.h"
 
 #include <optional>
 #include <string>

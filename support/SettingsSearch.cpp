@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "SettingsSearch.h"
-#include "GlobalTools.h"
+#include "support/SettingsSearch.h"
+#include "support/GlobalTools.h"
 
 #include <algorithm>
 #include <array>

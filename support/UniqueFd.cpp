@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "UniqueFd.h"
+#include "support/UniqueFd.h"
 
 #include <cstring>
 #include <unistd.h>

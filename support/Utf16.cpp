@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Utf16.h"
+#include "support/Utf16.h"
 
 #include <iconv.h>
 

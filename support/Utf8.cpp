@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Utf8.h"
+#include "support/Utf8.h"
 
 #include <array>
 #include <utility>

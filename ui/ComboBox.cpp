@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ComboBox.h"
+#include "ui/ComboBox.h"
 
 #include <QLineEdit>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Idioma.h"
+#include "ui/Idioma.h"
 
 #include <QCoreApplication>
 #include <QLocale>

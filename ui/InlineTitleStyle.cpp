@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "InlineTitleStyle.h"
+#include "ui/InlineTitleStyle.h"
 
 #include <QStyleOption>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "RadioGroup.h"
+#include "ui/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

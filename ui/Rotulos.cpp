@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Rotulos.h"
+#include "ui/Rotulos.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Simbologias.h"
+#include "ui/Simbologias.h"
 
-#include "BarcodeSamples.h"
 #include "Vaskor_Declaracoes.h"
+#include "support/BarcodeSamples.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 // feed), VaskorCodigoBarras, VaskorEstado (printer status), VaskorSat and
 // VaskorConfiguracao (the port kept in VASKOR.INI).
 
-#include "Vaskor.h"
+#include "ui/Vaskor.h"
 
 #include "Vaskor_Declaracoes.h"
 

@@ -2,13 +2,13 @@
 // Barcodes and QR Codes, with the box of asterisks that names the entry point above each;
 // the fields that set them up, and the tooltips that say what each one takes.
 
-#include "Vaskor.h"
+#include "ui/Vaskor.h"
 
-#include "BarcodeDefaults.h"
-#include "IntegerText.h"
-#include "RadioGroup.h"
-#include "Simbologias.h"
 #include "Vaskor_Declaracoes.h"
+#include "support/BarcodeDefaults.h"
+#include "support/IntegerText.h"
+#include "ui/RadioGroup.h"
+#include "ui/Simbologias.h"
 
 #include <QLabel>
 #include <QLineEdit>

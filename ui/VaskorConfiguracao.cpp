@@ -2,13 +2,13 @@
 // The folders the window reads, and the port kept in VASKOR.INI: shown when the window is
 // activated, written when changed.
 
-#include "Vaskor.h"
+#include "ui/Vaskor.h"
 
-#include "ComboBox.h"
-#include "GlobalTools.h"
-#include "IniFile.h"
-#include "IntegerText.h"
-#include "SettingsSearch.h"
+#include "support/GlobalTools.h"
+#include "support/IniFile.h"
+#include "support/IntegerText.h"
+#include "support/SettingsSearch.h"
+#include "ui/ComboBox.h"
 
 #include <QDir>
 

@@ -2,12 +2,12 @@
 // The window's controls: where each one sits, its caption and first contents, the tab
 // order, and which handler each one runs.
 
-#include "Vaskor.h"
+#include "ui/Vaskor.h"
 
-#include "ComboBox.h"
-#include "InlineTitleStyle.h"
-#include "RadioGroup.h"
-#include "Rotulos.h"
+#include "ui/ComboBox.h"
+#include "ui/InlineTitleStyle.h"
+#include "ui/RadioGroup.h"
+#include "ui/Rotulos.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

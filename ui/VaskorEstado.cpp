@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The printer's status, read one question at a time into the labels of its group.
 
-#include "Vaskor.h"
+#include "ui/Vaskor.h"
 
-#include "Rotulos.h"
 #include "Vaskor_Declaracoes.h"
+#include "ui/Rotulos.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Text printing, the cutter, the cash drawer and the paper feed.
 
-#include "Vaskor.h"
+#include "ui/Vaskor.h"
 
-#include "ComboBox.h"
-#include "GlobalTools.h"
-#include "RadioGroup.h"
 #include "Vaskor_Declaracoes.h"
+#include "support/GlobalTools.h"
+#include "ui/ComboBox.h"
+#include "ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // CF-e-SAT receipts: the file dialog, the question, and the receipt complete or summarised.
 
-#include "Vaskor.h"
+#include "ui/Vaskor.h"
 
 #include "Vaskor_Declaracoes.h"
 

@@ -27,13 +27,13 @@
 // The library the calls reach is the one the loader finds: LD_LIBRARY_PATH=FOLDER runs the
 // same cases against another build of it, side by side.
 
-#include "MemoryPrinter.h"
-#include "PacedPrinter.h"
-#include "PrinterSession.h"
-#include "SettingsFile.h"
-#include "TestFiles.h"
-#include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
+#include "bench/framework/PacedPrinter.h"
+#include "framework/ports/MemoryPrinter.h"
+#include "framework/session/PrinterSession.h"
+#include "framework/settings/SettingsFile.h"
+#include "tests/common/TestFiles.h"
+#include "tests/framework/printers/TestPrinters.h"
 
 #include <benchmark/benchmark.h>
 

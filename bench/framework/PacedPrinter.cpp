@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PacedPrinter.h"
+#include "bench/framework/PacedPrinter.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

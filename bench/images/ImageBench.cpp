@@ -22,10 +22,10 @@
 // image_bench --samples FOLDER writes the pictures' pixels there (NAME-WIDTHxHEIGHT.rgba)
 // for the peer, and nothing else.
 
-#include "AreaScaling.h"
-#include "Encoder.h"
-#include "PrintableImage.h"
-#include "TestImages.h"
+#include "framework/escpos/Encoder.h"
+#include "framework/images/AreaScaling.h"
+#include "framework/images/PrintableImage.h"
+#include "tests/common/TestImages.h"
 
 #include <benchmark/benchmark.h>
 

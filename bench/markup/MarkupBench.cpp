@@ -4,8 +4,8 @@
 // 1,000-line report in a ruled table. Each run reports the job's bytes and their time on a
 // 115200 baud serial line (10 bits a byte), which the CPU time is to be well under.
 
-#include "PrinterLanguages.h"
-#include "ReceiptLineLayout.h"
+#include "framework/receiptline/ReceiptLineLayout.h"
+#include "framework/settings/PrinterLanguages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 //   build/bin/nfce_bench
 // The counters: items, bytes sent, wire_ms (their time at 115200 baud), and of_wire_%
 // (the time measured here as a share of wire_ms).
-#include "DanfeNfce.h"
-#include "PrinterLanguages.h"
-#include "TestFiles.h"
+#include "framework/fiscal/nfce/DanfeNfce.h"
+#include "framework/settings/PrinterLanguages.h"
+#include "tests/common/TestFiles.h"
 
 #include <benchmark/benchmark.h>
 

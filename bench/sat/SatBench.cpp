@@ -7,12 +7,12 @@
 // virtual machines) glibc handing the tree's memory back after every iteration weighs;
 //   MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_MMAP_THRESHOLD_=268435456 build/bin/sat_bench
 // shows the work itself.
-#include "PrinterLanguages.h"
-#include "SatDocument.h"
-#include "SatExtract.h"
-#include "SatLayout.h"
-#include "TestFiles.h"
-#include "TextFitting.h"
+#include "framework/fiscal/sat/SatDocument.h"
+#include "framework/fiscal/sat/SatExtract.h"
+#include "framework/fiscal/sat/SatLayout.h"
+#include "framework/receipt/TextFitting.h"
+#include "framework/settings/PrinterLanguages.h"
+#include "tests/common/TestFiles.h"
 
 #include <benchmark/benchmark.h>
 

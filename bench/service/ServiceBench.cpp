@@ -9,7 +9,7 @@
 //   3. the service's memory, idle and under load.
 // Figures, never pass or fail.
 
-#include "Base64.h"
+#include "support/Base64.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>

@@ -5,11 +5,11 @@
 // per receipt. The parser alone is measured over streams handed over in slices of
 // different sizes.
 
-#include "EscPosParser.h"
-#include "PaperRenderer.h"
-#include "PrinterLanguages.h"
-#include "ReceiptWriter.h"
-#include "SatExtract.h"
+#include "framework/fiscal/sat/SatExtract.h"
+#include "framework/settings/PrinterLanguages.h"
+#include "tools/virtual-printer/paper/PaperRenderer.h"
+#include "tools/virtual-printer/paper/ReceiptWriter.h"
+#include "tools/virtual-printer/parser/EscPosParser.h"
 
 #include <QGuiApplication>
 

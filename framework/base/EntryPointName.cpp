@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "EntryPointName.h"
+#include "framework/base/EntryPointName.h"
 
 namespace vaskor {
 

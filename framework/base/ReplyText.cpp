@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ReplyText.h"
+#include "framework/base/ReplyText.h"
 
 #include <algorithm>
 

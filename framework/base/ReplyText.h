@@ -3,7 +3,7 @@
 // The reply text of a call, as Vaskor_RetornoImpressora gives it: a short sentence that
 // says what happened and what to do about it, in at most kReplyCapacity bytes of UTF-8.
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <cstddef>
 #include <string>

@@ -2,12 +2,12 @@
 // The library's C entry points: each checks its arguments, calls the printer session
 // and records the reply text. Nothing escapes them: no exception, no signal, no output.
 
-#include "EntryPointName.h"
-#include "FiscalPrinting.h"
-#include "PrinterSession.h"
-#include "ReceiptLinePrinting.h"
-#include "ReplyText.h"
 #include "Vaskor_Declaracoes.h"
+#include "framework/base/EntryPointName.h"
+#include "framework/base/ReplyText.h"
+#include "framework/session/FiscalPrinting.h"
+#include "framework/session/PrinterSession.h"
+#include "framework/session/ReceiptLinePrinting.h"
 
 #include <cstring>
 #include <exception>

@@ -4,8 +4,8 @@
 // every printer language has: the image command their firmware knows and the drawer pulse
 // their drawers need.
 
-#include "EscPos.h"
-#include "ImageCommands.h"
+#include "framework/escpos/EscPos.h"
+#include "framework/escpos/ImageCommands.h"
 
 namespace vaskor::escpos {
 

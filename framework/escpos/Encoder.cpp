@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "Encoder.h"
+#include "framework/escpos/Encoder.h"
 
-#include "EscPos.h"
-#include "PrinterCommands.h"
-#include "QrCode.h"
-#include "Status.h"
+#include "framework/escpos/EscPos.h"
+#include "framework/escpos/PrinterCommands.h"
+#include "framework/escpos/Status.h"
+#include "framework/printer/QrCode.h"
 
 #include <algorithm>
 #include <optional>

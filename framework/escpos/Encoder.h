@@ -4,9 +4,9 @@
 // profile's traits and dialect, modes switched only when they change, and DLE EOT for its
 // status.
 
-#include "Dialect.h"
-#include "PrinterLanguage.h"
-#include "PrinterTraits.h"
+#include "framework/escpos/Dialect.h"
+#include "framework/printer/PrinterTraits.h"
+#include "framework/receipt/PrinterLanguage.h"
 
 namespace vaskor::escpos {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "EscPos.h"
+#include "framework/escpos/EscPos.h"
 
-#include "QrCode.h"
+#include "framework/printer/QrCode.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // ESC/POS command bytes. Pure functions: they know nothing of ports or of the settings
 // file, and take values already checked by their callers.
 
-#include "Barcodes.h"
-#include "PaperGeometry.h"
-#include "PrinterTraits.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/printer/Barcodes.h"
+#include "framework/printer/PaperGeometry.h"
+#include "framework/printer/PrinterTraits.h"
 
 #include <cstdint>
 #include <string>

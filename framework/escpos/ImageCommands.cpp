@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ImageCommands.h"
+#include "framework/escpos/ImageCommands.h"
 
-#include "EscPos.h"
+#include "framework/escpos/EscPos.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // and impact printers know only ESC * in 8-dot strips. Which to send is a matter of the
 // printer, so it is a value the caller chooses; the picture is prepared once for it.
 
-#include "Raster.h"
+#include "framework/printer/Raster.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterCommands.h"
+#include "framework/escpos/PrinterCommands.h"
 
-#include "QrCode.h"
-#include "QrImage.h"
+#include "framework/printer/QrCode.h"
+#include "framework/printer/QrImage.h"
 
 namespace vaskor::escpos {
 

@@ -3,9 +3,9 @@
 // The commands whose bytes depend on the printer's traits and dialect: the code-table
 // switch, the cut, and a QR Code drawn by the printer or as a picture.
 
-#include "Dialect.h"
-#include "PrinterTraits.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/escpos/Dialect.h"
+#include "framework/printer/PrinterTraits.h"
 
 #include <string>
 #include <string_view>

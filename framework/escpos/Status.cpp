@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Status.h"
+#include "framework/escpos/Status.h"
 
-#include "ReplyText.h"
+#include "framework/base/ReplyText.h"
 
 #include <algorithm>
 #include <array>

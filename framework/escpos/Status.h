@@ -2,9 +2,9 @@
 #pragma once
 // The real-time status queries of ESC/POS (DLE EOT) and what their answer bytes mean.
 
-#include "PrinterStatus.h"
-#include "Result.h"
-#include "Transport.h"
+#include "framework/base/Result.h"
+#include "framework/ports/Transport.h"
+#include "framework/printer/PrinterStatus.h"
 
 #include <chrono>
 #include <cstdint>

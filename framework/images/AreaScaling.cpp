@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "AreaScaling.h"
+#include "framework/images/AreaScaling.h"
 
 #include <algorithm>
 #include <cstdint>

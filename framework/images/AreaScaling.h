@@ -5,7 +5,7 @@
 // pixels, so a black-and-white logo stays black and white. A picture already of the size
 // asked for keeps its tones as they are.
 
-#include "ImageDecoder.h"
+#include "framework/images/ImageDecoder.h"
 
 #include <vector>
 

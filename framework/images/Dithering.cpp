@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Dithering.h"
+#include "framework/images/Dithering.h"
 
 #include <utility>
 #include <vector>

@@ -7,8 +7,8 @@
 // pure black and pure white come out exactly as drawn, and a photograph keeps its tone: the
 // share of black dots in a region is 1 - Y/255.
 
-#include "AreaScaling.h"
-#include "Raster.h"
+#include "framework/images/AreaScaling.h"
+#include "framework/printer/Raster.h"
 
 namespace vaskor::images {
 

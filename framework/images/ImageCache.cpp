@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ImageCache.h"
+#include "framework/images/ImageCache.h"
 
-#include "ImageFile.h"
+#include "framework/images/ImageFile.h"
 
 #include <algorithm>
 

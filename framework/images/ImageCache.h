@@ -5,8 +5,8 @@
 // the same way. A file counts as unchanged by the rule the settings file follows (see
 // FileIdentity): same identity, and last changed well before it was read.
 
-#include "FileIdentity.h"
-#include "PrintableImage.h"
+#include "framework/images/PrintableImage.h"
+#include "support/FileIdentity.h"
 
 #include <deque>
 #include <functional>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ImageDecoder.h"
+#include "framework/images/ImageDecoder.h"
 
-#include "JpegDecoder.h"
-#include "PngDecoder.h"
+#include "framework/images/JpegDecoder.h"
+#include "framework/images/PngDecoder.h"
 
 namespace vaskor::images {
 

@@ -3,7 +3,7 @@
 // PNG and JPEG files to the grey picture the printer's dots are made from, through libpng
 // and libjpeg-turbo. The size a file declares is checked before any pixel memory is taken.
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <cstdint>
 #include <functional>

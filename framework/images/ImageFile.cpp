@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ImageFile.h"
+#include "framework/images/ImageFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -4,9 +4,9 @@
 // is what the identity describes, and a file that is not a readable regular file is turned
 // down before anything is read.
 
-#include "FileIdentity.h"
-#include "Result.h"
-#include "UniqueFd.h"
+#include "framework/base/Result.h"
+#include "support/FileIdentity.h"
+#include "support/UniqueFd.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "JpegDecoder.h"
+#include "framework/images/JpegDecoder.h"
 
-#include "Orientation.h"
+#include "framework/images/Orientation.h"
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE

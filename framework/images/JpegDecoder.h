@@ -6,7 +6,7 @@
 // A file of more scans than any encoder writes, or more work than kMostPixelPasses, is
 // refused as soon as its scans show it.
 
-#include "ImageDecoder.h"
+#include "framework/images/ImageDecoder.h"
 
 namespace vaskor::images {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Orientation.h"
+#include "framework/images/Orientation.h"
 
 #include <cstdint>
 #include <optional>

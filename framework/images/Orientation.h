@@ -3,7 +3,7 @@
 // The EXIF orientation of a photograph: how the stored picture must be turned to stand
 // upright. Cameras store the sensor's rows and say in the Exif data how they were held.
 
-#include "ImageDecoder.h"
+#include "framework/images/ImageDecoder.h"
 
 #include <string_view>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PdfPages.h"
+#include "framework/images/PdfPages.h"
 
 #include <Error.h>
 #include <ErrorCodes.h>

@@ -6,9 +6,9 @@
 // drawn, the pictures can take no more paper than a picture may, and drawing gives up
 // after a set time.
 
-#include "ImageDecoder.h"
-#include "PrintableImage.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/images/ImageDecoder.h"
+#include "framework/images/PrintableImage.h"
 
 #include <chrono>
 #include <string_view>

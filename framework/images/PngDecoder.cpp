@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PngDecoder.h"
+#include "framework/images/PngDecoder.h"
 
 #include <png.h>
 

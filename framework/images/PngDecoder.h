@@ -3,7 +3,7 @@
 // PNG through libpng: every colour type and bit depth, palettes, tRNS transparency,
 // 16-bit samples and interlacing.
 
-#include "ImageDecoder.h"
+#include "framework/images/ImageDecoder.h"
 
 namespace vaskor::images {
 

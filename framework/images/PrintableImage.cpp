@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "PrintableImage.h"
+#include "framework/images/PrintableImage.h"
 
-#include "AreaScaling.h"
-#include "Dithering.h"
-#include "PdfPages.h"
+#include "framework/images/AreaScaling.h"
+#include "framework/images/Dithering.h"
+#include "framework/images/PdfPages.h"
 
 #include <algorithm>
 #include <cmath>

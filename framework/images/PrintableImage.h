@@ -4,9 +4,9 @@
 // dithered into the dots a printer prints, in any printer language; a PDF file's pages
 // alike, one picture each. The picture can be printed alone or put at the top of a receipt.
 
-#include "ImageDecoder.h"
-#include "Raster.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/images/ImageDecoder.h"
+#include "framework/printer/Raster.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "CupsConnection.h"
+#include "framework/ports/CupsConnection.h"
 
-#include "ReplyText.h"
-#include "SigpipeHold.h"
-#include "SocketWatchdog.h"
-#include "UniqueFd.h"
+#include "framework/base/ReplyText.h"
+#include "framework/ports/SigpipeHold.h"
+#include "framework/ports/SocketWatchdog.h"
+#include "support/UniqueFd.h"
 
 #include <array>
 #include <csignal>

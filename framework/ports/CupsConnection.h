@@ -5,9 +5,9 @@
 // (naming the server, the queue and what to check). libcups never asks anyone for a
 // password, and writes nothing to the terminal.
 
-#include "Deadline.h"
-#include "PortTarget.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/ports/Deadline.h"
+#include "framework/ports/PortTarget.h"
 
 #include <cups/cups.h>
 

@@ -3,12 +3,12 @@
 // that shares one receipt printer between several tills. Each call becomes one raw job,
 // whose bytes the server passes on to the printer untouched and in order.
 
-#include "CupsConnection.h"
-#include "CupsState.h"
-#include "EntryPointName.h"
-#include "NetworkAddress.h"
-#include "Ports.h"
-#include "ReplyText.h"
+#include "framework/base/EntryPointName.h"
+#include "framework/base/ReplyText.h"
+#include "framework/ports/CupsConnection.h"
+#include "framework/ports/CupsState.h"
+#include "framework/ports/NetworkAddress.h"
+#include "framework/ports/Ports.h"
 
 #include <algorithm>
 

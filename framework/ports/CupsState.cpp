@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CupsState.h"
+#include "framework/ports/CupsState.h"
 
 #include <algorithm>
 #include <array>

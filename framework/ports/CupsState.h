@@ -9,8 +9,8 @@
 //   near end:  when it reports media-low;
 //   drawer:    cannot be known (a failure that says why).
 
-#include "PrinterStatus.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/printer/PrinterStatus.h"
 
 #include <cstdint>
 #include <string>

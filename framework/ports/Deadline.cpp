@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Deadline.h"
+#include "framework/ports/Deadline.h"
 
 #include <algorithm>
 #include <cerrno>

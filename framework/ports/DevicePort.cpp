@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Device paths: serial lines and pseudo-terminals, and USB printer class devices.
 
-#include "Ports.h"
-#include "ReplyText.h"
-#include "SerialLine.h"
+#include "framework/base/ReplyText.h"
+#include "framework/ports/Ports.h"
+#include "framework/ports/SerialLine.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "FdTransport.h"
+#include "framework/ports/FdTransport.h"
 
-#include "SigpipeHold.h"
+#include "framework/ports/SigpipeHold.h"
 
 #include <array>
 #include <cerrno>

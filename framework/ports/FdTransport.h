@@ -4,8 +4,8 @@
 // port apart (a serial line, a USB printer, a socket, a file or FIFO) is a small value that
 // the part which opens it fills in.
 
-#include "Transport.h"
-#include "UniqueFd.h"
+#include "framework/ports/Transport.h"
+#include "support/UniqueFd.h"
 
 #include <chrono>
 #include <functional>

@@ -2,11 +2,11 @@
 // arquivo:PATH, a capture of the bytes for tests and for users without a printer, or a
 // FIFO that another program reads.
 
-#include "Ports.h"
+#include "framework/ports/Ports.h"
 
-#include "Deadline.h"
-#include "FileLock.h"
-#include "ReplyText.h"
+#include "framework/base/ReplyText.h"
+#include "framework/ports/Deadline.h"
+#include "support/FileLock.h"
 
 #include <cerrno>
 #include <fcntl.h>

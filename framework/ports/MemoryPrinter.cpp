@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "MemoryPrinter.h"
+#include "framework/ports/MemoryPrinter.h"
 
-#include "PrinterStatus.h"
+#include "framework/printer/PrinterStatus.h"
 
 #include <deque>
 #include <thread>

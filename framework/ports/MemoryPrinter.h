@@ -4,7 +4,7 @@
 // owner scripts (status answers, noise, a flood, a port that cannot be opened, a write that
 // fails). Tests print to it; a program can use it to see a job's bytes without a printer.
 
-#include "Transport.h"
+#include "framework/ports/Transport.h"
 
 #include <chrono>
 #include <optional>

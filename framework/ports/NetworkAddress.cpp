@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "NetworkAddress.h"
+#include "framework/ports/NetworkAddress.h"
 
-#include "Digits.h"
-#include "IntegerText.h"
+#include "framework/base/Digits.h"
+#include "support/IntegerText.h"
 
 #include <algorithm>
 

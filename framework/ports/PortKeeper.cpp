@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "PortKeeper.h"
+#include "framework/ports/PortKeeper.h"
 
-#include "PortSchemes.h"
+#include "framework/ports/PortSchemes.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -6,7 +6,7 @@
 // time at the wire. The port stays this process's while kept (a serial or USB device stays
 // locked): another program gets it once it has been idle for the options' keepOpen.
 
-#include "Transport.h"
+#include "framework/ports/Transport.h"
 
 namespace vaskor {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "PortSchemes.h"
+#include "framework/ports/PortSchemes.h"
 
-#include "Ports.h"
+#include "framework/ports/Ports.h"
 
 #include <array>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 // it can tell of the printer. A new kind is a file of its own (its value's reader and its
 // opener) and a row here.
 
-#include "PortTarget.h"
-#include "Transport.h"
+#include "framework/ports/PortTarget.h"
+#include "framework/ports/Transport.h"
 
 #include <span>
 #include <string>

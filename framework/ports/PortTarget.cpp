@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "PortTarget.h"
+#include "framework/ports/PortTarget.h"
 
-#include "Digits.h"
-#include "IntegerText.h"
-#include "PortSchemes.h"
-#include "ReplyText.h"
+#include "framework/base/Digits.h"
+#include "framework/base/ReplyText.h"
+#include "framework/ports/PortSchemes.h"
+#include "support/IntegerText.h"
 
 #include <algorithm>
 #include <cctype>

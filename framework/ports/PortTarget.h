@@ -4,7 +4,7 @@
 // opening it needs besides: the serial line's settings and the timeouts. Each kind of port
 // reads its own values (see PortSchemes).
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <chrono>
 #include <cstdint>

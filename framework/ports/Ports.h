@@ -4,9 +4,9 @@
 // PortSchemes): descriptor transports that differ in their traits, and CUPS queues, which
 // take whole jobs through libcups.
 
-#include "FdTransport.h"
-#include "PortTarget.h"
-#include "Transport.h"
+#include "framework/ports/FdTransport.h"
+#include "framework/ports/PortTarget.h"
+#include "framework/ports/Transport.h"
 
 #include <string>
 #include <string_view>

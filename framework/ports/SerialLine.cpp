@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SerialLine.h"
+#include "framework/ports/SerialLine.h"
 
 #include <cerrno>
 #include <chrono>

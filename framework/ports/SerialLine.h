@@ -4,8 +4,8 @@
 // and flow control, the line kept for this program alone, and everything given back as it
 // was found when the call ends.
 
-#include "FdTransport.h"
-#include "PortTarget.h"
+#include "framework/ports/FdTransport.h"
+#include "framework/ports/PortTarget.h"
 
 namespace vaskor {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SigpipeHold.h"
+#include "framework/ports/SigpipeHold.h"
 
 #include <pthread.h>
 

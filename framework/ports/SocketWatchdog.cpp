@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SocketWatchdog.h"
+#include "framework/ports/SocketWatchdog.h"
 
 #include <sys/socket.h>
 

@@ -4,7 +4,7 @@
 // its own calls for longer than the caller's deadline (libcups waits a fixed second for a
 // server's go-ahead) then fails at once instead of at its own pace.
 
-#include "Deadline.h"
+#include "framework/ports/Deadline.h"
 
 #include <atomic>
 #include <condition_variable>

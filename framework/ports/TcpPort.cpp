@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // tcp://HOST:PORT, a network printer's raw port (9100 by convention).
 
-#include "NetworkAddress.h"
-#include "Ports.h"
-#include "ReplyText.h"
+#include "framework/base/ReplyText.h"
+#include "framework/ports/NetworkAddress.h"
+#include "framework/ports/Ports.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Transport.h"
+#include "framework/ports/Transport.h"
 
-#include "PortSchemes.h"
+#include "framework/ports/PortSchemes.h"
 
 namespace vaskor {
 

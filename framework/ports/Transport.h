@@ -3,10 +3,10 @@
 // The one small interface the printer session talks through, whatever the port is, and
 // the function that opens a port.
 
-#include "Deadline.h"
-#include "PortTarget.h"
-#include "PrinterStatus.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/ports/Deadline.h"
+#include "framework/ports/PortTarget.h"
+#include "framework/printer/PrinterStatus.h"
 
 #include <cstdint>
 #include <functional>

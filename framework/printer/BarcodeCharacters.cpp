@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BarcodeCharacters.h"
+#include "framework/printer/BarcodeCharacters.h"
 
 #include <string>
 

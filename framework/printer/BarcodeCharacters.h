@@ -3,7 +3,7 @@
 // What every linear symbology checks in its data, and how a refusal names the character
 // at fault, so that an operator finds it in the text whatever the symbology.
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "Barcodes.h"
+#include "framework/printer/Barcodes.h"
 
-#include "BarcodeDefaults.h"
+#include "support/BarcodeDefaults.h"
 
-#include "BarcodeCharacters.h"
-#include "Code128.h"
-#include "Digits.h"
+#include "framework/base/Digits.h"
+#include "framework/printer/BarcodeCharacters.h"
+#include "framework/printer/Code128.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // Checks linear barcode data the way each symbology needs it and turns it into what the
 // printer takes, so that data a printer would refuse, misprint or drop is never sent.
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Code128.h"
+#include "framework/printer/Code128.h"
 
-#include "BarcodeCharacters.h"
-#include "Digits.h"
+#include "framework/base/Digits.h"
+#include "framework/printer/BarcodeCharacters.h"
 
 namespace vaskor {
 

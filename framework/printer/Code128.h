@@ -5,7 +5,7 @@
 // "{{" is a brace; in set C each pair of digits is one byte. Data without a selector gets
 // set C when it is an even run of digits, else set B.
 
-#include "Barcodes.h"
+#include "framework/printer/Barcodes.h"
 
 #include <string>
 #include <string_view>

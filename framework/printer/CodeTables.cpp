@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "CodeTables.h"
+#include "framework/printer/CodeTables.h"
 
-#include "Utf8.h"
+#include "support/Utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PaperGeometry.h"
+#include "framework/printer/PaperGeometry.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterStatus.h"
+#include "framework/printer/PrinterStatus.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterTraits.h"
+#include "framework/printer/PrinterTraits.h"
 
 namespace vaskor {
 

@@ -4,7 +4,7 @@
 // has and the numbers it gives them, whether it draws QR Codes itself, what its cutter can
 // do, and whether it answers status queries.
 
-#include "CodeTables.h"
+#include "framework/printer/CodeTables.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "QrCode.h"
+#include "framework/printer/QrCode.h"
 
-#include "BarcodeDefaults.h"
+#include "support/BarcodeDefaults.h"
 
-#include "Digits.h"
+#include "framework/base/Digits.h"
 
 #include <algorithm>
 #include <array>

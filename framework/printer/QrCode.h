@@ -3,8 +3,8 @@
 // QR Code model 2: the symbol a printer will draw for the data, and the command that
 // stores and prints it.
 
-#include "PaperGeometry.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/printer/PaperGeometry.h"
 
 #include <string>
 #include <string_view>

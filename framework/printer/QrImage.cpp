@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "QrImage.h"
+#include "framework/printer/QrImage.h"
 
-#include "QrCode.h"
+#include "framework/printer/QrCode.h"
 
 #include <qrencode.h>
 

@@ -3,7 +3,7 @@
 // A QR Code drawn as a picture of dots, for printers that have no GS ( k: the very symbol
 // the size rule of QrCode.h measures, so that what CheckQrCode takes fits the paper.
 
-#include "Raster.h"
+#include "framework/printer/Raster.h"
 
 #include <string_view>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Raster.h"
+#include "framework/printer/Raster.h"
 
 namespace vaskor {
 

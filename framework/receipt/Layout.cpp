@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Layout.h"
+#include "framework/receipt/Layout.h"
 
-#include "Code128.h"
-#include "QrCode.h"
-#include "TextFitting.h"
+#include "framework/printer/Code128.h"
+#include "framework/printer/QrCode.h"
+#include "framework/receipt/TextFitting.h"
 
 #include <algorithm>
 

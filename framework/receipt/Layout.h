@@ -5,12 +5,12 @@
 // Codes, feeds, cuts, drawer pulses and the caller's own bytes. A printer language encodes
 // it (see PrinterLanguage); a plain-text view shows it the way the paper will.
 
-#include "Barcodes.h"
-#include "CodeTables.h"
-#include "PaperGeometry.h"
-#include "PrinterTraits.h"
-#include "Raster.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/printer/Barcodes.h"
+#include "framework/printer/CodeTables.h"
+#include "framework/printer/PaperGeometry.h"
+#include "framework/printer/PrinterTraits.h"
+#include "framework/printer/Raster.h"
 
 #include <optional>
 #include <string>

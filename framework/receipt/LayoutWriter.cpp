@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "LayoutWriter.h"
+#include "framework/receipt/LayoutWriter.h"
 
-#include "TextFitting.h"
+#include "framework/receipt/TextFitting.h"
 
 namespace vaskor::receipt {
 

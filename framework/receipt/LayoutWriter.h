@@ -4,7 +4,7 @@
 // in small print, labels with their values at the right edge, rules between blocks, and
 // the symbols.
 
-#include "Layout.h"
+#include "framework/receipt/Layout.h"
 
 #include <string>
 #include <string_view>

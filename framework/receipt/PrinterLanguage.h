@@ -5,10 +5,10 @@
 // a folder of its own (ESC/POS in escpos/); the printer profile names the one its printer
 // speaks.
 
-#include "Layout.h"
-#include "PrinterStatus.h"
-#include "Result.h"
-#include "Transport.h"
+#include "framework/base/Result.h"
+#include "framework/ports/Transport.h"
+#include "framework/printer/PrinterStatus.h"
+#include "framework/receipt/Layout.h"
 
 #include <chrono>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TextFitting.h"
+#include "framework/receipt/TextFitting.h"
 
 namespace vaskor::receipt {
 

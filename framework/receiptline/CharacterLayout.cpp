@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "CharacterLayout.h"
+#include "framework/receiptline/CharacterLayout.h"
 
-#include "UnicodeText.h"
+#include "framework/receiptline/UnicodeText.h"
 
 #include <algorithm>
 #include <numeric>

@@ -6,8 +6,8 @@
 // pieces of styled text placed at a character column; pictures, codes, raw commands and
 // cuts come between them. The plain-text rendering is the reference's text output.
 
-#include "ReceiptLineDocument.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/receiptline/ReceiptLineDocument.h"
 
 #include <string>
 #include <variant>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ReceiptLineDocument.h"
+#include "framework/receiptline/ReceiptLineDocument.h"
 
-#include "Base64.h"
-#include "UnicodeText.h"
+#include "framework/receiptline/UnicodeText.h"
+#include "support/Base64.h"
 
 #include <algorithm>
 #include <array>

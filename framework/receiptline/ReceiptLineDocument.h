@@ -5,7 +5,7 @@
 // property value is checked here, so that a document that does not parse is refused with
 // its line number before anything is laid out.
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "ReceiptLineLayout.h"
+#include "framework/receiptline/ReceiptLineLayout.h"
 
-#include "Barcodes.h"
-#include "ImageDecoder.h"
-#include "PrintableImage.h"
-#include "QrCode.h"
-#include "UnicodeText.h"
+#include "framework/images/ImageDecoder.h"
+#include "framework/images/PrintableImage.h"
+#include "framework/printer/Barcodes.h"
+#include "framework/printer/QrCode.h"
+#include "framework/receiptline/UnicodeText.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 // at their own size within their part of the line; barcodes and QR Codes centred; a cut at
 // every cut and at the end.
 
-#include "CharacterLayout.h"
-#include "Layout.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/receipt/Layout.h"
+#include "framework/receiptline/CharacterLayout.h"
 
 #include <string_view>
 

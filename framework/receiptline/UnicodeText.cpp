@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "UnicodeText.h"
+#include "framework/receiptline/UnicodeText.h"
 
-#include "Utf8.h"
+#include "support/Utf8.h"
 
 #include <uninorm.h>
 

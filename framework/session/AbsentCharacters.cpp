@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "AbsentCharacters.h"
+#include "framework/session/AbsentCharacters.h"
 
-#include "Utf8.h"
+#include "support/Utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // What a reply says of the characters a code table lacks: they print as '?', so the
 // operator is told which ones, and which of the other tables the printer has holds them.
 
-#include "CodeTables.h"
+#include "framework/printer/CodeTables.h"
 
 #include <cstddef>
 #include <string>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "FiscalPrinting.h"
+#include "framework/session/FiscalPrinting.h"
 
-#include "DanfeNfce.h"
-#include "SatExtract.h"
-#include "XmlInput.h"
+#include "framework/fiscal/nfce/DanfeNfce.h"
+#include "framework/fiscal/sat/SatExtract.h"
+#include "framework/fiscal/xml/XmlInput.h"
 
 namespace vaskor::fiscal {
 

@@ -3,9 +3,9 @@
 // A fiscal receipt printed from its XML file through the session, as the entry points and
 // vaskor print it: the CF-e-SAT extract or the DANFE NFC-e, laid out for the settings' paper.
 
-#include "Layout.h"
-#include "PrinterSession.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/receipt/Layout.h"
+#include "framework/session/PrinterSession.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Jobs.h"
+#include "framework/session/Jobs.h"
 
-#include "AbsentCharacters.h"
-#include "QrCode.h"
-#include "ReplyText.h"
+#include "framework/base/ReplyText.h"
+#include "framework/printer/QrCode.h"
+#include "framework/session/AbsentCharacters.h"
 
 #include <algorithm>
 

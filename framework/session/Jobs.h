@@ -5,12 +5,12 @@
 // pictures and the caller's own bytes. Values are checked as the printer would check them,
 // so that a job refused here sends nothing.
 
-#include "Barcodes.h"
-#include "Layout.h"
-#include "LibrarySettings.h"
-#include "PrintableImage.h"
-#include "ReplyText.h"
-#include "Result.h"
+#include "framework/base/ReplyText.h"
+#include "framework/base/Result.h"
+#include "framework/images/PrintableImage.h"
+#include "framework/printer/Barcodes.h"
+#include "framework/receipt/Layout.h"
+#include "framework/settings/LibrarySettings.h"
 
 #include <functional>
 #include <optional>

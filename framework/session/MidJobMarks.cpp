@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "MidJobMarks.h"
+#include "framework/session/MidJobMarks.h"
 
-#include "Ports.h"
+#include "framework/ports/Ports.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 // known there by its node as well, so that a new pseudo-terminal or a printer plugged in
 // again under the same name is not taken for the old one.
 
-#include "PortTarget.h"
+#include "framework/ports/PortTarget.h"
 
 #include <mutex>
 #include <set>

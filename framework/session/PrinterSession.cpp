@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterSession.h"
+#include "framework/session/PrinterSession.h"
 
-#include "PortKeeper.h"
-#include "PrinterLanguages.h"
-#include "ReplyText.h"
-#include "SettingsFile.h"
+#include "framework/base/ReplyText.h"
+#include "framework/ports/PortKeeper.h"
+#include "framework/settings/PrinterLanguages.h"
+#include "framework/settings/SettingsFile.h"
 
 #include <algorithm>
 #include <optional>

@@ -4,14 +4,14 @@
 // the time of the call, encodes it in the printer's language, sends it whole, and says what
 // happened.
 
-#include "ImageCache.h"
-#include "Jobs.h"
-#include "LibrarySettings.h"
-#include "MidJobMarks.h"
-#include "PrinterStatus.h"
-#include "ReplyText.h"
-#include "Result.h"
-#include "Transport.h"
+#include "framework/base/ReplyText.h"
+#include "framework/base/Result.h"
+#include "framework/images/ImageCache.h"
+#include "framework/ports/Transport.h"
+#include "framework/printer/PrinterStatus.h"
+#include "framework/session/Jobs.h"
+#include "framework/session/MidJobMarks.h"
+#include "framework/settings/LibrarySettings.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ReceiptLinePrinting.h"
+#include "framework/session/ReceiptLinePrinting.h"
 
-#include "AbsentCharacters.h"
-#include "PrinterLanguages.h"
-#include "ReceiptLineLayout.h"
+#include "framework/receiptline/ReceiptLineLayout.h"
+#include "framework/session/AbsentCharacters.h"
+#include "framework/settings/PrinterLanguages.h"
 
 namespace vaskor::receiptline {
 

@@ -4,9 +4,9 @@
 // it: laid out for the settings' paper and printer, encoded in the printer's language and
 // delivered whole.
 
-#include "PrinterSession.h"
-#include "ReplyText.h"
-#include "Result.h"
+#include "framework/base/ReplyText.h"
+#include "framework/base/Result.h"
+#include "framework/session/PrinterSession.h"
 
 #include <string_view>
 

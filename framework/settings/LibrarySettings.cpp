@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "LibrarySettings.h"
+#include "framework/settings/LibrarySettings.h"
 
-#include "IniFile.h"
-#include "IntegerText.h"
-#include "ProfileSettings.h"
-#include "ReplyText.h"
-#include "SettingsNote.h"
+#include "framework/base/ReplyText.h"
+#include "framework/settings/ProfileSettings.h"
+#include "framework/settings/SettingsNote.h"
+#include "support/IniFile.h"
+#include "support/IntegerText.h"
 
 #include <algorithm>
 #include <array>

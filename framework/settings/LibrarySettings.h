@@ -3,10 +3,10 @@
 // The library's settings as plain values: every key of VASKOR.INI read at once (the file
 // is read again only when it changes, see SettingsFile).
 
-#include "PaperGeometry.h"
-#include "PortTarget.h"
-#include "PrinterProfile.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/ports/PortTarget.h"
+#include "framework/printer/PaperGeometry.h"
+#include "framework/settings/PrinterProfile.h"
 
 #include <chrono>
 #include <cstdint>

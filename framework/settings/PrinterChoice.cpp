@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterChoice.h"
+#include "framework/settings/PrinterChoice.h"
 
-#include "SettingsSearch.h"
+#include "support/SettingsSearch.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,8 +4,8 @@
 // the program names, and the port of [Sistema] Porta, or the one the program names (a
 // name of [Portas], or a port value given on its own).
 
-#include "LibrarySettings.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/settings/LibrarySettings.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterLanguages.h"
+#include "framework/settings/PrinterLanguages.h"
 
-#include "Encoder.h"
+#include "framework/escpos/Encoder.h"
 
 #include <array>
 #include <stdexcept>

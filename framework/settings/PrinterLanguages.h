@@ -3,8 +3,8 @@
 // The printer languages the library speaks, one row each, by the name a printer profile
 // gives (Linguagem=escpos). A new language is a folder of its own and a row here.
 
-#include "PrinterLanguage.h"
-#include "PrinterProfile.h"
+#include "framework/receipt/PrinterLanguage.h"
+#include "framework/settings/PrinterProfile.h"
 
 #include <memory>
 #include <span>

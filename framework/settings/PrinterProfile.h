@@ -7,8 +7,8 @@
 // (ProfileSettings); each member's default is what the library sends without a profile,
 // which is the epson profile.
 
-#include "Dialect.h"
-#include "PrinterTraits.h"
+#include "framework/escpos/Dialect.h"
+#include "framework/printer/PrinterTraits.h"
 
 #include <optional>
 #include <string>

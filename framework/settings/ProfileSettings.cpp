@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "ProfileSettings.h"
+#include "framework/settings/ProfileSettings.h"
 
-#include "Digits.h"
-#include "IntegerText.h"
-#include "PaperGeometry.h"
-#include "PrinterLanguages.h"
-#include "PrinterProfileData.h"
-#include "ReplyText.h"
-#include "Utf8.h"
+#include "framework/base/Digits.h"
+#include "framework/base/ReplyText.h"
+#include "framework/printer/PaperGeometry.h"
+#include "framework/settings/PrinterLanguages.h"
+#include "support/IntegerText.h"
+#include "support/PrinterProfileData.h"
+#include "support/Utf8.h"
 
 #include <algorithm>
 #include <array>

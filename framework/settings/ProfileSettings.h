@@ -6,9 +6,9 @@
 // a profile's key written in [Impressora] wins over both. Without Perfil the profile is
 // epson. A key a profile leaves out keeps the epson value.
 
-#include "IniFile.h"
-#include "PrinterProfile.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/settings/PrinterProfile.h"
+#include "support/IniFile.h"
 
 #include <string>
 #include <string_view>

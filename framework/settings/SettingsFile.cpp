@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "SettingsFile.h"
+#include "framework/settings/SettingsFile.h"
 
-#include "SettingsSearch.h"
+#include "support/SettingsSearch.h"
 
 namespace vaskor {
 

@@ -4,8 +4,8 @@
 // parsed again only when it has changed, so that a call costs a stat while a change still
 // counts from the next call.
 
-#include "FileIdentity.h"
-#include "LibrarySettings.h"
+#include "framework/settings/LibrarySettings.h"
+#include "support/FileIdentity.h"
 
 #include <memory>
 #include <mutex>

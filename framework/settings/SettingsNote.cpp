@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SettingsNote.h"
+#include "framework/settings/SettingsNote.h"
 
 namespace vaskor {
 

@@ -4,7 +4,7 @@
 // printed: a second [Portas] section or a line that is no key=value would otherwise count
 // for nothing without a word.
 
-#include "IniFile.h"
+#include "support/IniFile.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The command line as a terminal user writes it, and the JSON scripts read.
 
-#include "Arguments.h"
-#include "JsonOutput.h"
+#include "tools/cli/Arguments.h"
+#include "tools/cli/JsonOutput.h"
 
 #include <gtest/gtest.h>
 

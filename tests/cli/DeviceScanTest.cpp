@@ -2,8 +2,8 @@
 // The devices found on a machine, over a /dev and a /sys made in a temporary folder: the
 // device nodes are links to /dev/null, a character device anyone may open.
 
-#include "DeviceScan.h"
-#include "TestFiles.h"
+#include "tools/cli/DeviceScan.h"
+#include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // same bytes), the virtual printer (its states, the test page read back) and a printer on a
 // pseudo-terminal (what ports asks, and nothing else).
 
-#include "BarcodeReader.h"
-#include "PrinterProcess.h"
-#include "Samples.h"
-#include "TestFiles.h"
-#include "TestImages.h"
-#include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
+#include "tests/common/TestFiles.h"
+#include "tests/common/TestImages.h"
+#include "tests/framework/printers/TestPrinters.h"
+#include "tests/virtual-printer/harness/BarcodeReader.h"
+#include "tests/virtual-printer/harness/PrinterProcess.h"
+#include "tests/virtual-printer/harness/Samples.h"
 
 #include <QImage>
 #include <QJsonArray>

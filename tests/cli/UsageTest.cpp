@@ -2,9 +2,9 @@
 // The tool run in this process, printing to files: what it says, its exit status, and that
 // nothing reaches the printer when it refuses.
 
-#include "Commands.h"
-#include "Program.h"
-#include "TestFiles.h"
+#include "tests/common/TestFiles.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/Program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TestImages.h"
+#include "tests/common/TestImages.h"
 
 #include <cstdio>
 #include <cstdlib>

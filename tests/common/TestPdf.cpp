@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TestPdf.h"
+#include "tests/common/TestPdf.h"
 
 #include <cstdio>
 

@@ -4,14 +4,14 @@
 // session -> CUPS port -> IPP -> cupsd -> socket backend -> virtual printer -> PNG -> reader.
 // One suite calls the entry points, which name the jobs.
 
-#include "BarcodeReader.h"
-#include "FiscalPrinting.h"
-#include "PortChecks.h"
-#include "PrinterProcess.h"
-#include "PrivateCups.h"
-#include "Samples.h"
-#include "TestFiles.h"
-#include "TestPrinters.h"
+#include "framework/session/FiscalPrinting.h"
+#include "tests/common/TestFiles.h"
+#include "tests/cups/PrivateCups.h"
+#include "tests/framework/ports/PortChecks.h"
+#include "tests/framework/printers/TestPrinters.h"
+#include "tests/virtual-printer/harness/BarcodeReader.h"
+#include "tests/virtual-printer/harness/PrinterProcess.h"
+#include "tests/virtual-printer/harness/Samples.h"
 
 #include "Vaskor_Declaracoes.h"
 

@@ -2,7 +2,7 @@
 // Prints one line to the port given, as COM1, as a program of its own would, and shows the
 // reply on standard output. Exit status 0 when the printer took it, 1 when the port failed,
 // 2 when it was refused before the port.
-#include "PrinterSession.h"
+#include "framework/session/PrinterSession.h"
 
 #include <cstdio>
 #include <memory>

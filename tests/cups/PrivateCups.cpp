@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PrivateCups.h"
+#include "tests/cups/PrivateCups.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The program end to end: the real Vaskor_Demo and driver library, the operator pressing
 // its buttons, the virtual printer over TCP or a pseudo-terminal, the paper read back.
-#include "BarcodeReader.h"
-#include "DemoProcess.h"
-#include "PrinterProcess.h"
-#include "Samples.h"
+#include "tests/end-to-end/DemoProcess.h"
+#include "tests/virtual-printer/harness/BarcodeReader.h"
+#include "tests/virtual-printer/harness/PrinterProcess.h"
+#include "tests/virtual-printer/harness/Samples.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "DemoProcess.h"
+#include "tests/end-to-end/DemoProcess.h"
 
-#include "IniFile.h"
+#include "support/IniFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -4,7 +4,7 @@
 // its own VASKOR.INI, run on the offscreen platform with the operator (DemoOperator.cpp)
 // preloaded to work its window.
 
-#include "ProcessLines.h"
+#include "tests/virtual-printer/harness/ProcessLines.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The driver library prints to the virtual printer, and the paper is read back:
 // library -> ESC/POS bytes -> virtual printer -> PNG -> barcode reader.
-#include "BarcodeReader.h"
-#include "PrinterProcess.h"
-#include "Samples.h"
+#include "tests/virtual-printer/harness/BarcodeReader.h"
+#include "tests/virtual-printer/harness/PrinterProcess.h"
+#include "tests/virtual-printer/harness/Samples.h"
 
-#include "IniFile.h"
-#include "TestFiles.h"
-#include "TestImages.h"
 #include "Vaskor_Declaracoes.h"
+#include "support/IniFile.h"
+#include "tests/common/TestFiles.h"
+#include "tests/common/TestImages.h"
 
 #include <QCoreApplication>
 #include <QDir>

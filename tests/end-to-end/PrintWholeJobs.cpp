@@ -5,8 +5,8 @@
 //   print_whole_jobs PROFILE VASKOR [--bytes DIR]
 //   print_whole_jobs --profiles
 
-#include "TestFiles.h"
-#include "WholeJobs.h"
+#include "tests/common/TestFiles.h"
+#include "tests/end-to-end/WholeJobs.h"
 
 #include <algorithm>
 #include <iostream>

@@ -3,14 +3,14 @@
 // built-in profile, on 80 and 58 mm paper, and read back: the transcript holds the layout's
 // rows as the printer prints them (accents in the profile's table, '?' for what it lacks),
 // and the barcodes and QR Codes decode to the document's data.
-#include "BarcodeReader.h"
-#include "PrinterProcess.h"
+#include "tests/virtual-printer/harness/BarcodeReader.h"
+#include "tests/virtual-printer/harness/PrinterProcess.h"
 
-#include "CharacterLayout.h"
-#include "CodeTables.h"
-#include "TestFiles.h"
-#include "UnicodeText.h"
 #include "Vaskor_Declaracoes.h"
+#include "framework/printer/CodeTables.h"
+#include "framework/receiptline/CharacterLayout.h"
+#include "framework/receiptline/UnicodeText.h"
+#include "tests/common/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

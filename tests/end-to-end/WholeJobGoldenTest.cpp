@@ -4,8 +4,8 @@
 // printer and what the caller is told change only on purpose. A missing record fails; the
 // tests never write one (regenerate-whole-jobs.sh does, by hand, after a deliberate change).
 
-#include "TestFiles.h"
-#include "WholeJobs.h"
+#include "tests/common/TestFiles.h"
+#include "tests/end-to-end/WholeJobs.h"
 
 #include <gtest/gtest.h>
 

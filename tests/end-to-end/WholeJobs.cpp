@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "WholeJobs.h"
+#include "tests/end-to-end/WholeJobs.h"
 
-#include "BarcodeSamples.h"
-#include "PrinterProfileData.h"
-#include "TestFiles.h"
-#include "TestImages.h"
-#include "TestPdf.h"
-#include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
+#include "support/BarcodeSamples.h"
+#include "support/PrinterProfileData.h"
+#include "tests/common/TestFiles.h"
+#include "tests/common/TestImages.h"
+#include "tests/common/TestPdf.h"
+#include "tests/framework/printers/TestPrinters.h"
 
 #include <QCryptographicHash>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The Host a request may name, and what a token is good for from where it is used.
 
-#include "Access.h"
-#include "Pairings.h"
-#include "TestFiles.h"
+#include "tools/service/Access.h"
+#include "tests/common/TestFiles.h"
+#include "tools/service/Pairings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // GET /v1/events: the token in the first message, then the token's job events in order and
 // the printers' status changes; other tokens' jobs never.
 
-#include "ServiceHarness.h"
+#include "tests/service/ServiceHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // The queue on a real SQLite file: order, idempotency, cancel, expiry, interruption, and
 // writes from many threads at once all committed.
 
-#include "JobQueue.h"
-#include "TestFiles.h"
+#include "tools/service/JobQueue.h"
+#include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Job bodies as clients send them: each kind with its fields, and everything that is no job.
 
-#include "JobRequest.h"
+#include "tools/service/JobRequest.h"
 
 #include <gtest/gtest.h>
 

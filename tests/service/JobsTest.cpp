@@ -2,10 +2,10 @@
 // Jobs through the real service to virtual printers: each kind printed and read back, the
 // printers' status, a job waiting for its printer, expiry, cancel, reprint, idempotency.
 
-#include "BarcodeReader.h"
-#include "Base64.h"
-#include "ServiceHarness.h"
-#include "TestImages.h"
+#include "support/Base64.h"
+#include "tests/common/TestImages.h"
+#include "tests/service/ServiceHarness.h"
+#include "tests/virtual-printer/harness/BarcodeReader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // restart every job a client was told of is there and prints, and none prints twice but the
 // one receipt that was being sent, which prints again whole and says so.
 
-#include "Base64.h"
-#include "ServiceHarness.h"
+#include "support/Base64.h"
+#include "tests/service/ServiceHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A page paired by the operator with the till's commands, and the administrator's tokens and
 // origins.
 
-#include "ServiceHarness.h"
+#include "tests/service/ServiceHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The small parts: base64, scopes, rate limits, tokens and codes.
 
-#include "RateLimiter.h"
-#include "Scopes.h"
-#include "Secrets.h"
+#include "tools/service/RateLimiter.h"
+#include "tools/service/Scopes.h"
+#include "tools/service/Secrets.h"
 
 #include <gtest/gtest.h>
 

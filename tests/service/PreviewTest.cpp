@@ -2,7 +2,7 @@
 // What the service serves besides its API: previews of a job, drawn and printed nowhere, the
 // client module for any page, and the operator's page, which only its own script may run.
 
-#include "ServiceHarness.h"
+#include "tests/service/ServiceHarness.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 // connections. A clear answer or a closed connection, never a crash, a hang or a byte to the
 // printer; the service answers the next client as ever.
 
-#include "ServiceHarness.h"
+#include "tests/service/ServiceHarness.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>

@@ -2,8 +2,8 @@
 // The door: every rule as a request and the answer it must get, against the real service,
 // and nothing printed for any request it refused.
 
-#include "Base64.h"
-#include "ServiceHarness.h"
+#include "support/Base64.h"
+#include "tests/service/ServiceHarness.h"
 
 #include <gtest/gtest.h>
 

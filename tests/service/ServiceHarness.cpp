@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ServiceHarness.h"
+#include "tests/service/ServiceHarness.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>

@@ -4,8 +4,8 @@
 // folder, an ephemeral loopback port announced on its ready line, virtual printers behind
 // it; and the clients that talk to it over real sockets (HTTP and WebSocket).
 
-#include "PrinterProcess.h"
-#include "TestFiles.h"
+#include "tests/common/TestFiles.h"
+#include "tests/virtual-printer/harness/PrinterProcess.h"
 
 #include <nlohmann/json.hpp>
 

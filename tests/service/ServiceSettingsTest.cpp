@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // [Servico] and [Origens] of VASKOR.INI.
 
-#include "ServiceSettings.h"
-#include "TestFiles.h"
+#include "tools/service/ServiceSettings.h"
+#include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "GlobalTools.h"
-#include "SettingsSearch.h"
+#include "support/GlobalTools.h"
+#include "support/SettingsSearch.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

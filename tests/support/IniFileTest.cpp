@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "IniFile.h"
-#include "TestFiles.h"
+#include "support/IniFile.h"
+#include "tests/common/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>

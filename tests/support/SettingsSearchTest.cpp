@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "SettingsSearch.h"
-#include "TestFiles.h"
+#include "support/SettingsSearch.h"
+#include "tests/common/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The one UTF-8 encoder against the one decoder and against known sequences.
 
-#include "Utf8.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Qt's own dialogs speak the window's language, and quietly stay in English where Qt's
 // translations are not installed.
 
-#include "Idioma.h"
+#include "ui/Idioma.h"
 
 #include <QAbstractButton>
 #include <QFile>

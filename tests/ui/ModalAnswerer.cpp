@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ModalAnswerer.h"
+#include "tests/ui/ModalAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

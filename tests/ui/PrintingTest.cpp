@@ -2,11 +2,11 @@
 // Text, cutter, drawer, feed and barcode buttons: the calls each press sends, in order,
 // and what the operator is told when the library reports a failure.
 
-#include "ComboBox.h"
-#include "ModalAnswerer.h"
-#include "RadioGroup.h"
-#include "Simbologias.h"
-#include "TestWindow.h"
+#include "tests/ui/ModalAnswerer.h"
+#include "tests/ui/TestWindow.h"
+#include "ui/ComboBox.h"
+#include "ui/RadioGroup.h"
+#include "ui/Simbologias.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 // The library reads VASKOR.INI beside the running executable, so the test runs a copy of
 // itself and of the library from a fresh folder that holds its own settings file.
 
-#include "ModalAnswerer.h"
-#include "RadioGroup.h"
-#include "Vaskor.h"
+#include "tests/ui/ModalAnswerer.h"
+#include "ui/RadioGroup.h"
+#include "ui/Vaskor.h"
 
 #include <QFile>
 #include <QLineEdit>

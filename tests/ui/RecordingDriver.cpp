@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "RecordingDriver.h"
+#include "tests/ui/RecordingDriver.h"
 
 #include "Vaskor_Declaracoes.h"
 

@@ -2,8 +2,8 @@
 // "Imprimir SAT" and "Imprimir SAT Res": the file dialog, the question, and the path handed
 // to the library only when the operator answers Yes.
 
-#include "ModalAnswerer.h"
-#include "TestWindow.h"
+#include "tests/ui/ModalAnswerer.h"
+#include "tests/ui/TestWindow.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -2,9 +2,9 @@
 // The port in VASKOR.INI: found in the executable's, system and Windows folders in that
 // order, loaded at every activation and saved at every change.
 
-#include "ComboBox.h"
-#include "ModalAnswerer.h"
-#include "TestWindow.h"
+#include "tests/ui/ModalAnswerer.h"
+#include "tests/ui/TestWindow.h"
+#include "ui/ComboBox.h"
 
 #include <QFile>
 #include <QLineEdit>

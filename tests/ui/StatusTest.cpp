@@ -2,8 +2,8 @@
 // "Ler Informacoes": four queries in turn, each answer shown as a word and a colour, with
 // "Lendo..." painted before each query blocks.
 
-#include "ModalAnswerer.h"
-#include "TestWindow.h"
+#include "tests/ui/ModalAnswerer.h"
+#include "tests/ui/TestWindow.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TestWindow.h"
+#include "tests/ui/TestWindow.h"
 
 #include <QDir>
 

@@ -3,8 +3,8 @@
 // A window for one test: its settings live in fresh temporary folders and the recording
 // driver starts with no calls.
 
-#include "RecordingDriver.h"
-#include "Vaskor.h"
+#include "tests/ui/RecordingDriver.h"
+#include "ui/Vaskor.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

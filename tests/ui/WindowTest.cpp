@@ -2,10 +2,10 @@
 // The window as the operator first sees it: caption, size and place, fonts, initial
 // contents, tab order, captions that fit, and the way out.
 
-#include "ComboBox.h"
-#include "ModalAnswerer.h"
-#include "RadioGroup.h"
-#include "TestWindow.h"
+#include "tests/ui/ModalAnswerer.h"
+#include "tests/ui/TestWindow.h"
+#include "ui/ComboBox.h"
+#include "ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Arguments.h"
+#include "tools/cli/Arguments.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,7 +4,7 @@
 // "--name value" or "--name=value", "-h" for help and "-q" for quiet, "--" before operands
 // that start with a dash, and "-" as an operand (standard input).
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <map>
 #include <optional>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Commands.h"
+#include "tools/cli/Commands.h"
 
-#include "BarcodeDefaults.h"
-#include "SettingsSearch.h"
+#include "support/BarcodeDefaults.h"
+#include "support/SettingsSearch.h"
 
 #include <algorithm>
 #include <array>

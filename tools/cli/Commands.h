@@ -2,8 +2,8 @@
 #pragma once
 // Every command of vaskor: its name, what it takes, its help, and what runs it.
 
-#include "Arguments.h"
-#include "Invocation.h"
+#include "tools/cli/Arguments.h"
+#include "tools/cli/Invocation.h"
 
 #include <cstddef>
 #include <limits>

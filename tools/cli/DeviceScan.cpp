@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "DeviceScan.h"
+#include "tools/cli/DeviceScan.h"
 
-#include "Digits.h"
+#include "framework/base/Digits.h"
 
 #include <algorithm>
 #include <array>

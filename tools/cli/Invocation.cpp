@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Invocation.h"
+#include "tools/cli/Invocation.h"
 
-#include "FileRewrite.h"
-#include "PaperPreview.h"
-#include "PortSchemes.h"
+#include "framework/ports/PortSchemes.h"
+#include "support/FileRewrite.h"
+#include "tools/virtual-printer/paper/PaperPreview.h"
 
 #include <cerrno>
 #include <cstring>

@@ -5,10 +5,10 @@
 // With --png, the session's port keeps what it is sent, and a job that went well is drawn
 // as the paper the printer would print, into that PNG file: nothing reaches the printer.
 
-#include "Arguments.h"
-#include "MemoryPrinter.h"
-#include "PrinterChoice.h"
-#include "PrinterSession.h"
+#include "framework/ports/MemoryPrinter.h"
+#include "framework/session/PrinterSession.h"
+#include "framework/settings/PrinterChoice.h"
+#include "tools/cli/Arguments.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "JsonOutput.h"
+#include "tools/cli/JsonOutput.h"
 
-#include "Utf8.h"
+#include "support/Utf8.h"
 
 namespace vaskor::cli {
 

@@ -3,12 +3,12 @@
 // only asked for its status (DLE EOT, three bytes), all at once, so the whole list takes
 // about one TempoResposta.
 
-#include "Commands.h"
-#include "DeviceScan.h"
-#include "IniFile.h"
-#include "JsonOutput.h"
-#include "PortSchemes.h"
-#include "Ports.h"
+#include "framework/ports/PortSchemes.h"
+#include "framework/ports/Ports.h"
+#include "support/IniFile.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/DeviceScan.h"
+#include "tools/cli/JsonOutput.h"
 
 #include <algorithm>
 #include <filesystem>

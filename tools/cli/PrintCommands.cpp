@@ -2,12 +2,12 @@
 // The commands that print: each is one call of the library's session, as the entry point
 // of the same name makes it.
 
-#include "BarcodeDefaults.h"
-#include "CharacterLayout.h"
-#include "Commands.h"
-#include "FiscalPrinting.h"
-#include "ReceiptLinePrinting.h"
-#include "Symbologies.h"
+#include "framework/receiptline/CharacterLayout.h"
+#include "framework/session/FiscalPrinting.h"
+#include "framework/session/ReceiptLinePrinting.h"
+#include "support/BarcodeDefaults.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/Symbologies.h"
 
 #include <algorithm>
 #include <array>

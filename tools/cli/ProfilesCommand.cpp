@@ -2,9 +2,9 @@
 // profiles: the printer profiles the library knows, built in and of the settings file, each
 // with its keys and where each value comes from, and the one in use.
 
-#include "Commands.h"
-#include "PrinterProfileData.h"
-#include "ProfileSettings.h"
+#include "framework/settings/ProfileSettings.h"
+#include "support/PrinterProfileData.h"
+#include "tools/cli/Commands.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Program.h"
+#include "tools/cli/Program.h"
 
-#include "Commands.h"
-#include "EntryPointName.h"
+#include "framework/base/EntryPointName.h"
+#include "tools/cli/Commands.h"
 
 #include <exception>
 #include <ostream>

@@ -2,7 +2,7 @@
 #pragma once
 // vaskor [--port PORT] [--ini FILE] COMMAND [ARGS]: the arguments to an exit status.
 
-#include "Invocation.h"
+#include "tools/cli/Invocation.h"
 
 #include <span>
 #include <string>

@@ -3,13 +3,13 @@
 // made by the call the window would make for it, with the window's first settings; or, with
 // --tables, a page that shows which ESC t number selects which table on this printer.
 
-#include "BarcodeDefaults.h"
-#include "BarcodeSamples.h"
-#include "Commands.h"
-#include "PrinterProfileData.h"
-#include "ProfileSettings.h"
-#include "Symbologies.h"
-#include "TextFitting.h"
+#include "framework/receipt/TextFitting.h"
+#include "framework/settings/ProfileSettings.h"
+#include "support/BarcodeDefaults.h"
+#include "support/BarcodeSamples.h"
+#include "support/PrinterProfileData.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/Symbologies.h"
 
 #include <algorithm>
 #include <functional>

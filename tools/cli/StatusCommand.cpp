@@ -2,8 +2,8 @@
 // status: the four readings of the printer, for a person or a script deciding whether the
 // till can open.
 
-#include "Commands.h"
-#include "JsonOutput.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/JsonOutput.h"
 
 #include <array>
 #include <iomanip>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Symbologies.h"
+#include "tools/cli/Symbologies.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // The linear symbologies by the names a user types; their samples are the window's
 // (BarcodeSamples.h), which the test page prints.
 
-#include "Barcodes.h"
+#include "framework/printer/Barcodes.h"
 
 #include <optional>
 #include <span>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Program.h"
+#include "tools/cli/Program.h"
 
 #include <iostream>
 

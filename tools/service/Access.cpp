@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Access.h"
+#include "tools/service/Access.h"
 
 #include <algorithm>
 #include <cctype>

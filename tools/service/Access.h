@@ -4,9 +4,9 @@
 // comes from (one the shop paired or listed), and the token it carries (bound to that
 // origin, or a program's, which no page may use).
 
-#include "Problem.h"
-#include "ServiceSettings.h"
-#include "TokenStore.h"
+#include "tools/service/Problem.h"
+#include "tools/service/ServiceSettings.h"
+#include "tools/service/TokenStore.h"
 
 #include <memory>
 #include <mutex>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "AdminCommands.h"
+#include "tools/service/AdminCommands.h"
 
-#include "Dashboard.h"
-#include "Job.h"
-#include "Pairings.h"
-#include "ServiceSettings.h"
-#include "TokenStore.h"
+#include "tools/service/Dashboard.h"
+#include "tools/service/Job.h"
+#include "tools/service/Pairings.h"
+#include "tools/service/ServiceSettings.h"
+#include "tools/service/TokenStore.h"
 
 #include <iomanip>
 #include <map>

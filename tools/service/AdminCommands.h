@@ -4,7 +4,7 @@
 // paired, the origins that may print. They change the state folder's database, which a
 // running service reads at every request.
 
-#include "Options.h"
+#include "tools/service/Options.h"
 
 #include <iosfwd>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Api.h"
+#include "tools/service/Api.h"
 
-#include "ApiCall.h"
-#include "WebFiles.h"
+#include "tools/service/ApiCall.h"
+#include "tools/service/WebFiles.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,13 +4,13 @@
 // preflight, the route, its body's type, its token, the token's rate and scope) before its
 // handler runs, and every refusal answered as application/problem+json.
 
-#include "Access.h"
-#include "ApiJson.h"
-#include "Http.h"
-#include "JobQueue.h"
-#include "Pairings.h"
-#include "PrinterPool.h"
-#include "RateLimiter.h"
+#include "tools/service/Access.h"
+#include "tools/service/ApiJson.h"
+#include "tools/service/Http.h"
+#include "tools/service/JobQueue.h"
+#include "tools/service/Pairings.h"
+#include "tools/service/PrinterPool.h"
+#include "tools/service/RateLimiter.h"
 
 #include <map>
 #include <optional>

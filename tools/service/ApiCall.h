@@ -2,7 +2,7 @@
 #pragma once
 // A request on its way through the API, and the answers every handler builds.
 
-#include "Api.h"
+#include "tools/service/Api.h"
 
 #include <map>
 #include <optional>

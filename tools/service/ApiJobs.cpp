@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The printers and their jobs.
 
-#include "Api.h"
-#include "ApiCall.h"
-#include "JobRequest.h"
-#include "Secrets.h"
+#include "tools/service/Api.h"
+#include "tools/service/ApiCall.h"
+#include "tools/service/JobRequest.h"
+#include "tools/service/Secrets.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ApiJson.h"
+#include "tools/service/ApiJson.h"
 
-#include "JobRequest.h"
+#include "tools/service/JobRequest.h"
 
 namespace vaskor::service {
 

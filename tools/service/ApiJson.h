@@ -2,8 +2,8 @@
 #pragma once
 // How the API writes its values: jobs and printer status as JSON objects.
 
-#include "Job.h"
-#include "PrinterGateway.h"
+#include "tools/service/Job.h"
+#include "tools/service/PrinterGateway.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Finding the service, pairing a page, and the administrator's pairings and tokens.
 
-#include "Api.h"
-#include "ApiCall.h"
+#include "tools/service/Api.h"
+#include "tools/service/ApiCall.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Previews: the paper a job would be printed on, or was, drawn and printed nowhere.
 
-#include "Api.h"
-#include "ApiCall.h"
-#include "JobRequest.h"
-#include "PaperPreview.h"
+#include "tools/service/Api.h"
+#include "tools/service/ApiCall.h"
+#include "tools/service/JobRequest.h"
+#include "tools/virtual-printer/paper/PaperPreview.h"
 
 namespace vaskor::service {
 

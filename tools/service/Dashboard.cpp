@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Dashboard.h"
+#include "tools/service/Dashboard.h"
 
-#include "HttpServer.h"
-#include "ServiceSettings.h"
-#include "TokenStore.h"
+#include "tools/service/HttpServer.h"
+#include "tools/service/ServiceSettings.h"
+#include "tools/service/TokenStore.h"
 
 #include <cstdlib>
 #include <fcntl.h>

@@ -4,8 +4,8 @@
 // token in its fragment (which a browser never sends), opened in the desktop's browser when
 // there is one.
 
-#include "Database.h"
-#include "Options.h"
+#include "tools/service/Database.h"
+#include "tools/service/Options.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Database.h"
+#include "tools/service/Database.h"
 
 namespace vaskor::service {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "EventHub.h"
+#include "tools/service/EventHub.h"
 
 #include <algorithm>
 

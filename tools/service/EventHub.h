@@ -3,7 +3,7 @@
 // The events a WebSocket listener gets: a job of its token changed state, a printer's status
 // changed. Listeners say which they may see; the hub only fans the messages out.
 
-#include "ApiJson.h"
+#include "tools/service/ApiJson.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "EventSession.h"
+#include "tools/service/EventSession.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>

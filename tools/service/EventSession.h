@@ -4,8 +4,8 @@
 // the URL; then the service sends the events that token may see, in order, until either side
 // closes. A listener that stops reading is let go rather than kept in memory.
 
-#include "Api.h"
-#include "EventHub.h"
+#include "tools/service/Api.h"
+#include "tools/service/EventHub.h"
 
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/tcp_stream.hpp>

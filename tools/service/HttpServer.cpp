@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "HttpServer.h"
+#include "tools/service/HttpServer.h"
 
-#include "ApiCall.h"
-#include "EventSession.h"
+#include "tools/service/ApiCall.h"
+#include "tools/service/EventSession.h"
 
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>

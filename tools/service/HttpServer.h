@@ -5,9 +5,9 @@
 // client that sends a byte a second, or never finishes, holds a connection for seconds at
 // most; connections beyond the cap are closed as they come.
 
-#include "Access.h"
-#include "Api.h"
-#include "EventHub.h"
+#include "tools/service/Access.h"
+#include "tools/service/Api.h"
+#include "tools/service/EventHub.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Job.h"
+#include "tools/service/Job.h"
 
-#include "Names.h"
+#include "tools/service/Names.h"
 
 #include <array>
 #include <chrono>

@@ -2,7 +2,7 @@
 #pragma once
 // A job as the queue keeps it.
 
-#include "PrinterGateway.h"
+#include "tools/service/PrinterGateway.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "JobQueue.h"
+#include "tools/service/JobQueue.h"
 
-#include "JobRequest.h"
-#include "Secrets.h"
+#include "tools/service/JobRequest.h"
+#include "tools/service/Secrets.h"
 
 namespace vaskor::service {
 

@@ -4,8 +4,8 @@
 // Every change is committed to disk before the call returns, so what a client was told
 // survives the service being killed at any moment.
 
-#include "Database.h"
-#include "Job.h"
+#include "tools/service/Database.h"
+#include "tools/service/Job.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "JobRequest.h"
+#include "tools/service/JobRequest.h"
 
-#include "Base64.h"
-#include "Names.h"
+#include "support/Base64.h"
+#include "tools/service/Names.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,9 +4,9 @@
 // checked for its form: the kind, the fields the kind needs and of the right types, nothing
 // unknown. Whether the printer can print the data is the gateway's to say.
 
-#include "PrinterGateway.h"
-#include "Problem.h"
-#include "Scopes.h"
+#include "tools/service/PrinterGateway.h"
+#include "tools/service/Problem.h"
+#include "tools/service/Scopes.h"
 
 #include <cstdint>
 #include <optional>

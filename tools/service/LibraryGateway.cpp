@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "LibraryGateway.h"
+#include "tools/service/LibraryGateway.h"
 
-#include "FiscalPrinting.h"
-#include "MemoryPrinter.h"
-#include "PortSchemes.h"
-#include "PrintableImage.h"
-#include "PrinterLanguages.h"
-#include "PrinterSession.h"
-#include "ReceiptLineLayout.h"
-#include "ReceiptLinePrinting.h"
-#include "SettingsFile.h"
+#include "framework/images/PrintableImage.h"
+#include "framework/ports/MemoryPrinter.h"
+#include "framework/ports/PortSchemes.h"
+#include "framework/receiptline/ReceiptLineLayout.h"
+#include "framework/session/FiscalPrinting.h"
+#include "framework/session/PrinterSession.h"
+#include "framework/session/ReceiptLinePrinting.h"
+#include "framework/settings/PrinterLanguages.h"
+#include "framework/settings/SettingsFile.h"
 
 namespace vaskor::service {
 

@@ -4,7 +4,7 @@
 // VASKOR.INI, read at every call as the library reads it, with a printer session of its own.
 // This file pair is the only part of the service that knows the library.
 
-#include "PrinterGateway.h"
+#include "tools/service/PrinterGateway.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Options.h"
+#include "tools/service/Options.h"
 
-#include "SettingsSearch.h"
+#include "support/SettingsSearch.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // vaskor-service's command line: the service itself, or one of the administrator's commands
 // on its state folder.
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <optional>
 #include <string>

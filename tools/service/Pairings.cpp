@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Pairings.h"
+#include "tools/service/Pairings.h"
 
-#include "Job.h"
-#include "Secrets.h"
+#include "tools/service/Job.h"
+#include "tools/service/Secrets.h"
 
 namespace vaskor::service {
 

@@ -3,9 +3,9 @@
 // A page asks to be paired; the operator compares the six digits it shows with those the
 // till shows, and approves or refuses them; the page then collects its token, once.
 
-#include "Database.h"
-#include "Scopes.h"
-#include "TokenStore.h"
+#include "tools/service/Database.h"
+#include "tools/service/Scopes.h"
+#include "tools/service/TokenStore.h"
 
 #include <chrono>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterPool.h"
+#include "tools/service/PrinterPool.h"
 
-#include "IniFile.h"
+#include "support/IniFile.h"
 
 namespace vaskor::service {
 

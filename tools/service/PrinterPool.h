@@ -3,10 +3,10 @@
 // The printers the service offers: a worker for each, the status each last gave, and while
 // someone listens for printer events, a look at every printer every few seconds.
 
-#include "EventHub.h"
-#include "JobQueue.h"
-#include "PrinterGateway.h"
-#include "PrinterWorker.h"
+#include "tools/service/EventHub.h"
+#include "tools/service/JobQueue.h"
+#include "tools/service/PrinterGateway.h"
+#include "tools/service/PrinterWorker.h"
 
 #include <condition_variable>
 #include <map>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterWorker.h"
+#include "tools/service/PrinterWorker.h"
 
-#include "ApiJson.h"
+#include "tools/service/ApiJson.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // of its own. A printer that is not ready holds its queue: the job at its head waits, the
 // printer is asked again every second, and the job is sent once it is ready.
 
-#include "JobQueue.h"
-#include "PrinterGateway.h"
+#include "tools/service/JobQueue.h"
+#include "tools/service/PrinterGateway.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Problem.h"
+#include "tools/service/Problem.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "RateLimiter.h"
+#include "tools/service/RateLimiter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Scopes.h"
+#include "tools/service/Scopes.h"
 
-#include "Names.h"
+#include "tools/service/Names.h"
 
 #include <array>
 #include <utility>

@@ -4,7 +4,7 @@
 // cash drawer can do harm a receipt cannot, so they are only ever granted by the
 // administrator by name.
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Secrets.h"
+#include "tools/service/Secrets.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Service.h"
+#include "tools/service/Service.h"
 
-#include "AdminCommands.h"
-#include "HttpServer.h"
-#include "LibraryGateway.h"
+#include "tools/service/AdminCommands.h"
+#include "tools/service/HttpServer.h"
+#include "tools/service/LibraryGateway.h"
 
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>

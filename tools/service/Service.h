@@ -4,7 +4,7 @@
 // stopped marked interrupted), the printers' workers, the listening sockets, the ready line
 // (and systemd told), until SIGTERM; SIGHUP reads the settings again.
 
-#include "Options.h"
+#include "tools/service/Options.h"
 
 #include <iosfwd>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ServiceSettings.h"
+#include "tools/service/ServiceSettings.h"
 
-#include "IniFile.h"
-#include "IntegerText.h"
+#include "support/IniFile.h"
+#include "support/IntegerText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 // queue's and the door's limits) and [Origens] (the web origins the administrator allows at
 // once, each with its scopes). Read again on SIGHUP.
 
-#include "Scopes.h"
+#include "tools/service/Scopes.h"
 
 #include <chrono>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // The tokens that open the API, kept as their SHA-256 only: a program's, made on the till by
 // the administrator, and a page's, bound to the origin it was paired from or listed for.
 
-#include "Database.h"
-#include "Scopes.h"
+#include "tools/service/Database.h"
+#include "tools/service/Scopes.h"
 
 #include <cstdint>
 #include <optional>

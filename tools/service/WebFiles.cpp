@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "WebFiles.h"
+#include "tools/service/WebFiles.h"
 
 #include <string_view>
 

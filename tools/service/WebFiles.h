@@ -4,8 +4,8 @@
 // (GET /v1/client.js), and the operator's page (GET /, with its script and style), which
 // opens only on the till itself: on a loopback address.
 
-#include "Access.h"
-#include "Http.h"
+#include "tools/service/Access.h"
+#include "tools/service/Http.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // vaskor-service: the till's print service, or one of its administration commands.
 
-#include "AdminCommands.h"
-#include "Options.h"
-#include "Service.h"
+#include "tools/service/AdminCommands.h"
+#include "tools/service/Options.h"
+#include "tools/service/Service.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "FiscalFormat.h"
+#include "framework/fiscal/formats/FiscalFormat.h"
 
-#include "Digits.h"
+#include "framework/base/Digits.h"
 
 #include <algorithm>
 

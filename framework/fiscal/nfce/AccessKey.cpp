@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "AccessKey.h"
+#include "framework/fiscal/nfce/AccessKey.h"
 
-#include "Digits.h"
-#include "FiscalFormat.h"
+#include "framework/base/Digits.h"
+#include "framework/fiscal/formats/FiscalFormat.h"
 
 #include <algorithm>
 

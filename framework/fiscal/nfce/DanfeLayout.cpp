@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "DanfeLayout.h"
+#include "framework/fiscal/nfce/DanfeLayout.h"
 
-#include "FiscalFormat.h"
-#include "LayoutWriter.h"
-#include "PaymentName.h"
-#include "QrCode.h"
-#include "TextFitting.h"
+#include "framework/fiscal/formats/FiscalFormat.h"
+#include "framework/fiscal/nfce/PaymentName.h"
+#include "framework/printer/QrCode.h"
+#include "framework/receipt/LayoutWriter.h"
+#include "framework/receipt/TextFitting.h"
 
 #include <cstdio>
 

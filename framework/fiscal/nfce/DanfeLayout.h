@@ -5,10 +5,10 @@
 // printer shows it: I header, II items, III totals, IV key query, VI consumer,
 // VII identification and protocol, V QR Code, VIII fiscal messages, IX the contributor's.
 
-#include "Layout.h"
-#include "NfceDocument.h"
-#include "PaperGeometry.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/fiscal/nfce/NfceDocument.h"
+#include "framework/printer/PaperGeometry.h"
+#include "framework/receipt/Layout.h"
 
 #include <vector>
 

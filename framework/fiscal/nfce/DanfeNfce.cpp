@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "DanfeNfce.h"
+#include "framework/fiscal/nfce/DanfeNfce.h"
 
 namespace vaskor::nfce {
 

@@ -3,11 +3,11 @@
 // The DANFE NFC-e as one print job: the XML document read and each copy it needs laid out
 // for the paper, each a whole receipt with its cut.
 
-#include "DanfeLayout.h"
-#include "Layout.h"
-#include "NfceDocument.h"
-#include "PaperGeometry.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/fiscal/nfce/DanfeLayout.h"
+#include "framework/fiscal/nfce/NfceDocument.h"
+#include "framework/printer/PaperGeometry.h"
+#include "framework/receipt/Layout.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "DateTime.h"
+#include "framework/fiscal/nfce/DateTime.h"
 
-#include "Digits.h"
+#include "framework/base/Digits.h"
 
 #include <chrono>
 #include <cstdio>

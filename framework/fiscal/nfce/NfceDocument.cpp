@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "NfceDocument.h"
+#include "framework/fiscal/nfce/NfceDocument.h"
 
-#include "AccessKey.h"
-#include "Namespaces.h"
-#include "NfceFieldReader.h"
-#include "QrCodeCheck.h"
-#include "StateCodes.h"
-#include "XmlInput.h"
-#include "XmlText.h"
+#include "framework/fiscal/nfce/AccessKey.h"
+#include "framework/fiscal/nfce/NfceFieldReader.h"
+#include "framework/fiscal/nfce/QrCodeCheck.h"
+#include "framework/fiscal/xml/Namespaces.h"
+#include "framework/fiscal/xml/StateCodes.h"
+#include "framework/fiscal/xml/XmlInput.h"
+#include "framework/fiscal/xml/XmlText.h"
 
 #include <pugixml.hpp>
 

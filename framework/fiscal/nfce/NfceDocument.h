@@ -6,9 +6,9 @@
 // characters (infAdFisco and infCpl keep their line breaks); amounts are exact, money always
 // with 2 decimals.
 
-#include "DateTime.h"
-#include "FiscalFormat.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/fiscal/formats/FiscalFormat.h"
+#include "framework/fiscal/nfce/DateTime.h"
 
 #include <cstddef>
 #include <optional>

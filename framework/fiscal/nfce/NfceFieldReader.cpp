@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "NfceFieldReader.h"
+#include "framework/fiscal/nfce/NfceFieldReader.h"
 
-#include "Digits.h"
+#include "framework/base/Digits.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // forms, date-times with their offsets, counters without leading zeros and the parties'
 // CNPJ, CPF or foreign id. Elements are found in the NF-e's namespace.
 
-#include "FieldReader.h"
-#include "NfceDocument.h"
+#include "framework/fiscal/nfce/NfceDocument.h"
+#include "framework/fiscal/xml/FieldReader.h"
 
 #include <initializer_list>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PaymentName.h"
+#include "framework/fiscal/nfce/PaymentName.h"
 
 #include <algorithm>
 #include <array>

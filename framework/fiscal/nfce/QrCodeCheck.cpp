@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "QrCodeCheck.h"
+#include "framework/fiscal/nfce/QrCodeCheck.h"
 
-#include "StateCodes.h"
+#include "framework/fiscal/xml/StateCodes.h"
 
 #include <algorithm>
 #include <cctype>

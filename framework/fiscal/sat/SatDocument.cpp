@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "SatDocument.h"
+#include "framework/fiscal/sat/SatDocument.h"
 
-#include "Digits.h"
-#include "FieldReader.h"
-#include "StateCodes.h"
-#include "XmlInput.h"
-#include "XmlText.h"
+#include "framework/base/Digits.h"
+#include "framework/fiscal/xml/FieldReader.h"
+#include "framework/fiscal/xml/StateCodes.h"
+#include "framework/fiscal/xml/XmlInput.h"
+#include "framework/fiscal/xml/XmlText.h"
 
 #include <pugixml.hpp>
 

@@ -4,8 +4,8 @@
 // cancellation (CFeCanc), read from the XML file and checked field by field.
 // Every text is valid UTF-8 without control characters (infCpl keeps its line breaks).
 
-#include "FiscalFormat.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "framework/fiscal/formats/FiscalFormat.h"
 
 #include <optional>
 #include <string>

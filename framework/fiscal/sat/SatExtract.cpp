@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "SatExtract.h"
+#include "framework/fiscal/sat/SatExtract.h"
 
-#include "SatLayout.h"
+#include "framework/fiscal/sat/SatLayout.h"
 
 namespace vaskor::sat {
 

@@ -3,10 +3,10 @@
 // The CF-e-SAT extract as one print job: the XML document read and the extract laid out
 // for the paper as a whole receipt, cut included.
 
-#include "Layout.h"
-#include "PaperGeometry.h"
-#include "Result.h"
-#include "SatDocument.h"
+#include "framework/base/Result.h"
+#include "framework/fiscal/sat/SatDocument.h"
+#include "framework/printer/PaperGeometry.h"
+#include "framework/receipt/Layout.h"
 
 #include <string>
 

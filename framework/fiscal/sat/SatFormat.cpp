@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "SatFormat.h"
+#include "framework/fiscal/sat/SatFormat.h"
 
-#include "FiscalFormat.h"
+#include "framework/fiscal/formats/FiscalFormat.h"
 
 namespace vaskor::sat {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "SatLayout.h"
+#include "framework/fiscal/sat/SatLayout.h"
 
-#include "FiscalFormat.h"
-#include "LayoutWriter.h"
-#include "QrCode.h"
-#include "SatFormat.h"
-#include "TextFitting.h"
+#include "framework/fiscal/formats/FiscalFormat.h"
+#include "framework/fiscal/sat/SatFormat.h"
+#include "framework/printer/QrCode.h"
+#include "framework/receipt/LayoutWriter.h"
+#include "framework/receipt/TextFitting.h"
 
 #include <array>
 #include <cstdio>

@@ -3,10 +3,10 @@
 // The CF-e-SAT extract laid out as the orientation manual prescribes, block by block,
 // for the paper it is printed on.
 
-#include "Layout.h"
-#include "PaperGeometry.h"
-#include "SatDocument.h"
-#include "SatExtract.h"
+#include "framework/fiscal/sat/SatDocument.h"
+#include "framework/fiscal/sat/SatExtract.h"
+#include "framework/printer/PaperGeometry.h"
+#include "framework/receipt/Layout.h"
 
 #include <string>
 

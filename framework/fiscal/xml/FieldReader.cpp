@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "FieldReader.h"
+#include "framework/fiscal/xml/FieldReader.h"
 
-#include "Digits.h"
-#include "XmlText.h"
+#include "framework/base/Digits.h"
+#include "framework/fiscal/xml/XmlText.h"
 
 #include <algorithm>
 

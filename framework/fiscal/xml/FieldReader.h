@@ -5,7 +5,7 @@
 // ("Campo obrigatorio ausente: emit/xNome"). After a problem the values read are harmless
 // defaults and the document is thrown away. A reader reads one document.
 
-#include "Namespaces.h"
+#include "framework/fiscal/xml/Namespaces.h"
 
 #include <pugixml.hpp>
 

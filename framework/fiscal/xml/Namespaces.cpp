@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Namespaces.h"
+#include "framework/fiscal/xml/Namespaces.h"
 
 #include <optional>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "StateCodes.h"
+#include "framework/fiscal/xml/StateCodes.h"
 
 #include <array>
 #include <utility>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "XmlInput.h"
+#include "framework/fiscal/xml/XmlInput.h"
 
-#include "ReplyText.h"
-#include "UniqueFd.h"
-#include "Utf16.h"
-#include "XmlProblem.h"
-#include "XmlText.h"
+#include "framework/base/ReplyText.h"
+#include "framework/fiscal/xml/XmlProblem.h"
+#include "framework/fiscal/xml/XmlText.h"
+#include "support/UniqueFd.h"
+#include "support/Utf16.h"
 
 #include <algorithm>
 #include <array>

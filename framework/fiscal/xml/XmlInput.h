@@ -3,7 +3,7 @@
 // A fiscal XML document from outside: read whole under a size cap and parsed without DTDs.
 // A file that cannot be used is Refused with a short reason for the operator.
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <pugixml.hpp>
 

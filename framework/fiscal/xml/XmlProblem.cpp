@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "XmlProblem.h"
+#include "framework/fiscal/xml/XmlProblem.h"
 
 #include <algorithm>
 #include <array>

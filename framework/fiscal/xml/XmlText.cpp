@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "XmlText.h"
+#include "framework/fiscal/xml/XmlText.h"
 
-#include "Utf8.h"
+#include "support/Utf8.h"
 
 #include <algorithm>
 

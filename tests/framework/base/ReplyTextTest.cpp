@@ -3,8 +3,8 @@
 // UTF-8 character; and failures rendered once at each edge, the 200-byte reply keeping the
 // reason and its advice whole, the port first and "nada foi enviado" once at the end.
 
-#include "ReplyText.h"
-#include "Utf8.h"
+#include "framework/base/ReplyText.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 

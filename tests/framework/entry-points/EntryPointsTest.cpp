@@ -2,10 +2,10 @@
 // The library driven through its C entry points, with VASKOR.INI beside this executable
 // mapping the port to a capture file: exact bytes, bad inputs and reply texts.
 
-#include "TestFiles.h"
-#include "TestImages.h"
-#include "TestPrinters.h"
 #include "Vaskor_Declaracoes.h"
+#include "tests/common/TestFiles.h"
+#include "tests/common/TestImages.h"
+#include "tests/framework/printers/TestPrinters.h"
 
 #include <gtest/gtest.h>
 

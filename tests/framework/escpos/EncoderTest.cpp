@@ -3,10 +3,10 @@
 // table, each mode sent only when it changes; a fragment finds the printer as the last
 // sender left it, so what it sets it sends, and sets back afterwards. The printer's traits
 // give the table's number, the QR Code's command and the cut.
-#include "Encoder.h"
+#include "framework/escpos/Encoder.h"
 
-#include "PrinterCommands.h"
-#include "QrCode.h"
+#include "framework/escpos/PrinterCommands.h"
+#include "framework/printer/QrCode.h"
 
 #include <gtest/gtest.h>
 

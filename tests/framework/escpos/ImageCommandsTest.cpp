@@ -2,8 +2,8 @@
 // The image commands' bytes: sizes and lengths where the printer reads them, bands within
 // the receive buffer, strips with their line spacing, real-time commands off around them.
 
-#include "ImageCommands.h"
-#include "EscPos.h"
+#include "framework/escpos/ImageCommands.h"
+#include "framework/escpos/EscPos.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // [Impressora] Logotipo through the driver library's entry points: the picture heads every
 // fiscal receipt, made as Vaskor_ImprimeImagem makes it, and one that cannot be read leaves
 // the receipt to print without it.
-#include "CapturedPrinter.h"
-#include "TestFiles.h"
-#include "TestImages.h"
 #include "Vaskor_Declaracoes.h"
+#include "tests/common/TestFiles.h"
+#include "tests/common/TestImages.h"
+#include "tests/framework/printers/CapturedPrinter.h"
 
 #include <gtest/gtest.h>
 

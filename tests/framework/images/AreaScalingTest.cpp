@@ -2,7 +2,7 @@
 // Area averaging: a picture at its own size keeps its tones exactly, as the averaging itself
 // would give them.
 
-#include "AreaScaling.h"
+#include "framework/images/AreaScaling.h"
 
 #include <gtest/gtest.h>
 

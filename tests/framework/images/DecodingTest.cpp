@@ -2,8 +2,8 @@
 // PNG and JPEG files of every form decoded to the grey the dots are made from: stored
 // values, alpha laid on white, photographs turned upright.
 
-#include "ImageDecoder.h"
-#include "TestImages.h"
+#include "framework/images/ImageDecoder.h"
+#include "tests/common/TestImages.h"
 
 #include <gtest/gtest.h>
 

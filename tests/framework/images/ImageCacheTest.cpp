@@ -2,9 +2,9 @@
 // A file printed again unchanged is not decoded again; a change, or a request for another
 // size, is.
 
-#include "ImageCache.h"
-#include "TestFiles.h"
-#include "TestImages.h"
+#include "framework/images/ImageCache.h"
+#include "tests/common/TestFiles.h"
+#include "tests/common/TestImages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // for) and fed after, edges exactly where the page draws them and greys in their tone, and
 // every file that would cost too much or cannot be read refused before a page is drawn.
 
-#include "PdfPages.h"
-#include "PrintableImage.h"
-#include "PrintedPicture.h"
-#include "TestFiles.h"
-#include "TestImages.h"
-#include "TestPdf.h"
+#include "framework/images/PdfPages.h"
+#include "framework/images/PrintableImage.h"
+#include "tests/common/TestFiles.h"
+#include "tests/common/TestImages.h"
+#include "tests/common/TestPdf.h"
+#include "tests/framework/images/PrintedPicture.h"
 
 #include <gtest/gtest.h>
 

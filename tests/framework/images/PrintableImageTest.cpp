@@ -2,10 +2,10 @@
 // Files made into the printer's dots: a two-colour logo exactly as drawn, photographs and
 // gradients with their tone, transparency as paper, centred, and in bands a printer takes.
 
-#include "PrintableImage.h"
+#include "framework/images/PrintableImage.h"
 
-#include "PrintedPicture.h"
-#include "TestImages.h"
+#include "tests/common/TestImages.h"
+#include "tests/framework/images/PrintedPicture.h"
 
 #include <gtest/gtest.h>
 

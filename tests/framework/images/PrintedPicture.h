@@ -3,8 +3,8 @@
 // A picture's bytes as the library sends them to a printer of the dialect, on paper of that
 // many dots: centred, a PDF's pages each followed by its feed.
 
-#include "Jobs.h"
-#include "PrinterLanguages.h"
+#include "framework/session/Jobs.h"
+#include "framework/settings/PrinterLanguages.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How a CUPS queue's state answers the status queries.
 
-#include "CupsState.h"
+#include "framework/ports/CupsState.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Device ports: a USB printer played by a stand-in whose writability the test controls,
 // and the advice for a device the user may not open.
 
-#include "Ports.h"
+#include "framework/ports/Ports.h"
 
 #include <gtest/gtest.h>
 

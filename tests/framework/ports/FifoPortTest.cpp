@@ -2,8 +2,8 @@
 // arquivo: naming a FIFO, which another program reads: a port like any other, with its
 // deadline, and never a signal that ends the caller.
 
-#include "PortChecks.h"
-#include "TestFiles.h"
+#include "tests/common/TestFiles.h"
+#include "tests/framework/ports/PortChecks.h"
 
 #include <gtest/gtest.h>
 

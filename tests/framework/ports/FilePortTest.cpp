@@ -2,8 +2,8 @@
 // arquivo: ports opened by several senders at once: each job reaches the reader whole, one
 // after the other, as a serial line or a USB printer takes one sender at a time.
 
-#include "Ports.h"
-#include "TestFiles.h"
+#include "framework/ports/Ports.h"
+#include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // one network connection; a kept port whose printer went is opened again, or fails as a
 // first call would.
 
-#include "PortChecks.h"
-#include "PortKeeper.h"
-#include "StandInPrinters.h"
+#include "framework/ports/PortKeeper.h"
+#include "tests/framework/ports/PortChecks.h"
+#include "tests/framework/printers/StandInPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The network path against a loopback TCP server on an ephemeral port.
 
-#include "PortChecks.h"
-#include "StandInPrinters.h"
+#include "tests/framework/ports/PortChecks.h"
+#include "tests/framework/printers/StandInPrinters.h"
 
 #include <gtest/gtest.h>
 

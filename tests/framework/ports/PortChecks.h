@@ -4,9 +4,9 @@
 // the session whose replies the operator reads, and failures checked as the entry points
 // would answer them.
 
-#include "LibrarySettings.h"
-#include "PrinterSession.h"
-#include "Transport.h"
+#include "framework/ports/Transport.h"
+#include "framework/session/PrinterSession.h"
+#include "framework/settings/LibrarySettings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // opened: which calls share a port, and what happens when the kept one no longer reaches
 // the printer.
 
-#include "PortKeeper.h"
-#include "MemoryPrinter.h"
+#include "framework/ports/PortKeeper.h"
+#include "framework/ports/MemoryPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Port values as [Portas] writes them, read by the kind their form names.
 
-#include "PortTarget.h"
-#include "Ports.h"
+#include "framework/ports/PortTarget.h"
+#include "framework/ports/Ports.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // The serial path against a pseudo-terminal: the port opens the slave, the test plays the
 // printer on the master.
 
-#include "LibrarySettings.h"
-#include "PortChecks.h"
-#include "StandInPrinters.h"
-#include "TestFiles.h"
+#include "framework/settings/LibrarySettings.h"
+#include "tests/common/TestFiles.h"
+#include "tests/framework/ports/PortChecks.h"
+#include "tests/framework/printers/StandInPrinters.h"
 
 #include <gtest/gtest.h>
 

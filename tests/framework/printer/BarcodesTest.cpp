@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Barcode data checks, the data each symbology sends and the width of its symbol.
 
-#include "Barcodes.h"
+#include "framework/printer/Barcodes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Code 128 as printers read it: selectors, shifts, function codes, literal braces and set
 // C packing; and the text a reader gives back.
 
-#include "Code128.h"
+#include "framework/printer/Code128.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The code tables against glibc's iconv, an independent reference.
 
-#include "CodeTables.h"
-#include "Utf8.h"
+#include "framework/printer/CodeTables.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 

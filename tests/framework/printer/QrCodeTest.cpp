@@ -2,9 +2,9 @@
 // QR Code: capacity, the version the data needs (against zint, an independent encoder),
 // the width of the symbol on the paper, and the command.
 
-#include "QrCode.h"
+#include "framework/printer/QrCode.h"
 
-#include "EscPos.h"
+#include "framework/escpos/EscPos.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>

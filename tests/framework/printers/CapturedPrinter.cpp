@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CapturedPrinter.h"
+#include "tests/framework/printers/CapturedPrinter.h"
 
 namespace vaskor::test {
 

@@ -4,8 +4,8 @@
 // "arquivo:" capture of its own, so a test sees every byte an entry point sent, or that it
 // sent none.
 
-#include "TestFiles.h"
-#include "TestPrinters.h"
+#include "tests/common/TestFiles.h"
+#include "tests/framework/printers/TestPrinters.h"
 
 #include <cstdint>
 #include <functional>

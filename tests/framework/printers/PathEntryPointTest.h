@@ -3,8 +3,8 @@
 // Tests of the entry points that print a file given by its path (the fiscal receipts): each
 // call runs on a fresh capture of the printer, and what it sent is checked.
 
-#include "CapturedPrinter.h"
-#include "TestFiles.h"
+#include "tests/common/TestFiles.h"
+#include "tests/framework/printers/CapturedPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "StandInPrinters.h"
+#include "tests/framework/printers/StandInPrinters.h"
 
 #include <arpa/inet.h>
 #include <array>

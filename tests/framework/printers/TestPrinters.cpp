@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "TestPrinters.h"
+#include "tests/framework/printers/TestPrinters.h"
 
-#include "SettingsSearch.h"
 #include "Vaskor_Declaracoes.h"
+#include "support/SettingsSearch.h"
 
 #include <array>
 #include <filesystem>

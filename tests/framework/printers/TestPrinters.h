@@ -3,7 +3,7 @@
 // What the tests of the shared library's entry points share besides the stand-in printers:
 // the settings file the library reads, and the reply each call leaves.
 
-#include "StandInPrinters.h"
+#include "tests/framework/printers/StandInPrinters.h"
 
 #include <cstdint>
 #include <functional>

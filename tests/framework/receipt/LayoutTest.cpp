@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A receipt's layout: what the width check lets through, how the text view shows it, and
 // the writer that fills it line by line.
-#include "Layout.h"
-#include "LayoutWriter.h"
+#include "framework/receipt/Layout.h"
+#include "framework/receipt/LayoutWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // What the layout tests of every fiscal receipt share: the papers the settings describe and
 // a laid-out receipt's elements of one kind.
 
-#include "Layout.h"
-#include "PrinterLanguages.h"
+#include "framework/receipt/Layout.h"
+#include "framework/settings/PrinterLanguages.h"
 
 #include <string>
 #include <vector>

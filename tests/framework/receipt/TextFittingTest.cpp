@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Fitting text to the paper.
-#include "TextFitting.h"
+#include "framework/receipt/TextFitting.h"
 
 #include <gtest/gtest.h>
 

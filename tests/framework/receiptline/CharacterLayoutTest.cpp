@@ -3,9 +3,9 @@
 // where pictures and codes go, and the one layout refusal. The rendering itself is checked
 // against the reference processor (the oracle test).
 
-#include "CharacterLayout.h"
+#include "framework/receiptline/CharacterLayout.h"
 
-#include "UnicodeText.h"
+#include "framework/receiptline/UnicodeText.h"
 
 #include <gtest/gtest.h>
 

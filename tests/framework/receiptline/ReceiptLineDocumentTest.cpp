@@ -2,7 +2,7 @@
 // What the reader makes of a document's bytes and properties, and what it refuses. How the
 // lines are laid out is checked against the reference processor itself (the oracle test).
 
-#include "ReceiptLineDocument.h"
+#include "framework/receiptline/ReceiptLineDocument.h"
 
 #include <gtest/gtest.h>
 

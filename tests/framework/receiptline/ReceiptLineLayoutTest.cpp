@@ -3,9 +3,9 @@
 // out, and the text lines of its rows. The whole documents are printed and read back on the
 // virtual printer (tests/end-to-end).
 
-#include "ReceiptLineLayout.h"
+#include "framework/receiptline/ReceiptLineLayout.h"
 
-#include "TestImages.h"
+#include "tests/common/TestImages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // print nothing of it. The reply says so, and the next job to that printer, from this
 // program or the next, first brings it back to a known state.
 
-#include "PrinterSession.h"
-#include "TestPrinters.h"
+#include "framework/session/PrinterSession.h"
+#include "tests/framework/printers/TestPrinters.h"
 
 #include <gtest/gtest.h>
 

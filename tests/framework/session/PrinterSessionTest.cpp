@@ -2,12 +2,12 @@
 // The session over a printer in memory: what each operation sends, what it remembers
 // between calls, and what it says when the port fails or the printer misbehaves.
 
-#include "PrinterSession.h"
-#include "MemoryPrinter.h"
-#include "ReplyText.h"
-#include "TestFiles.h"
-#include "TestImages.h"
-#include "TestPdf.h"
+#include "framework/session/PrinterSession.h"
+#include "framework/base/ReplyText.h"
+#include "framework/ports/MemoryPrinter.h"
+#include "tests/common/TestFiles.h"
+#include "tests/common/TestImages.h"
+#include "tests/common/TestPdf.h"
 
 #include <gtest/gtest.h>
 

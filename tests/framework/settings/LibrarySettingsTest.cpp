@@ -2,9 +2,9 @@
 // The library's settings, and the settings file read again only when it changes; files
 // live in a temporary folder.
 
-#include "LibrarySettings.h"
-#include "SettingsFile.h"
-#include "TestFiles.h"
+#include "framework/settings/LibrarySettings.h"
+#include "framework/settings/SettingsFile.h"
+#include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
 

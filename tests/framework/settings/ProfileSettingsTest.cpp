@@ -2,11 +2,11 @@
 // Printer profiles as VASKOR.INI chooses them: the built-in ones of the data file, the
 // sections that adjust them or add others, the keys of [Impressora], and every refusal.
 
-#include "ProfileSettings.h"
-#include "LibrarySettings.h"
-#include "PrinterProfileData.h"
-#include "ReplyText.h"
-#include "TestFiles.h"
+#include "framework/settings/ProfileSettings.h"
+#include "framework/base/ReplyText.h"
+#include "framework/settings/LibrarySettings.h"
+#include "support/PrinterProfileData.h"
+#include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The printer executable over its real front ends: TCP, pseudo-terminal, control channel.
-#include "EscPosBytes.h"
-#include "PrinterProcess.h"
+#include "tests/virtual-printer/harness/EscPosBytes.h"
+#include "tests/virtual-printer/harness/PrinterProcess.h"
 
 #include <QDir>
 #include <QFile>

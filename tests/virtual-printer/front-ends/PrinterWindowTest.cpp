@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterWindow.h"
-#include "EscPosBytes.h"
-#include "PaperView.h"
-#include "PrinterConnection.h"
+#include "tools/virtual-printer/front-ends/PrinterWindow.h"
+#include "tests/virtual-printer/harness/EscPosBytes.h"
+#include "tools/virtual-printer/front-ends/PaperView.h"
+#include "tools/virtual-printer/printer/PrinterConnection.h"
 
 #include <QCheckBox>
 #include <QScrollArea>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BarcodeReader.h"
+#include "tests/virtual-printer/harness/BarcodeReader.h"
 
 #include <QProcess>
 #include <QRegularExpression>

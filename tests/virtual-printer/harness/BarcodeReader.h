@@ -2,7 +2,7 @@
 #pragma once
 // Reads barcodes back from a picture with the independent readers zbarimg and ZXingReader.
 
-#include "Samples.h"
+#include "tests/virtual-printer/harness/Samples.h"
 
 #include <QString>
 #include <QStringList>

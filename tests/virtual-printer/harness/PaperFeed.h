@@ -3,8 +3,8 @@
 // A paper renderer fed through the parser, as the printer feeds it, keeping the receipts it
 // cuts: what the paper suites print their byte streams on.
 
-#include "EscPosParser.h"
-#include "PaperRenderer.h"
+#include "tools/virtual-printer/paper/PaperRenderer.h"
+#include "tools/virtual-printer/parser/EscPosParser.h"
 
 #include <algorithm>
 #include <string>

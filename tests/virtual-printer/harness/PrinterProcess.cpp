@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterProcess.h"
+#include "tests/virtual-printer/harness/PrinterProcess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -4,7 +4,7 @@
 // folder of its own, the control channel on its standard input, and the readiness lines
 // on its standard output. Stopped by its pid when the test ends.
 
-#include "ProcessLines.h"
+#include "tests/virtual-printer/harness/ProcessLines.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ProcessLines.h"
+#include "tests/virtual-printer/harness/ProcessLines.h"
 
 #include <algorithm>
 

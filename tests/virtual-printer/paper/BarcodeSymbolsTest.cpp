@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BarcodeSymbols.h"
+#include "tools/virtual-printer/paper/BarcodeSymbols.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Box-drawing characters join their neighbours: every line reaches the edge of its cell at
 // the place where the line of the next cell comes in, and the lines inside a cell meet.
-#include "GlyphCache.h"
+#include "tools/virtual-printer/paper/GlyphCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "GlyphCache.h"
-#include "CodePageDecoder.h"
-#include "PrinterModel.h"
+#include "tools/virtual-printer/paper/GlyphCache.h"
+#include "tools/virtual-printer/paper/CodePageDecoder.h"
+#include "tools/virtual-printer/paper/PrinterModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the transcript says of a line: text in the cells the print position put it in, marks
 // for what it shows differently, the rules of ReceiptLine's tables as box-drawing characters.
-#include "LineTranscript.h"
-#include "EscPosBytes.h"
-#include "PaperFeed.h"
+#include "tools/virtual-printer/paper/LineTranscript.h"
+#include "tests/virtual-printer/harness/EscPosBytes.h"
+#include "tests/virtual-printer/harness/PaperFeed.h"
 
 #include <gtest/gtest.h>
 

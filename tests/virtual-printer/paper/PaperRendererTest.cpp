@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "PaperRenderer.h"
-#include "BarcodeReader.h"
-#include "EscPosBytes.h"
-#include "PaperFeed.h"
-#include "Samples.h"
+#include "tools/virtual-printer/paper/PaperRenderer.h"
+#include "tests/virtual-printer/harness/BarcodeReader.h"
+#include "tests/virtual-printer/harness/EscPosBytes.h"
+#include "tests/virtual-printer/harness/PaperFeed.h"
+#include "tests/virtual-printer/harness/Samples.h"
 
 #include <QTemporaryDir>
 

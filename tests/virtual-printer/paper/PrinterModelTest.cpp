@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The printer families the virtual printer plays, read from the driver library's data file
 // on the printer's own terms.
-#include "PrinterModel.h"
+#include "tools/virtual-printer/paper/PrinterModel.h"
 
 #include <gtest/gtest.h>
 

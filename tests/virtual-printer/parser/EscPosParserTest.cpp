@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "EscPosParser.h"
+#include "tools/virtual-printer/parser/EscPosParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "EscPosBytes.h"
-#include "PrinterConnection.h"
-#include "PrinterProcess.h"
+#include "tests/virtual-printer/harness/EscPosBytes.h"
+#include "tests/virtual-printer/harness/PrinterProcess.h"
+#include "tools/virtual-printer/printer/PrinterConnection.h"
 
 #include <QSignalSpy>
 #include <QTest>

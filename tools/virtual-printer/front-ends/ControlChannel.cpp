@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ControlChannel.h"
+#include "tools/virtual-printer/front-ends/ControlChannel.h"
 
 #include <map>
 #include <unistd.h>

@@ -10,7 +10,7 @@
 // A change replies "ok" (the printer announces every change of state as a status line of
 // its own); anything else gets "error <reason>".
 
-#include "VirtualPrinter.h"
+#include "tools/virtual-printer/printer/VirtualPrinter.h"
 
 #include <QSocketNotifier>
 

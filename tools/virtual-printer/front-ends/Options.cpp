@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Options.h"
+#include "tools/virtual-printer/front-ends/Options.h"
 
 #include <QCommandLineParser>
 

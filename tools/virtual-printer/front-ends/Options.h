@@ -2,8 +2,8 @@
 #pragma once
 // The printer's command line.
 
-#include "Result.h"
-#include "VirtualPrinter.h"
+#include "framework/base/Result.h"
+#include "tools/virtual-printer/printer/VirtualPrinter.h"
 
 #include <QHostAddress>
 #include <QString>

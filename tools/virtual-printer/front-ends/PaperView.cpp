@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PaperView.h"
+#include "tools/virtual-printer/front-ends/PaperView.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // The paper roll on screen: the printed bands one below the other, with the cuts
 // marked. Only the newest stretch of paper is kept.
 
-#include "Receipt.h"
+#include "tools/virtual-printer/paper/Receipt.h"
 
 #include <QImage>
 #include <QWidget>

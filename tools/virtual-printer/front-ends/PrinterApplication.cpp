@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterApplication.h"
+#include "tools/virtual-printer/front-ends/PrinterApplication.h"
 
-#include "ControlChannel.h"
-#include "Options.h"
-#include "PrinterWindow.h"
-#include "PtyFrontEnd.h"
-#include "TcpFrontEnd.h"
+#include "tools/virtual-printer/front-ends/ControlChannel.h"
+#include "tools/virtual-printer/front-ends/Options.h"
+#include "tools/virtual-printer/front-ends/PrinterWindow.h"
+#include "tools/virtual-printer/front-ends/PtyFrontEnd.h"
+#include "tools/virtual-printer/front-ends/TcpFrontEnd.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

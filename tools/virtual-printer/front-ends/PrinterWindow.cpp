@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterWindow.h"
+#include "tools/virtual-printer/front-ends/PrinterWindow.h"
 
-#include "PaperView.h"
+#include "tools/virtual-printer/front-ends/PaperView.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // The printer on screen: the roll as it prints, and the four switches of the simulated
 // mechanism, kept in step with changes that come from the control channel or the drawer.
 
-#include "VirtualPrinter.h"
+#include "tools/virtual-printer/printer/VirtualPrinter.h"
 
 #include <QMainWindow>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PtyFrontEnd.h"
+#include "tools/virtual-printer/front-ends/PtyFrontEnd.h"
 
 #include <cerrno>
 #include <cstring>

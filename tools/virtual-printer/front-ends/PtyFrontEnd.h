@@ -5,9 +5,9 @@
 // the line hanging up. While the printer holds a full receive buffer it reads no more
 // than a status query's worth ahead, so the sender's writes stall as on a busy line.
 
-#include "PrinterConnection.h"
-#include "Result.h"
-#include "UniqueFd.h"
+#include "framework/base/Result.h"
+#include "support/UniqueFd.h"
+#include "tools/virtual-printer/printer/PrinterConnection.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

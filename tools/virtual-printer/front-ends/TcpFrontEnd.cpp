@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "TcpFrontEnd.h"
+#include "tools/virtual-printer/front-ends/TcpFrontEnd.h"
 
-#include "PrinterConnection.h"
+#include "tools/virtual-printer/printer/PrinterConnection.h"
 
 #include <QTcpSocket>
 #include <QTimer>

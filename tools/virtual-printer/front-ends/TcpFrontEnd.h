@@ -5,8 +5,8 @@
 // backlog, pushed back by the backlog and their own connect deadline; none is ever
 // closed to make room, and nothing a client sent is dropped.
 
-#include "Result.h"
-#include "VirtualPrinter.h"
+#include "framework/base/Result.h"
+#include "tools/virtual-printer/printer/VirtualPrinter.h"
 
 #include <QHostAddress>
 #include <QTcpServer>

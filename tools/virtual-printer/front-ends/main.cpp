@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterApplication.h"
+#include "tools/virtual-printer/front-ends/PrinterApplication.h"
 
 int main(int argc, char** argv) {
     return vaskor::vp::RunVirtualPrinter(argc, argv);

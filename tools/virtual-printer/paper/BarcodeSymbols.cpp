@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "BarcodeSymbols.h"
+#include "tools/virtual-printer/paper/BarcodeSymbols.h"
 
-#include "Code128Symbol.h"
+#include "tools/virtual-printer/paper/Code128Symbol.h"
 
 #include <zint.h>
 

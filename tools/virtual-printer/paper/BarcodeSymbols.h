@@ -4,7 +4,7 @@
 // of modules that the paper renderer draws at the chosen module width: by zint, apart
 // from Code 128.
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <cstdint>
 #include <optional>

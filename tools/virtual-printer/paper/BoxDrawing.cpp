@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BoxDrawing.h"
+#include "tools/virtual-printer/paper/BoxDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Code128Symbol.h"
+#include "tools/virtual-printer/paper/Code128Symbol.h"
 
 #include <array>
 #include <optional>

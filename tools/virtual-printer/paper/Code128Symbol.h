@@ -5,7 +5,7 @@
 // "{S" shifts one character to the other of sets A and B, "{1" to "{4" are the function
 // codes and "{{" is a "{". In set C every byte 0..99 is one pair of digits.
 
-#include "BarcodeSymbols.h"
+#include "tools/virtual-printer/paper/BarcodeSymbols.h"
 
 #include <string_view>
 

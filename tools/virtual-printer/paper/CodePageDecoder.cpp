@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CodePageDecoder.h"
+#include "tools/virtual-printer/paper/CodePageDecoder.h"
 
 #include <iconv.h>
 

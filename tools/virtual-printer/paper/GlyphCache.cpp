@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "GlyphCache.h"
+#include "tools/virtual-printer/paper/GlyphCache.h"
 
-#include "BoxDrawing.h"
+#include "tools/virtual-printer/paper/BoxDrawing.h"
 
 #include <QFont>
 #include <QFontMetricsF>

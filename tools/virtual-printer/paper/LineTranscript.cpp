@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "LineTranscript.h"
+#include "tools/virtual-printer/paper/LineTranscript.h"
 
-#include "GlyphCache.h"
-#include "Utf8.h"
+#include "support/Utf8.h"
+#include "tools/virtual-printer/paper/GlyphCache.h"
 
 #include <algorithm>
 

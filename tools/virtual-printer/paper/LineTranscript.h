@@ -4,7 +4,7 @@
 // the character cell it was printed in, so that two streams that put the same text in the
 // same places read the same, however each of them moved the print position.
 
-#include "PrinterState.h"
+#include "tools/virtual-printer/paper/PrinterState.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "PaperPreview.h"
+#include "tools/virtual-printer/paper/PaperPreview.h"
 
-#include "EscPosParser.h"
-#include "ReceiptWriter.h"
+#include "tools/virtual-printer/paper/ReceiptWriter.h"
+#include "tools/virtual-printer/parser/EscPosParser.h"
 
 #include <QGuiApplication>
 

@@ -3,7 +3,7 @@
 // The paper a printer makes of a job's bytes, drawn by the same renderer as the virtual
 // printer, without a printer: for a preview of what a job would print.
 
-#include "PaperRenderer.h"
+#include "tools/virtual-printer/paper/PaperRenderer.h"
 
 #include <QImage>
 

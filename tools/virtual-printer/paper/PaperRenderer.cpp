@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "PaperRenderer.h"
+#include "tools/virtual-printer/paper/PaperRenderer.h"
 
-#include "BarcodeSymbols.h"
-#include "CodePageDecoder.h"
-#include "Utf8.h"
+#include "support/Utf8.h"
+#include "tools/virtual-printer/paper/BarcodeSymbols.h"
+#include "tools/virtual-printer/paper/CodePageDecoder.h"
 
 #include <algorithm>
 #include <cstdio>

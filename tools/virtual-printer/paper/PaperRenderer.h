@@ -3,15 +3,15 @@
 // Prints commands onto paper: composes text lines in the selected fonts and sizes,
 // draws barcodes, QR Codes and pictures, and hands over a finished receipt at every cut.
 
-#include "BarcodeSymbols.h"
-#include "CodePageDecoder.h"
-#include "EscPosCommand.h"
-#include "GlyphCache.h"
-#include "LineTranscript.h"
-#include "PrinterModel.h"
-#include "PrinterState.h"
-#include "Receipt.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "tools/virtual-printer/paper/BarcodeSymbols.h"
+#include "tools/virtual-printer/paper/CodePageDecoder.h"
+#include "tools/virtual-printer/paper/GlyphCache.h"
+#include "tools/virtual-printer/paper/LineTranscript.h"
+#include "tools/virtual-printer/paper/PrinterModel.h"
+#include "tools/virtual-printer/paper/PrinterState.h"
+#include "tools/virtual-printer/paper/Receipt.h"
+#include "tools/virtual-printer/parser/EscPosCommand.h"
 
 #include <functional>
 #include <string_view>

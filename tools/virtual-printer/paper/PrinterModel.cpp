@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterModel.h"
+#include "tools/virtual-printer/paper/PrinterModel.h"
 
-#include "CodePageDecoder.h"
-#include "PrinterProfileData.h"
+#include "support/PrinterProfileData.h"
+#include "tools/virtual-printer/paper/CodePageDecoder.h"
 
 #include <algorithm>
 #include <sstream>

@@ -5,7 +5,7 @@
 // plays that family of the driver library's profiles' data file (support/printer-profiles.ini),
 // read here on its own terms, so that what the library makes of the file is put to the test.
 
-#include "Result.h"
+#include "framework/base/Result.h"
 
 #include <map>
 #include <optional>

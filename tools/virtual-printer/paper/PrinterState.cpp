@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterState.h"
+#include "tools/virtual-printer/paper/PrinterState.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 // The modes ESC/POS commands set and later commands print with. ESC @ brings all of
 // them back to these power-on values.
 
-#include "EscPosCommand.h"
+#include "tools/virtual-printer/parser/EscPosCommand.h"
 
 #include <string>
 

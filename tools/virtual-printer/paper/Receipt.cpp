@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Receipt.h"
+#include "tools/virtual-printer/paper/Receipt.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ReceiptWriter.h"
+#include "tools/virtual-printer/paper/ReceiptWriter.h"
 
 #include <QBuffer>
 #include <QDir>

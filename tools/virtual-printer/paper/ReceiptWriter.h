@@ -5,8 +5,8 @@
 // receipts already in the folder, so nothing is overwritten; every file is written to a
 // temporary name and renamed, so none is ever left half-written.
 
-#include "Receipt.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "tools/virtual-printer/paper/Receipt.h"
 
 #include <QString>
 

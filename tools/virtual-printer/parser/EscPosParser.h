@@ -8,7 +8,7 @@
 // of the chunks, apart from the parameters of a refused command, which are read again
 // as data.
 
-#include "EscPosCommand.h"
+#include "tools/virtual-printer/parser/EscPosCommand.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "DeviceStatus.h"
+#include "tools/virtual-printer/printer/DeviceStatus.h"
 
 namespace vaskor::vp {
 namespace {

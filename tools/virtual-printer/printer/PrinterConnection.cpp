@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PrinterConnection.h"
+#include "tools/virtual-printer/printer/PrinterConnection.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,8 +4,8 @@
 // its own parser state, so commands from two senders never mix, and takes only what the
 // printer's receive buffer has room for.
 
-#include "EscPosParser.h"
-#include "VirtualPrinter.h"
+#include "tools/virtual-printer/parser/EscPosParser.h"
+#include "tools/virtual-printer/printer/VirtualPrinter.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "VirtualPrinter.h"
+#include "tools/virtual-printer/printer/VirtualPrinter.h"
 
 namespace vaskor::vp {
 namespace {

@@ -5,11 +5,11 @@
 // rest (or holds it while it cannot print), works the drawer and saves each receipt when
 // it is cut, and the paper so far whenever printing pauses without a cut.
 
-#include "DeviceStatus.h"
-#include "EscPosParser.h"
-#include "PaperRenderer.h"
-#include "ReceiptWriter.h"
-#include "Result.h"
+#include "framework/base/Result.h"
+#include "tools/virtual-printer/paper/PaperRenderer.h"
+#include "tools/virtual-printer/paper/ReceiptWriter.h"
+#include "tools/virtual-printer/parser/EscPosParser.h"
+#include "tools/virtual-printer/printer/DeviceStatus.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Field formats: exact amounts, Brazilian notation, documents and access keys.
-#include "FiscalFormat.h"
+#include "framework/fiscal/formats/FiscalFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The access key's shape and check digit, with the alphanumeric CNPJ's letters.
-#include "AccessKey.h"
+#include "framework/fiscal/nfce/AccessKey.h"
 
 #include <gtest/gtest.h>
 

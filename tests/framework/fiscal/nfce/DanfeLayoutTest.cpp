@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The DANFE NFC-e as laid out: golden text views, the paper width, the divisions in their
 // order and what each shows for the documents that change it.
-#include "DanfeLayout.h"
-#include "CodeTables.h"
-#include "FiscalFormat.h"
-#include "LayoutTestSupport.h"
-#include "NfceTestSupport.h"
-#include "QrCode.h"
-#include "TextFitting.h"
+#include "framework/fiscal/nfce/DanfeLayout.h"
+#include "framework/fiscal/formats/FiscalFormat.h"
+#include "framework/printer/CodeTables.h"
+#include "framework/printer/QrCode.h"
+#include "framework/receipt/TextFitting.h"
+#include "tests/framework/fiscal/nfce/NfceTestSupport.h"
+#include "tests/framework/receipt/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The DANFE as one print job: every copy a whole receipt with its cut, or nothing at all.
-#include "DanfeNfce.h"
-#include "FiscalFormat.h"
-#include "NfceTestSupport.h"
+#include "framework/fiscal/nfce/DanfeNfce.h"
+#include "framework/fiscal/formats/FiscalFormat.h"
+#include "tests/framework/fiscal/nfce/NfceTestSupport.h"
 
-#include "LayoutTestSupport.h"
+#include "tests/framework/receipt/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
 

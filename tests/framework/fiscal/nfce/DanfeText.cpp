@@ -3,7 +3,7 @@
 // files keep:
 //   nfce_danfe_text <file.xml> completo|resumido <48|42|32> <dots>
 // Used by regenerate-goldens.sh; the tests never write golden files themselves.
-#include "DanfeLayout.h"
+#include "framework/fiscal/nfce/DanfeLayout.h"
 
 #include <cstdio>
 #include <cstdlib>

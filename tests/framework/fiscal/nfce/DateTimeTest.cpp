@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The NF-e's date-times: read with their offsets, and shown at another offset.
-#include "DateTime.h"
-#include "NfceTestSupport.h"
+#include "framework/fiscal/nfce/DateTime.h"
+#include "tests/framework/fiscal/nfce/NfceTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Reading NFC-e documents: every example of the repository, and what the DANFE will print
 // from them, exactly as the XML holds it.
-#include "NfceDocument.h"
-#include "NfceTestSupport.h"
-#include "XmlText.h"
+#include "framework/fiscal/nfce/NfceDocument.h"
+#include "framework/fiscal/xml/XmlText.h"
+#include "tests/framework/fiscal/nfce/NfceTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // The DANFE NFC-e through the driver library's entry points, end to end: the settings file
 // beside this executable points the printer at an "arquivo:" capture, and what lands there
 // is checked for every example and every file that must be refused.
-#include "DanfeNfce.h"
-#include "NfceTestSupport.h"
-#include "PathEntryPointTest.h"
-#include "Utf8.h"
 #include "Vaskor_Declaracoes.h"
+#include "framework/fiscal/nfce/DanfeNfce.h"
+#include "support/Utf8.h"
+#include "tests/framework/fiscal/nfce/NfceTestSupport.h"
+#include "tests/framework/printers/PathEntryPointTest.h"
 
-#include "LayoutTestSupport.h"
+#include "tests/framework/receipt/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Files that are not a printable NFC-e: each refused with a one-line reason that names the
 // problem, whether the file is read from disk or given in memory.
-#include "NfceDocument.h"
-#include "NfceTestSupport.h"
+#include "framework/fiscal/nfce/NfceDocument.h"
+#include "tests/framework/fiscal/nfce/NfceTestSupport.h"
 
 #include <gtest/gtest.h>
 

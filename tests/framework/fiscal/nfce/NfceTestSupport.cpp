@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "NfceTestSupport.h"
+#include "tests/framework/fiscal/nfce/NfceTestSupport.h"
 
 #include <gtest/gtest.h>
 

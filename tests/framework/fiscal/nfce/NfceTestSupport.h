@@ -2,8 +2,8 @@
 #pragma once
 // The NFC-e examples of the repository, and editing them into other documents.
 
-#include "NfceDocument.h"
-#include "TestFiles.h"
+#include "framework/fiscal/nfce/NfceDocument.h"
+#include "tests/common/TestFiles.h"
 
 #include <filesystem>
 #include <ostream>

@@ -2,7 +2,7 @@
 // Prints the plain-text view of an extract, the form the golden files keep:
 //   sat_extract_text <file.xml> completo|resumido <48|42|32> <dots>
 // Used by regenerate-goldens.sh; the tests never write golden files themselves.
-#include "SatLayout.h"
+#include "framework/fiscal/sat/SatLayout.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Reading CF-e-SAT documents: what is read, and every kind of bad file refused with a
 // reply that names the problem and nothing to send.
-#include "SatDocument.h"
-#include "CodeTables.h"
-#include "SatExtract.h"
-#include "SatTestSupport.h"
-#include "TextFitting.h"
+#include "framework/fiscal/sat/SatDocument.h"
+#include "framework/fiscal/sat/SatExtract.h"
+#include "framework/printer/CodeTables.h"
+#include "framework/receipt/TextFitting.h"
+#include "tests/framework/fiscal/sat/SatTestSupport.h"
 
 #include <gtest/gtest.h>
 

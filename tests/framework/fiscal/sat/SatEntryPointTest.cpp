@@ -2,14 +2,14 @@
 // The two SAT entry points of the driver library, end to end: the settings file beside
 // this executable points the printer at an "arquivo:" capture, and what lands there is
 // checked, for every example document.
-#include "PathEntryPointTest.h"
-#include "SatDocument.h"
-#include "SatExtract.h"
-#include "SatLayout.h"
-#include "SatTestSupport.h"
 #include "Vaskor_Declaracoes.h"
+#include "framework/fiscal/sat/SatDocument.h"
+#include "framework/fiscal/sat/SatExtract.h"
+#include "framework/fiscal/sat/SatLayout.h"
+#include "tests/framework/fiscal/sat/SatTestSupport.h"
+#include "tests/framework/printers/PathEntryPointTest.h"
 
-#include "LayoutTestSupport.h"
+#include "tests/framework/receipt/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The extract's ESC/POS bytes: the key barcode and the QR Code byte for byte, the code
 // table checked against glibc iconv, and one receipt from reset to cut.
-#include "SatExtract.h"
-#include "SatTestSupport.h"
+#include "framework/fiscal/sat/SatExtract.h"
+#include "tests/framework/fiscal/sat/SatTestSupport.h"
 
-#include "LayoutTestSupport.h"
+#include "tests/framework/receipt/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The SAT's own formats: its serial number and the emission date and time.
-#include "SatFormat.h"
+#include "framework/fiscal/sat/SatFormat.h"
 
 #include <gtest/gtest.h>
 

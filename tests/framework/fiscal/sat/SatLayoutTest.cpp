@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The extract as laid out: golden text views, the paper width, and what the complete,
 // summarised and cancellation extracts hold.
-#include "SatLayout.h"
-#include "CodeTables.h"
-#include "LayoutTestSupport.h"
-#include "SatTestSupport.h"
-#include "TextFitting.h"
+#include "framework/fiscal/sat/SatLayout.h"
+#include "framework/printer/CodeTables.h"
+#include "framework/receipt/TextFitting.h"
+#include "tests/framework/fiscal/sat/SatTestSupport.h"
+#include "tests/framework/receipt/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>

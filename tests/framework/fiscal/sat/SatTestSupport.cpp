@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SatTestSupport.h"
+#include "tests/framework/fiscal/sat/SatTestSupport.h"
 
 #include <gtest/gtest.h>
 

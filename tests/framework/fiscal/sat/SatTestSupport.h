@@ -2,8 +2,8 @@
 #pragma once
 // Files for the SAT tests: the fixtures beside this file and the example documents.
 
-#include "SatDocument.h"
-#include "TestFiles.h"
+#include "framework/fiscal/sat/SatDocument.h"
+#include "tests/common/TestFiles.h"
 
 #include <filesystem>
 #include <string>

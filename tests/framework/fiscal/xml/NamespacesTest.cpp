@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Namespaces as XML declares them, on the element or on any ancestor.
-#include "Namespaces.h"
+#include "framework/fiscal/xml/Namespaces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A document's file read whole, or refused with a reason and without reading it when it is
 // not a readable regular file within the size.
-#include "TestFiles.h"
-#include "XmlInput.h"
+#include "framework/fiscal/xml/XmlInput.h"
+#include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The parse every fiscal reader starts with: what it refuses, and where it says the XML
 // breaks.
-#include "XmlInput.h"
+#include "framework/fiscal/xml/XmlInput.h"
 
 #include <gtest/gtest.h>
 

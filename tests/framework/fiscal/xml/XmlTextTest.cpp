@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Text for replies: plain ASCII whatever the document held.
-#include "XmlText.h"
+#include "framework/fiscal/xml/XmlText.h"
 
 #include <gtest/gtest.h>
 
