@@ -136,7 +136,11 @@ TEST(NetworkPort, APeerThatNeverAnswersFailsAtTheResponseTime) {
 TEST(NetworkPort, APeerThatClosesBeforeAnsweringFails) {
     LoopbackServer server([](int fd) {
         pollfd entry{fd, POLLIN, 0};
-        poll(&entry, 1, 5000); // the request arrived
+        poll(&entry, 1, 5000);
+        char request[16];
+        // Taken in before the close, so that the peer ends the connection rather than
+        // resetting it, which could come while the request is still being sent.
+        [[maybe_unused]] const ssize_t taken = read(fd, request, sizeof request);
         close(fd);
     });
     const OpenedPort port = OpenPort(Loopback(server.Port()), {.use = PortUse::StatusQuery});
