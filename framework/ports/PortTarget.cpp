@@ -47,7 +47,8 @@ Result<PortTarget> ParsePortValue(std::string_view value, const std::string& bas
 Result<PortTarget> DefaultPortTarget(std::string_view portName) {
     const std::optional<std::string> path = SerialLineOfComName(portName);
     if (!path) {
-        return SettingsWrong("porta.nome", "A porta '", Quoted{std::string(portName)},
+        return SettingsWrong(std::string(kUnknownPortName), "A porta '",
+                             Quoted{std::string(portName)},
                              "' nao existe; defina-a em [Portas] de VASKOR.INI");
     }
     return ParsePortValue(*path, {});

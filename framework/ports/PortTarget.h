@@ -56,7 +56,9 @@ struct PortOptions {
 // folder.
 Result<PortTarget> ParsePortValue(std::string_view value, const std::string& baseFolder);
 
-// "COMn" with n >= 1 stands for /dev/ttyS(n-1) when [Portas] does not name it.
+// "COMn" with n >= 1 stands for /dev/ttyS(n-1) when [Portas] does not name it; any other
+// name [Portas] lacks fails with this code.
+inline constexpr std::string_view kUnknownPortName = "porta.nome";
 Result<PortTarget> DefaultPortTarget(std::string_view portName);
 
 // The two ways of that default: COMn (any case) to its serial line, and a serial line

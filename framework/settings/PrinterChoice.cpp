@@ -57,7 +57,11 @@ Result<ChosenSettings> ChooseSettings(const PrinterChoice& choice) {
     }
     if (choice.port && !settings.port) {
         Failure asked = settings.port.Error();
-        asked.cause = Cause::DataRefused; // the program's own choice, not the file's
+        // A name the file gives a value that is no port: the reply names the entry, as it
+        // does for the port of [Sistema].
+        if (!IsPortValue(*choice.port) && asked.code != kUnknownPortName) {
+            asked.port = *choice.port;
+        }
         return asked;
     }
     std::error_code error;

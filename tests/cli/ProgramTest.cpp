@@ -384,7 +384,7 @@ TEST(Profiles, AreListedWithTheirKeysAndTheOneInUse) {
     }
     WriteFile(ini, "[Impressora]\nPerfil=loja\n[Perfil:loja]\nCorte=meio\n");
     const Outcome bad = RunVaskor({"--ini", Q(ini), "profiles"});
-    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.status, 4) << "wrong settings";
     EXPECT_NE(bad.out.find("  cannot be used: Corte='meio' de [Perfil:loja] invalido; use ambos, "
                            "total, parcial ou nenhum\n"),
               std::string::npos)

@@ -113,15 +113,36 @@ TEST_F(Tool, APortOrSettingsFileThatCannotBeUsedIsBadUsage) {
         {{"--ini", "/nonexistent/VASKOR.INI", "cut"},
          "O arquivo de configuracao /nonexistent/VASKOR.INI nao pode ser lido"},
         {{"--ini", "/", "cut"}, "O arquivo de configuracao / nao pode ser lido"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, kRefused) << c.message;
+        EXPECT_EQ(outcome.err, "vaskor: " + c.message + "; nada foi enviado\n");
+    }
+    EXPECT_FALSE(fs::exists(File("capture.bin")));
+}
+
+// A port named by --port is the settings file's, whichever way it is named: a name it lacks,
+// a value of its [Portas] that is no port, or a value given instead that is none, are wrong
+// settings, as they are for the port of [Sistema].
+TEST_F(Tool, APortThatCannotBeUsedIsWrongSettings) {
+    std::ofstream(Ini(), std::ios::app) << "CAIXA=tcp://printer:99999\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
         {{"--port", "LPT1", "cut"},
          "A porta 'LPT1' nao existe; defina-a em [Portas] de VASKOR.INI"},
+        {{"--port", "CAIXA", "cut"},
+         "CAIXA: Endereco de rede invalido: tcp://printer:99999; use tcp://HOST:PORTA"},
         {{"cut", "--port", "tcp://printer:99999"},
          "Endereco de rede invalido: tcp://printer:99999; use tcp://HOST:PORTA"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Run(c.arguments);
-        EXPECT_EQ(outcome.status, kRefused) << c.message;
-        EXPECT_EQ(outcome.err, "vaskor: " + c.message + "\n");
+        EXPECT_EQ(outcome.status, kSettingsWrong) << c.message;
+        EXPECT_EQ(outcome.err, "vaskor: " + c.message + "; nada foi enviado\n");
     }
     EXPECT_FALSE(fs::exists(File("capture.bin")));
 }

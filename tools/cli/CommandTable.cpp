@@ -305,7 +305,7 @@ With --json, one JSON object on standard output:
 its keys, where each value comes from (a section of the settings file, or
 [Impressora] for the profile in use), and why a profile cannot be used. The
 profile in use is the one [Impressora] Perfil names (epson without it). The
-exit status is 2 when the profile in use cannot be used: every call that
+exit status is 4 when the profile in use cannot be used: every call that
 prints is refused then.
 
 Options:
@@ -365,7 +365,8 @@ Options, before or after the command:
 The library's reply goes to standard error. Exit status: 0 done, 1 printer
 unreachable or not ready, 2 data refused (nothing sent) or bad usage, 3 sent
 (text, selftest --force) to a printer that reports paper end: it holds the job
-until paper is loaded, so do not send it again.
+until paper is loaded, so do not send it again, 4 settings that name what
+cannot be used, a port or a printer profile (nothing sent).
 )";
 
 } // namespace

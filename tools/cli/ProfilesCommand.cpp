@@ -135,7 +135,7 @@ int RunProfiles(Invocation& run) {
     }
     out << "vaskor selftest --tables prints a line under each ESC t number of these profiles;\n"
            "VASKOR.INI(5) tells every key.\n";
-    return printer ? kDone : kRefused;
+    return printer ? kDone : ExitStatusOf(printer.Error());
 }
 
 } // namespace vaskor::cli

@@ -66,8 +66,8 @@ int runCommand(const Command& command, std::span<const std::string> arguments,
     }
     Result<ChosenSettings> chosen = ChooseSettings({parsed->Value("ini"), parsed->Value("port")});
     if (!chosen) {
-        streams.err << "vaskor: " << chosen.Error().WholeReason() << '\n';
-        return kRefused;
+        streams.err << "vaskor: " << chosen.Error().Text() << '\n';
+        return ExitStatusOf(chosen.Error());
     }
     Invocation invocation(std::string(command.name), std::move(parsed).Value(),
                           std::move(chosen).Value(), streams);
