@@ -8,7 +8,6 @@ namespace vaskor {
 namespace {
 
 constexpr std::string_view kEllipsis = "…";
-constexpr std::string_view kNothingSent = "; nada foi enviado";
 
 // A failure's reason names the path again and ends in what to do, so the label takes only
 // the room the reason leaves, but keeps the port's name and the end of its path.
@@ -48,7 +47,7 @@ template <typename Show> std::string filledIn(const Failure& failure, Show show)
 }
 
 std::string withEnd(const Failure& failure, std::string text) {
-    return failure.NothingSent() ? text + std::string(kNothingSent) : text;
+    return failure.NothingSent() ? text + std::string(kNothingSentNote) : text;
 }
 
 } // namespace

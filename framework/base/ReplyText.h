@@ -14,6 +14,8 @@ namespace vaskor {
 
 // Bytes of a reply, not counting its terminating NUL.
 constexpr std::size_t kReplyCapacity = 200;
+// How a refusal ends, when nothing reached the printer.
+constexpr std::string_view kNothingSentNote = "; nada foi enviado";
 
 // The longest start of text with at most maxLength bytes that does not end in the middle
 // of a UTF-8 character.

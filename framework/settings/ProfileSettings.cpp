@@ -280,8 +280,9 @@ Result<> checkConsistent(const Resolution& r) {
     return Done{};
 }
 
-// The built-in profiles, then the settings file's own sections.
-std::string profileNames(const IniFile& ini) {
+// The built-in profiles, then the settings file's own sections, within room bytes: a file
+// may have many, with long names.
+std::string profileNames(const IniFile& ini, std::size_t room) {
     std::vector<std::string> names = ProfileNames(BuiltInProfiles());
     for (const std::string& own : ProfileNames(ini)) {
         if (std::ranges::none_of(names,
@@ -289,7 +290,8 @@ std::string profileNames(const IniFile& ini) {
             names.push_back(shown(own, kValueShown));
         }
     }
-    return ListInReply(names);
+    const std::string all = ListInReply(names);
+    return all.size() <= room ? all : ItemsWithin(names, room);
 }
 
 Result<Resolution> resolve(const IniFile& ini, std::string_view name) {
@@ -297,9 +299,13 @@ Result<Resolution> resolve(const IniFile& ini, std::string_view name) {
     const std::optional<std::string> own = ProfileSection(ini, name);
     if (!builtIn && !own) {
         const std::string quoted = shown(name, kValueShown);
-        return SettingsWrong("perfil",
-                             "Perfil '" + quoted + "' de [Impressora] desconhecido; use " +
-                                 profileNames(ini) + ", ou crie a secao [Perfil:" + quoted + "]");
+        const std::string opening = "Perfil '" + quoted + "' de [Impressora] desconhecido; use ";
+        const std::string closing = ", ou crie a secao [Perfil:" + quoted + "]";
+        const std::size_t taken = opening.size() + closing.size() + kNothingSentNote.size();
+        return SettingsWrong(
+            "perfil", opening +
+                          profileNames(ini, kReplyCapacity - std::min(taken, kReplyCapacity)) +
+                          closing);
     }
     Resolution r;
     // The name every reply about the profile gives.
