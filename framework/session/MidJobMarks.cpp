@@ -70,33 +70,39 @@ MidJobMarks::MidJobMarks() : MidJobMarks(defaultFolder()) {}
 
 MidJobMarks::MidJobMarks(std::string folder) : folder_(std::move(folder)) {}
 
-std::string MidJobMarks::fileOf(const PortTarget& port) const {
+std::string MidJobMarks::fileOf(const PortTarget& port, const std::string& key) const {
     if (port.scheme != kDeviceScheme || !ownFolder(folder_)) {
         return {};
     }
-    return (fs::path(folder_) / nameOf(keyOf(port))).string();
+    return (fs::path(folder_) / nameOf(key)).string();
 }
 
 void MidJobMarks::Mark(const PortTarget& port) {
     std::lock_guard lock(mutex_);
-    marked_.insert(keyOf(port));
-    if (const std::string file = fileOf(port); !file.empty()) {
-        std::ofstream(file) << keyOf(port) << '\n';
+    const std::string key = keyOf(port);
+    marked_.insert(key);
+    if (const std::string file = fileOf(port, key); !file.empty()) {
+        std::ofstream(file) << key << '\n';
     }
 }
 
 bool MidJobMarks::Marked(const PortTarget& port) {
     std::lock_guard lock(mutex_);
+    const std::string key = keyOf(port);
+    if (marked_.contains(key)) {
+        return true;
+    }
     std::error_code error;
-    const std::string file = fileOf(port);
-    return marked_.contains(keyOf(port)) || (!file.empty() && fs::exists(file, error));
+    const std::string file = fileOf(port, key);
+    return !file.empty() && fs::exists(file, error);
 }
 
 void MidJobMarks::Clear(const PortTarget& port) {
     std::lock_guard lock(mutex_);
-    marked_.erase(keyOf(port));
+    const std::string key = keyOf(port);
+    marked_.erase(key);
     std::error_code error;
-    if (const std::string file = fileOf(port); !file.empty()) {
+    if (const std::string file = fileOf(port, key); !file.empty()) {
         fs::remove(file, error);
     }
 }

@@ -27,7 +27,7 @@ class MidJobMarks {
     void Clear(const PortTarget& port);
 
   private:
-    std::string fileOf(const PortTarget& port) const;
+    std::string fileOf(const PortTarget& port, const std::string& key) const;
 
     std::string folder_;
     // Of the whole program: every session of it prints to the same printers.
